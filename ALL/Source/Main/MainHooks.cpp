@@ -1,0 +1,66 @@
+// MainHooks.cpp: the game's main settings, and the creation and deletion of its program object.
+#include "MainHooks.h"
+
+#include <new>
+
+#include "EngDebug.h"
+#include "Program.h"
+
+namespace {
+
+Program* main_program = nullptr;
+
+EngCreateWindowParms main_window_parms = {
+    -1, -1, 1024, 768, 32, 1, 60, 0, 0, 0, 0, "EngineClass",
+};
+
+const EngMainHooks main_hooks = {
+    MainCreateAndInitMainProgram,
+    MainGetGameName,
+    MainGetCreateWindowParms,
+    MainExitAndDeleteMainProgram,
+};
+
+}  // namespace
+
+char MainCreateAndInitMainProgram(void* context, int argc, char** argv, int* exit_status) {
+    main_program = new (std::nothrow) Program();
+    if (!main_program) {
+        DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_OMEM);
+        *exit_status = -1;
+        return 0;
+    }
+    char result = main_program->Init(context, argc, argv);
+    if (result > 0) {
+        return 1;
+    }
+    if (result < 0) {
+        *exit_status = 0;
+        return 0;
+    }
+    DebugErrorAlt(__PRETTY_FUNCTION__, "Init Failed");
+    *exit_status = -1;
+    return 0;
+}
+
+const char* MainGetGameName() {
+    return "Plondervik' Davave";
+}
+
+EngCreateWindowParms* MainGetCreateWindowParms() {
+    return &main_window_parms;
+}
+
+void MainExitAndDeleteMainProgram(char) {
+    if (main_program) {
+        main_program->Exit();
+        delete main_program;
+        main_program = nullptr;
+    }
+    DebugPlainText("Exited program.");
+    DebugPlainText("------------------------------------------------------");
+}
+
+const EngMainHooks* MainGetEntryHooks() {
+    return &main_hooks;
+}

@@ -1,0 +1,56 @@
+// Program.cpp: the game's program callbacks.
+#include "Program.h"
+
+#include "EngMain.h"
+
+Program::Program() {}
+
+Program::~Program() {}
+
+char Program::InitCB(int, char**) {
+    return 1;
+}
+
+char Program::PreCreateWindowCB(EngCreateWindowParms*) {
+    return 1;
+}
+
+char Program::PreDeviceInitCB() {
+    return 1;
+}
+
+char Program::PostDeviceInitCB() {
+    return 1;
+}
+
+char Program::CreateGraphicsObjectsCB() {
+    return 1;
+}
+
+void Program::DestroyGraphicsObjectsCB() {}
+
+char Program::TickCB() {
+    return eng_main_device ? 1 : 0;
+}
+
+void Program::RenderCB() {
+    EngProgram::RenderCB();
+}
+
+char Program::InputCB(EngDesktopInputType, EngInputParm1, EngInputParm2) {
+    return 0;
+}
+
+void Program::OrientationChangedCB(EngOrientation) {}
+
+void Program::ComputerSleepingCB(char) {}
+
+void Program::WindowActivatedCB(char) {}
+
+void Program::WindowWasMinimized(char) {}
+
+void Program::WindowResizedCB() {}
+
+void Program::PreDeviceExitCB() {}
+
+void Program::ExitCB() {}

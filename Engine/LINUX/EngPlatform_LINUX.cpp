@@ -1,0 +1,33 @@
+// EngPlatform_LINUX.cpp: the main-thread test and the bundle's Resources folder.
+#include <cstdio>
+#include <cstring>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include "EngDebug.h"
+#include "EngMain.h"
+#include "EngMemory.h"
+#include "EngProgram.h"
+
+char EngMainIsThisTheMainThread() {
+    return (pid_t)syscall(SYS_gettid) == getpid() ? 1 : 0;
+}
+
+// The bundle is the folder holding the executable, with Resources beside it.
+char EngProgram::GetResourcesPath_LINUX() {
+    char exe[480];
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
+    if (n <= 0 || n >= (ssize_t)sizeof(exe) - 1) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "readlink(/proc/self/exe) failed");
+        DebugErrorAlt(__PRETTY_FUNCTION__, "Could not get resources path - trying default ...");
+        EngSafeStrcpy(m_resources_path, "./Resources", sizeof(m_resources_path));
+        return 0;
+    }
+    exe[n] = 0;
+    char* slash = strrchr(exe, '/');
+    if (slash) {
+        *slash = 0;
+    }
+    snprintf(m_resources_path, sizeof(m_resources_path), "%s/Resources", exe);
+    return 1;
+}

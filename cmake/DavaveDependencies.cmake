@@ -1,0 +1,8 @@
+# The Debian libraries the system calls, as imported targets.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+set(OpenGL_GL_PREFERENCE LEGACY)
+find_package(OpenGL REQUIRED)
+find_package(GLEW REQUIRED)
+
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)

@@ -1,0 +1,29 @@
+// LogCapture.cpp: reading the debug log's message store from tests.
+#include "LogCapture.h"
+
+#include "EngDebug.h"
+#include "TempHome.h"
+
+std::vector<std::string> LoggedMessages() {
+    std::vector<std::string> out;
+    for (int i = 0; i < DebugGetNumMessages(); i++) {
+        out.emplace_back(DebugGetMessage(i));
+    }
+    return out;
+}
+
+bool LogContains(const std::string& text) {
+    for (const std::string& m : LoggedMessages()) {
+        if (m.find(text) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void ResetLogForTest() {
+    static std::string dir = MakeTempDir("log");
+    std::string path = dir + "/TestLog.txt";
+    DebugResetLogFile(0);
+    DebugSetLogFilename(path.c_str(), 1);
+}
