@@ -19,6 +19,7 @@ EngDeviceType eng_main_device_type = ENG_DEVICE_TYPE_GL;
 char eng_main_window_was_created = 0;
 char eng_main_window_windowed = 1;
 char eng_key_down[256];
+int eng_main_orientation_alt = 0;
 
 namespace {
 

@@ -17,6 +17,8 @@ extern double eng_main_current_time;
 extern float eng_main_frame_rate;
 extern float eng_main_frames_per_second;
 extern char eng_key_down[256];
+// The second orientation that rotates touch input and 2D drawing on mobile devices; always 0 on the desktop.
+extern int eng_main_orientation_alt;
 
 typedef enum _EngMiscPopupType {
     ENG_POPUP_NONE = 0,
