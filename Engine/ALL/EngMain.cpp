@@ -20,6 +20,7 @@ char eng_main_window_was_created = 0;
 char eng_main_window_windowed = 1;
 char eng_key_down[256];
 int eng_main_orientation_alt = 0;
+int eng_main_orientation = 0;
 
 namespace {
 

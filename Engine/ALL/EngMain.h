@@ -19,6 +19,8 @@ extern float eng_main_frames_per_second;
 extern char eng_key_down[256];
 // The second orientation that rotates touch input and 2D drawing on mobile devices; always 0 on the desktop.
 extern int eng_main_orientation_alt;
+// The screen orientation (EngOrientation); the window sets it from its shape.
+extern int eng_main_orientation;
 
 typedef enum _EngMiscPopupType {
     ENG_POPUP_NONE = 0,
@@ -42,6 +44,8 @@ char EngMainIsCurrentDeviceTypeDX11();
 // The engine clock.
 double EngMainGetCurrentTimeWithoutUpdatingGlobalCurrentTime();
 double EngMainUpdateCurrentTime();
+// Seconds on a clock that only moves forward and always runs, for time-outs; the clock hook does not touch it.
+double EngMainGetMonotonicTime();
 void EngMiscCallPlatformSleepFunc(double seconds);
 
 // Stored popup texts and the native alert.

@@ -1,4 +1,6 @@
 // EngMainClock.cpp: the engine clock and the platform sleep, with their test seams.
+#include <atomic>
+#include <ctime>
 #include <sys/time.h>
 #include <unistd.h>
 
@@ -10,31 +12,34 @@ float eng_main_frames_per_second = 1.0f / 60.0f;
 
 namespace {
 
-EngMainClockHook clock_hook = nullptr;
-EngMainSleepHook sleep_hook = nullptr;
+// Worker threads read the clock too (timers), so the seams are swapped atomically.
+std::atomic<EngMainClockHook> clock_hook{nullptr};
+std::atomic<EngMainSleepHook> sleep_hook{nullptr};
+
+long ClockOrigin(long now_seconds) {
+    // Fixed by the first query of the process; the initialisation of a local static is thread-safe.
+    static const long origin = now_seconds;
+    return origin;
+}
 
 }  // namespace
 
 void EngMainSetClockHook(EngMainClockHook hook) {
-    clock_hook = hook;
+    clock_hook.store(hook);
 }
 
 void EngMainSetSleepHook(EngMainSleepHook hook) {
-    sleep_hook = hook;
+    sleep_hook.store(hook);
 }
 
 double EngMainGetCurrentTimeWithoutUpdatingGlobalCurrentTime() {
-    if (clock_hook) {
-        return clock_hook();
+    EngMainClockHook hook = clock_hook.load();
+    if (hook) {
+        return hook();
     }
-    static char first = 1;
-    static long origin = 0;
     struct timeval tv;
     gettimeofday(&tv, nullptr);
-    if (first) {
-        first = 0;
-        origin = (long)tv.tv_sec;
-    }
+    long origin = ClockOrigin((long)tv.tv_sec);
     return (double)((long)tv.tv_sec - origin) + (double)tv.tv_usec / 1000000.0;
 }
 
@@ -43,12 +48,19 @@ double EngMainUpdateCurrentTime() {
     return eng_main_current_time;
 }
 
+double EngMainGetMonotonicTime() {
+    struct timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return (double)ts.tv_sec + (double)ts.tv_nsec / 1000000000.0;
+}
+
 void EngMiscCallPlatformSleepFunc(double seconds) {
     if (seconds <= 0) {
         return;
     }
-    if (sleep_hook) {
-        sleep_hook(seconds);
+    EngMainSleepHook hook = sleep_hook.load();
+    if (hook) {
+        hook(seconds);
         return;
     }
     double us = seconds * 1000000.0;

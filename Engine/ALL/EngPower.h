@@ -3,6 +3,20 @@
 
 class EngProgram;
 
-// Registers for sleep and wake; the program's ComputerSleeping is called on each change.
+typedef enum _EngPowerMessage {
+    ENG_POWER_MESSAGE_WILL_SLEEP = 1,
+    ENG_POWER_MESSAGE_HAS_POWERED_ON = 2
+} EngPowerMessage;
+
+// Registers for sleep and wake once ("Already registered." and 0 on a second call); the program's
+// ComputerSleeping is called on each change. Without a system bus it logs once and the program runs on.
 char EngPowerRegisterForNotifications(EngProgram* program);
 void EngPowerUnregisterForNotifications();
+// Delivers the notifications that have arrived; the main loop calls it once a pass, on the main thread.
+void EngPowerProcessEvents();
+// The handler of one notification: sleep destroys the graphics objects, wake creates them again.
+void EngPowerEventsCB(EngPowerMessage message);
+char EngPowerIsRegistered();
+char EngPowerIsSystemSleeping();
+// True while a system-bus connection delivers notifications.
+char EngPowerIsListening();

@@ -1,6 +1,7 @@
 // EngProgramLoop.cpp: the constant-frame-rate main loop, ticks, renders and the sleep/minimise idling.
 #include "EngDebug.h"
 #include "EngMain.h"
+#include "EngPower.h"
 #include "EngProgram.h"
 #include "EngWindowLink.h"
 
@@ -31,6 +32,8 @@ char EngProgram::RunConstantFrameRateLoop() {
         if (!m_exiting && m_main_window) {
             link->get_window_events(m_main_window);
         }
+        // Sleep and wake notifications arrive with the pass's events.
+        EngPowerProcessEvents();
         if (!m_exiting) {
             if (!CheckProgramStillExists("Exiting as no eng_main_program.")) break;
             DoTick();

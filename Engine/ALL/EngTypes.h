@@ -59,6 +59,8 @@ typedef struct _TexCoords {
 } TexCoords;
 
 typedef enum _EngLayout {
+    // Asks for the layout in force.
+    ENG_LAYOUT_CURRENT = -1,
     ENG_LAYOUT_NORMAL = 0,
     ENG_LAYOUT_IPHONE_PORTRAIT = 1,
     ENG_LAYOUT_IPHONE_LANDSCAPE = 2,

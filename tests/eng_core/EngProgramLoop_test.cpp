@@ -1,0 +1,338 @@
+// Tests of the constant-frame-rate main loop with a scripted window and an injected clock.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "EngMain.h"
+#include "EngPower.h"
+#include "EngProgram.h"
+#include "EngWindowParms.h"
+#include "FakeWindowLink.h"
+#include "LogCapture.h"
+#include "RecordingProgram.h"
+
+namespace {
+
+const double kFrame = 1.0 / 60.0;
+
+// A program with a fake window and device, ready to run its loop.
+struct LoopRig {
+    LoopRig() {
+        EngCreateWindowParms parms = {-1, -1, 640, 480, 32, 1, 60, 0, 0, 0, 0, "EngineClass"};
+        created = program.CreateMainWindowAndDevice("Loop", &parms);
+        window = FakeWindow::Current();
+        program.calls.clear();
+    }
+    ~LoopRig() {
+        if (EngPowerIsRegistered()) EngPowerUnregisterForNotifications();
+        program.Exit();
+    }
+    FakeWindowLinkScope link;
+    RecordingProgram program;
+    char created = 0;
+    FakeWindow* window = nullptr;
+};
+
+int SleepsOf(double seconds) {
+    int n = 0;
+    for (double s : FakeClock::Sleeps()) n += s == seconds;
+    return n;
+}
+
+class LoopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetLogForTest();
+        ASSERT_EQ(1, rig.created);
+        ASSERT_NE(nullptr, window);
+    }
+
+    // Ends the loop once the program has ticked n times.
+    void StopAfterTicks(int n) {
+        program.on_tick = [this, n](int ticks) {
+            steps.push_back(program.GetLastSleepSteps());
+            if (ticks >= n) program.SetExitingFlag();
+        };
+    }
+
+    FakeClock clock;
+    LoopRig rig;
+    RecordingProgram& program = rig.program;
+    FakeWindow* window = rig.window;
+    // The sleep steps of the pass before each tick (the first entry is 0: no pass before the first).
+    std::vector<int> steps;
+};
+
+TEST_F(LoopTest, PassesKeepTheFrameRateBySleepingInMillisecondSteps) {
+    // Each tick and render together take 5 ms; the rest of the 1/60 s frame is slept in 1 ms steps.
+    float rate = 0;
+    program.on_tick = [&](int ticks) {
+        steps.push_back(program.GetLastSleepSteps());
+        rate = eng_main_frame_rate;
+        FakeClock::Advance(0.005);
+        if (ticks >= 5) program.SetExitingFlag();
+    };
+    EXPECT_EQ(0, program.RunMainLoop());
+    EXPECT_EQ(5, program.ticks);
+    // The last pass ends at its tick: no render, and no wait.
+    EXPECT_EQ(4, program.renders);
+    EXPECT_EQ(4, window->swaps);
+    EXPECT_EQ(0, program.GetLastSleepSteps());
+    for (size_t i = 1; i < steps.size(); i++) {
+        EXPECT_GE(steps[i], 11);
+        EXPECT_LE(steps[i], 12);
+    }
+    EXPECT_EQ(0, SleepsOf(0.010));
+    EXPECT_GT(rate, 55.0f);
+    EXPECT_LT(rate, 61.0f);
+    // The window is pumped once a pass and once after every sleep step.
+    EXPECT_EQ(5 + 4 * 12, window->pumps);
+}
+
+TEST_F(LoopTest, InputEndsTheWaitAtTheNextStep) {
+    int input_at_pump = -1;
+    float rate_after_input = 0;
+    window->on_pump = [&](int pump) {
+        if (pump == input_at_pump) program.EventDrivenLoopDoTimerActionNow(0);
+    };
+    // The second pass is cut short by input arriving at its third wait step.
+    program.on_tick = [&](int ticks) {
+        steps.push_back(program.GetLastSleepSteps());
+        if (ticks == 2) input_at_pump = window->pumps + 3;
+        if (ticks == 3) rate_after_input = eng_main_frame_rate;
+        if (ticks == 4) program.SetExitingFlag();
+    };
+    program.RunMainLoop();
+    ASSERT_EQ(4u, steps.size());
+    EXPECT_EQ(17, steps[1]);
+    EXPECT_EQ(3, steps[2]);
+    EXPECT_NEAR(1.0f / 0.003f, rate_after_input, 1.0f);
+    // The next pass waits its whole frame again.
+    EXPECT_EQ(17, steps[3]);
+}
+
+TEST_F(LoopTest, InputIsIgnoredWithoutImmediateResponse) {
+    program.ConstantFrameRateLoopImmediateResponseToInput(0);
+    window->on_pump = [&](int) { program.EventDrivenLoopDoTimerActionNow(0); };
+    StopAfterTicks(2);
+    program.RunMainLoop();
+    // Without immediate response the window is not pumped during the wait either.
+    EXPECT_EQ(2, window->pumps);
+    EXPECT_EQ(17, steps[1]);
+}
+
+TEST_F(LoopTest, ASlowPassDoesNotSleep) {
+    program.on_tick = [this](int ticks) {
+        steps.push_back(program.GetLastSleepSteps());
+        FakeClock::Advance(0.020);
+        if (ticks >= 3) program.SetExitingFlag();
+    };
+    program.RunMainLoop();
+    EXPECT_EQ(std::vector<int>({0, 0, 0}), steps);
+    EXPECT_TRUE(FakeClock::Sleeps().empty());
+    EXPECT_NEAR(50.0f, eng_main_frame_rate, 0.01f);
+}
+
+TEST(LoopSettingsTest, MinimumAndLongSleepSettings) {
+    struct Case {
+        int minimum;
+        char long_steps;
+        double work;
+        int steps;
+        double step_length;
+    } cases[] = {
+        {0, 0, 0.0, 17, 0.001},   // a whole frame of 1 ms steps
+        {0, 1, 0.0, 2, 0.010},    // 10 ms steps
+        {30, 0, 0.0, 30, 0.001},  // at least 30 steps, though the frame is over after 17
+        {3, 0, 0.030, 3, 0.001},  // a slow pass still takes its minimum steps
+    };
+    for (const Case& c : cases) {
+        FakeClock clock;
+        LoopRig rig;
+        ASSERT_EQ(1, rig.created);
+        rig.program.ConstantFrameRateLoopSetMinimumSleepAmount(c.minimum);
+        rig.program.ConstantFrameRateLoopSetLongTickSleepTime(c.long_steps);
+        int steps = -1;
+        rig.program.on_tick = [&](int ticks) {
+            steps = rig.program.GetLastSleepSteps();
+            FakeClock::Advance(c.work);
+            if (ticks >= 2) rig.program.SetExitingFlag();
+        };
+        rig.program.RunMainLoop();
+        EXPECT_EQ(c.steps, steps) << c.minimum << " " << (int)c.long_steps;
+        EXPECT_GT(SleepsOf(c.step_length), 0);
+    }
+}
+
+TEST_F(LoopTest, MinimisedWindowSkipsTickAndRenderAndIdles) {
+    window->minimised = true;
+    float pass_length = 0;
+    window->on_pump = [&](int pump) {
+        pass_length = eng_main_frames_per_second;
+        if (pump >= 4) program.SetExitingFlag();
+    };
+    program.RunMainLoop();
+    EXPECT_EQ(0, program.ticks);
+    EXPECT_EQ(0, program.renders);
+    EXPECT_EQ(0, window->swaps);
+    // A tick's and a render's 50 ms sleep in each of the three whole passes; no frame wait is left.
+    EXPECT_EQ(6, SleepsOf(0.05));
+    EXPECT_EQ(6u, FakeClock::Sleeps().size());
+    EXPECT_NEAR(0.1f, pass_length, 1e-4f);
+}
+
+TEST_F(LoopTest, MinimisedWindowWorksNormallyWhenSleepingIsOff) {
+    window->minimised = true;
+    program.SleepWhenMinimized(0);
+    StopAfterTicks(3);
+    program.RunMainLoop();
+    EXPECT_EQ(2, program.renders);
+    EXPECT_EQ(0, SleepsOf(0.05));
+}
+
+TEST_F(LoopTest, ComputerSleepStopsTicksAndRendersAndRebuildsGraphicsAfterWaking) {
+    ASSERT_EQ(1, EngPowerIsRegistered());
+    int ticks_before_sleep = 0, renders_before_sleep = 0;
+    window->on_pump = [&](int pump) {
+        if (pump == 30) {
+            ticks_before_sleep = program.ticks;
+            renders_before_sleep = program.renders;
+            EngPowerEventsCB(ENG_POWER_MESSAGE_WILL_SLEEP);
+        }
+        if (pump == 200) {
+            // Sleeping: nothing was ticked or rendered since.
+            EXPECT_EQ(ticks_before_sleep, program.ticks);
+            EXPECT_EQ(renders_before_sleep, program.renders);
+            EngPowerEventsCB(ENG_POWER_MESSAGE_HAS_POWERED_ON);
+        }
+        if (pump == 300) program.SetExitingFlag();
+    };
+    program.RunMainLoop();
+
+    std::vector<std::string> expected = {
+        "PreDestroyGraphicsDeviceCB", "DestroyGraphicsObjectsCB",   "PostDestroyGraphicsObjectsCB",
+        "ComputerSleepingCB 1",       "PreCreateGraphicsObjectsCB", "CreateGraphicsObjectsCB",
+        "PostCreateGraphicsObjectsCB", "ComputerSleepingCB 0",
+    };
+    std::vector<std::string> seen;
+    for (const std::string& c : program.calls) {
+        if (c != "TickCB") seen.push_back(c);
+    }
+    EXPECT_EQ(expected, seen);
+    EXPECT_EQ(1, SleepsOf(3.0));
+    EXPECT_GT(program.ticks, ticks_before_sleep);
+    EXPECT_EQ(0, program.IsComputerSleeping());
+    EXPECT_EQ(0, EngPowerIsSystemSleeping());
+}
+
+TEST_F(LoopTest, SleepAndWakeMessagesOutOfOrderAreRefused) {
+    EngPowerEventsCB(ENG_POWER_MESSAGE_HAS_POWERED_ON);
+    EXPECT_TRUE(LogContains("System is not sleeping."));
+    EXPECT_EQ(1, window->objects_created);
+    EngPowerEventsCB(ENG_POWER_MESSAGE_WILL_SLEEP);
+    EngPowerEventsCB(ENG_POWER_MESSAGE_WILL_SLEEP);
+    EXPECT_TRUE(LogContains("System already sleeping."));
+    EXPECT_EQ(1, window->objects_destroyed);
+    EXPECT_EQ(1, program.IsComputerSleeping());
+    EngPowerEventsCB(ENG_POWER_MESSAGE_HAS_POWERED_ON);
+    EXPECT_EQ(2, window->objects_created);
+    EngPowerUnregisterForNotifications();
+    EngPowerEventsCB(ENG_POWER_MESSAGE_WILL_SLEEP);
+    EXPECT_TRUE(LogContains("Not registered for notifications!"));
+    EXPECT_EQ(1, window->objects_destroyed);
+    EngPowerUnregisterForNotifications();
+    EXPECT_TRUE(LogContains("Not registered."));
+}
+
+TEST_F(LoopTest, SecondRegistrationIsRefused) {
+    EXPECT_EQ(0, EngPowerRegisterForNotifications(&program));
+    EXPECT_TRUE(LogContains("Already registered."));
+}
+
+TEST_F(LoopTest, VanishedProgramEndsTheLoop) {
+    program.on_tick = [](int) { eng_main_program = nullptr; };
+    program.RunMainLoop();
+    EXPECT_TRUE(LogContains("Exiting as no eng_main_program."));
+    EXPECT_EQ(1, program.ticks);
+    EXPECT_EQ(0, program.renders);
+    EXPECT_TRUE(program.IsExiting());
+}
+
+TEST_F(LoopTest, HighPerformanceSettingRaisesTheRateWhileThereIsSpareTime) {
+    program.ConstantFrameRateLoopAdjustFrameRateForHighPerformanceWithoutHogging();
+    // Idle passes: the rate climbs in steps of 3 while the passes sleep more than 4 steps on average.
+    program.on_tick = [this](int) {
+        if (FakeClock::Now() > 30.0) program.SetExitingFlag();
+    };
+    program.RunMainLoop();
+    float rate = program.ConstantFrameRateLoopGetConstantFrameRate();
+    EXPECT_GT(rate, 120.0f);
+    EXPECT_LE(rate, 243.0f);
+    EXPECT_EQ(0, (int)(rate - 60.0f) % 3);
+}
+
+TEST(LoopSettingsTest, HighPerformanceSettingFallsBackTo60WhenBusy) {
+    FakeClock clock;
+    LoopRig rig;
+    ASSERT_EQ(1, rig.created);
+    RecordingProgram& program = rig.program;
+    program.ConstantFrameRateLoopSetConstantFrameRate(90.0f);
+    program.ConstantFrameRateLoopAdjustFrameRateForHighPerformanceWithoutHogging();
+    // Passes that never sleep lower the rate by 3 per adjustment, but not below 60.
+    program.on_tick = [&](int) {
+        FakeClock::Advance(0.030);
+        if (FakeClock::Now() > 30.0) program.SetExitingFlag();
+    };
+    program.RunMainLoop();
+    EXPECT_EQ(60.0f, program.ConstantFrameRateLoopGetConstantFrameRate());
+}
+
+TEST_F(LoopTest, FrameRateSettingIsPublished) {
+    const struct {
+        float set;
+        float expect;
+    } cases[] = {{30.0f, 30.0f}, {0.0f, 30.0f}, {-5.0f, 30.0f}, {120.0f, 120.0f}};
+    for (const auto& c : cases) {
+        eng_main_frame_rate = 1.0f;
+        program.ConstantFrameRateLoopSetConstantFrameRate(c.set);
+        EXPECT_EQ(c.expect, program.ConstantFrameRateLoopGetConstantFrameRate()) << c.set;
+        EXPECT_EQ(c.expect, eng_main_frame_rate) << c.set;
+        EXPECT_FLOAT_EQ(1.0f / c.expect, eng_main_frames_per_second) << c.set;
+    }
+    StopAfterTicks(3);
+    program.RunMainLoop();
+    EXPECT_EQ(9, steps[1]);
+}
+
+TEST_F(LoopTest, OtherLoopKindsAreNotBuilt) {
+    program.SetMainLoopType(ENG_LOOP_EVENT_DRIVEN);
+    EXPECT_TRUE(LogContains("Call this before creating a window or device"));
+    program.ConstantFrameRateLoopSetConstantFrameRate(30.0f);
+    EXPECT_TRUE(LogContains("Constant frame rates not setup"));
+    EXPECT_EQ(0, program.RunMainLoop());
+    EXPECT_EQ(0, program.ticks);
+}
+
+TEST(ClockTest, EngineTimeStartsNearZeroAndMovesForward) {
+    double a = EngMainGetCurrentTimeWithoutUpdatingGlobalCurrentTime();
+    double b = EngMainUpdateCurrentTime();
+    EXPECT_GE(a, 0.0);
+    // The origin is the first query's whole second; a test process never runs for an hour.
+    EXPECT_LT(a, 3600.0);
+    EXPECT_GE(b, a);
+    EXPECT_EQ(b, eng_main_current_time);
+    double m1 = EngMainGetMonotonicTime();
+    double m2 = EngMainGetMonotonicTime();
+    EXPECT_GE(m2, m1);
+}
+
+TEST(ClockTest, MonotonicClockIgnoresTheClockHook) {
+    FakeClock clock;
+    double before = EngMainGetMonotonicTime();
+    FakeClock::Advance(-1000.0);
+    EXPECT_EQ(-1000.0, EngMainGetCurrentTimeWithoutUpdatingGlobalCurrentTime());
+    EXPECT_GE(EngMainGetMonotonicTime(), before);
+}
+
+}  // namespace
