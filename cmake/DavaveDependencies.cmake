@@ -7,5 +7,11 @@ find_package(GLEW REQUIRED)
 
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 
+# Encryption, compression, JSON and the HTTP client.
+find_package(ZLIB REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+pkg_check_modules(TOMCRYPT REQUIRED IMPORTED_TARGET libtomcrypt)
+pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+
 # Sleep and wake notifications from logind over the system bus.
 pkg_check_modules(SYSTEMD REQUIRED IMPORTED_TARGET libsystemd)

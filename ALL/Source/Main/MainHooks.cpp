@@ -4,6 +4,8 @@
 #include <new>
 
 #include "EngDebug.h"
+#include "EngEncryption.h"
+#include "EngSettings.h"
 #include "Program.h"
 
 namespace {
@@ -21,9 +23,21 @@ const EngMainHooks main_hooks = {
     MainExitAndDeleteMainProgram,
 };
 
+// The game's main settings, once per process: the settings file, then the key of the encrypted player files.
+void MainSetupMainSettings() {
+    static char done = 0;
+    if (done) {
+        return;
+    }
+    done = 1;
+    EngSettingsLoad(nullptr);
+    EngEncryptionInit(EngSettingsGetString(ENG_SETTING_FILE_KEY));
+}
+
 }  // namespace
 
 char MainCreateAndInitMainProgram(void* context, int argc, char** argv, int* exit_status) {
+    MainSetupMainSettings();
     main_program = new (std::nothrow) Program();
     if (!main_program) {
         DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_OMEM);

@@ -1,0 +1,135 @@
+// EngSettings.cpp: the built-in setting defaults and the one reader of Settings.json.
+#include "EngSettings.h"
+
+#include <cstring>
+#include <string>
+
+#include "EngDebug.h"
+#include "EngFile.h"
+#include "Json/EngJson.h"
+
+namespace {
+
+typedef struct _SettingDefault {
+    const char* name;
+    EngSettingType type;
+    const char* text;
+    EngInt32 number;
+} SettingDefault;
+
+// Every key, password, host and port the program would otherwise build in, with the value it builds in.
+const SettingDefault setting_defaults[] = {
+    // The AES key of the player's encrypted files: files written under one key read only under the same key.
+    {ENG_SETTING_FILE_KEY, ENG_SETTING_STRING, "PLAYER_BOX_TIN", 0},
+};
+
+const int setting_count = (int)(sizeof(setting_defaults) / sizeof(setting_defaults[0]));
+
+// Written at start-up before other threads run, only read afterwards.
+std::string setting_texts[sizeof(setting_defaults) / sizeof(setting_defaults[0])];
+EngInt32 setting_numbers[sizeof(setting_defaults) / sizeof(setting_defaults[0])];
+bool settings_ready = false;
+
+void ApplyDefaults() {
+    for (int i = 0; i < setting_count; i++) {
+        setting_texts[i] = setting_defaults[i].text ? setting_defaults[i].text : "";
+        setting_numbers[i] = setting_defaults[i].number;
+    }
+    settings_ready = true;
+}
+
+int FindSetting(const char* name) {
+    if (!name) {
+        return -1;
+    }
+    for (int i = 0; i < setting_count; i++) {
+        if (strcmp(setting_defaults[i].name, name) == 0) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// Looks a setting up for a typed read; -1 (logged) when it is unknown or of the other type.
+int FindTyped(const char* signature, const char* name, EngSettingType type) {
+    // The defaults stand before anything was read, whichever thread asks first.
+    static const bool defaults_applied = settings_ready || (ApplyDefaults(), true);
+    (void)defaults_applied;
+    int i = FindSetting(name);
+    if (i < 0) {
+        DebugErrorAlt(signature, "Unknown setting <%s>", name ? name : "");
+        return -1;
+    }
+    if (setting_defaults[i].type != type) {
+        DebugErrorAlt(signature, "Setting <%s> is not of this type", name);
+        return -1;
+    }
+    return i;
+}
+
+}  // namespace
+
+void EngSettingsReset() {
+    ApplyDefaults();
+}
+
+char EngSettingsLoad(const char* path) {
+    ApplyDefaults();
+    char default_path[1100];
+    if (!path) {
+        if (!EngSettingsGetDefaultPath_LINUX(default_path, sizeof(default_path))) {
+            return 1;
+        }
+        path = default_path;
+    }
+    if (!EngFileExists(path)) {
+        DebugInfoAlt(__PRETTY_FUNCTION__, "No settings file <%s>: the built-in settings apply", path);
+        return 1;
+    }
+    json::Object file;
+    if (!EngJsonReadObjectFromFile(&file, path)) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "Could not read settings file <%s>: the built-in settings apply", path);
+        return 0;
+    }
+    for (auto it = file.begin(); it != file.end(); ++it) {
+        const std::string& name = it.key();
+        const json::Value& value = it.value();
+        int i = FindSetting(name.c_str());
+        if (i < 0) {
+            DebugWarning("EngSettingsLoad", "Unknown setting <%s> ignored", name.c_str());
+            continue;
+        }
+        if (setting_defaults[i].type == ENG_SETTING_STRING && value.is_string()) {
+            setting_texts[i] = value.get<std::string>();
+        } else if (setting_defaults[i].type == ENG_SETTING_INT && value.is_number_integer() &&
+                   value.get<long long>() >= INT32_MIN && value.get<long long>() <= INT32_MAX) {
+            setting_numbers[i] = (EngInt32)value.get<long long>();
+        } else {
+            DebugErrorAlt(__PRETTY_FUNCTION__, "Setting <%s> has the wrong type: the built-in value applies",
+                          name.c_str());
+        }
+    }
+    return 1;
+}
+
+const char* EngSettingsGetString(const char* name) {
+    int i = FindTyped(__PRETTY_FUNCTION__, name, ENG_SETTING_STRING);
+    return i < 0 ? "" : setting_texts[i].c_str();
+}
+
+EngInt32 EngSettingsGetInt(const char* name) {
+    int i = FindTyped(__PRETTY_FUNCTION__, name, ENG_SETTING_INT);
+    return i < 0 ? 0 : setting_numbers[i];
+}
+
+int EngSettingsGetCount() {
+    return setting_count;
+}
+
+const char* EngSettingsGetName(int i) {
+    return i >= 0 && i < setting_count ? setting_defaults[i].name : nullptr;
+}
+
+EngSettingType EngSettingsGetType(int i) {
+    return i >= 0 && i < setting_count ? setting_defaults[i].type : ENG_SETTING_STRING;
+}

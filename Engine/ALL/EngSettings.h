@@ -1,0 +1,34 @@
+// EngSettings.h: the program's settings (keys, passwords, hosts, ports), read once from Settings.json in the bundle.
+#pragma once
+
+#include <cstddef>
+
+#include "EngTypes.h"
+
+// Setting names; each has a built-in default in EngSettings.cpp, and Resources/Settings.json holds the same
+// members with the same values.
+#define ENG_SETTING_FILE_KEY "FileKey"
+
+typedef enum _EngSettingType {
+    ENG_SETTING_STRING = 0,
+    ENG_SETTING_INT = 1
+} EngSettingType;
+
+// Reads the settings file once at start: null means Settings.json in the bundle's Resources folder. A missing
+// file or member keeps the default; a member of the wrong type or an unknown member is logged and ignored.
+// Returns 0 only when a file exists and cannot be used. Values are never logged.
+char EngSettingsLoad(const char* path);
+// Forgets what was read: every setting has its default again.
+void EngSettingsReset();
+
+// The value of a setting; an unknown name or the wrong type is logged and gives "" or 0.
+const char* EngSettingsGetString(const char* name);
+EngInt32 EngSettingsGetInt(const char* name);
+
+// The known settings, for checks of the settings file.
+int EngSettingsGetCount();
+const char* EngSettingsGetName(int i);
+EngSettingType EngSettingsGetType(int i);
+
+// The path of Settings.json in the bundle's Resources folder.
+char EngSettingsGetDefaultPath_LINUX(char* out, size_t size);

@@ -1,0 +1,319 @@
+// EngZlibCodings.cpp: the codings built on zlib: URL-friendly Base64, Blowfish copies and the request coding.
+#include <cstring>
+#include <memory>
+
+#include "EngBase64.h"
+#include "EngDebug.h"
+#include "EngEncryption.h"
+#include "EngMemory.h"
+#include "EngZlib.h"
+
+namespace {
+
+// Base64 counts in int; larger buffers are refused before any length is computed.
+const EngUInt32 MAX_CODED_SIZE = 0x3FFFFFFF;
+
+char* CopyWithZero(const void* data, EngUInt32 size) {
+    char* copy = (char*)EngMalloc((size_t)size + 1, nullptr, 0);
+    if (copy) {
+        memcpy(copy, data, size);
+        copy[size] = 0;
+    }
+    return copy;
+}
+
+// URL-friendly Base64 of size bytes; null (after a message under signature) on failure.
+char* EncodeUrlFriendly(const char* signature, const void* data, EngUInt32 size) {
+    std::unique_ptr<Base64> coder(Base64::getInstance());
+    if (!coder) {
+        DebugErrorAlt(signature, "No base64.");
+        return nullptr;
+    }
+    int len = Base64::getEncodeLength((int)size);
+    if (len <= 0) {
+        DebugErrorAlt(signature, "No encoded data.");
+        return nullptr;
+    }
+    char* text = (char*)EngMalloc((size_t)len + 1, nullptr, 0);
+    if (!text) {
+        return nullptr;
+    }
+    coder->Encode((const char*)data, (int)size, text);
+    text[len] = 0;
+    EngZlibConvertBase64CharsToUrlFriendlyChars(text);
+    return text;
+}
+
+// Undoes the swap on a copy of size characters and decodes them; null with count 0, without a message,
+// when no byte decodes.
+char* DecodeUrlFriendly(const char* signature, const char* text, EngUInt32 size, EngUInt32* count) {
+    *count = 0;
+    std::unique_ptr<Base64> coder(Base64::getInstance());
+    if (!coder) {
+        DebugErrorAlt(signature, "No base64.");
+        return nullptr;
+    }
+    char* copy = CopyWithZero(text, size);
+    if (!copy) {
+        return nullptr;
+    }
+    EngZlibConvertUrlFriendlyCharsToBase64Chars(copy);
+    int room = Base64::getDecodeLength((int)size);
+    if (room <= 0) {
+        DebugErrorAlt(signature, "No decoded data.");
+        EngFree(copy, 0, nullptr);
+        return nullptr;
+    }
+    char* out = (char*)EngMalloc((size_t)room + 1, nullptr, 1);
+    if (!out) {
+        EngFree(copy, 0, nullptr);
+        return nullptr;
+    }
+    int decoded = 0;
+    coder->Decode(copy, (int)size, out, decoded);
+    EngFree(copy, 0, nullptr);
+    if (decoded <= 0) {
+        EngFree(out, 0, nullptr);
+        return nullptr;
+    }
+    out[decoded] = 0;
+    *count = (EngUInt32)decoded;
+    return out;
+}
+
+// Deflates size bytes into a buffer of 2 * size bytes, as the coded forms have always done.
+char* DeflateIntoTwiceTheSize(const char* signature, const void* data, EngUInt32 size, EngUInt32* stream_len) {
+    EngUInt32 capacity = 2 * size;
+    char* stream = (char*)EngMalloc((size_t)capacity + 1, nullptr, 0);
+    if (!stream) {
+        return nullptr;
+    }
+    if (!EngZlibDeflateData(data, size, stream, &capacity, 9)) {
+        DebugErrorAlt(signature, "Could not delfate data.");
+        EngFree(stream, 0, nullptr);
+        return nullptr;
+    }
+    stream[capacity] = 0;
+    *stream_len = capacity;
+    return stream;
+}
+
+char* BlowfishCopy(const char* signature, const char* key, const void* data, EngUInt32 size, char encrypt) {
+    if (!key) {
+        DebugErrorAlt(signature, "No cipher");
+        return nullptr;
+    }
+    if (!data || size == 0 || size > MAX_CODED_SIZE) {
+        DebugErrorAlt(signature, "No data.");
+        return nullptr;
+    }
+    char* copy = CopyWithZero(data, size);
+    if (!copy) {
+        return nullptr;
+    }
+    char ok = encrypt ? EngEncryptionEncryptDataUsingBlowfishEncryption(key, copy, size)
+                      : EngEncryptionDecryptDataUsingBlowfishEncryption(key, copy, size);
+    if (!ok) {
+        DebugErrorAlt(signature, encrypt ? "Could not encrpyt data." : "Could not decrpyt data.");
+        EngFree(copy, 0, nullptr);
+        return nullptr;
+    }
+    return copy;
+}
+
+}  // namespace
+
+char* EngZlibEncryptData(const char* key, const void* data, EngUInt32 size) {
+    return BlowfishCopy(__PRETTY_FUNCTION__, key, data, size, 1);
+}
+
+char* EngZlibDecryptData(const char* key, const void* data, EngUInt32 size) {
+    return BlowfishCopy(__PRETTY_FUNCTION__, key, data, size, 0);
+}
+
+char* EngZlibEncryptAndCompressData(const char* key, const void* data, EngUInt32 size, EngUInt32* out_size) {
+    if (out_size) {
+        *out_size = 0;
+    }
+    if (!out_size) {
+        DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_BAPA);
+        return nullptr;
+    }
+    char* enciphered = BlowfishCopy(__PRETTY_FUNCTION__, key, data, size, 1);
+    if (!enciphered) {
+        return nullptr;
+    }
+    char* stream = DeflateIntoTwiceTheSize(__PRETTY_FUNCTION__, enciphered, size, out_size);
+    EngFree(enciphered, 0, nullptr);
+    return stream;
+}
+
+char* EngZlibUncompressDataAndDecrpytIt(const char* key, const void* data, EngUInt32 size, EngUInt32* out_size,
+                                        EngUInt32 max_out) {
+    if (out_size) {
+        *out_size = 0;
+    }
+    if (!out_size) {
+        DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_BAPA);
+        return nullptr;
+    }
+    if (!key) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "No cipher");
+        return nullptr;
+    }
+    if (!data || size == 0) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "No data.");
+        return nullptr;
+    }
+    EngUInt32 count = 0;
+    char* plain = EngZlibInflateData(data, size, &count, max_out);
+    if (!plain) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "Could not inflate data.");
+        return nullptr;
+    }
+    if (!EngEncryptionDecryptDataUsingBlowfishEncryption(key, plain, count)) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "Could not decrpyt data.");
+        EngFree(plain, 0, nullptr);
+        return nullptr;
+    }
+    *out_size = count;
+    return plain;
+}
+
+char* EngZlibEncryptCompressAndEncodeToBase64Data(const char* key, const void* data, EngUInt32 size, char flag) {
+    char* enciphered = BlowfishCopy(__PRETTY_FUNCTION__, key, data, size, 1);
+    if (!enciphered) {
+        return nullptr;
+    }
+    EngUInt32 stream_len = 0;
+    char* stream = DeflateIntoTwiceTheSize(__PRETTY_FUNCTION__, enciphered, size, &stream_len);
+    EngFree(enciphered, 0, nullptr);
+    if (!stream) {
+        return nullptr;
+    }
+    char* text = EncodeUrlFriendly(__PRETTY_FUNCTION__, stream, stream_len);
+    EngFree(stream, 0, nullptr);
+    return text;
+}
+
+char* EngZlibDecodeDataFromBase64UncompressItAndDecrpytIt(const char* key, const char* text, EngUInt32* out_size,
+                                                          EngUInt32 max_out) {
+    if (out_size) {
+        *out_size = 0;
+    }
+    if (!key) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "No cipher");
+        return nullptr;
+    }
+    size_t len = text ? strlen(text) : 0;
+    if (len == 0 || len > MAX_CODED_SIZE) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "No data.");
+        return nullptr;
+    }
+    EngUInt32 count = 0;
+    char* stream = DecodeUrlFriendly(__PRETTY_FUNCTION__, text, (EngUInt32)len, &count);
+    if (!stream) {
+        return nullptr;
+    }
+    EngUInt32 plain_len = 0;
+    char* plain = EngZlibInflateData(stream, count, &plain_len, max_out);
+    EngFree(stream, 0, nullptr);
+    if (!plain) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "Could not inflate data.");
+        return nullptr;
+    }
+    if (!EngEncryptionDecryptDataUsingBlowfishEncryption(key, plain, plain_len)) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "Could not decrpyt data.");
+        EngFree(plain, 0, nullptr);
+        return nullptr;
+    }
+    if (out_size) {
+        *out_size = plain_len;
+    }
+    return plain;
+}
+
+char* EngZlibCompressAndEncodeToBase64Data(const void* data, EngUInt32 size, char flag) {
+    if (!data || size == 0 || size > MAX_CODED_SIZE) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "No data.");
+        return nullptr;
+    }
+    EngUInt32 stream_len = 0;
+    char* stream = DeflateIntoTwiceTheSize(__PRETTY_FUNCTION__, data, size, &stream_len);
+    if (!stream) {
+        return nullptr;
+    }
+    char* text = EncodeUrlFriendly(__PRETTY_FUNCTION__, stream, stream_len);
+    EngFree(stream, 0, nullptr);
+    return text;
+}
+
+char* EngZlibDecodeDataFromBase64AndUncompressIt(const char* data, EngUInt32 size, EngUInt32* out_size,
+                                                 EngUInt32 max_out) {
+    if (out_size) {
+        *out_size = 0;
+    }
+    if (!out_size) {
+        DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_BAPA);
+        return nullptr;
+    }
+    if (!data || size == 0 || size > MAX_CODED_SIZE) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "No data.");
+        return nullptr;
+    }
+    EngUInt32 count = 0;
+    char* stream = DecodeUrlFriendly(__PRETTY_FUNCTION__, data, size, &count);
+    if (!stream) {
+        return nullptr;
+    }
+    char* plain = EngZlibInflateData(stream, count, out_size, max_out);
+    EngFree(stream, 0, nullptr);
+    if (!plain) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "Could not inflate data.");
+    }
+    return plain;
+}
+
+char* EngZlibEncodeDataToBase64(const void* data, EngUInt32 size) {
+    if (!data || size == 0 || size > MAX_CODED_SIZE) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "No data.");
+        return nullptr;
+    }
+    return EncodeUrlFriendly(__PRETTY_FUNCTION__, data, size);
+}
+
+char* EngZlibGetBase64StringForData(const void* data, EngUInt32 size) {
+    if (!data || size == 0 || size > MAX_CODED_SIZE) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "No data.");
+        return nullptr;
+    }
+    return EncodeUrlFriendly(__PRETTY_FUNCTION__, data, size);
+}
+
+char* EngZlibGetBase64StringForString(const char* string) {
+    if (!string) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "No string.");
+        return nullptr;
+    }
+    size_t len = strlen(string);
+    if (len == 0 || len > MAX_CODED_SIZE) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "No data.");
+        return nullptr;
+    }
+    return EncodeUrlFriendly(__PRETTY_FUNCTION__, string, (EngUInt32)len);
+}
+
+char* EngZlibDecodeDataFromBase64(const char* data, EngUInt32 size, EngUInt32* out_size) {
+    if (out_size) {
+        *out_size = 0;
+    }
+    if (!out_size) {
+        DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_BAPA);
+        return nullptr;
+    }
+    if (!data || size == 0 || size > MAX_CODED_SIZE) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "No data.");
+        return nullptr;
+    }
+    return DecodeUrlFriendly(__PRETTY_FUNCTION__, data, size, out_size);
+}

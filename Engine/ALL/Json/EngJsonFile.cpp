@@ -1,0 +1,267 @@
+// EngJsonFile.cpp: whole JSON objects to and from text, plain files and compressed-and-encrypted files.
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "EngDebug.h"
+#include "EngEncryption.h"
+#include "EngFile.h"
+#include "EngJson.h"
+#include "EngMemory.h"
+#include "EngZlib.h"
+
+namespace {
+
+// The engine's 8-bit text (ISO 8859-1) as UTF-8.
+std::string Latin1ToUtf8(const std::string& in) {
+    std::string out;
+    out.reserve(in.size());
+    for (unsigned char c : in) {
+        if (c < 0x80) {
+            out.push_back((char)c);
+        } else {
+            out.push_back((char)(0xC0 | (c >> 6)));
+            out.push_back((char)(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
+// Valid UTF-8 (the parser has checked it) as 8-bit text; characters beyond ISO 8859-1 become '?'.
+std::string Utf8ToLatin1(const std::string& in) {
+    std::string out;
+    out.reserve(in.size());
+    for (size_t i = 0; i < in.size();) {
+        unsigned char c = (unsigned char)in[i];
+        if (c < 0x80) {
+            out.push_back((char)c);
+            i++;
+            continue;
+        }
+        size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+        if (len == 2 && i + 1 < in.size()) {
+            unsigned int code = ((c & 0x1Fu) << 6) | ((unsigned char)in[i + 1] & 0x3Fu);
+            out.push_back(code <= 0xFF ? (char)code : '?');
+        } else {
+            out.push_back('?');
+        }
+        i += len;
+    }
+    return out;
+}
+
+bool NeedsConversion(const std::string& s) {
+    for (unsigned char c : s) {
+        if (c >= 0x80) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Converts every string and member name of a document in place. Reading caps the depth, so the recursion
+// stays shallow.
+void ConvertStrings(json::Value& v, bool to_utf8) {
+    if (v.is_string()) {
+        std::string& s = v.get_ref<std::string&>();
+        if (NeedsConversion(s)) {
+            s = to_utf8 ? Latin1ToUtf8(s) : Utf8ToLatin1(s);
+        }
+    } else if (v.is_array()) {
+        for (json::Value& element : v) {
+            ConvertStrings(element, to_utf8);
+        }
+    } else if (v.is_object()) {
+        bool rename = false;
+        for (auto it = v.begin(); it != v.end(); ++it) {
+            rename = rename || NeedsConversion(it.key());
+            ConvertStrings(it.value(), to_utf8);
+        }
+        if (rename) {
+            json::Value renamed = json::Value::object();
+            for (auto it = v.begin(); it != v.end(); ++it) {
+                const std::string& key = it.key();
+                std::string converted = NeedsConversion(key) ? (to_utf8 ? Latin1ToUtf8(key) : Utf8ToLatin1(key)) : key;
+                renamed[converted] = std::move(it.value());
+            }
+            v = std::move(renamed);
+        }
+    }
+}
+
+// Parses JSON text into an object; throws the library's exceptions, and a runtime_error for a document that is
+// not an object or that nests too deeply.
+void ParseObject(const char* text, size_t len, json::Object* obj) {
+    json::Value parsed = json::Value::parse(
+        text, text + len,
+        [](int depth, json::Value::parse_event_t event, json::Value&) {
+            if ((event == json::Value::parse_event_t::object_start ||
+                 event == json::Value::parse_event_t::array_start) &&
+                depth >= ENG_JSON_MAX_DEPTH) {
+                throw std::runtime_error("nesting deeper than the limit");
+            }
+            return true;
+        });
+    if (!parsed.is_object()) {
+        throw std::runtime_error(std::string("the text holds ") + parsed.type_name() + ", not an object");
+    }
+    ConvertStrings(parsed, false);
+    *obj = std::move(parsed);
+}
+
+std::string DumpObject(const json::Object& obj, int indent) {
+    json::Value copy = obj;
+    ConvertStrings(copy, true);
+    return copy.dump(indent);
+}
+
+}  // namespace
+
+char EngJsonReadObjectFromString(json::Object* obj, const char* text) {
+    if (!obj || !text) {
+        DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_BAPA);
+        return 0;
+    }
+    try {
+        ParseObject(text, strlen(text), obj);
+        return 1;
+    } catch (const std::exception& e) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "json::Exception <%s>", e.what());
+    }
+    return 0;
+}
+
+char EngJsonReadObjectFromFile(json::Object* obj, const char* path) {
+    if (!obj || !path || !path[0]) {
+        DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_BAPA);
+        return 0;
+    }
+    if (!EngFileExists(path)) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "File does not exist <%s>", path);
+        return 0;
+    }
+    euint size = 0;
+    char* text = (char*)EngFileReadFileContentsToMemory(path, 1, 0, &size);
+    if (!text) {
+        return 0;
+    }
+    char ok = 0;
+    try {
+        ParseObject(text, size, obj);
+        ok = 1;
+    } catch (const std::exception& e) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "json::Exception <%s> in <%s>", e.what(), path);
+    }
+    EngFree(text, 0, nullptr);
+    return ok;
+}
+
+char EngJsonWriteObjectToFile(const json::Object& obj, const char* path) {
+    if (!path || !path[0]) {
+        DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_BAPA);
+        return 0;
+    }
+    std::string text;
+    try {
+        text = DumpObject(obj, 4);
+    } catch (const std::exception& e) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "json::Exception <%s>", e.what());
+        return 0;
+    }
+    text.push_back('\n');
+    return EngFileOpenWriteAndClose(path, 1, text.data(), (EngUInt32)text.size());
+}
+
+char* EngJsonWriteObjectToString(const json::Object& obj) {
+    std::string text;
+    try {
+        text = DumpObject(obj, -1);
+    } catch (const std::exception& e) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "json::Exception <%s>", e.what());
+        return nullptr;
+    }
+    char* out = EngMallocStringFromString(text.c_str(), 1, nullptr);
+    if (!out) {
+        DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_IERR);
+    }
+    return out;
+}
+
+char EngJsonWriteCompressedAndEncryptedObjectToFile(const json::Object& obj, const char* path) {
+    if (!path || !path[0]) {
+        DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_BAPA);
+        return 0;
+    }
+    std::string text;
+    try {
+        text = DumpObject(obj, -1);
+    } catch (const std::exception& e) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "json::Exception <%s>", e.what());
+        return 0;
+    }
+    if (text.empty()) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "Noting to write.");
+        return 0;
+    }
+    // The terminating zero travels inside the stream.
+    EngUInt32 stream_len = 0;
+    char* stream = EngZlibCompressData(text.c_str(), (EngUInt32)text.size() + 1, &stream_len, 0);
+    if (!stream) {
+        return 0;
+    }
+    char ok = EngEncryptionEncryptAndWriteToFile(path, stream, stream_len);
+    EngFree(stream, 0, nullptr);
+    return ok;
+}
+
+char EngJsonReadCompressedAndEncryptedObjectFromFile(json::Object* obj, const char* path) {
+    if (!obj || !path || !path[0]) {
+        DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_BAPA);
+        return 0;
+    }
+    if (!EngFileExists(path)) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "File does not exist <%s>", path);
+        return 0;
+    }
+    EngUInt32 size = EngFileGetFileSize(path, 0);
+    if (size <= ENG_ENCRYPTION_IV_SIZE) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "No data to read.");
+        return 0;
+    }
+    EngUInt32 len = size - ENG_ENCRYPTION_IV_SIZE;
+    // Deflate barely grows any input, so a longer stream cannot inflate to an accepted text.
+    if (len > ENG_JSON_MAX_TEXT_SIZE) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "File too large <%s>", path);
+        return 0;
+    }
+    char* stream = (char*)EngMalloc(len, nullptr, 0);
+    if (!stream) {
+        return 0;
+    }
+    if (!EngEncryptionReadFromFileAndDecrypt(path, stream, len)) {
+        EngFree(stream, 0, nullptr);
+        return 0;
+    }
+    EngUInt32 text_len = 0;
+    char* text = EngZlibUncompressData(stream, len, &text_len, ENG_JSON_MAX_TEXT_SIZE);
+    EngFree(stream, 0, nullptr);
+    if (!text || text_len == 0) {
+        EngFree(text, 0, nullptr);
+        return 0;
+    }
+    size_t chars = strnlen(text, text_len);
+    char ok = 0;
+    if (chars == 0) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "No length in string.");
+    } else {
+        try {
+            ParseObject(text, chars, obj);
+            ok = 1;
+        } catch (const std::exception& e) {
+            DebugErrorAlt(__PRETTY_FUNCTION__, "json::Exception <%s> in <%s>", e.what(), path);
+        }
+    }
+    EngFree(text, 0, nullptr);
+    return ok;
+}

@@ -1,0 +1,33 @@
+// EngSettings_LINUX.cpp: where the bundle's settings file lies: Resources/Settings.json beside the executable.
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+#include "EngDebug.h"
+#include "EngSettings.h"
+
+char EngSettingsGetDefaultPath_LINUX(char* out, size_t size) {
+    if (!out || size == 0) {
+        DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_BAPA);
+        return 0;
+    }
+    out[0] = 0;
+    char exe[1024];
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
+    if (n <= 0 || n >= (ssize_t)sizeof(exe) - 1) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "readlink(/proc/self/exe) failed");
+        return 0;
+    }
+    exe[n] = 0;
+    char* slash = strrchr(exe, '/');
+    if (slash) {
+        *slash = 0;
+    }
+    int written = snprintf(out, size, "%s/Resources/Settings.json", exe);
+    if (written < 0 || (size_t)written >= size) {
+        out[0] = 0;
+        DebugErrorAlt(__PRETTY_FUNCTION__, "Path too long");
+        return 0;
+    }
+    return 1;
+}
