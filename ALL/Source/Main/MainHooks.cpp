@@ -6,9 +6,12 @@
 #include "EngDebug.h"
 #include "EngEncryption.h"
 #include "EngSettings.h"
+#include "PrefFolder.h"
 #include "Program.h"
 
 namespace {
+
+const char kMainFolderName[] = "Plondervik Dezodi Vive";
 
 Program* main_program = nullptr;
 
@@ -23,13 +26,16 @@ const EngMainHooks main_hooks = {
     MainExitAndDeleteMainProgram,
 };
 
-// The game's main settings, once per process: the settings file, then the key of the encrypted player files.
+// The game's main settings, once per process: the data folder with the log file (first, so that every later
+// message lands in it), the settings file, then the key of the encrypted player files.
 void MainSetupMainSettings() {
     static char done = 0;
     if (done) {
         return;
     }
     done = 1;
+    PrefFolderMoveOldFolderIfExistsToApplicationSupportFolder(kMainFolderName);
+    PrefFolderSetup(kMainFolderName, 1, "LogFile.txt", 1);
     EngSettingsLoad(nullptr);
     EngEncryptionInit(EngSettingsGetString(ENG_SETTING_FILE_KEY));
 }

@@ -1,6 +1,7 @@
 // Program.cpp: the game's program callbacks.
 #include "Program.h"
 
+#include "EngDebug.h"
 #include "EngMain.h"
 
 Program::Program() {}
@@ -20,6 +21,8 @@ char Program::PreDeviceInitCB() {
 }
 
 char Program::PostDeviceInitCB() {
+    // The window and the drawing device stand; the main loop follows.
+    DebugInfo("Main window and graphics device are ready.");
     return 1;
 }
 
