@@ -1,9 +1,6 @@
-// EngGLContext.h: the window's OpenGL context and the GL bodies the device calls.
+// EngGLContext.h: what the Linux window asks of the GL context layer before it makes its native window.
 #pragma once
 
-class EngWindow;
-
-char EngGLContextCreate_LINUX(EngWindow* window);
-void EngGLContextDestroy_LINUX(EngWindow* window);
-void EngGLContextSwap_LINUX(EngWindow* window);
-void EngGLClear_GL(float r, float g, float b);
+// Sets the pixel-format attributes (RGBA, double-buffered, depth, multisamples for the anti-aliasing
+// setting) that the native window must be created with for the context to bind to it.
+char EngGLContextSetAttributes_LINUX(int aa);

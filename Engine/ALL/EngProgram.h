@@ -58,6 +58,8 @@ public:
     EngWindow* GetMainWindow() const { return m_main_window; }
 
     void SetExitingFlag() { m_exiting = 1; }
+    // The window's display changes destroy and re-create it, which asks for an exit they then take back.
+    void ClearExitingFlag() { m_exiting = 0; }
     char IsExiting() const { return m_exiting; }
     void QuitMainLoop();
     char GetEvents();

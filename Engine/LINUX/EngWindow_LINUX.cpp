@@ -1,75 +1,239 @@
-// EngWindow_LINUX.cpp: the SDL window and its events.
+// EngWindow_LINUX.cpp: the main window's SDL window: creation and placement, destruction, cursor, title and visibility.
 #include <SDL.h>
 
+#include <cstring>
+
 #include "EngDebug.h"
+#include "EngGLContext.h"
 #include "EngMain.h"
+#include "EngPlatform.h"
 #include "EngProgram.h"
 #include "EngWindow.h"
+#include "EngWindowGlobals.h"
 
-char EngWindow::Create_LINUX(EngCreateWindowParms* parms) {
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+namespace {
+
+SDL_Window* Sdl(void* window) {
+    return (SDL_Window*)window;
+}
+
+// Titles are ISO 8859-1 in the engine and UTF-8 for SDL.
+void Latin1ToUtf8(const char* in, char* out, size_t size) {
+    size_t n = 0;
+    for (const unsigned char* p = (const unsigned char*)in; *p && n + 3 < size; p++) {
+        if (*p < 0x80) {
+            out[n++] = (char)*p;
+        } else {
+            out[n++] = (char)(0xC0 | (*p >> 6));
+            out[n++] = (char)(0x80 | (*p & 0x3F));
+        }
+    }
+    out[n] = 0;
+}
+
+char VideoReady() {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return 1;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "SDL video init failed: %s", SDL_GetError());
         return 0;
     }
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    int x = parms->x < 0 ? (int)SDL_WINDOWPOS_CENTERED : parms->x;
-    int y = parms->y < 0 ? (int)SDL_WINDOWPOS_CENTERED : parms->y;
-    SDL_Window* window = SDL_CreateWindow(m_title, x, y, parms->width, parms->height, SDL_WINDOW_OPENGL);
+    return 1;
+}
+
+}  // namespace
+
+void EngWindow::OnCreate_LINUX() {
+    m_sdl_window = nullptr;
+    m_sdl_window_id = 0;
+    m_corner_x = m_corner_y = 0;
+    m_cursor_x = m_cursor_y = 0;
+    m_events_stopped = 0;
+    m_platform_ready = 0;
+    m_resize_pending = 0;
+    m_resize_width = m_resize_height = 0;
+    m_resize_ticks = 0;
+    memset(m_key_codes, 0, sizeof(m_key_codes));
+    memset(m_button_sent, -1, sizeof(m_button_sent));
+    m_last_wheel_time = -1.0;
+    m_last_wheel_delta = 0;
+}
+
+char EngWindow::Create_LINUX(const EngCreateWindowParms* parms) {
+    if (!m_program) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "No parent");
+        return 0;
+    }
+    if (eng_main_window) {
+        EngMiscShowPopupMessage(ENG_POPUP_ERROR, "CreateWindow", "More than one window not supported (yet)");
+        return 0;
+    }
+    if (!DoCreateWindow_LINUX(parms)) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "DoCreateWindow_LINUX() failed");
+        return 0;
+    }
+    if (!EventsInit_LINUX()) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "EventsInit_LINUX() failed");
+        SDL_DestroyWindow(Sdl(m_sdl_window));
+        m_sdl_window = nullptr;
+        return 0;
+    }
+    m_platform_ready = 1;
+    m_parms = *parms;
+    return 1;
+}
+
+char EngWindow::DoCreateWindow_LINUX(const EngCreateWindowParms* parms) {
+    if (!VideoReady()) return 0;
+    EngGLContextSetAttributes_LINUX(parms->anti_aliasing);
+    char title[512];
+    Latin1ToUtf8(m_title, title, sizeof(title));
+
+    int width = parms->width;
+    int height = parms->height;
+    int x = 0, y = 0;
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    if (parms->windowed) {
+        int desktop_width = 0, desktop_height = 0;
+        if (EngMiscGetDesktopDimensions(nullptr, nullptr, &desktop_width, &desktop_height, 1)) {
+            int left, top, right, bottom;
+            EngWindowPlaceContent(parms->x, parms->y, width, height, desktop_width, desktop_height, &left, &top,
+                                  &right, &bottom);
+            x = left;
+            y = top;
+            width = right - left;
+            height = bottom - top;
+        }
+        if (parms->x < 0 || parms->y < 0) {
+            x = (int)SDL_WINDOWPOS_CENTERED;
+            y = (int)SDL_WINDOWPOS_CENTERED;
+        }
+        flags |= SDL_WINDOW_RESIZABLE;
+    } else {
+        // The context takes the display over; until then the window is a plain borderless one.
+        flags |= SDL_WINDOW_BORDERLESS;
+    }
+
+    SDL_Window* window = SDL_CreateWindow(title, x, y, width, height, flags);
+    if (!window && parms->anti_aliasing) {
+        DebugInfo("No multisampled window [%s] - going on without anti-aliasing", SDL_GetError());
+        EngGLContextSetAttributes_LINUX(0);
+        window = SDL_CreateWindow(title, x, y, width, height, flags);
+    }
     if (!window) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "SDL_CreateWindow failed: %s", SDL_GetError());
+        DebugErrorAlt(__PRETTY_FUNCTION__, parms->windowed ? "Could not create window" : "Could not create dummy window");
+        DebugErrorAlt(__PRETTY_FUNCTION__, "%s", SDL_GetError());
         return 0;
     }
     m_sdl_window = window;
-    m_platform_ready = 1;
+    m_sdl_window_id = SDL_GetWindowID(window);
+    m_shown = 1;
+    if (parms->windowed) {
+        // The window manager may have placed or sized it otherwise.
+        SDL_GetWindowSize(window, &width, &height);
+    }
+    UpdateWindowVariables(parms->windowed ? 1 : 0, width, height, parms->bit_depth, parms->refresh_rate);
+    UpdateWindowCorner_LINUX();
+    if (m_restrict_resizing) RestrictResizing_LINUX();
     return 1;
 }
 
 void EngWindow::OnDestroy_LINUX() {
+    EventsExit_LINUX();
     if (m_sdl_window) {
-        SDL_DestroyWindow((SDL_Window*)m_sdl_window);
+        SDL_DestroyWindow(Sdl(m_sdl_window));
         m_sdl_window = nullptr;
+        m_sdl_window_id = 0;
     }
     m_platform_ready = 0;
+    m_resize_pending = 0;
 }
 
-char EngWindow::ProcessMessages_LINUX() {
-    SDL_Event event;
-    if (!SDL_PollEvent(&event)) {
-        return 1;
+void EngWindow::SetCursorPos_LINUX(int x, int y) {
+    if (m_sdl_window) SDL_WarpMouseInWindow(Sdl(m_sdl_window), x, y);
+}
+
+void EngWindow::GetCursorPos_LINUX(int* x, int* y) {
+    if (x) *x = m_cursor_x;
+    if (y) *y = m_cursor_y;
+}
+
+void EngWindow::TurnOffCursor_LINUX() {
+    if (!m_cursor_visible) return;
+    SDL_ShowCursor(SDL_DISABLE);
+    m_cursor_visible = 0;
+}
+
+void EngWindow::TurnOnCursor_LINUX() {
+    if (m_cursor_visible) return;
+    SDL_ShowCursor(SDL_ENABLE);
+    m_cursor_visible = 1;
+}
+
+void EngWindow::UpdateWindowCorner_LINUX() {
+    if (!eng_main_window_windowed || !m_sdl_window) {
+        m_corner_x = m_corner_y = 0;
+        return;
     }
-    switch (event.type) {
-        case SDL_QUIT:
-            m_program->SetExitingFlag();
-            break;
-        case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
-                m_program->SetExitingFlag();
-            } else if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-                m_minimised = 1;
-            } else if (event.window.event == SDL_WINDOWEVENT_RESTORED) {
-                m_minimised = 0;
-            }
-            break;
-        default:
-            break;
+    SDL_GetWindowPosition(Sdl(m_sdl_window), &m_corner_x, &m_corner_y);
+    int gx = 0, gy = 0;
+    SDL_GetGlobalMouseState(&gx, &gy);
+    m_cursor_x = gx - m_corner_x;
+    m_cursor_y = gy - m_corner_y;
+}
+
+char EngWindow::GetWindowPos_LINUX(int* x, int* y) {
+    if (!m_sdl_window || !eng_main_window_windowed) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "No window or not in windowed mode");
+        if (x) *x = 0;
+        if (y) *y = 0;
+        return 0;
     }
+    int wx = 0, wy = 0;
+    SDL_GetWindowPosition(Sdl(m_sdl_window), &wx, &wy);
+    if (x) *x = wx;
+    if (y) *y = wy;
     return 1;
 }
 
-void EngWindow::TurnOnCursor() {
-    if (!m_cursor_visible) {
-        SDL_ShowCursor(SDL_ENABLE);
-        m_cursor_visible = 1;
+void EngWindow::Show_LINUX(char show) {
+    if (!m_sdl_window || !eng_main_window_windowed) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "No window or not in windowed mode");
+        return;
+    }
+    if (show) {
+        SDL_ShowWindow(Sdl(m_sdl_window));
+    } else {
+        SDL_HideWindow(Sdl(m_sdl_window));
+    }
+    m_shown = show;
+}
+
+void EngWindow::Minimize_LINUX(char minimise) {
+    if (!m_sdl_window || !eng_main_window_windowed) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "No window or not in windowed mode");
+        return;
+    }
+    if (minimise) {
+        SDL_MinimizeWindow(Sdl(m_sdl_window));
+    } else {
+        SDL_RestoreWindow(Sdl(m_sdl_window));
     }
 }
 
-void EngWindow::TurnOffCursor() {
-    if (m_cursor_visible) {
-        SDL_ShowCursor(SDL_DISABLE);
-        m_cursor_visible = 0;
+void EngWindow::UpdateTitle_LINUX() {
+    if (!m_sdl_window) return;
+    char title[512];
+    Latin1ToUtf8(m_title, title, sizeof(title));
+    SDL_SetWindowTitle(Sdl(m_sdl_window), title);
+}
+
+void EngWindow::RestrictResizing_LINUX() {
+    if (!m_sdl_window) return;
+    if (m_restrict_resizing) {
+        int w = m_restrict_limits.min_width > 0 ? m_restrict_limits.min_width : 1;
+        int h = m_restrict_limits.min_height > 0 ? m_restrict_limits.min_height : 1;
+        SDL_SetWindowMinimumSize(Sdl(m_sdl_window), w, h);
+    } else {
+        SDL_SetWindowMinimumSize(Sdl(m_sdl_window), 1, 1);
     }
 }

@@ -1,0 +1,146 @@
+// EngDeviceGLViewport.cpp: the full and current viewports, in window pixels or 640x480 units, and scissor crops.
+#include <GL/glew.h>
+
+#include "EngDeviceGL.h"
+#include "EngMain.h"
+#include "EngMath.h"
+#include "EngWindowGlobals.h"
+
+void EngDeviceGL::SetFullViewportSize() {
+    if (eng_main_window) {
+        EngDeviceSetViewportStructToSize(&m_full_viewport, 0, 0, eng_main_window_width, eng_main_window_height);
+    } else {
+        EngDeviceSetViewportStructToSize(&m_full_viewport, 0, 0, 640, 480);
+    }
+    if (m_viewport_is_full && eng_gl_3d_setup) {
+        glViewport(0, 0, m_full_viewport.width, m_full_viewport.height);
+    }
+}
+
+void EngDeviceGL::SetViewportFullScreen() {
+    if (!eng_gl_3d_setup) return;
+    glViewport(0, 0, m_full_viewport.width, m_full_viewport.height);
+    m_viewport_is_full = 1;
+}
+
+void EngDeviceGL::SetViewportToSize(int x, int y, int width, int height) {
+    if (!eng_gl_3d_setup) return;
+    EngDeviceSetViewportStructToSize(&m_current_viewport, x, y, width, height);
+    glViewport(x, eng_main_window_height - height - y, width, height);
+    m_viewport_is_full = 0;
+}
+
+void EngDeviceGL::SetViewportToSize(const _Dimension* area) {
+    if (!area) {
+        SetViewportFullScreen();
+        return;
+    }
+    SetViewportToSize((int)area->x, (int)area->y, (int)area->width, (int)area->height);
+}
+
+void EngDeviceGL::SetViewportToSizeRatioed(int x, int y, int width, int height) {
+    SetViewportToSize(EngMathRound((float)x * eng_main_window_x_ratio), EngMathRound((float)y * eng_main_window_y_ratio),
+                      EngMathRound((float)width * eng_main_window_x_ratio),
+                      EngMathRound((float)height * eng_main_window_y_ratio));
+}
+
+void EngDeviceGL::SetViewportToSizeRatioed(const _Dimension* area) {
+    if (!area) {
+        SetViewportFullScreen();
+        return;
+    }
+    SetViewportToSize(EngMathRound(area->x * eng_main_window_x_ratio), EngMathRound(area->y * eng_main_window_y_ratio),
+                      EngMathRound(area->width * eng_main_window_x_ratio),
+                      EngMathRound(area->height * eng_main_window_y_ratio));
+}
+
+// The screen is never rotated on the desktop, so the orientation forms are the plain ratioed ones.
+void EngDeviceGL::SetViewportToSizeWithOrientationRatioed(int x, int y, int width, int height) {
+    SetViewportToSizeRatioed(x, y, width, height);
+}
+
+void EngDeviceGL::SetViewportToSizeWithOrientationRatioed(const _Dimension* area) {
+    SetViewportToSizeRatioed(area);
+}
+
+void EngDeviceGL::SetViewportToViewportStruct(const _EngDeviceViewport* vp) {
+    if (!eng_gl_3d_setup || !vp) return;
+    SetViewportToSize(vp->x, vp->y, vp->width, vp->height);
+}
+
+void EngDeviceGL::SetViewportToViewportStructRatioed(const _EngDeviceViewport* vp) {
+    if (!vp) return;
+    SetViewportToSizeRatioed(vp->x, vp->y, vp->width, vp->height);
+}
+
+void EngDeviceGL::SetViewportToViewportStructWithOrientationRatioed(const _EngDeviceViewport* vp) {
+    SetViewportToViewportStructRatioed(vp);
+}
+
+void EngDeviceGL::GetCurrentViewport(_EngDeviceViewport* out) {
+    if (out) *out = *GetCurrentViewport();
+}
+
+void EngDeviceGL::CropToArea(int x, int y, int width, int height) {
+    if (!eng_gl_3d_setup) return;
+    glScissor(x, eng_main_window_height - y - height, width, height);
+    glEnable(GL_SCISSOR_TEST);
+    m_crop_on = 1;
+}
+
+void EngDeviceGL::CropToArea(const _Dimension* area) {
+    if (area) CropToArea((int)area->x, (int)area->y, (int)area->width, (int)area->height);
+}
+
+void EngDeviceGL::CropToAreaRatioed(float x, float y, float width, float height) {
+    if (!eng_gl_3d_setup) return;
+    float vx = 0.0f, vy = 0.0f, vw = (float)eng_main_window_width, vh = (float)eng_main_window_height;
+    if (!m_viewport_is_full) {
+        vx = (float)m_current_viewport.x;
+        vy = (float)m_current_viewport.y;
+        vw = (float)m_current_viewport.width;
+        vh = (float)m_current_viewport.height;
+    }
+    float sx = vw / 640.0f;
+    float sy = vh / 480.0f;
+    float left = vx + x * sx;
+    float top = vy + y * sy;
+    float w = width * sx;
+    float h = height * sy;
+    glScissor(EngMathRound(left), EngMathRound((float)eng_main_window_height - top - h), EngMathRound(w),
+              EngMathRound(h));
+    glEnable(GL_SCISSOR_TEST);
+    m_crop_on = 1;
+}
+
+void EngDeviceGL::CropToAreaRatioed(const _Dimension* area) {
+    if (area) CropToAreaRatioed(area->x, area->y, area->width, area->height);
+}
+
+void EngDeviceGL::CropToAreaInViewportRatioed(float x, float y, float width, float height) {
+    if (m_viewport_is_full) {
+        CropToAreaRatioed(x, y, width, height);
+        return;
+    }
+    if (!eng_gl_3d_setup) return;
+    const _EngDeviceViewport& vp = m_current_viewport;
+    float sx = (float)vp.width / 640.0f;
+    float sy = (float)vp.height / 480.0f;
+    float left = (float)vp.x + x * sx;
+    float top = (float)vp.y + y * sy;
+    float w = width * sx;
+    float h = height * sy;
+    glScissor((int)left, (int)((float)eng_main_window_height - top - h), (int)w, (int)h);
+    glEnable(GL_SCISSOR_TEST);
+    m_crop_on = 1;
+}
+
+void EngDeviceGL::CropToAreaInViewportRatioed(const _Dimension* area) {
+    if (area) CropToAreaInViewportRatioed(area->x, area->y, area->width, area->height);
+}
+
+void EngDeviceGL::TurnOffCrop() {
+    if (!eng_gl_3d_setup) return;
+    glDisable(GL_SCISSOR_TEST);
+    m_crop_on = 0;
+}

@@ -1,0 +1,59 @@
+// GLTestFixture.h: a test fixture with the real window and drawing device in a hidden window under Xvfb, pixel
+// read-back from the frame being drawn, and a PNG of that frame saved when a test fails.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "EngProgram.h"
+
+class EngDevice;
+class EngWindow;
+
+struct GLPixel {
+    int r, g, b, a;
+};
+
+// The program object behind the fixture's window: all callbacks succeed and nothing is drawn by itself.
+class GLTestProgram final : public EngProgram {
+public:
+    GLTestProgram() = default;
+};
+
+class GLTestFixture : public ::testing::Test {
+protected:
+    GLTestFixture() = default;
+
+    // Makes the program object, the window (hidden) and its device; a derived fixture may change the size first.
+    void SetUp() override;
+    // Saves the frame as a PNG when the test failed, checks that no GL error is pending, then closes all down.
+    void TearDown() override;
+
+    EngDevice* Device() const;
+    EngWindow* Window() const;
+
+    // The pixel at window coordinates (from the top-left) of the frame being drawn (the back buffer).
+    GLPixel ReadPixel(int x, int y) const;
+    // The whole frame, RGBA rows from the top.
+    std::vector<std::uint8_t> ReadFrame() const;
+    bool SaveFramePng(const std::string& path) const;
+    // Where a failed test's frame goes: failed_frames/<suite>.<test>.png beside the test program.
+    std::string FailedFramePath() const;
+    // Pending GL errors, cleared by the call.
+    int CountGLErrors() const;
+
+    // A quad of one colour, counter-clockwise, at z 0 in the current coordinates (normalised device
+    // coordinates in 2D mode); lighting is whatever the device has switched on.
+    static void FillQuadNdc(float x0, float y0, float x1, float y1, float r, float g, float b, float a);
+
+    int window_width_ = 320;
+    int window_height_ = 240;
+    int anti_aliasing_ = 0;
+    GLTestProgram* program_ = nullptr;
+};
+
+// Two pixels match within a tolerance per channel (alpha not compared).
+::testing::AssertionResult PixelNear(const GLPixel& actual, int r, int g, int b, int tolerance);
