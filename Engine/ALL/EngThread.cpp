@@ -267,7 +267,9 @@ void EngThread::RunWorker(const std::shared_ptr<EngThreadShared>& shared, EngThr
             pthread_mutex_unlock(&sh->mutex);
         }
 
-        if (sh->init_pending || sh->exit_pending || sh->state != 2) {
+        // The state first: the owner raises init-pending before it sets state 2, so once 2 is seen a pending
+        // start-up cannot be missed.
+        if (sh->state != 2 || sh->init_pending || sh->exit_pending) {
             continue;
         }
         if (sh->abandoned) {

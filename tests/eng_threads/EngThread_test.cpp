@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <thread>
+#include <vector>
 
 #include "EngMain.h"
 #include "EngThread.h"
@@ -34,7 +35,7 @@ public:
     std::atomic<int> exits{0};
     std::atomic<int> exit_flag{-1};
     std::atomic<int> ticks_at_exit{-1};
-    std::atomic<bool> ticked_while_owner_held{false};
+    std::atomic<bool> ticked_before_init{false};
     char init_result = 1;
     int stop_after_ticks = 0;
     std::function<void()> on_exit;
@@ -44,6 +45,7 @@ public:
         return init_result;
     }
     char TickCB() override {
+        if (inits == 0) ticked_before_init = true;
         int n = ++ticks;
         return stop_after_ticks && n >= stop_after_ticks ? 0 : 1;
     }
@@ -113,6 +115,18 @@ TEST_F(ThreadTest, ThreadCanBeCreatedAgainAfterDestroy) {
         EXPECT_EQ(round, t.inits.load());
     }
     EXPECT_STREQ("Renamed", t.GetName());
+}
+
+TEST_F(ThreadTest, InitRunsBeforeTheFirstTickEveryTime) {
+    // The worker may look at its flags while Create is still publishing them.
+    for (int round = 0; round < 200; round++) {
+        ProbeThread t;
+        t.SetThreadTickSleepTime(0);
+        ASSERT_EQ(1, t.Create());
+        ASSERT_TRUE(WaitFor([&] { return t.ticks > 0; }));
+        t.Destroy(0);
+        ASSERT_FALSE(t.ticked_before_init) << round;
+    }
 }
 
 TEST_F(ThreadTest, CreatingARunningThreadRestartsIt) {
@@ -230,39 +244,44 @@ TEST_F(ThreadTest, MutexCallsOnAThreadThatIsNotSetUp) {
 }
 
 TEST_F(ThreadTest, DestroyGivesUpOnAStuckWorkerInsteadOfHanging) {
-    std::atomic<bool> release{false};
-    std::atomic<bool> callback_returned{false};
+    struct Ctx {
+        std::atomic<bool> entered{false};
+        std::atomic<bool> release{false};
+        std::atomic<bool> returned{false};
+    };
+    static Ctx ctx;
+    ctx.entered = false;
+    ctx.release = false;
+    ctx.returned = false;
     {
         EngThread t("Stuck");
-        struct Ctx {
-            std::atomic<bool>* release;
-            std::atomic<bool>* returned;
-        };
-        static Ctx ctx;
-        ctx = {&release, &callback_returned};
         // A tick that blocks, as a worker stuck in a network call does.
         t.SetThreadTickCallback(
             [](void* p) -> char {
                 Ctx* c = (Ctx*)p;
-                while (!*c->release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                *c->returned = true;
+                c->entered = true;
+                while (!c->release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                c->returned = true;
                 return 1;
             },
             &ctx);
         t.SetDestroyMaxWaitTime(0.2);
         ASSERT_EQ(1, t.Create());
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_TRUE(WaitFor([] { return ctx.entered.load(); }));
         auto start = std::chrono::steady_clock::now();
         t.Destroy(0);
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
         EXPECT_TRUE(LogContains("Thread Stuck did not end within 0.2 s: left running on its own."));
         EXPECT_EQ(0, t.IsRunning());
-        EXPECT_FALSE(callback_returned);
+        EXPECT_FALSE(ctx.returned);
     }
-    // The object is gone; the worker, once unblocked, ends without touching it.
-    release = true;
-    EXPECT_TRUE(WaitFor([&] { return callback_returned.load(); }));
+    // The object is gone and its memory is reused; once unblocked the worker ends without touching it
+    // (ThreadSanitizer reports it if it does).
+    std::vector<char> reuse(4096, 0x5A);
+    ctx.release = true;
+    EXPECT_TRUE(WaitFor([] { return ctx.returned.load(); }));
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(0x5A, reuse[0]);
 }
 
 TEST_F(ThreadTest, WaitThreadCallsItsFunctionOnce) {
@@ -333,6 +352,7 @@ TEST_F(ThreadTest, CallWithTimeoutRefusesBadParameters) {
     EXPECT_EQ(0, EngThreadCallFunctionWithTimeout(SlowLookup, nullptr, 8, 1.0, "X", 0));
     EXPECT_TRUE(LogContains("Bad parameters."));
     static std::atomic<int> ran{0};
+    ran = 0;
     EXPECT_EQ(1, EngThreadCallFunctionWithTimeout([](void* p) { ran += p == nullptr; }, nullptr, 0, 5.0, "X", 0));
     EXPECT_EQ(1, ran.load());
 }

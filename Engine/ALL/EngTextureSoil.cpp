@@ -1,0 +1,398 @@
+// EngTextureSoil.cpp: image decoding through SOIL's stb_image from bytes read by the file layer, a GIF loader
+// over giflib registered with stb_image, and a size check on every header before a decoder sees it.
+#include "EngTextureSoil.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <SOIL/SOIL.h>
+#include <SOIL/stb_image_aug.h>
+#include <gif_lib.h>
+
+#include "EngDebug.h"
+#include "EngFile.h"
+#include "EngMemory.h"
+
+namespace {
+
+const char* g_last_result = "";
+const char* g_gif_failure = nullptr;
+
+char SideOk(long long v) {
+    return (v >= 1 && v <= ENG_IMAGE_MAX_SIDE) ? 1 : 0;
+}
+
+EngUInt32 BE32(const unsigned char* p) {
+    return ((EngUInt32)p[0] << 24) | ((EngUInt32)p[1] << 16) | ((EngUInt32)p[2] << 8) | p[3];
+}
+
+EngUInt32 LE32(const unsigned char* p) {
+    return ((EngUInt32)p[3] << 24) | ((EngUInt32)p[2] << 16) | ((EngUInt32)p[1] << 8) | p[0];
+}
+
+unsigned LE16(const unsigned char* p) {
+    return (unsigned)(p[0] | (p[1] << 8));
+}
+
+// The decoders compute buffer sizes in int: sides from the header are checked here first.
+char HeaderSizeIsSane(const unsigned char* b, int len) {
+    if (len >= 24 && memcmp(b, "\x89PNG\r\n\x1a\n", 8) == 0) {
+        return SideOk(BE32(b + 16)) && SideOk(BE32(b + 20));
+    }
+    if (len >= 2 && b[0] == 'B' && b[1] == 'M') {
+        if (len < 26) {
+            return 0;
+        }
+        long long w = (EngInt32)LE32(b + 18);
+        long long h = (EngInt32)LE32(b + 22);
+        return SideOk(w < 0 ? -w : w) && SideOk(h < 0 ? -h : h);
+    }
+    if (len >= 4 && memcmp(b, "8BPS", 4) == 0) {
+        return len >= 22 && SideOk(BE32(b + 14)) && SideOk(BE32(b + 18));
+    }
+    if (len >= 4 && memcmp(b, "DDS ", 4) == 0) {
+        return len >= 20 && SideOk(LE32(b + 12)) && SideOk(LE32(b + 16));
+    }
+    if (len >= 2 && b[0] == '#' && b[1] == '?') {
+        // Radiance: header lines, a blank line, then "-Y height +X width".
+        for (int i = 0; i + 1 < len; i++) {
+            if (b[i] == '\n' && b[i + 1] == '\n') {
+                char line[64];
+                int n = 0;
+                for (int j = i + 2; j < len && b[j] != '\n' && n < 63; j++) {
+                    line[n++] = (char)b[j];
+                }
+                line[n] = 0;
+                int h = 0, w = 0;
+                return (sscanf(line, "-Y %d +X %d", &h, &w) == 2 && SideOk(h) && SideOk(w)) ? 1 : 0;
+            }
+        }
+        return 0;
+    }
+    if (len >= 6 && (memcmp(b, "GIF87a", 6) == 0 || memcmp(b, "GIF89a", 6) == 0)) {
+        return 1;
+    }
+    if (stbi_jpeg_test_memory(b, len)) {
+        return 1;
+    }
+    if (len >= 18 && stbi_tga_test_memory(b, len)) {
+        return SideOk(LE16(b + 12)) && SideOk(LE16(b + 14));
+    }
+    return 1;
+}
+
+struct GifReader {
+    const unsigned char* bytes;
+    int length;
+    int pos;
+};
+
+int GifRead(GifFileType* gif, GifByteType* out, int n) {
+    GifReader* r = (GifReader*)gif->UserData;
+    int left = r->length - r->pos;
+    if (n > left) {
+        n = left;
+    }
+    if (n > 0) {
+        memcpy(out, r->bytes + r->pos, (size_t)n);
+        r->pos += n;
+    }
+    return n < 0 ? 0 : n;
+}
+
+int GifTest(const stbi_uc* b, int len) {
+    return (len >= 6 && (memcmp(b, "GIF87a", 6) == 0 || memcmp(b, "GIF89a", 6) == 0)) ? 1 : 0;
+}
+
+// Converts RGBA pixels to the requested channel count (0 keeps them), in a new block.
+stbi_uc* ConvertChannels(stbi_uc* rgba, int count, int req) {
+    if (req == 0 || req == 4) {
+        return rgba;
+    }
+    stbi_uc* out = (stbi_uc*)malloc((size_t)count * (size_t)req);
+    if (!out) {
+        free(rgba);
+        return nullptr;
+    }
+    for (int i = 0; i < count; i++) {
+        const stbi_uc* p = rgba + (size_t)i * 4;
+        stbi_uc* q = out + (size_t)i * req;
+        stbi_uc lum = (stbi_uc)((p[0] * 77 + p[1] * 150 + p[2] * 29) >> 8);
+        switch (req) {
+            case 1:
+                q[0] = lum;
+                break;
+            case 2:
+                q[0] = lum;
+                q[1] = p[3];
+                break;
+            default:
+                q[0] = p[0];
+                q[1] = p[1];
+                q[2] = p[2];
+                break;
+        }
+    }
+    free(rgba);
+    return out;
+}
+
+// The first picture of a GIF file on its logical screen; pixels outside it and transparent ones are clear.
+stbi_uc* GifLoad(const stbi_uc* bytes, int len, int* x, int* y, int* comp, int req_comp) {
+    g_gif_failure = "corrupt GIF";
+    GifReader reader = {bytes, len, 0};
+    int error = 0;
+    GifFileType* gif = DGifOpen(&reader, GifRead, &error);
+    if (!gif) {
+        return nullptr;
+    }
+    stbi_uc* rgba = nullptr;
+    GifPixelType* indices = nullptr;
+    int transparent = -1;
+    int done = 0;
+    int width = gif->SWidth, height = gif->SHeight;
+    while (!done) {
+        GifRecordType type;
+        if (DGifGetRecordType(gif, &type) == GIF_ERROR) {
+            break;
+        }
+        if (type == EXTENSION_RECORD_TYPE) {
+            int code = 0;
+            GifByteType* ext = nullptr;
+            if (DGifGetExtension(gif, &code, &ext) == GIF_ERROR) {
+                break;
+            }
+            if (code == GRAPHICS_EXT_FUNC_CODE && ext && ext[0] >= 4 && (ext[1] & 1)) {
+                transparent = ext[4];
+            }
+            char bad = 0;
+            while (ext) {
+                if (DGifGetExtensionNext(gif, &ext) == GIF_ERROR) {
+                    bad = 1;
+                    break;
+                }
+            }
+            if (bad) {
+                break;
+            }
+            continue;
+        }
+        if (type != IMAGE_DESC_RECORD_TYPE) {
+            break;
+        }
+        if (DGifGetImageDesc(gif) == GIF_ERROR) {
+            break;
+        }
+        const GifImageDesc& d = gif->Image;
+        ColorMapObject* map = d.ColorMap ? d.ColorMap : gif->SColorMap;
+        if (width <= 0 || height <= 0) {
+            width = d.Left + d.Width;
+            height = d.Top + d.Height;
+        }
+        if (!map || !map->Colors || !SideOk(d.Width) || !SideOk(d.Height) || !SideOk(width) || !SideOk(height)) {
+            g_gif_failure = "bad GIF sizes";
+            break;
+        }
+        indices = (GifPixelType*)malloc((size_t)d.Width * (size_t)d.Height);
+        rgba = (stbi_uc*)calloc((size_t)width * (size_t)height, 4);
+        if (!indices || !rgba) {
+            g_gif_failure = "outofmem";
+            break;
+        }
+        char bad = 0;
+        if (d.Interlace) {
+            static const int kStart[4] = {0, 4, 2, 1};
+            static const int kStep[4] = {8, 8, 4, 2};
+            for (int pass = 0; pass < 4 && !bad; pass++) {
+                for (int row = kStart[pass]; row < d.Height && !bad; row += kStep[pass]) {
+                    bad = DGifGetLine(gif, indices + (size_t)row * d.Width, d.Width) == GIF_ERROR;
+                }
+            }
+        } else {
+            for (int row = 0; row < d.Height && !bad; row++) {
+                bad = DGifGetLine(gif, indices + (size_t)row * d.Width, d.Width) == GIF_ERROR;
+            }
+        }
+        if (bad) {
+            break;
+        }
+        for (int row = 0; row < d.Height; row++) {
+            int ty = d.Top + row;
+            if (ty < 0 || ty >= height) {
+                continue;
+            }
+            for (int col = 0; col < d.Width; col++) {
+                int tx = d.Left + col;
+                int index = indices[(size_t)row * d.Width + col];
+                if (tx < 0 || tx >= width || index == transparent || index >= map->ColorCount) {
+                    continue;
+                }
+                stbi_uc* p = rgba + ((size_t)ty * width + tx) * 4;
+                p[0] = map->Colors[index].Red;
+                p[1] = map->Colors[index].Green;
+                p[2] = map->Colors[index].Blue;
+                p[3] = 255;
+            }
+        }
+        done = 1;
+    }
+    DGifCloseFile(gif, &error);
+    free(indices);
+    if (!done) {
+        free(rgba);
+        return nullptr;
+    }
+    g_gif_failure = nullptr;
+    *x = width;
+    *y = height;
+    if (comp) {
+        *comp = 4;
+    }
+    return ConvertChannels(rgba, width * height, req_comp);
+}
+
+int GifTestFile(FILE* f) {
+    unsigned char b[6];
+    long pos = ftell(f);
+    size_t n = fread(b, 1, 6, f);
+    fseek(f, pos, SEEK_SET);
+    return GifTest(b, (int)n);
+}
+
+// Files reach the decoders as bytes; the stdio path reads the rest of the stream into memory.
+stbi_uc* GifLoadFile(FILE* f, int* x, int* y, int* comp, int req_comp) {
+    size_t cap = 1 << 16, len = 0;
+    unsigned char* buf = (unsigned char*)malloc(cap);
+    while (buf) {
+        size_t n = fread(buf + len, 1, cap - len, f);
+        len += n;
+        if (n == 0 || len > 0x7FFFFFFF) {
+            break;
+        }
+        if (len == cap) {
+            unsigned char* more = (unsigned char*)realloc(buf, cap * 2);
+            if (!more) {
+                break;
+            }
+            buf = more;
+            cap *= 2;
+        }
+    }
+    if (!buf) {
+        return nullptr;
+    }
+    stbi_uc* out = GifLoad(buf, (int)len, x, y, comp, req_comp);
+    free(buf);
+    return out;
+}
+
+stbi_loader g_gif_loader = {GifTest, GifLoad, GifTestFile, GifLoadFile};
+
+void RegisterLoaders() {
+    static char registered = 0;
+    if (!registered) {
+        registered = 1;
+        stbi_register_loader(&g_gif_loader);
+    }
+}
+
+// c x alpha / 255, rounded: opaque pixels keep their colour (a shift by 8 would darken them by one step).
+unsigned char MultiplyByAlpha(unsigned int c, unsigned int alpha) {
+    return (unsigned char)((c * alpha + 127) / 255);
+}
+
+void Premultiply(unsigned char* pixels, int count, int channels) {
+    if (channels == 4) {
+        for (int i = 0; i < count; i++) {
+            unsigned char* p = pixels + (size_t)i * 4;
+            for (int c = 0; c < 3; c++) {
+                p[c] = MultiplyByAlpha(p[c], p[3]);
+            }
+        }
+    } else if (channels == 2) {
+        for (int i = 0; i < count; i++) {
+            unsigned char* p = pixels + (size_t)i * 2;
+            p[0] = MultiplyByAlpha(p[0], p[1]);
+        }
+    }
+}
+
+}  // namespace
+
+unsigned char* SOIL_load_OGL_texture_to_memory_from_bytes(const unsigned char* bytes, int length, int force_channels,
+                                                          unsigned int flags, int* width, int* height,
+                                                          int* channels) {
+    if (flags & SOIL_FLAG_DDS_LOAD_DIRECT) {
+        g_last_result = "SOIL_load_OGL_texture_to_memory(): SOIL_FLAG_DDS_LOAD_DIRECT not supported";
+        return nullptr;
+    }
+    if (!bytes || length <= 0) {
+        g_last_result = "no image data";
+        return nullptr;
+    }
+    if (!HeaderSizeIsSane(bytes, length)) {
+        g_last_result = "image sizes out of range";
+        return nullptr;
+    }
+    RegisterLoaders();
+    g_gif_failure = nullptr;
+    int w = 0, h = 0, file_channels = 0;
+    unsigned char* pixels = SOIL_load_image_from_memory(bytes, length, &w, &h, &file_channels, force_channels);
+    if (!pixels) {
+        g_last_result = g_gif_failure ? g_gif_failure : stbi_failure_reason();
+        if (!g_last_result) {
+            g_last_result = "unknown failure";
+        }
+        return nullptr;
+    }
+    int count = (force_channels >= 1 && force_channels <= 4) ? force_channels : file_channels;
+    if (flags & SOIL_FLAG_MULTIPLY_ALPHA) {
+        Premultiply(pixels, w * h, count);
+    }
+    g_last_result = "Image loaded";
+    if (width) {
+        *width = w;
+    }
+    if (height) {
+        *height = h;
+    }
+    if (channels) {
+        *channels = count;
+    }
+    return pixels;
+}
+
+unsigned char* SOIL_load_OGL_texture_to_memory(const char* file, int force_channels, unsigned int flags, int* width,
+                                               int* height, int* channels) {
+    if (flags & SOIL_FLAG_DDS_LOAD_DIRECT) {
+        g_last_result = "SOIL_load_OGL_texture_to_memory(): SOIL_FLAG_DDS_LOAD_DIRECT not supported";
+        return nullptr;
+    }
+    euint size = 0;
+    unsigned char* bytes = (unsigned char*)EngFileReadFileContentsToMemory(file, 0, 0, &size);
+    if (!bytes) {
+        g_last_result = "could not read the file";
+        return nullptr;
+    }
+    unsigned char* pixels = nullptr;
+    if (size > 0x7FFFFFFFu) {
+        g_last_result = "file too large";
+    } else {
+        pixels = SOIL_load_OGL_texture_to_memory_from_bytes(bytes, (int)size, force_channels, flags, width, height,
+                                                            channels);
+    }
+    EngFree(bytes, 0, __PRETTY_FUNCTION__);
+    return pixels;
+}
+
+const char* SOIL_texture_to_memory_last_result() {
+    return g_last_result;
+}
+
+char EngTextureIsJpegData(const unsigned char* bytes, int length) {
+    if (!bytes || length <= 0) {
+        return 0;
+    }
+    return stbi_jpeg_test_memory(bytes, length) ? 1 : 0;
+}

@@ -1,0 +1,28 @@
+// EngJpeg.h: reading and writing JPEG files through libjpeg.
+#pragma once
+
+#include "EngTypes.h"
+
+class EngTga;
+class EngTexture;
+
+enum {
+    // Larger JPEG sides are refused before any pixel buffer is made.
+    ENG_JPEG_MAX_SIDE = 16384
+};
+
+char EngJpegGetFileInfo(const char* path, unsigned int* width, unsigned int* height, unsigned int* components);
+// Pixels as decoded (3 bytes for colour, 1 for grey), top row first; the caller releases them with EngFree.
+unsigned char* EngJpegReadFileToBuffer(const char* path, unsigned int* width, unsigned int* height);
+// A 3-component file as 4 bytes per pixel, alpha from the alpha type.
+unsigned char* EngJpegReadFileToBufferWithAlpha(const char* path, char alpha_type, unsigned int* width,
+                                                unsigned int* height);
+unsigned char* EngTextureGL_JpegLoadTextureToData(const char* path, int force_channels, char alpha_type, int* width,
+                                                  int* height, int* channels);
+char EngJpegWriteFileFromBuffer(const char* path, int quality, int dpi, unsigned int width, unsigned int height,
+                                unsigned char* rgb);
+char EngJpegSaveToFileFromTga(const char* path, EngTga* image, int quality, int dpi);
+char EngJpegSaveToFileFromTexture(const char* path, EngTexture* texture, int quality, int dpi);
+char EngJpegDoesFileHaveJpegExtension(const char* name);
+// While 0, JPEG files take the libjpeg path of the texture loader.
+char EngJpegIsFilled();

@@ -1,0 +1,486 @@
+// Textures under Xvfb with the real device: every picture kind loaded from fixtures the test writes, drawn in
+// ratioed, pure and 3D coordinates with parts, colours and frames, pixels edited, and the screen captured.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "EngDevice.h"
+#include "EngMain.h"
+#include "EngTexture.h"
+#include "EngTextureGL.h"
+#include "EngTga.h"
+#include "GLTestFixture.h"
+#include "ImageFixtures.h"
+#include "Jpeg/EngJpeg.h"
+#include "LogCapture.h"
+#include "TempHome.h"
+
+namespace {
+
+using fixtures::Rgba;
+
+const Rgba kRed = {255, 0, 0, 255};
+const Rgba kGreen = {0, 255, 0, 255};
+const Rgba kBlue = {0, 0, 255, 255};
+const Rgba kWhite = {255, 255, 255, 255};
+
+// An 8 x 8 picture of four 4 x 4 quadrants: red top left, green top right, blue bottom left, white bottom right.
+std::vector<Rgba> Quadrants() {
+    std::vector<Rgba> px(64);
+    for (int y = 0; y < 8; y++) {
+        for (int x = 0; x < 8; x++) {
+            px[(size_t)y * 8 + x] = y < 4 ? (x < 4 ? kRed : kGreen) : (x < 4 ? kBlue : kWhite);
+        }
+    }
+    return px;
+}
+
+class EngTextureTest : public GLTestFixture {
+protected:
+    void SetUp() override {
+        GLTestFixture::SetUp();
+        ResetLogForTest();
+        m_dir = MakeTempDir("texture");
+        Device()->SetClearColour(0, 0, 0);
+        Device()->PrepareFor2D(1);
+        Device()->ClearScreen();
+    }
+    void TearDown() override {
+        if (Device()) {
+            Device()->RestoreAfter2D();
+        }
+        RemoveTree(m_dir);
+        GLTestFixture::TearDown();
+    }
+    std::string PathOf(const char* name) const { return m_dir + "/" + name; }
+
+    // The texel at (x, y) of a loaded texture, read back from the card.
+    Rgba Texel(EngTexture* t, int x, int y) {
+        EngTextureGetPixelDataInfo info = {};
+        Rgba p = {0, 0, 0, 0};
+        EXPECT_EQ(1, t->PrepareToGetPixelData(&info, 0, 0));
+        EXPECT_EQ(1, t->GetPixelData(&info, x, y, &p.r, &p.g, &p.b, &p.a));
+        t->RestoreAfterGettingPixelData(&info);
+        return p;
+    }
+
+    // The four quadrant colours drawn over the window rectangle (x, y, w, h) in window pixels.
+    void ExpectQuadrantsAt(int x, int y, int w, int h, int tolerance) {
+        EXPECT_TRUE(PixelNear(ReadPixel(x + w / 4, y + h / 4), 255, 0, 0, tolerance));
+        EXPECT_TRUE(PixelNear(ReadPixel(x + 3 * w / 4, y + h / 4), 0, 255, 0, tolerance));
+        EXPECT_TRUE(PixelNear(ReadPixel(x + w / 4, y + 3 * h / 4), 0, 0, 255, tolerance));
+        EXPECT_TRUE(PixelNear(ReadPixel(x + 3 * w / 4, y + 3 * h / 4), 255, 255, 255, tolerance));
+    }
+
+    std::string m_dir;
+};
+
+bool SameColour(const Rgba& a, const Rgba& b, int tolerance) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+TEST_F(EngTextureTest, EveryKindLoadsUprightByContent) {
+    std::vector<Rgba> px = Quadrants();
+    ASSERT_TRUE(fixtures::WritePng(PathOf("q.png"), 8, 8, px, false));
+    ASSERT_TRUE(fixtures::WriteBmp(PathOf("q.bmp"), 8, 8, px));
+    std::vector<unsigned char> indices;
+    for (const Rgba& p : px) {
+        indices.push_back(p.r == 255 && p.g == 0 ? 0 : p.g == 255 && p.r == 0 ? 1 : p.b == 255 && p.r == 0 ? 2 : 3);
+    }
+    ASSERT_TRUE(fixtures::WriteGif(PathOf("q.gif"), 8, 8, {kRed, kGreen, kBlue, kWhite}, indices, -1));
+    EngTga tga(8, 8, 32);
+    for (int i = 0; i < 64; i++) {
+        tga.m_data[i] = 0xFF000000u | ((EngUInt32)px[i].r << 16) | ((EngUInt32)px[i].g << 8) | px[i].b;
+    }
+    ASSERT_EQ(1, tga.SaveToFile(PathOf("q.tga").c_str()));
+    std::vector<unsigned char> rgb;
+    for (const Rgba& p : px) {
+        rgb.insert(rgb.end(), {p.r, p.g, p.b});
+    }
+    ASSERT_EQ(1, EngJpegWriteFileFromBuffer(PathOf("q.jpg").c_str(), 100, 0, 8, 8, rgb.data()));
+    // A JPEG under a PNG name is still decoded as a JPEG.
+    ASSERT_TRUE(fixtures::WriteBytes(PathOf("jpeg_named.png"), fixtures::ReadBytes(PathOf("q.jpg"))));
+
+    const char* names[] = {"q.png", "q.bmp", "q.gif", "q.tga", "q.jpg", "jpeg_named.png"};
+    for (const char* name : names) {
+        EngTexture t;
+        ASSERT_EQ(1, t.LoadFromPngFile(PathOf(name).c_str(), 0, 0, 0)) << name;
+        EXPECT_EQ(8, t.GetWidth()) << name;
+        EXPECT_EQ(8, t.GetHeight()) << name;
+        EXPECT_EQ(3, t.GetNumChannels()) << name;
+        int tolerance = std::string(name).find("jpg") != std::string::npos || std::string(name) == "jpeg_named.png"
+                            ? 40
+                            : 0;
+        EXPECT_TRUE(SameColour(Texel(&t, 1, 1), kRed, tolerance)) << name;
+        EXPECT_TRUE(SameColour(Texel(&t, 6, 1), kGreen, tolerance)) << name;
+        EXPECT_TRUE(SameColour(Texel(&t, 1, 6), kBlue, tolerance)) << name;
+        EXPECT_TRUE(SameColour(Texel(&t, 6, 6), kWhite, tolerance)) << name;
+
+        Device()->ClearScreen();
+        t.PositionRatioedAndDraw(0, 0, 320, 240);
+        ExpectQuadrantsAt(0, 0, 160, 120, tolerance + 2);
+    }
+}
+
+TEST_F(EngTextureTest, AlphaIsPremultipliedOrReplacedByType) {
+    std::vector<Rgba> px = {{255, 0, 0, 128}, {255, 255, 255, 255}, {0, 0, 0, 255}, {100, 200, 200, 255}};
+    ASSERT_TRUE(fixtures::WritePng(PathOf("a.png"), 2, 2, px, true));
+    EngTexture keep;
+    ASSERT_EQ(1, keep.LoadFromFile(PathOf("a.png").c_str(), 1, 2, 0));
+    EXPECT_EQ(4, keep.GetNumChannels());
+    Rgba half = Texel(&keep, 0, 0);
+    EXPECT_EQ(128, half.r);
+    EXPECT_EQ(0, half.g);
+    EXPECT_EQ(128, half.a);
+
+    EngTexture by_brightness;
+    ASSERT_EQ(1, by_brightness.LoadFromFile(PathOf("a.png").c_str(), 1, 6, 0));
+    EXPECT_EQ(0, Texel(&by_brightness, 1, 0).a);
+    EXPECT_EQ(255, Texel(&by_brightness, 0, 1).a);
+
+    std::vector<Rgba> opaque = {{100, 200, 200, 255}, {200, 100, 200, 255}};
+    ASSERT_TRUE(fixtures::WritePng(PathOf("rgb.png"), 2, 1, opaque, false));
+    EngTexture type3;
+    ASSERT_EQ(1, type3.LoadFromFile(PathOf("rgb.png").c_str(), 1, 3, 0));
+    EXPECT_EQ(4, type3.GetNumChannels());
+    EXPECT_EQ(100, Texel(&type3, 0, 0).a);
+    EXPECT_EQ(200, Texel(&type3, 1, 0).a);
+    EngTexture type0;
+    ASSERT_EQ(1, type0.LoadFromFile(PathOf("rgb.png").c_str(), 1, 0, 0));
+    EXPECT_EQ(255, Texel(&type0, 0, 0).a);
+
+    // A GIF's transparent colour comes through as clear alpha.
+    ASSERT_TRUE(fixtures::WriteGif(PathOf("t.gif"), 2, 1, {kRed, kGreen}, {0, 1}, 1));
+    EngTexture gif;
+    ASSERT_EQ(1, gif.LoadFromFile(PathOf("t.gif").c_str(), 1, 2, 0));
+    EXPECT_EQ(255, Texel(&gif, 0, 0).a);
+    EXPECT_EQ(0, Texel(&gif, 1, 0).a);
+}
+
+TEST_F(EngTextureTest, SizesCoordinatesAndTwoStepLoading) {
+    std::vector<Rgba> px(300 * 200, kGreen);
+    ASSERT_TRUE(fixtures::WritePng(PathOf("big.png"), 300, 200, px, false));
+    EngTexture t;
+    ASSERT_EQ(1, t.LoadFromFileToMemory(PathOf("big.png").c_str(), 0, 0, 0, nullptr));
+    EXPECT_EQ(0, t.IsOk());
+    EXPECT_EQ(1, t.IsTextureLoadedToMemoryAndReadyToBeLoaded());
+    t.DontFreeTextureInMemoryOnNextLoad_GL();
+    ASSERT_EQ(1, t.LoadFromTextureInMemory(nullptr));
+    EXPECT_EQ(1, t.IsOk());
+    EXPECT_EQ(1, t.IsTextureLoadedToMemory());
+    t.FreeTextureInMemory();
+    EXPECT_EQ(0, t.IsTextureLoadedToMemory());
+    EXPECT_EQ(300, t.GetWidth());
+    EXPECT_EQ(200, t.GetHeight());
+    float l, top, r, b;
+    t.GetTCs(&l, &top, &r, &b);
+    EXPECT_FLOAT_EQ(1.0f / 300, l);
+    EXPECT_FLOAT_EQ(1.0f / 200, top);
+    EXPECT_FLOAT_EQ(299.0f / 300, r);
+    EXPECT_FLOAT_EQ(199.0f / 200, b);
+
+    EXPECT_EQ(0, t.LoadFromFile(PathOf("big.png").c_str(), 0, 0, 0));
+    EXPECT_TRUE(LogContains("Texture already created [filename:"));
+    EXPECT_EQ(300, t.GetWidth());
+
+    EngTexture halved;
+    ASSERT_EQ(1, halved.LoadFromFileAndShrinkToHalfSize(PathOf("big.png").c_str(), 0, 0, 0));
+    EXPECT_EQ(150, halved.GetWidth());
+    EXPECT_EQ(100, halved.GetHeight());
+
+    EngTexture empty;
+    int w = 300, h = 200;
+    ASSERT_EQ(1, empty.CreateEmptyTexture(&w, &h, 0));
+    EXPECT_EQ(512, w);
+    EXPECT_EQ(256, h);
+    EXPECT_EQ(3, empty.GetNumChannels());
+    EXPECT_TRUE(SameColour(Texel(&empty, 100, 100), {0, 0, 0, 255}, 0));
+}
+
+TEST_F(EngTextureTest, BadFilesAndRefusedUploadsFail) {
+    EngTexture t;
+    EXPECT_EQ(0, t.LoadFromFile(PathOf("missing.png").c_str(), 0, 0, 0));
+    EXPECT_TRUE(LogContains("File does not exist <"));
+
+    std::string text = "this is no picture, only words. ";
+    std::vector<unsigned char> random(text.begin(), text.end());
+    std::vector<unsigned char> png_huge = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                           0x7F, 0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0xFF, 0xFF, 8, 6, 0, 0, 0};
+    std::vector<unsigned char> tga_huge = fixtures::TgaBytes(65535, 65535, 32, 0, std::vector<unsigned char>(64, 1));
+    std::vector<Rgba> px = Quadrants();
+    std::vector<unsigned char> rgb;
+    for (const Rgba& p : px) {
+        rgb.insert(rgb.end(), {p.r, p.g, p.b});
+    }
+    ASSERT_EQ(1, EngJpegWriteFileFromBuffer(PathOf("cut.jpg").c_str(), 90, 0, 8, 8, rgb.data()));
+    std::vector<unsigned char> cut = fixtures::ReadBytes(PathOf("cut.jpg"));
+    cut.resize(cut.size() / 2);
+    const struct {
+        const char* name;
+        std::vector<unsigned char> bytes;
+    } cases[] = {{"random.png", random}, {"huge.png", png_huge}, {"huge.tga", tga_huge}, {"cut.jpg", cut}};
+    for (const auto& c : cases) {
+        ResetLogForTest();
+        ASSERT_TRUE(fixtures::WriteBytes(PathOf(c.name), c.bytes));
+        EngTexture bad;
+        EXPECT_EQ(0, bad.LoadFromFile(PathOf(c.name).c_str(), 1, 2, 0)) << c.name;
+        EXPECT_EQ(0, bad.IsOk()) << c.name;
+        EXPECT_TRUE(LogContains("Load failed <")) << c.name;
+    }
+
+    // Wider than the card allows: the upload reports failure and nothing is drawn from it.
+    ResetLogForTest();
+    EngTga wide(16385, 1, 32, 1, 1, 1, 1);
+    EngTexture refused;
+    EXPECT_EQ(0, refused.LoadFromTgaData(&wide, 1, 2, 0));
+    EXPECT_EQ(0, refused.IsOk());
+    EXPECT_TRUE(LogContains("glTexImage2D() error"));
+    EXPECT_EQ(0, refused.LoadFromTgaData(&wide, 0, 2, 0));
+    EXPECT_TRUE(LogContains("Not supported for non-alpha textures yet."));
+}
+
+TEST_F(EngTextureTest, PureAnd3dPlacementAndParts) {
+    ASSERT_TRUE(fixtures::WritePng(PathOf("q.png"), 8, 8, Quadrants(), false));
+    EngTexture t;
+    ASSERT_EQ(1, t.LoadFromFile(PathOf("q.png").c_str(), 0, 0, 0));
+
+    // Pure coordinates go to the identity matrices of 2D mode with y negated: the top-left quarter.
+    t.PositionPureAndDraw(-1, -1, 1, 1);
+    ExpectQuadrantsAt(0, 0, 160, 120, 2);
+
+    // 3D corners: first (1, -1), second (0, 0) spans the bottom-right quarter.
+    _Vector3d first = {1, -1, 0}, second = {0, 0, 0};
+    t.Position3dVec3(ENG_TEXTURE_AXIS_0, &first, &second);
+    t.Draw();
+    ExpectQuadrantsAt(160, 120, 160, 120, 2);
+
+    // Axis 1 is not drawn.
+    Device()->ClearScreen();
+    t.Position3dVec3(ENG_TEXTURE_AXIS_1, &first, &second);
+    t.Draw();
+    EXPECT_TRUE(LogContains("Not implemented yet for axis 1"));
+    EXPECT_TRUE(PixelNear(ReadPixel(240, 180), 0, 0, 0, 0));
+
+    // A part, one texel inside the green quadrant, alone fills the quad.
+    t.PositionRatioed(320, 240, 320, 240);
+    t.DrawPart(0.625f, 0.125f, 0.875f, 0.375f);
+    EXPECT_FALSE(t.AreFullTexCoordinatesSet());
+    EXPECT_TRUE(PixelNear(ReadPixel(170, 130), 0, 255, 0, 2));
+    EXPECT_TRUE(PixelNear(ReadPixel(310, 230), 0, 255, 0, 2));
+    t.DrawPart(nullptr);
+    t.RestoreTexCoordinates();
+    EXPECT_TRUE(t.AreFullTexCoordinatesSet());
+
+    // A colour modulates and stays until restored.
+    Device()->ClearScreen();
+    t.PositionRatioed(0, 0, 640, 480);
+    t.DrawWithColour(1, 0, 0, 1);
+    EXPECT_TRUE(PixelNear(ReadPixel(240, 60), 0, 0, 0, 2));
+    EXPECT_TRUE(PixelNear(ReadPixel(240, 180), 255, 0, 0, 2));
+    t.Draw();
+    EXPECT_TRUE(PixelNear(ReadPixel(240, 180), 255, 0, 0, 2));
+    t.RestoreColour();
+    t.Draw();
+    EXPECT_TRUE(PixelNear(ReadPixel(240, 180), 255, 255, 255, 2));
+
+    // A refused pure size keeps the old position.
+    t.PositionPure(10, 20, 0, 5);
+    EXPECT_TRUE(LogContains("Invalid sizes"));
+}
+
+TEST_F(EngTextureTest, CornerColoursAndNinePieceFrames) {
+    std::vector<Rgba> white(16 * 16, kWhite);
+    ASSERT_TRUE(fixtures::WritePng(PathOf("w.png"), 16, 16, white, false));
+    EngTexture t;
+    ASSERT_EQ(1, t.LoadFromFile(PathOf("w.png").c_str(), 0, 0, 0));
+    t.SetCornerColour(0, 1, 0, 0, 1);
+    t.SetCornerColour(1, 0, 1, 0, 1);
+    t.SetCornerColour(2, 0, 0, 1, 1);
+    t.SetCornerColour(3, 1, 1, 0, 1);
+    t.PositionRatioedAndDraw(0, 0, 640, 480);
+    EXPECT_TRUE(PixelNear(ReadPixel(1, 1), 255, 0, 0, 8));
+    EXPECT_TRUE(PixelNear(ReadPixel(318, 1), 0, 255, 0, 8));
+    EXPECT_TRUE(PixelNear(ReadPixel(318, 238), 0, 0, 255, 8));
+    EXPECT_TRUE(PixelNear(ReadPixel(1, 238), 255, 255, 0, 8));
+
+    // A frame without its centre, drawn in pure coordinates, leaves the middle clear and puts state back.
+    std::vector<Rgba> frame(16 * 16, kBlue);
+    for (int y = 4; y < 12; y++) {
+        for (int x = 4; x < 12; x++) {
+            frame[(size_t)y * 16 + x] = kRed;
+        }
+    }
+    ASSERT_TRUE(fixtures::WritePng(PathOf("f.png"), 16, 16, frame, false));
+    EngTexture f;
+    ASSERT_EQ(1, f.LoadFromFile(PathOf("f.png").c_str(), 0, 0, 0));
+    Device()->ClearScreen();
+    f.PositionPure(-1, -1, 2, 2);
+    f.DrawInPartsPure(0.25f, 0.25f, 0.2f, 0.2f, 0);
+    EXPECT_TRUE(PixelNear(ReadPixel(160, 120), 0, 0, 0, 0));
+    EXPECT_TRUE(PixelNear(ReadPixel(10, 10), 0, 0, 255, 2));
+    EXPECT_TRUE(PixelNear(ReadPixel(160, 10), 0, 0, 255, 2));
+    EXPECT_TRUE(f.AreFullTexCoordinatesSet());
+    f.DrawPure();
+    EXPECT_TRUE(PixelNear(ReadPixel(160, 120), 255, 0, 0, 2));
+
+    // With the centre, in ratioed coordinates.
+    Device()->ClearScreen();
+    f.PositionRatioed(0, 0, 640, 480);
+    f.DrawInParts(160, 120, 0.2f, 0.2f, 1);
+    EXPECT_TRUE(PixelNear(ReadPixel(160, 120), 255, 0, 0, 2));
+    EXPECT_TRUE(PixelNear(ReadPixel(20, 20), 0, 0, 255, 2));
+}
+
+TEST_F(EngTextureTest, PixelEditingTablesAndCopies) {
+    EngTexture t;
+    int w = 4, h = 4;
+    ASSERT_EQ(1, t.CreateEmptyTexture(&w, &h, 1));
+    const struct {
+        int type;
+        float r, g, b, a;
+        Rgba before;
+        Rgba after;
+    } cases[] = {
+        {0, 1, 0, -1, -1, {10, 20, 30, 40}, {255, 0, 30, 40}},
+        {1, 1, 0.5f, 1, 1, {10, 20, 30, 40}, {245, 20, 225, 215}},
+        {2, 2, 1, 0.5f, 1, {200, 20, 30, 40}, {255, 20, 15, 40}},
+        {3, 2, -1, -1, -1, {128, 20, 30, 40}, {64, 20, 30, 40}},
+    };
+    for (const auto& c : cases) {
+        EngTextureGetPixelDataInfo info = {};
+        ASSERT_EQ(1, t.PrepareToGetPixelData(&info, 0, 0));
+        EXPECT_EQ(16, t.GetPixelDataPitch(&info));
+        for (int y = 0; y < 4; y++) {
+            for (int x = 0; x < 4; x++) {
+                t.SetPixelData(&info, x, y, c.before.r, c.before.g, c.before.b, c.before.a);
+            }
+        }
+        ASSERT_EQ(1, t.UpdateTextureFromModifiedPixelDataBuffer(&info, 0));
+        t.RestoreAfterGettingPixelData(&info);
+        char ok = 0;
+        switch (c.type) {
+            case 0:
+                ok = t.SetPartColour(0, 0, -1, -1, c.r, c.g, c.b, c.a);
+                break;
+            case 1:
+                ok = t.InvertTexturePart(0, 0, -1, -1, c.r, c.g, c.b, c.a);
+                break;
+            case 2:
+                ok = t.MultiplyTextPartColour(0, 0, -1, -1, c.r, c.g, c.b, c.a);
+                break;
+            default:
+                ok = t.PowerTextPartColour(0, 0, -1, -1, c.r, c.g, c.b, c.a);
+                break;
+        }
+        ASSERT_EQ(1, ok) << c.type;
+        Rgba p = Texel(&t, 3, 3);
+        EXPECT_EQ(c.after.r, p.r) << c.type;
+        EXPECT_EQ(c.after.g, p.g) << c.type;
+        EXPECT_EQ(c.after.b, p.b) << c.type;
+        EXPECT_EQ(c.after.a, p.a) << c.type;
+    }
+    EXPECT_EQ(0, t.SetPartColour(2, 0, 3, 1, 1, 1, 1, 1));
+    EXPECT_TRUE(LogContains("Invalid sizes"));
+    ASSERT_EQ(1, t.ClearTexturePart(0, 0, 1, 1));
+    Rgba cleared = Texel(&t, 0, 0);
+    EXPECT_EQ(0, cleared.r + cleared.g + cleared.b + cleared.a);
+
+    // A 64 x 64 source onto a 32 x 32 rectangle takes every second source pixel.
+    EngTexture src, dst;
+    int sw = 64, sh = 64, dw = 32, dh = 32;
+    ASSERT_EQ(1, src.CreateEmptyTexture(&sw, &sh, 1));
+    ASSERT_EQ(1, dst.CreateEmptyTexture(&dw, &dh, 1));
+    EngTextureGetPixelDataInfo info = {};
+    ASSERT_EQ(1, src.PrepareToGetPixelData(&info, 0, 0));
+    for (int y = 0; y < 64; y++) {
+        for (int x = 0; x < 64; x++) {
+            src.SetPixelData(&info, x, y, (unsigned char)x, (unsigned char)y, 0, 255);
+        }
+    }
+    src.UpdateTextureFromModifiedPixelDataBuffer(&info, 0);
+    src.RestoreAfterGettingPixelData(&info);
+    ASSERT_EQ(1, dst.CopyPartFromAnotherTexture(&src, 0, 0, -1, -1, 0, 0, -1, -1, 1, nullptr));
+    Rgba p = Texel(&dst, 5, 7);
+    EXPECT_EQ(10, p.r);
+    EXPECT_EQ(14, p.g);
+
+    // Half-transparent red over black mixes to 128.
+    ASSERT_EQ(1, src.SetPartColour(0, 0, -1, -1, 1, 0, 0, 0.503f));
+    ASSERT_EQ(1, dst.SetPartColour(0, 0, -1, -1, 0, 0, 0, 1));
+    ASSERT_EQ(1, dst.CopyPartFromAnotherTexture(&src, 0, 0, -1, -1, 0, 0, -1, -1, 1, nullptr));
+    EXPECT_EQ(128, Texel(&dst, 1, 1).r);
+}
+
+TEST_F(EngTextureTest, ImagesAndTexturesExchangePixels) {
+    EngTga image(4, 2, 32);
+    for (int i = 0; i < 8; i++) {
+        image.m_data[i] = (200u << 24) | ((EngUInt32)(i * 10) << 16) | (7u << 8) | 9u;
+    }
+    EngTexture t;
+    ASSERT_EQ(1, t.LoadFromTgaData(&image, 1, 2, 0));
+    Rgba p = Texel(&t, 3, 1);
+    EXPECT_EQ(70, p.r);
+    EXPECT_EQ(7, p.g);
+    EXPECT_EQ(200, p.a);
+
+    EngTga back;
+    ASSERT_EQ(1, back.CreateFromTexture(&t));
+    for (int i = 0; i < 8; i++) {
+        EXPECT_EQ(image.m_data[i], back.m_data[i]) << i;
+    }
+    back.SetDataPartColour(0, 0, -1, -1, 0, 1, 0, 1);
+    ASSERT_EQ(1, back.FillTexture(&t));
+    EXPECT_EQ(255, Texel(&t, 0, 0).g);
+
+    EngTga saver;
+    ASSERT_EQ(1, saver.SaveToFileFromTexture(PathOf("t.tga").c_str(), &t));
+    EngTga loaded;
+    ASSERT_EQ(1, loaded.LoadFromFile(PathOf("t.tga").c_str(), 1));
+    EXPECT_EQ(back.m_data[5], loaded.m_data[5]);
+
+    // Only 3-channel textures are written as JPEG files.
+    EXPECT_EQ(0, EngJpegSaveToFileFromTexture(PathOf("t.jpg").c_str(), &t, 90, 0));
+    EXPECT_TRUE(LogContains("Invalid Texture (channels: 4)"));
+    EngTexture rgb;
+    int w = 8, h = 8;
+    ASSERT_EQ(1, rgb.CreateEmptyTexture(&w, &h, 0));
+    ASSERT_EQ(1, EngJpegSaveToFileFromTexture(PathOf("t.jpg").c_str(), &rgb, 90, 150));
+    unsigned int jw = 0, jh = 0;
+    ASSERT_EQ(1, EngJpegGetFileInfo(PathOf("t.jpg").c_str(), &jw, &jh, nullptr));
+    EXPECT_EQ(8u, jw);
+}
+
+TEST_F(EngTextureTest, ScreenCaptureMatchesTheFrame) {
+    ASSERT_TRUE(fixtures::WritePng(PathOf("q.png"), 8, 8, Quadrants(), false));
+    EngTexture t;
+    ASSERT_EQ(1, t.LoadFromFile(PathOf("q.png").c_str(), 0, 0, 0));
+    t.PositionRatioedAndDraw(0, 0, 640, 480);
+    GLPixel top_left = ReadPixel(40, 30);
+    GLPixel bottom_right = ReadPixel(280, 210);
+
+    EngTexture capture;
+    _TexCoords tc;
+    ASSERT_NE(nullptr, capture.GetGL());
+    ASSERT_EQ(1, capture.GetGL()->CreateFromScreen(&tc));
+    EXPECT_EQ(512, capture.GetWidth());
+    EXPECT_EQ(256, capture.GetHeight());
+    EXPECT_FLOAT_EQ(320.0f / 512, tc.right_u);
+    EXPECT_FLOAT_EQ(240.0f / 256, tc.top_v);
+    // Buffer row 0 is the window's bottom row.
+    Rgba low = Texel(&capture, 280, 240 - 1 - 210);
+    EXPECT_TRUE(SameColour(low, {(unsigned char)bottom_right.r, (unsigned char)bottom_right.g,
+                                 (unsigned char)bottom_right.b, 255},
+                           0));
+    Rgba high = Texel(&capture, 40, 240 - 1 - 30);
+    EXPECT_TRUE(
+        SameColour(high, {(unsigned char)top_left.r, (unsigned char)top_left.g, (unsigned char)top_left.b, 255}, 0));
+
+    // Drawn again over the whole window, the capture shows the same picture the right way up.
+    Device()->ClearScreen();
+    capture.PositionRatioedAndDraw(0, 0, 640, 480);
+    EXPECT_TRUE(PixelNear(ReadPixel(40, 30), top_left.r, top_left.g, top_left.b, 3));
+    EXPECT_TRUE(PixelNear(ReadPixel(280, 210), bottom_right.r, bottom_right.g, bottom_right.b, 3));
+}
+
+}  // namespace
