@@ -126,7 +126,9 @@ char EngDeviceGL::AglSetupContext_LINUX() {
         m_cursor_hidden = 1;
         memset(&m_fade, 0, sizeof(m_fade));
         m_fade.display = SDL_GetWindowDisplayIndex(window);
-        if (SDL_GetWindowGammaRamp(window, m_fade.ramp[0], m_fade.ramp[1], m_fade.ramp[2]) == 0) {
+        // A display that reports its ramp may still refuse a new one: setting the same ramp tells.
+        if (SDL_GetWindowGammaRamp(window, m_fade.ramp[0], m_fade.ramp[1], m_fade.ramp[2]) == 0 &&
+            SDL_SetWindowGammaRamp(window, m_fade.ramp[0], m_fade.ramp[1], m_fade.ramp[2]) == 0) {
             m_fade.have_ramp = 1;
         } else if (!fade_unavailable_logged) {
             fade_unavailable_logged = 1;
