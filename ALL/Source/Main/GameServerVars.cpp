@@ -1,0 +1,254 @@
+// GameServerVars.cpp: the state record's bytes, its network byte order and the check of a received record.
+#include "GameServerVars.h"
+
+#include <cstring>
+
+#include "CardsBasic.h"
+#include "EngDebug.h"
+
+void GameServerVarsToBytes(const GameServerVars* vars, EngUInt8* out) {
+    memcpy(out, vars, sizeof(GameServerVars));
+}
+
+void GameServerVarsFromBytes(GameServerVars* vars, const EngUInt8* in) {
+    memcpy(vars, in, sizeof(GameServerVars));
+}
+
+void GameServer_ConvertVarsForNetwork(GameServerVars* vars, char to_network) {
+    if (!vars) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "No vars.");
+        return;
+    }
+    // Both directions are the same byte swaps on this little-endian host.
+    (void)to_network;
+    vars->version = (EngInt32)__builtin_bswap32((EngUInt32)vars->version);
+    vars->net_version = (EngInt32)__builtin_bswap32((EngUInt32)vars->net_version);
+    vars->history_num = (EngInt16)__builtin_bswap16((EngUInt16)vars->history_num);
+    vars->hands_played = (EngInt16)__builtin_bswap16((EngUInt16)vars->hands_played);
+    for (GsPlayerVars& p : vars->players) {
+        p.total = (EngInt32)__builtin_bswap32((EngUInt32)p.total);
+        for (EngInt16& score : p.hand_scores) {
+            score = (EngInt16)__builtin_bswap16((EngUInt16)score);
+        }
+    }
+}
+
+int GameServerVarsPassTarget(int pass_code, int seat, int num_players) {
+    if (num_players <= 0) {
+        return -1;
+    }
+    switch (pass_code) {
+        case GS_PASS_LEFT:
+        case GS_PASS_ALT_LEFT:
+            return (seat + 1) % num_players;
+        case GS_PASS_RIGHT:
+        case GS_PASS_ALT_RIGHT:
+            return (seat - 1 + num_players) % num_players;
+        case GS_PASS_ALT_ACROSS:
+            return num_players == 4 ? (seat + 2) % num_players : -1;
+        default:
+            return -1;
+    }
+}
+
+char GameServerIsCardValid(const CardBasic* card) {
+    return card && card->suit >= 0 && card->suit <= 3 && card->rank >= 2 && card->rank <= 14;
+}
+
+namespace {
+
+char Fail(const char* who, const char* signature, const char* what, int a, int b) {
+    DebugErrorAlt(signature, "%s: bad record: %s (%d, %d).", who ? who : "State", what, a, b);
+    return 0;
+}
+
+char InRange(int value, int low, int high) {
+    return value >= low && value <= high;
+}
+
+// Checks count against capacity and every counted card; marks each card as seen in the 4 x 15 table.
+char CheckList(const CardBasic* cards, int num, int capacity, char seen[4][15], const char* who, const char* what,
+               int seat) {
+    if (!InRange(num, 0, capacity)) {
+        return Fail(who, "char GameServerVarsCheck(const GameServerVars*, const char*)", what, seat, num);
+    }
+    for (int i = 0; i < num; i++) {
+        if (!GameServerIsCardValid(&cards[i])) {
+            return Fail(who, "char GameServerVarsCheck(const GameServerVars*, const char*)", what, seat, i);
+        }
+        if (seen) {
+            char* mark = &seen[cards[i].suit][cards[i].rank];
+            if (*mark) {
+                return Fail(who, "char GameServerVarsCheck(const GameServerVars*, const char*)", "card held twice",
+                            cards[i].suit, cards[i].rank);
+            }
+            *mark = 1;
+        }
+    }
+    return 1;
+}
+
+}  // namespace
+
+char GameServerPassVarsCheck(const GsPassVars* pass, int num_players, const char* who) {
+    if (!pass) {
+        DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_BAPA);
+        return 0;
+    }
+    if (!InRange(pass->to_player, -1, num_players - 1)) {
+        return Fail(who, __PRETTY_FUNCTION__, "pass target", pass->to_player, num_players);
+    }
+    if (!InRange(pass->num_chosen, 0, GS_MAX_PASS)) {
+        return Fail(who, __PRETTY_FUNCTION__, "pass count", pass->num_chosen, GS_MAX_PASS);
+    }
+    for (int i = 0; i < pass->num_chosen; i++) {
+        if (!GameServerIsCardValid(&pass->cards[i])) {
+            return Fail(who, __PRETTY_FUNCTION__, "pass card", i, pass->cards[i].rank);
+        }
+        for (int j = 0; j < i; j++) {
+            if (pass->cards[j].suit == pass->cards[i].suit && pass->cards[j].rank == pass->cards[i].rank) {
+                return Fail(who, __PRETTY_FUNCTION__, "pass card chosen twice", j, i);
+            }
+        }
+    }
+    return 1;
+}
+
+char GameServerPlayingVarsCheck(const GameServerPlayingVars* play, int num_players, const char* who) {
+    if (!play) {
+        DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_BAPA);
+        return 0;
+    }
+    if (!InRange(num_players, 1, GS_MAX_PLAYERS)) {
+        return Fail(who, __PRETTY_FUNCTION__, "players", num_players, GS_MAX_PLAYERS);
+    }
+    for (int s = 0; s < GS_MAX_PLAYERS; s++) {
+        const GsTrickPlayer* p = &play->players[s];
+        if (!InRange(p->played, 0, 1) || !InRange(p->may_claim, -1, 1) || !InRange(p->shoot_type, -1, 1)) {
+            return Fail(who, __PRETTY_FUNCTION__, "trick seat entry", s, p->played);
+        }
+        if (p->played && (s >= num_players || !GameServerIsCardValid(&p->card))) {
+            return Fail(who, __PRETTY_FUNCTION__, "trick card", s, p->card.rank);
+        }
+    }
+    if (!InRange(play->round, 0, GS_MAX_TRICKS)) {
+        return Fail(who, __PRETTY_FUNCTION__, "trick number", play->round, GS_MAX_TRICKS);
+    }
+    if (!InRange(play->leader, 0, num_players - 1) || !InRange(play->cur_player, 0, num_players - 1)) {
+        return Fail(who, __PRETTY_FUNCTION__, "leader or current seat", play->leader, play->cur_player);
+    }
+    if (!InRange(play->num_logged, 0, GS_MAX_TRICKS)) {
+        return Fail(who, __PRETTY_FUNCTION__, "tricks logged", play->num_logged, GS_MAX_TRICKS);
+    }
+    for (int t = 0; t < play->num_logged; t++) {
+        const GsTrickLog* log = &play->log[t];
+        if (!InRange(log->leader, 0, num_players - 1) || !InRange(log->winner, 0, num_players - 1)) {
+            return Fail(who, __PRETTY_FUNCTION__, "trick log seats", t, log->winner);
+        }
+        for (int s = 0; s < num_players; s++) {
+            if (!GameServerIsCardValid(&log->cards[s])) {
+                return Fail(who, __PRETTY_FUNCTION__, "trick log card", t, s);
+            }
+        }
+    }
+    if (!InRange(play->winner, -1, num_players - 1)) {
+        return Fail(who, __PRETTY_FUNCTION__, "trick winner", play->winner, num_players);
+    }
+    if (!InRange(play->waiting_shoot, 0, num_players)) {
+        return Fail(who, __PRETTY_FUNCTION__, "moon choice awaited", play->waiting_shoot, num_players);
+    }
+    if (!InRange(play->ended_early, 0, 1)) {
+        return Fail(who, __PRETTY_FUNCTION__, "ended-early flag", play->ended_early, 1);
+    }
+    return 1;
+}
+
+char GameServerVarsCheck(const GameServerVars* vars, const char* who) {
+    if (!vars) {
+        DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_BAPA);
+        return 0;
+    }
+    const int np = vars->num_players;
+    // Only three and four players have a table layout and a deal that fits the hands.
+    if (!InRange(np, 3, 4)) {
+        return Fail(who, __PRETTY_FUNCTION__, "players", np, 4);
+    }
+    for (int s = 0; s < GS_MAX_PLAYERS; s++) {
+        const GsPlayerVars* p = &vars->players[s];
+        if (!memchr(p->name, 0, sizeof(p->name))) {
+            return Fail(who, __PRETTY_FUNCTION__, "name not terminated", s, GS_NAME_SIZE);
+        }
+        if (s >= np) {
+            continue;
+        }
+        if (!InRange(p->type, -1, 2) || !InRange(p->first_type, -1, 2) || !InRange(p->comp_index, -1, 4) ||
+            p->progress > 2) {
+            return Fail(who, __PRETTY_FUNCTION__, "seat record", s, p->type);
+        }
+    }
+    if (!InRange(vars->cards_per_hand, 0, GS_MAX_HAND) || vars->cards_per_hand * np > GS_DECK_CARDS ||
+        !InRange(vars->cards_to_pass, 0, GS_MAX_PASS)) {
+        return Fail(who, __PRETTY_FUNCTION__, "cards per hand or to pass", vars->cards_per_hand,
+                    vars->cards_to_pass);
+    }
+    char seen[4][15];
+    memset(seen, 0, sizeof(seen));
+    if (!CheckList(vars->deck, vars->deck_num, GS_DECK_CARDS, seen, who, "deck", -1)) {
+        return 0;
+    }
+    for (int s = 0; s < np; s++) {
+        const GsPileVars* pile = &vars->piles[s];
+        if (!CheckList(pile->hand, pile->hand_num, GS_MAX_HAND, seen, who, "hand", s) ||
+            !CheckList(pile->pass, pile->pass_num, GS_MAX_PASS, seen, who, "pass pile", s) ||
+            !CheckList(pile->play, pile->play_num, 1, seen, who, "play pile", s) ||
+            !CheckList(pile->win, pile->win_num, GS_MAX_WIN, seen, who, "win pile", s)) {
+            return 0;
+        }
+    }
+    for (int s = np; s < GS_MAX_PLAYERS; s++) {
+        const GsPileVars* pile = &vars->piles[s];
+        if (pile->hand_num || pile->pass_num || pile->play_num || pile->win_num) {
+            return Fail(who, __PRETTY_FUNCTION__, "cards at an empty seat", s, pile->hand_num);
+        }
+    }
+    if (!InRange(vars->dealer, 0, np - 1)) {
+        return Fail(who, __PRETTY_FUNCTION__, "dealer", vars->dealer, np);
+    }
+    const int state = vars->main_state;
+    if (!InRange(state, GS_STATE_NOT_STARTED, GS_STATE_GAME_OVER) && state != GS_STATE_STOPPED) {
+        return Fail(who, __PRETTY_FUNCTION__, "main state", state, 0);
+    }
+    for (int s = 0; s < np; s++) {
+        if (!GameServerPassVarsCheck(&vars->pass[s], np, who)) {
+            return 0;
+        }
+    }
+    if (vars->pass_code > GS_PASS_NONE || vars->play_setup > 1) {
+        return Fail(who, __PRETTY_FUNCTION__, "pass code or play set-up", vars->pass_code, vars->play_setup);
+    }
+    if (!GameServerPlayingVarsCheck(&vars->play, np, who) || !GameServerPlayingVarsCheck(&vars->prev_play, np, who)) {
+        return 0;
+    }
+    if (vars->game_over > 1 || vars->num_winners > np || vars->num_losers > np) {
+        return Fail(who, __PRETTY_FUNCTION__, "game over, winners or losers", vars->num_winners, vars->num_losers);
+    }
+    for (int i = 0; i < vars->num_winners; i++) {
+        if (!InRange(vars->winners[i], 0, np - 1)) {
+            return Fail(who, __PRETTY_FUNCTION__, "winner", i, vars->winners[i]);
+        }
+    }
+    for (int i = 0; i < vars->num_losers; i++) {
+        if (!InRange(vars->losers[i], 0, np - 1)) {
+            return Fail(who, __PRETTY_FUNCTION__, "loser", i, vars->losers[i]);
+        }
+    }
+    if (!InRange(vars->history_num, 0, GS_MAX_HISTORY) || vars->hands_played < 0) {
+        return Fail(who, __PRETTY_FUNCTION__, "history or hands played", vars->history_num, vars->hands_played);
+    }
+    for (int i = 0; i < vars->history_num; i++) {
+        if (!InRange(vars->shooters[i], -1, np - 1)) {
+            return Fail(who, __PRETTY_FUNCTION__, "moon shooter", i, vars->shooters[i]);
+        }
+    }
+    return 1;
+}

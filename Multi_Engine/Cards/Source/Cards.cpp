@@ -1,0 +1,150 @@
+// Cards.cpp: the card manager's general settings: card size, layout edges, random misalignment and callbacks.
+#include "Cards.h"
+
+#include "EngDebug.h"
+
+namespace {
+const float kDegToRad = 0.017453292f;
+}
+
+Cards::Cards(Game* game) : m_game(game) {
+    DebugAssertAlt(game != nullptr, __PRETTY_FUNCTION__, "No game");
+    ResetVars();
+}
+
+Cards::~Cards() {}
+
+void Cards::ResetVars() {
+    m_use_models = 0;
+    m_aces_high = 0;
+    m_width = m_height = m_thickness = 1.0f;
+    m_half_width = m_half_height = m_half_thickness = 0.5f;
+    m_model_scale[0] = m_model_scale[1] = m_model_scale[2] = 1.0f;
+    m_use_shadows = 0;
+    m_after_setup_cb = nullptr;
+    m_after_setup_user = nullptr;
+    m_adjust_cb = nullptr;
+    m_adjust_user = nullptr;
+    m_end_y_on = m_end_x_on = 0;
+    m_end_y = m_end_x = 0;
+    m_rand_gap_v_on = m_rand_gap_h_on = 0;
+    m_rand_gap_v = m_rand_gap_h = 0;
+    for (int i = 0; i < 3; i++) {
+        m_rand_angle_on[i] = 0;
+        m_rand_angle[i] = 0;
+    }
+    m_screen_to_table_cb = nullptr;
+    m_screen_to_table_user = nullptr;
+}
+
+void Cards::SetCardModelDimensionsForGame(float width, float height, float thickness, float model_x_scale,
+                                          float model_y_scale, float model_z_scale) {
+    if (width > 0) m_width = width;
+    if (height > 0) m_height = height;
+    if (thickness > 0) m_thickness = thickness;
+    if (model_x_scale > 0) m_model_scale[0] = model_x_scale;
+    if (model_y_scale > 0) m_model_scale[1] = model_y_scale;
+    if (model_z_scale > 0) m_model_scale[2] = model_z_scale;
+    m_half_width = m_width * 0.5f;
+    m_half_height = m_height * 0.5f;
+    m_half_thickness = m_thickness * 0.5f;
+}
+
+void Cards::SetCardAlignRandomGapMults(float horizontal_max, float vertical_max) {
+    m_rand_gap_h_on = (horizontal_max > 0 && horizontal_max < 1) ? 1 : 0;
+    m_rand_gap_h = m_rand_gap_h_on ? horizontal_max : 0;
+    m_rand_gap_v_on = (vertical_max > 0 && vertical_max < 1) ? 1 : 0;
+    m_rand_gap_v = m_rand_gap_v_on ? vertical_max : 0;
+}
+
+void Cards::SetCardAlignRandomAngleMultsDeg(float horizontal, float stacked_and_vertical, float spread_fan) {
+    const float values[3] = {horizontal, stacked_and_vertical, spread_fan};
+    for (int i = 0; i < 3; i++) {
+        m_rand_angle_on[i] = values[i] > 0 ? 1 : 0;
+        m_rand_angle[i] = values[i] > 0 ? values[i] * kDegToRad : 0;
+    }
+}
+
+char Cards::GetRandomGapVertical(float* max) const {
+    if (max) *max = m_rand_gap_v;
+    return m_rand_gap_v_on;
+}
+
+char Cards::GetRandomGapHorizontal(float* max) const {
+    if (max) *max = m_rand_gap_h;
+    return m_rand_gap_h_on;
+}
+
+float Cards::GetRandomAngle(int setting) const {
+    if (setting < 0 || setting > 2 || !m_rand_angle_on[setting]) {
+        return 0;
+    }
+    return m_rand_angle[setting];
+}
+
+void Cards::SetAfterCardGroupSetupCB(CardsAfterCardGroupSetupCB cb, void* user) {
+    m_after_setup_cb = cb;
+    m_after_setup_user = user;
+}
+
+void Cards::CallAfterCardGroupSetupCB(CardGroup* group) {
+    if (m_after_setup_cb) {
+        m_after_setup_cb(group, m_after_setup_user);
+    }
+}
+
+void Cards::UpdateSetCardAdjustmentsCallback(CardsCardAdjustmentsCB cb, void* user) {
+    m_adjust_cb = cb;
+    m_adjust_user = user;
+}
+
+void Cards::CallCardAdjustmentsCB(Card* card) {
+    if (m_adjust_cb) {
+        m_adjust_cb(card, m_adjust_user);
+    }
+}
+
+void Cards::SetEndOfTableY(char on, float y) {
+    m_end_y_on = on;
+    if (on) m_end_y = y;
+}
+
+void Cards::SetEndOfTableX(char on, float x) {
+    m_end_x_on = on;
+    if (on) m_end_x = x;
+}
+
+char Cards::GetEndOfTableY(float* y) const {
+    if (y) *y = m_end_y;
+    return m_end_y_on;
+}
+
+char Cards::GetEndOfTableX(float* x) const {
+    if (x) *x = m_end_x;
+    return m_end_x_on;
+}
+
+float Cards::GetTopCardHeight(float base, int num) const {
+    if (num <= 1) {
+        return base;
+    }
+    return base + (float)(num - 1) * m_thickness;
+}
+
+void Cards::SetScreenToTableCB(CardsScreenToTableCB cb, void* user) {
+    m_screen_to_table_cb = cb;
+    m_screen_to_table_user = user;
+}
+
+char Cards::Get3dPointUnderCursor(int screen_x, int screen_y, float z, float* out_x, float* out_y) {
+    if (!m_screen_to_table_cb) {
+        return 0;
+    }
+    float x = 0, y = 0;
+    if (!m_screen_to_table_cb(m_screen_to_table_user, screen_x, screen_y, z, &x, &y)) {
+        return 0;
+    }
+    if (out_x) *out_x = x;
+    if (out_y) *out_y = y;
+    return 1;
+}

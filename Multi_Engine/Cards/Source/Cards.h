@@ -1,0 +1,91 @@
+// Cards.h: the card manager's general settings: card size, layout edges, random misalignment and callbacks.
+#pragma once
+
+#include "CardsTypes.h"
+
+class Game;
+class Card;
+class CardGroup;
+
+typedef void (*CardsAfterCardGroupSetupCB)(CardGroup* group, void* user);
+typedef void (*CardsCardAdjustmentsCB)(Card* card, void* user);
+// Turns a screen point into the table plane at height z; 1 on success.
+typedef char (*CardsScreenToTableCB)(void* user, int screen_x, int screen_y, float z, float* out_x, float* out_y);
+
+// The drawing, deck, generation and animation members of the manager arrive with those modules; the
+// settings below are what cards and groups read through their manager pointer.
+class Cards {
+public:
+    explicit Cards(Game* game);
+    ~Cards();
+    Cards(const Cards&) = delete;
+    Cards& operator=(const Cards&) = delete;
+
+    void ResetVars();
+
+    Game* GetGame() const { return m_game; }
+    void AcesAreHigh() { m_aces_high = 1; }
+    char GetAcesHigh() const { return m_aces_high; }
+    void UseShadows(char on) { m_use_shadows = on; }
+    char GetUseShadows() const { return m_use_shadows; }
+
+    // Each value above 0 replaces the stored one; the halves follow.
+    void SetCardModelDimensionsForGame(float width, float height, float thickness, float model_x_scale,
+                                       float model_y_scale, float model_z_scale);
+    float GetCardWidth() const { return m_width; }
+    float GetCardHeight() const { return m_height; }
+    float GetCardThickness() const { return m_thickness; }
+    float GetCardHalfWidth() const { return m_half_width; }
+    float GetCardHalfHeight() const { return m_half_height; }
+    float GetCardHalfThickness() const { return m_half_thickness; }
+
+    // A value in (0, 1) is stored with its flag on; anything else switches that gap off.
+    void SetCardAlignRandomGapMults(float horizontal_max, float vertical_max);
+    // Angles above 0 (degrees) are stored in radians with their flag on: horizontal layouts, stacked and
+    // vertical layouts, spread fans.
+    void SetCardAlignRandomAngleMultsDeg(float horizontal, float stacked_and_vertical, float spread_fan);
+    char GetRandomGapVertical(float* max) const;
+    char GetRandomGapHorizontal(float* max) const;
+    // Setting 0 horizontal, 1 stacked and vertical, 2 spread fans; 0 when off.
+    float GetRandomAngle(int setting) const;
+
+    void SetAfterCardGroupSetupCB(CardsAfterCardGroupSetupCB cb, void* user);
+    void CallAfterCardGroupSetupCB(CardGroup* group);
+    void UpdateSetCardAdjustmentsCallback(CardsCardAdjustmentsCB cb, void* user);
+    char HasCardAdjustmentsCB() const { return m_adjust_cb != nullptr; }
+    void CallCardAdjustmentsCB(Card* card);
+
+    void SetEndOfTableY(char on, float y);
+    void SetEndOfTableX(char on, float x);
+    char GetEndOfTableY(float* y) const;
+    char GetEndOfTableX(float* x) const;
+
+    float GetTopCardHeight(float base, int num) const;
+
+    // The drawing device's unprojection; without it no screen point can be placed on the table.
+    void SetScreenToTableCB(CardsScreenToTableCB cb, void* user);
+    char Get3dPointUnderCursor(int screen_x, int screen_y, float z, float* out_x, float* out_y);
+
+private:
+    Game* m_game;
+    char m_use_models;
+    char m_aces_high;
+    float m_width, m_height, m_thickness;
+    float m_half_width, m_half_height, m_half_thickness;
+    float m_model_scale[3];
+    char m_use_shadows;
+    CardsAfterCardGroupSetupCB m_after_setup_cb;
+    void* m_after_setup_user;
+    CardsCardAdjustmentsCB m_adjust_cb;
+    void* m_adjust_user;
+    char m_end_y_on;
+    float m_end_y;
+    char m_end_x_on;
+    float m_end_x;
+    char m_rand_gap_v_on, m_rand_gap_h_on;
+    float m_rand_gap_v, m_rand_gap_h;
+    char m_rand_angle_on[3];
+    float m_rand_angle[3];
+    CardsScreenToTableCB m_screen_to_table_cb;
+    void* m_screen_to_table_user;
+};

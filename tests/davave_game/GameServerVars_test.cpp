@@ -1,0 +1,250 @@
+// Tests of the game state record: its byte layout, its network byte order and the check of a received record.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "FixedMaxCards/CardGroup_FixedMaxCards.h"
+#include "GameServer.h"
+#include "GameServerVars.h"
+#include "LogCapture.h"
+
+namespace {
+
+// A consistent record of a four-player game in its first trick.
+GameServerVars SampleVars() {
+    GameServerVars v;
+    memset(&v, 0, sizeof(v));
+    v.setup = 1;
+    v.version = 2700;
+    v.net_version = 2700;
+    v.num_players = 4;
+    const char* names[4] = {"Ann", "Bob", "Cid", "Dee"};
+    for (int s = 0; s < 4; s++) {
+        v.players[s].type = s == 0 ? 0 : 1;
+        v.players[s].first_type = v.players[s].type;
+        v.players[s].comp_index = s == 0 ? -1 : s - 1;
+        strcpy(v.players[s].name, names[s]);
+        v.players[s].user_id = (EngUInt16)(0x0102 * (s + 1));
+        v.players[s].total = 1000 * s + 7;
+        v.players[s].hand_scores[0] = (EngInt16)(s - 2);
+        v.players[s].hand_scores[49] = 0x1234;
+        v.players[s].progress = 2;
+    }
+    v.cards_per_hand = 13;
+    v.cards_to_pass = 3;
+    CardBasic deck[52];
+    CardGroup_FillAFullDeckOrDecks(deck, 52, 1);
+    for (int s = 0; s < 4; s++) {
+        for (int i = 0; i < 13; i++) {
+            v.piles[s].hand[i] = deck[s * 13 + i];
+        }
+        v.piles[s].hand_num = 13;
+    }
+    v.dealer = 3;
+    v.main_state = GS_STATE_PLAYING;
+    for (int s = 0; s < 5; s++) v.pass[s].to_player = -1;
+    v.pass_code = GS_PASS_NONE;
+    v.play_setup = 1;
+    for (GameServerPlayingVars* play : {&v.play, &v.prev_play}) {
+        for (GsTrickPlayer& p : play->players) {
+            p.card = {-1, -1};
+            p.may_claim = -1;
+            p.shoot_type = -1;
+        }
+        play->winner = -1;
+        play->leader = 1;
+        play->cur_player = 1;
+    }
+    v.history_num = 1;
+    v.shooters[0] = -1;
+    v.hands_played = 300;
+    return v;
+}
+
+TEST(GameServerVarsTest, GoldenBytes) {
+    const GameServerVars v = SampleVars();
+    std::vector<EngUInt8> bytes(GS_VARS_BYTES);
+    GameServerVarsToBytes(&v, bytes.data());
+    struct Case {
+        int offset;
+        EngUInt8 value;
+        const char* what;
+    };
+    const Case cases[] = {
+        {0, 1, "set-up flag"},
+        {4, 0x8C, "version, low byte"},
+        {5, 0x0A, "version, high byte"},
+        {8, 0x8C, "network version"},
+        {12, 4, "players"},
+        {16 + 0, 0, "seat 0 type"},
+        {16 + 176 + 0, 1, "seat 1 type"},
+        {16 + 176 + 2, 0, "seat 1 computer slot"},
+        {16 + 5, 'A', "seat 0 name"},
+        {16 + 176 * 2 + 6, 'i', "seat 2 name"},
+        {16 + 176 + 26, 0x04, "seat 1 user id, low byte"},
+        {16 + 176 + 27, 0x02, "seat 1 user id, high byte"},
+        {16 + 176 + 36, 0xEF, "seat 1 total 1007, low byte"},
+        {16 + 176 + 37, 0x03, "seat 1 total, second byte"},
+        {16 + 40, 0xFE, "seat 0 first hand score -2"},
+        {16 + 41, 0xFF, "its high byte"},
+        {16 + 140, 2, "seat 0 progress"},
+        {896, 13, "cards per hand"},
+        {897, 3, "cards to pass"},
+        {1002, 0, "deck count"},
+        {1003, 0, "seat 0 first card: hearts"},
+        {1004, 14, "the ace"},
+        {1003 + 34, 13, "seat 0 hand count"},
+        {1003 + 150 + 34, 13, "seat 1 hand count"},
+        {1003 + 150, 1, "seat 1 first card: spades"},
+        {1753, 3, "dealer"},
+        {1754, 3, "main state"},
+        {1755, 0xFF, "seat 0 pass target -1"},
+        {1795, 5, "pass code"},
+        {1796, 1, "play set-up"},
+        {1797 + 2, 0xFF, "trick seat 0 card suit -1"},
+        {1797 + 26, 1, "trick leader"},
+        {1797 + 27, 1, "seat to play"},
+        {1797 + 233, 0xFF, "trick winner -1"},
+        {2033 + 26, 1, "previous trick leader"},
+        {2282, 1, "history count"},
+        {2284, 0xFF, "first shooter -1"},
+        {2334, 0x2C, "hands played 300, low byte"},
+        {2335, 0x01, "its high byte"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.value, bytes[c.offset]) << c.what << " at " << c.offset;
+    }
+    GameServerVars back;
+    GameServerVarsFromBytes(&back, bytes.data());
+    EXPECT_EQ(0, memcmp(&v, &back, sizeof(v)));
+}
+
+TEST(GameServerVarsTest, NetworkOrderSwapsTheListedFieldsOnly) {
+    const GameServerVars v = SampleVars();
+    GameServerVars net = v;
+    GameServer_ConvertVarsForNetwork(&net, 1);
+    const EngUInt8* b = (const EngUInt8*)&net;
+    const EngUInt8 version[4] = {0x00, 0x00, 0x0A, 0x8C};
+    EXPECT_EQ(0, memcmp(version, b + 4, 4));
+    EXPECT_EQ(0, memcmp(version, b + 8, 4));
+    EXPECT_EQ(0x00, b[2282]);
+    EXPECT_EQ(0x01, b[2283]);
+    EXPECT_EQ(0x01, b[2334]);
+    EXPECT_EQ(0x2C, b[2335]);
+    const int seat1 = 16 + 176;
+    EXPECT_EQ(0x04, b[seat1 + 26]) << "the user id travels as stored";
+    EXPECT_EQ(0x02, b[seat1 + 27]);
+    const EngUInt8 total[4] = {0x00, 0x00, 0x03, 0xEF};
+    EXPECT_EQ(0, memcmp(total, b + seat1 + 36, 4));
+    EXPECT_EQ(0x12, b[seat1 + 40 + 98]) << "the last hand score is big-endian";
+    EXPECT_EQ(0x34, b[seat1 + 40 + 99]);
+    EXPECT_EQ(0, memcmp(&v.piles, &net.piles, sizeof(v.piles))) << "cards are single bytes";
+    GameServer_ConvertVarsForNetwork(&net, 0);
+    EXPECT_EQ(0, memcmp(&v, &net, sizeof(v)));
+}
+
+TEST(GameServerVarsTest, PassTargets) {
+    struct Case {
+        int code, seat, players, target;
+    };
+    const Case cases[] = {
+        {GS_PASS_LEFT, 0, 4, 1},       {GS_PASS_LEFT, 3, 4, 0},       {GS_PASS_LEFT, 2, 3, 0},
+        {GS_PASS_RIGHT, 0, 4, 3},      {GS_PASS_RIGHT, 0, 3, 2},      {GS_PASS_ALT_LEFT, 1, 3, 2},
+        {GS_PASS_ALT_RIGHT, 1, 4, 0},  {GS_PASS_ALT_ACROSS, 1, 4, 3}, {GS_PASS_ALT_ACROSS, 3, 4, 1},
+        {GS_PASS_ALT_ACROSS, 1, 3, -1}, {GS_PASS_NONE, 1, 4, -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.target, GameServerVarsPassTarget(c.code, c.seat, c.players))
+            << c.code << " " << c.seat << "/" << c.players;
+    }
+}
+
+struct BadRecord {
+    const char* what;
+    std::function<void(GameServerVars*)> spoil;
+};
+
+TEST(GameServerVarsTest, CheckRefusesEveryOverrun) {
+    ResetLogForTest();
+    GameServerVars good = SampleVars();
+    ASSERT_EQ(1, GameServerVarsCheck(&good, "test"));
+    const BadRecord cases[] = {
+        {"two players", [](GameServerVars* v) { v->num_players = 2; }},
+        {"five players", [](GameServerVars* v) { v->num_players = 5; }},
+        {"name without end", [](GameServerVars* v) { memset(v->players[1].name, 'x', 20); }},
+        {"unused seat name without end", [](GameServerVars* v) { memset(v->players[4].name, 'x', 20); }},
+        {"seat type", [](GameServerVars* v) { v->players[2].type = 3; }},
+        {"computer slot", [](GameServerVars* v) { v->players[2].comp_index = 5; }},
+        {"progress", [](GameServerVars* v) { v->players[0].progress = 3; }},
+        {"cards per hand", [](GameServerVars* v) { v->cards_per_hand = 18; }},
+        {"deal larger than the deck", [](GameServerVars* v) { v->cards_per_hand = 14; }},
+        {"cards to pass", [](GameServerVars* v) { v->cards_to_pass = 4; }},
+        {"deck count", [](GameServerVars* v) { v->deck_num = 53; }},
+        {"hand count", [](GameServerVars* v) { v->piles[1].hand_num = 18; }},
+        {"negative hand count", [](GameServerVars* v) { v->piles[1].hand_num = -1; }},
+        {"pass pile count", [](GameServerVars* v) { v->piles[1].pass_num = 4; }},
+        {"play pile count", [](GameServerVars* v) { v->piles[1].play_num = 2; }},
+        {"win pile count", [](GameServerVars* v) { v->piles[1].win_num = 53; }},
+        {"cards at an unused seat", [](GameServerVars* v) { v->piles[4].win_num = 1; }},
+        {"card rank", [](GameServerVars* v) { v->piles[2].hand[3].rank = 15; }},
+        {"low ace", [](GameServerVars* v) { v->piles[2].hand[3].rank = 1; }},
+        {"card suit", [](GameServerVars* v) { v->piles[2].hand[3].suit = 4; }},
+        {"card held twice", [](GameServerVars* v) { v->piles[2].hand[3] = v->piles[1].hand[0]; }},
+        {"dealer", [](GameServerVars* v) { v->dealer = 4; }},
+        {"main state", [](GameServerVars* v) { v->main_state = 6; }},
+        {"pass target", [](GameServerVars* v) { v->pass[1].to_player = 4; }},
+        {"pass count", [](GameServerVars* v) { v->pass[1].num_chosen = 4; }},
+        {"pass code", [](GameServerVars* v) { v->pass_code = 6; }},
+        {"trick number", [](GameServerVars* v) { v->play.round = 18; }},
+        {"trick leader", [](GameServerVars* v) { v->play.leader = 4; }},
+        {"seat to play", [](GameServerVars* v) { v->prev_play.cur_player = -1; }},
+        {"tricks logged", [](GameServerVars* v) { v->play.num_logged = 18; }},
+        {"trick log winner", [](GameServerVars* v) {
+             v->play.num_logged = 1;
+             v->play.log[0].winner = 7;
+         }},
+        {"played card", [](GameServerVars* v) {
+             v->play.players[1].played = 1;
+             v->play.players[1].card = {5, 5};
+         }},
+        {"moon choice awaited", [](GameServerVars* v) { v->play.waiting_shoot = 5; }},
+        {"winners", [](GameServerVars* v) { v->num_winners = 5; }},
+        {"winner seat", [](GameServerVars* v) {
+             v->num_winners = 1;
+             v->winners[0] = 4;
+         }},
+        {"history count", [](GameServerVars* v) { v->history_num = 51; }},
+        {"shooter", [](GameServerVars* v) { v->shooters[0] = 4; }},
+        {"hands played", [](GameServerVars* v) { v->hands_played = -1; }},
+    };
+    for (const BadRecord& c : cases) {
+        GameServerVars v = good;
+        c.spoil(&v);
+        const GameServerVars before = v;
+        EXPECT_EQ(0, GameServerVarsCheck(&v, "test")) << c.what;
+        EXPECT_EQ(0, memcmp(&before, &v, sizeof(v))) << c.what;
+    }
+    EXPECT_TRUE(LogContains("test: bad record"));
+}
+
+TEST(GameServerVarsTest, SortedHandsRunFromTheAceDownBySuit) {
+    const char* unsorted = "2c Ah 5d Ks Qh 3c 2h As Td";
+    std::vector<CardBasic> hand;
+    const std::string ranks = "??23456789TJQKA", suits = "hsdc";
+    for (const char* p = unsorted; *p; p += 3) {
+        hand.push_back({(EngInt8)suits.find(p[1]), (EngInt8)ranks.find(p[0])});
+        if (!p[2]) break;
+    }
+    GameServer_SortHand(hand.data(), (int)hand.size());
+    std::string out;
+    for (const CardBasic& c : hand) {
+        out += ranks[c.rank];
+        out += suits[c.suit];
+        out += ' ';
+    }
+    EXPECT_EQ("Ah Qh 2h As Ks Td 5d 3c 2c ", out);
+}
+
+}  // namespace
