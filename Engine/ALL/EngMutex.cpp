@@ -52,7 +52,9 @@ char EngMutex::Lock() {
         DebugErrorQuickAlt(__PRETTY_FUNCTION__, "Mutex not setup.");
         return 0;
     }
-    for (int attempt = 0; attempt < m_lock_time_ms; attempt++) {
+    // A lock time under a millisecond still gets one attempt, so a free mutex is always had.
+    int attempts = m_lock_time_ms > 0 ? m_lock_time_ms : 1;
+    for (int attempt = 0; attempt < attempts; attempt++) {
         int rc = pthread_mutex_trylock(&m_mutex);
         if (rc == 0) {
             return 1;

@@ -62,6 +62,15 @@ TEST(MutexTest, SecondLockFromTheSameThreadFailsAfterTheLockTime) {
     EXPECT_EQ(1, m.Unlock());
 }
 
+TEST(MutexTest, LockTimeUnderAMillisecondStillLocksAFreeMutex) {
+    EngMutex m(0.0004);
+    ASSERT_EQ(1, m.IsSetup());
+    EXPECT_EQ(0, m.GetLockTimeMs());
+    EXPECT_EQ(1, m.Lock());
+    EXPECT_EQ(0, m.Lock());
+    EXPECT_EQ(1, m.Unlock());
+}
+
 TEST(MutexTest, NullMutexGivesDNEX) {
     EXPECT_EQ(0, EngMutexLock(nullptr));
     EXPECT_EQ(0, EngMutexUnlock(nullptr));
