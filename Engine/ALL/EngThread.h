@@ -9,6 +9,8 @@
 
 struct EngThreadShared;
 
+// A subclass stops its thread with Destroy in its own destructor: during the base destructor only the base
+// callbacks would run.
 class EngThread {
 public:
     // name: at most 15 characters kept. debug_level 0..4 sets how much is traced to standard error.
@@ -62,7 +64,8 @@ private:
 
     char m_debug_level;
     char m_name[16];
-    char m_extra;
+    // Kept as given; the thread never reads it.
+    [[maybe_unused]] char m_extra;
     int m_tick_sleep_us;
     char (*m_tick_cb)(void*);
     void* m_tick_user_data;

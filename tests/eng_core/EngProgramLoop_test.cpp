@@ -14,8 +14,6 @@
 
 namespace {
 
-const double kFrame = 1.0 / 60.0;
-
 // A program with a fake window and device, ready to run its loop.
 struct LoopRig {
     LoopRig() {
