@@ -1,6 +1,7 @@
 // Program.cpp: the game's program callbacks.
 #include "Program.h"
 
+#include "CurlInterface.h"
 #include "EngDebug.h"
 #include "EngMain.h"
 
@@ -9,6 +10,7 @@ Program::Program() {}
 Program::~Program() {}
 
 char Program::InitCB(int, char**) {
+    CurlInterface_InitCurl();
     return 1;
 }
 
@@ -56,4 +58,6 @@ void Program::WindowResizedCB() {}
 
 void Program::PreDeviceExitCB() {}
 
-void Program::ExitCB() {}
+void Program::ExitCB() {
+    CurlInterface_ExitCurl();
+}

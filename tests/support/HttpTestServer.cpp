@@ -1,0 +1,101 @@
+// HttpTestServer.cpp: the loopback test server over cpp-httplib, and certificates from the openssl program.
+#include "HttpTestServer.h"
+
+#include <chrono>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+HttpTestServer::HttpTestServer() : m_server(new httplib::Server()), m_port(0), m_tls(false), m_release_count(0), m_closing(false) {}
+
+HttpTestServer::HttpTestServer(const std::string& cert_file, const std::string& key_file)
+    : m_server(new httplib::SSLServer(cert_file.c_str(), key_file.c_str())), m_port(0), m_tls(true),
+      m_release_count(0), m_closing(false) {}
+
+HttpTestServer::~HttpTestServer() {
+    {
+        std::lock_guard<std::mutex> lock(m_hold_mutex);
+        m_closing = true;
+    }
+    Release();
+    m_server->stop();
+    if (m_thread.joinable()) {
+        m_thread.join();
+    }
+}
+
+bool HttpTestServer::Start() {
+    if (!m_server->is_valid()) {
+        return false;
+    }
+    m_port = m_server->bind_to_any_port("127.0.0.1");
+    if (m_port <= 0) {
+        return false;
+    }
+    m_thread = std::thread([this] { m_server->listen_after_bind(); });
+    for (int i = 0; i < 500 && !m_server->is_running(); i++) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return m_server->is_running();
+}
+
+std::string HttpTestServer::Url(const std::string& path) const {
+    return std::string(m_tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(m_port) + path;
+}
+
+void HttpTestServer::Hold(double seconds) {
+    std::unique_lock<std::mutex> lock(m_hold_mutex);
+    unsigned count = m_release_count;
+    m_hold_cv.wait_for(lock, std::chrono::duration<double>(seconds),
+                       [this, count] { return m_closing || m_release_count != count; });
+}
+
+void HttpTestServer::Release() {
+    {
+        std::lock_guard<std::mutex> lock(m_hold_mutex);
+        m_release_count++;
+    }
+    m_hold_cv.notify_all();
+}
+
+bool MakeSelfSignedCertificate(const std::string& dir, std::string* cert_file, std::string* key_file) {
+    *cert_file = dir + "/cert.pem";
+    *key_file = dir + "/key.pem";
+    const char* argv[] = {"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+                          "-nodes", "-keyout", key_file->c_str(), "-out", cert_file->c_str(), "-days", "2",
+                          "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, "openssl", &actions, nullptr, (char* const*)argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
+        return false;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::string UnusedLoopbackUrl(const std::string& path) {
+    // A port that was free a moment ago: bound, read back, closed.
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr = {};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof(addr);
+    int port = 9;
+    if (fd >= 0 && bind(fd, (sockaddr*)&addr, sizeof(addr)) == 0 && getsockname(fd, (sockaddr*)&addr, &len) == 0) {
+        port = ntohs(addr.sin_port);
+    }
+    if (fd >= 0) {
+        close(fd);
+    }
+    return "http://127.0.0.1:" + std::to_string(port) + path;
+}
