@@ -2,8 +2,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "EngFile.h"
 #include "EngMemory.h"
@@ -24,6 +26,22 @@ bool Setup() {
     return true;
 }
 
+// The first byte picks a signature to put in front, so that short runs reach every decoder.
+std::vector<uint8_t> WithSignature(const uint8_t* data, size_t size) {
+    static const std::vector<uint8_t> kSignatures[] = {
+        {},
+        {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'},
+        {'B', 'M'},
+        {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+        {'G', 'I', 'F', '8', '9', 'a'},
+        {0xFF, 0xD8, 0xFF},
+    };
+    const std::vector<uint8_t>& sig = kSignatures[data[0] % 6];
+    std::vector<uint8_t> out(sig);
+    out.insert(out.end(), data + 1, data + size);
+    return out;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -31,8 +49,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!ready || size < 1 || size > (1 << 20)) {
         return 0;
     }
-    EngFileOpenWriteAndClose(work_path.c_str(), 0, data, (EngUInt32)size);
+    std::vector<uint8_t> bytes = WithSignature(data, size);
+    if (bytes.empty()) {
+        return 0;
+    }
+    EngFileOpenWriteAndClose(work_path.c_str(), 0, bytes.data(), (EngUInt32)bytes.size());
     const char* path = work_path.c_str();
+    data = bytes.data();
+    size = bytes.size();
 
     EngTga image;
     image.LoadFromFile(path, 1);

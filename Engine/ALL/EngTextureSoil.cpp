@@ -76,8 +76,8 @@ char HeaderSizeIsSane(const unsigned char* b, int len) {
     if (stbi_jpeg_test_memory(b, len)) {
         return 1;
     }
-    if (len >= 18 && stbi_tga_test_memory(b, len)) {
-        return SideOk(LE16(b + 12)) && SideOk(LE16(b + 14));
+    if (stbi_tga_test_memory(b, len)) {
+        return len >= 18 && SideOk(LE16(b + 12)) && SideOk(LE16(b + 14));
     }
     return 1;
 }
