@@ -254,11 +254,12 @@ char CurlInterface::ExitWithWait() {
         if (m_verbose) {
             DebugInfoAlt(__PRETTY_FUNCTION__, "Waiting for perform to complete...");
         }
-        // The program clock may be standing still when the main thread itself waits.
-        const double start = EngMainGetCurrentTimeWithoutUpdatingGlobalCurrentTime();
+        // A clock of its own: the program clock stands still while the main thread waits here, and a wall clock
+        // may jump.
+        const double start = EngMainGetMonotonicTime();
         int sleeps = 0;
         while (m_doing_perform.load() &&
-               EngMainGetCurrentTimeWithoutUpdatingGlobalCurrentTime() - start < WAIT_LIMIT_SECONDS) {
+               EngMainGetMonotonicTime() - start < WAIT_LIMIT_SECONDS) {
             EngMiscCallPlatformSleepFunc(WAIT_STEP_SECONDS);
             if (m_self != this) {
                 DebugErrorAlt(__PRETTY_FUNCTION__, "Destroyed while waiting.");
