@@ -14,3 +14,10 @@ add_custom_target(davave_resources ALL
 function(davave_add_generated_resource target)
   add_dependencies(davave_resources ${target})
 endfunction()
+
+# The game's font comes from Debian's ttf-bitstream-vera.
+set(DAVAVE_VERA_BOLD /usr/share/fonts/truetype/ttf-bitstream-vera/VeraBd.ttf)
+add_custom_target(davave_fonts
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${DAVAVE_VERA_BOLD} ${DAVAVE_BUNDLE_RESOURCES}/VeraBd.ttf
+  COMMENT "Copying VeraBd.ttf into the bundle")
+add_dependencies(davave_resources davave_fonts)

@@ -21,3 +21,6 @@ find_package(JPEG REQUIRED)
 find_package(GIF REQUIRED)
 find_library(SOIL_LIBRARY NAMES SOIL REQUIRED)
 find_path(SOIL_INCLUDE_DIR SOIL/SOIL.h REQUIRED)
+
+# Fonts.
+pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
