@@ -14,6 +14,22 @@
 #include "GameClient.h"
 #include "GameServer.h"
 
+// Cards written as "Ah Qs 2c": rank letter, suit letter.
+inline std::vector<CardBasic> ParseCards(const char* text) {
+    std::vector<CardBasic> out;
+    const std::string ranks = "??23456789TJQKA";
+    const std::string suits = "hsdc";
+    for (const char* p = text; *p;) {
+        if (*p == ' ') {
+            p++;
+            continue;
+        }
+        out.push_back({(EngInt8)suits.find(p[1]), (EngInt8)ranks.find(p[0])});
+        p += 2;
+    }
+    return out;
+}
+
 struct RigMessage {
     int seat;
     int id;
@@ -82,6 +98,7 @@ public:
     }
 
     GameServerVars* Vars() { return server->GetVarsForTest(); }
+    const GameTableLink* Link() const { return &m_link; }
 
     Game game{"Test"};
     std::unique_ptr<GameServer> server;

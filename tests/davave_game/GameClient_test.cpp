@@ -1,0 +1,344 @@
+// Tests of the game client: taking states, its queue, its requests, the seat types and the end-of-game text.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "EngMain.h"
+#include "EngMemory.h"
+#include "FixedMaxCards/CardGroup_FixedMaxCards.h"
+#include "Game.h"
+#include "GameClient.h"
+#include "LogCapture.h"
+
+namespace {
+
+struct Sent {
+    int seat, id;
+    std::vector<EngUInt8> data;
+};
+
+class GameClientTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetLogForTest();
+        eng_main_current_time = 100;
+        memset(&link, 0, sizeof(link));
+        link.context = this;
+        link.send_message_from_game_client_to_game_server = [](void* ctx, int seat, int id, const void* data,
+                                                               int size) -> char {
+            GameClientTest* t = (GameClientTest*)ctx;
+            t->sent.push_back({seat, id, std::vector<EngUInt8>((const EngUInt8*)data, (const EngUInt8*)data + size)});
+            return 1;
+        };
+        link.get_local_player_number = [](void* ctx) -> int { return ((GameClientTest*)ctx)->local_seat; };
+        link.get_client_state = [](void* ctx) -> int { return ((GameClientTest*)ctx)->client_state; };
+        link.set_versions_incompatible = [](void* ctx, char v) { ((GameClientTest*)ctx)->incompatible = v; };
+        link.update_state_from_server_vars = [](void* ctx, char forced) -> char {
+            ((GameClientTest*)ctx)->updates++;
+            ((GameClientTest*)ctx)->forced_updates += forced;
+            return 1;
+        };
+        link.should_be_getting_card_played_msg = [](void*, int) -> char { return 1; };
+        link.incoming_need_card_played = [](void* ctx, const GsMsgNeedCardPlayed*) { ((GameClientTest*)ctx)->needs++; };
+    }
+
+    // A state in host order: four seats, seat 0 the host's person, dealt and waiting for the deal to be shown.
+    GameServerVars State() {
+        GameServerVars v;
+        memset(&v, 0, sizeof(v));
+        v.setup = 1;
+        v.version = v.net_version = 2700;
+        v.num_players = 4;
+        const char* names[4] = {"Host", "Mia", "Ned", "Ola"};
+        for (int s = 0; s < 4; s++) {
+            v.players[s].type = s == 0 ? 0 : 2;
+            strcpy(v.players[s].name, names[s]);
+        }
+        v.cards_per_hand = 13;
+        v.cards_to_pass = 3;
+        CardGroup_FillAFullDeckOrDecks(v.deck, 52, 1);
+        v.deck_num = 52;
+        v.dealer = 0;
+        v.main_state = GS_STATE_DEALING;
+        for (int s = 0; s < 5; s++) v.pass[s].to_player = (EngInt8)(s < 4 ? (s + 1) % 4 : -1);
+        v.pass_code = GS_PASS_ALT_LEFT;
+        for (GameServerPlayingVars* p : {&v.play, &v.prev_play}) p->winner = -1;
+        return v;
+    }
+
+    char Send(GameClient& c, int id, GameServerVars v, char forced = 0) {
+        GameServer_ConvertVarsForNetwork(&v, 1);
+        return c.IncomingMessageFromGameServer(id, &v, sizeof(v), forced);
+    }
+
+    int CountSent(int id) const {
+        int n = 0;
+        for (const Sent& s : sent) n += s.id == id;
+        return n;
+    }
+
+    Game game{"Test"};
+    GameTableLink link;
+    std::vector<Sent> sent;
+    int local_seat = 1;
+    int client_state = 1;
+    char incompatible = 0;
+    int updates = 0;
+    int forced_updates = 0;
+    int needs = 0;
+};
+
+TEST_F(GameClientTest, TakesAStateAndSeesSeatsFromItsOwnMachine) {
+    GameClient client(&game, &link, 1);
+    ASSERT_EQ(1, Send(client, GS_MSG_SERVER_VARS, State()));
+    const GameServerVars* v = client.GetVars();
+    EXPECT_EQ(2700, v->version) << "host order again";
+    EXPECT_EQ(2, v->players[0].type) << "the host's own person is remote from here";
+    EXPECT_EQ(0, v->players[1].type) << "our seat is ours";
+    EXPECT_EQ(2, v->players[2].type);
+    EXPECT_STREQ("C1 Mia", client.GetLogName());
+    EXPECT_EQ(1, updates);
+    EXPECT_EQ(0, forced_updates);
+}
+
+TEST_F(GameClientTest, RecentStatesAreIgnoredButANeedIsTaken) {
+    GameClient client(&game, &link, 1);
+    ASSERT_EQ(1, Send(client, GS_MSG_SERVER_VARS, State()));
+    eng_main_current_time += 3;
+    GameServerVars second = State();
+    second.dealer = 2;
+    ASSERT_EQ(1, Send(client, GS_MSG_SERVER_VARS, second));
+    EXPECT_EQ(0, client.GetVars()->dealer);
+    EXPECT_TRUE(LogContains("Recieved server vars recently, ignoring message."));
+    ASSERT_EQ(1, Send(client, GS_MSG_SERVER_VARS_NEED, second));
+    EXPECT_EQ(2, client.GetVars()->dealer);
+    EXPECT_EQ(1, forced_updates);
+    eng_main_current_time += 4;
+    second.dealer = 3;
+    ASSERT_EQ(1, Send(client, GS_MSG_SERVER_VARS, second));
+    EXPECT_EQ(3, client.GetVars()->dealer);
+}
+
+TEST_F(GameClientTest, BadStatesChangeNothing) {
+    GameClient client(&game, &link, 1);
+    ASSERT_EQ(1, Send(client, GS_MSG_SERVER_VARS, State()));
+    eng_main_current_time += 10;
+    const GameServerVars before = *client.GetVars();
+    GameServerVars bad = State();
+    bad.piles[2].win_num = 60;
+    EXPECT_EQ(0, Send(client, GS_MSG_SERVER_VARS_NEED, bad));
+    bad = State();
+    bad.num_players = 2;
+    EXPECT_EQ(0, Send(client, GS_MSG_SERVER_VARS_NEED, bad));
+    bad = State();
+    bad.setup = 0;
+    EXPECT_EQ(0, Send(client, GS_MSG_SERVER_VARS_NEED, bad));
+    EXPECT_TRUE(LogContains("Vars not setup (0)."));
+    bad = State();
+    bad.net_version = 2600;
+    EXPECT_EQ(1, Send(client, GS_MSG_SERVER_VARS_NEED, bad));
+    EXPECT_EQ(2, incompatible);
+    EXPECT_TRUE(LogContains("Network versions not the same"));
+    GameServerVars short_state = State();
+    EXPECT_EQ(0, client.IncomingMessageFromGameServer(GS_MSG_SERVER_VARS_NEED, &short_state, 2339, 0));
+    EXPECT_TRUE(LogContains("Problem in msg SERVER_VARS_NEED from server."));
+    EXPECT_EQ(0, memcmp(&before, client.GetVars(), sizeof(before)));
+    EXPECT_EQ(0, client.IncomingMessageFromGameServer(GS_MSG_CLIENT_PLAY_CARD, nullptr, 0, 0));
+    EXPECT_TRUE(LogContains("Unexpected message CLIENT_PLAY_CARD from server."));
+}
+
+TEST_F(GameClientTest, AStateWithoutOurSeatWaitsThenIsDropped) {
+    GameClient client(&game, &link, 1);
+    client.Setup();
+    GameServerVars early = State();
+    early.players[1].name[0] = 0;
+    ASSERT_EQ(1, Send(client, GS_MSG_SERVER_VARS, early));
+    EXPECT_EQ(1, client.GetQueueLength()) << "waiting for our seat";
+    EXPECT_NE(1, client.GetVars()->setup);
+    // Taken on a later frame once the seat is there: a state that lists us arrives behind it.
+    ASSERT_EQ(1, Send(client, GS_MSG_SERVER_VARS_NEED, State()));
+    EXPECT_EQ(2, client.GetQueueLength());
+    EXPECT_EQ(2, client.Tick());
+    EXPECT_EQ(2, client.GetQueueLength()) << "still not listed: queued again";
+    EXPECT_EQ(2, client.Tick());
+    EXPECT_EQ(1, client.GetVars()->setup);
+
+    GameClient other(&game, &link, 1);
+    other.Setup();
+    ASSERT_EQ(1, Send(other, GS_MSG_SERVER_VARS, early));
+    int frames = 0;
+    while (other.GetQueueLength() > 0 && frames < 10000) {
+        other.Tick();
+        frames++;
+    }
+    EXPECT_EQ(0, other.GetQueueLength());
+    EXPECT_LT(frames, 1000) << "given up after a bounded number of tries";
+    EXPECT_TRUE(LogContains("Dropping a state that does not list us"));
+}
+
+TEST_F(GameClientTest, QueuedMessagesReplayOnePerFrameInOrder) {
+    GameClient client(&game, &link, 1);
+    client.Setup();
+    ASSERT_EQ(1, Send(client, GS_MSG_SERVER_VARS, State()));
+    const GameServerVars* v = client.GetVars();
+    // Seat 2 is dealt deck cards 50, 46 and 42; seat 3 deck card 49.
+    GsMsgClientsCardsToPass msgs[4] = {{2, 1, {v->deck[50], {0, 0}, {0, 0}}},
+                                       {2, 2, {v->deck[50], v->deck[46], {0, 0}}},
+                                       {2, 3, {v->deck[50], v->deck[46], v->deck[42]}},
+                                       {3, 1, {v->deck[49], {0, 0}, {0, 0}}}};
+    // One message already waits; the server's next three go behind it.
+    ASSERT_EQ(1, client.AddMessageToQueue(GS_MSG_CARDS_TO_PASS, &msgs[0], sizeof(msgs[0])));
+    for (int i = 1; i < 4; i++) {
+        ASSERT_EQ(1, client.IncomingMessageFromGameServer(GS_MSG_CARDS_TO_PASS, &msgs[i], sizeof(msgs[i]), 0));
+    }
+    EXPECT_EQ(4, client.GetQueueLength());
+    EXPECT_TRUE(LogContains("Queuing message CARDS_TO_PASS (3)."));
+    EXPECT_EQ(0, v->pass[2].num_chosen);
+    const int seat_after[4] = {2, 2, 2, 3};
+    const int count_after[4] = {1, 2, 3, 1};
+    for (int frame = 0; frame < 4; frame++) {
+        EXPECT_EQ(2, client.Tick());
+        EXPECT_EQ(3 - frame, client.GetQueueLength());
+        EXPECT_EQ(count_after[frame], v->pass[seat_after[frame]].num_chosen) << frame;
+    }
+    EXPECT_EQ(3, v->pass[2].num_chosen);
+    EXPECT_EQ(1, client.Tick());
+}
+
+TEST_F(GameClientTest, TheQueueHoldsAtMost101) {
+    GameClient client(&game, &link, 1);
+    for (int i = 0; i < 101; i++) {
+        ASSERT_EQ(1, client.AddMessageToQueue(GS_MSG_NEED_SHOOT_TYPE, nullptr, 0)) << i;
+    }
+    EXPECT_EQ(0, client.AddMessageToQueue(GS_MSG_NEED_SHOOT_TYPE, nullptr, 0));
+    EXPECT_TRUE(LogContains("Messages queue too big."));
+    int id = 0, size = -1;
+    EXPECT_EQ(nullptr, client.TakeMessageOffQueue(&id, &size));
+    EXPECT_EQ(GS_MSG_NEED_SHOOT_TYPE, id);
+    EXPECT_EQ(0, size);
+    const EngUInt8 payload[3] = {4, 1, 0};
+    while (client.GetQueueLength()) client.TakeMessageOffQueue(nullptr, nullptr);
+    ASSERT_EQ(1, client.AddMessageToQueue(GS_MSG_CLIENT_SHOOT_TYPE, payload, 3));
+    void* back = client.TakeMessageOffQueue(&id, &size);
+    ASSERT_NE(nullptr, back);
+    EXPECT_EQ(3, size);
+    EXPECT_EQ(0, memcmp(payload, back, 3));
+    EngFree(back, 0, "test");
+    EXPECT_EQ(nullptr, client.TakeMessageOffQueue(&id, &size));
+    EXPECT_EQ(0, id);
+    EXPECT_TRUE(LogContains("No messages in queue."));
+}
+
+TEST_F(GameClientTest, StateRequestsRetry) {
+    GameClient client(&game, &link, 1);
+    client.Setup();
+    ASSERT_EQ(1, CountSent(GS_MSG_CLIENT_NEEDS_SERVER_VARS));
+    EXPECT_EQ(1, sent[0].data[0]);
+    eng_main_current_time += 0.9;
+    EXPECT_EQ(0, client.Tick());
+    EXPECT_EQ(1, CountSent(GS_MSG_CLIENT_NEEDS_SERVER_VARS));
+    eng_main_current_time += 0.2;
+    EXPECT_EQ(0, client.Tick());
+    EXPECT_EQ(2, CountSent(GS_MSG_CLIENT_NEEDS_SERVER_VARS)) << "1 s after set-up";
+    eng_main_current_time += 3.9;
+    client.Tick();
+    EXPECT_EQ(2, CountSent(GS_MSG_CLIENT_NEEDS_SERVER_VARS));
+    eng_main_current_time += 0.2;
+    client.Tick();
+    EXPECT_EQ(3, CountSent(GS_MSG_CLIENT_NEEDS_SERVER_VARS)) << "then every 4 s";
+    GameClient taken(&game, &link, 2);
+    taken.JustTakenOverMpPlayer();
+    EXPECT_EQ(99, sent.back().data[0]);
+}
+
+TEST_F(GameClientTest, PassChoicesMustBeFromTheSeatsCards) {
+    GameClient client(&game, &link, 1);
+    ASSERT_EQ(1, Send(client, GS_MSG_SERVER_VARS, State()));
+    const GameServerVars* v = client.GetVars();
+    // Seat 2 receives deck cards 52 - 1 - j for j = 1, 5, 9, ...: its first card is deck[50].
+    GsMsgClientsCardsToPass msg = {2, 1, {v->deck[50], {0, 0}, {0, 0}}};
+    EXPECT_EQ(1, client.IncomingMessageFromGameServer(GS_MSG_CARDS_TO_PASS, &msg, sizeof(msg), 0));
+    EXPECT_EQ(1, client.GetVars()->pass[2].num_chosen);
+    msg.cards[0] = v->deck[51];
+    EXPECT_EQ(0, client.IncomingMessageFromGameServer(GS_MSG_CARDS_TO_PASS, &msg, sizeof(msg), 0));
+    EXPECT_TRUE(LogContains("is not in P2's hand."));
+}
+
+TEST_F(GameClientTest, HandDoneNeedsAFinishedHand) {
+    GameClient client(&game, &link, 1);
+    ASSERT_EQ(1, Send(client, GS_MSG_SERVER_VARS, State()));
+    GameServerVars done = State();
+    done.deck_num = 0;
+    done.main_state = GS_STATE_PLAYING;
+    EXPECT_EQ(0, Send(client, GS_MSG_HAND_DONE, done));
+    EXPECT_TRUE(LogContains("Bad msg (ms:3)."));
+    done.main_state = GS_STATE_HAND_OVER;
+    done.piles[3].hand[0] = {1, 5};
+    done.piles[3].hand_num = 1;
+    EXPECT_EQ(0, Send(client, GS_MSG_HAND_DONE, done));
+    EXPECT_TRUE(LogContains("P3 num cards in hand is 1."));
+    done.piles[3].hand_num = 0;
+    done.players[2].total = 26;
+    ASSERT_EQ(1, Send(client, GS_MSG_HAND_DONE, done));
+    EXPECT_EQ(26, client.GetVars()->players[2].total);
+    EXPECT_EQ(0, client.GetVars()->players[1].type);
+}
+
+TEST_F(GameClientTest, RequestsOfTheServer) {
+    GameClient client(&game, &link, 1);
+    ASSERT_EQ(1, Send(client, GS_MSG_SERVER_VARS, State()));
+    client_state = TABLE_CLIENT_DEALING;
+    EXPECT_EQ(1, client.IncomingMessageFromGameServer(GS_MSG_NEED_DEALING_DONE, nullptr, 0, 0));
+    EXPECT_EQ(0, CountSent(GS_MSG_CLIENT_DEALING_DONE)) << "still showing the deal";
+    client_state = TABLE_CLIENT_PASSING;
+    EXPECT_EQ(1, client.IncomingMessageFromGameServer(GS_MSG_NEED_DEALING_DONE, nullptr, 0, 0));
+    EXPECT_EQ(1, CountSent(GS_MSG_CLIENT_DEALING_DONE));
+    EXPECT_EQ(1, client.IncomingMessageFromGameServer(GS_MSG_NEED_TOOK_ALL_TRICKS, nullptr, 0, 0));
+    EXPECT_EQ(0, CountSent(GS_MSG_CLIENT_TOOK_ALL_TRICKS)) << "still passing";
+    client_state = TABLE_CLIENT_GAME_OVER;
+    EXPECT_EQ(1, client.IncomingMessageFromGameServer(GS_MSG_NEED_TOOK_ALL_TRICKS, nullptr, 0, 0));
+    EXPECT_EQ(1, CountSent(GS_MSG_CLIENT_TOOK_ALL_TRICKS));
+    GsMsgNeedCardPlayed need;
+    memset(&need, 0, sizeof(need));
+    need.player = 2;
+    EXPECT_EQ(0, client.IncomingMessageFromGameServer(GS_MSG_NEED_CARD_PLAYED, &need, sizeof(need), 0));
+    EXPECT_TRUE(LogContains("Got NCP msg for player 2 (1)."));
+    need.player = 1;
+    need.hand_num = 18;
+    EXPECT_EQ(0, client.IncomingMessageFromGameServer(GS_MSG_NEED_CARD_PLAYED, &need, sizeof(need), 0));
+    need.hand_num = 0;
+    EXPECT_EQ(1, client.IncomingMessageFromGameServer(GS_MSG_NEED_CARD_PLAYED, &need, sizeof(need), 0));
+    EXPECT_EQ(1, needs);
+}
+
+TEST_F(GameClientTest, GameOverTexts) {
+    GameServerVars v = State();
+    struct Case {
+        int winners[4];
+        int num, local;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{1}, 1, 1, "You have won the game!"},
+        {{2}, 1, 1, "Ned has won the game"},
+        {{1, 3}, 2, 1, "You and Ola have won the game!"},
+        {{1, 3}, 2, 3, "You and Mia have won the game!"},
+        {{0, 2}, 2, 1, "Host and Ned have won the game"},
+        {{0, 1, 3}, 3, 1, "Host, Mia and Ola have won the game"},
+        {{0, 1, 2, 3}, 4, 1, "Host, Mia, Ned and Ola have won the game"},
+    };
+    for (const Case& c : cases) {
+        v.num_winners = (EngUInt8)c.num;
+        for (int i = 0; i < c.num; i++) v.winners[i] = (EngInt8)c.winners[i];
+        char text[128];
+        ASSERT_EQ(1, GameClientGetGameOverText(&v, c.local, text, sizeof(text)));
+        EXPECT_STREQ(c.text, text);
+    }
+    v.num_winners = 0;
+    char text[128];
+    EXPECT_EQ(0, GameClientGetGameOverText(&v, 0, text, sizeof(text)));
+    EXPECT_TRUE(LogContains("No game winners [B:0]."));
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+// Whole games of three and four players played headless through the server and one client per seat.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+#include "GameHarness.h"
+
+namespace {
+
+// The server and clients log every step; hundreds of games would flood the test output.
+class QuietLog {
+public:
+    QuietLog() {
+        fflush(stderr);
+        m_saved = dup(2);
+        FILE* null = fopen("/dev/null", "w");
+        if (null) {
+            dup2(fileno(null), 2);
+            fclose(null);
+        }
+    }
+    ~QuietLog() {
+        fflush(stderr);
+        if (m_saved >= 0) {
+            dup2(m_saved, 2);
+            close(m_saved);
+        }
+    }
+
+private:
+    int m_saved;
+};
+
+struct RuleSet {
+    const char* name;
+    EngUInt8 length, pip, must_break, qs_breaks, bonus, points_first, first_leader, passing, shoot;
+};
+
+// Rule sets varied over every option; each seed plays one of them.
+const RuleSet kRuleSets[] = {
+    {"defaults", 2, 0, 1, 1, 0, 0, 0, 0, 0},
+    {"pips, new moon, ten of diamonds", 0, 1, 1, 0, 2, 0, 0, 1, 1},
+    {"dealer's left leads, no points first", 0, 0, 1, 1, 1, 0, 1, 2, 2},
+    {"points allowed first, hearts free", 1, 0, 0, 0, 0, 1, 1, 1, 2},
+    {"ask, jack of diamonds, passing right", 0, 0, 1, 0, 1, 0, 0, 2, 2},
+    {"pips, dealer's left, old moon", 1, 1, 0, 1, 0, 1, 1, 0, 0},
+};
+
+GameRules MakeRules(const RuleSet& r) {
+    GameRules rules;
+    RulesSetDefaultRules(&rules);
+    rules.game_length = r.length;
+    rules.pip_values = r.pip;
+    rules.must_break_hearts = r.must_break;
+    rules.qs_breaks_hearts = r.qs_breaks;
+    rules.bonus_card = r.bonus;
+    rules.points_in_first_trick = r.points_first;
+    rules.first_leader = r.first_leader;
+    rules.passing = r.passing;
+    rules.shoot_scoring = r.shoot;
+    return rules;
+}
+
+void PlayManySeeds(int players, int seeds, bool claim) {
+    int hands = 0, moons = 0, claims = 0, early = 0, checked = 0;
+    for (int seed = 1; seed <= seeds; seed++) {
+        const RuleSet& set = kRuleSets[seed % (int)(sizeof(kRuleSets) / sizeof(kRuleSets[0]))];
+        HarnessOptions options;
+        options.num_players = players;
+        options.seed = (EngUInt32)(seed * 31 + players);
+        options.rules = MakeRules(set);
+        options.claim_when_possible = claim;
+        std::vector<std::string> problems;
+        bool ok;
+        {
+            QuietLog quiet;
+            GameHarness harness(options);
+            ok = harness.Run();
+            problems = harness.Problems();
+            hands += harness.Hands();
+            moons += harness.Moons();
+            claims += harness.Claims();
+            early += harness.EarlyEnds();
+            checked += harness.CardsChecked();
+        }
+        ASSERT_TRUE(ok) << players << " players, rules \"" << set.name << "\": "
+                        << (problems.empty() ? std::string("(no detail)") : problems[0]);
+    }
+    std::printf("%d players: %d games, %d hands, %d moons, %d claims, %d early ends, %d card checks\n", players, seeds,
+                hands, moons, claims, early, checked);
+    EXPECT_GT(hands, seeds);
+    EXPECT_GT(early + claims, 0);
+}
+
+TEST(WholeGamesTest, FourPlayersToGameOver) {
+    PlayManySeeds(4, 150, true);
+}
+
+TEST(WholeGamesTest, ThreePlayersToGameOver) {
+    PlayManySeeds(3, 150, true);
+}
+
+TEST(WholeGamesTest, LeadersWhoMayClaimPlayOn) {
+    PlayManySeeds(4, 60, false);
+    PlayManySeeds(3, 60, false);
+}
+
+TEST(WholeGamesTest, WatchdogResendsALostPlay) {
+    for (int players : {3, 4}) {
+        HarnessOptions options;
+        options.num_players = players;
+        options.seed = 5;
+        options.drop_id = GS_MSG_CLIENT_PLAY_CARD;
+        options.drop_nth = 7;
+        QuietLog quiet;
+        GameHarness harness(options);
+        ASSERT_TRUE(harness.Run()) << harness.Problems()[0];
+        EXPECT_EQ(1, harness.Dropped());
+        EXPECT_GE(harness.ServerMessages(GS_MSG_NEED_CARD_PLAYED), 1) << "the server asked for the card again";
+    }
+}
+
+TEST(WholeGamesTest, WatchdogResendsALostDealingDone) {
+    for (int players : {3, 4}) {
+        HarnessOptions options;
+        options.num_players = players;
+        options.seed = 9;
+        options.drop_id = GS_MSG_CLIENT_DEALING_DONE;
+        options.drop_nth = 2;
+        QuietLog quiet;
+        GameHarness harness(options);
+        ASSERT_TRUE(harness.Run()) << harness.Problems()[0];
+        EXPECT_EQ(1, harness.Dropped());
+        EXPECT_EQ(harness.Hands() * players + 1, harness.ClientMessages(GS_MSG_CLIENT_DEALING_DONE))
+            << "one extra report, sent on the server's request";
+    }
+}
+
+TEST(WholeGamesTest, TheSameSeedPlaysTheSameGame) {
+    HarnessOptions options;
+    options.seed = 1234;
+    int frames[2], hands[2];
+    EngInt32 totals[2][4];
+    for (int run = 0; run < 2; run++) {
+        QuietLog quiet;
+        GameHarness harness(options);
+        ASSERT_TRUE(harness.Run());
+        frames[run] = harness.Frames();
+        hands[run] = harness.Hands();
+        for (int s = 0; s < 4; s++) totals[run][s] = harness.Server()->GetVars()->players[s].total;
+    }
+    EXPECT_EQ(frames[0], frames[1]);
+    EXPECT_EQ(hands[0], hands[1]);
+    for (int s = 0; s < 4; s++) EXPECT_EQ(totals[0][s], totals[1][s]);
+}
+
+}  // namespace
