@@ -196,6 +196,7 @@ private:
     int m_resize_height;
     EngUInt32 m_resize_ticks;
     int m_key_codes[512];  // engine code sent at key down, by SDL scancode, for the matching key up
+    char m_key_command[512];  // the key went down with Command held
     int m_button_sent[8];  // engine button sent at press, by SDL button, for the matching release
     double m_last_wheel_time;
     int m_last_wheel_delta;

@@ -225,6 +225,7 @@ char EngWindow::EventsHandler_LINUX(const void* opaque) {
                     // Keys and buttons held now will not report their release to this window.
                     memset(eng_key_down, 0, sizeof(eng_key_down));
                     memset(m_key_codes, 0, sizeof(m_key_codes));
+                    memset(m_key_command, 0, sizeof(m_key_command));
                     GotActiveMsg(0);
                     break;
                 case SDL_WINDOWEVENT_MINIMIZED:
@@ -278,7 +279,10 @@ char EngWindow::EventsHandler_LINUX(const void* opaque) {
             } else if (code > 0) {
                 MsgsKeyDown(code);
             }
-            if (scancode >= 0 && scancode < 512) m_key_codes[scancode] = code;
+            if (scancode >= 0 && scancode < 512) {
+                m_key_codes[scancode] = code;
+                m_key_command[scancode] = (modifiers & ENG_MODIFIER_COMMAND) ? 1 : 0;
+            }
             if ((modifiers & ENG_MODIFIER_COMMAND) && key.sym == SDLK_q && !e.key.repeat) {
                 QuitMainLoop_LINUX();
             }
@@ -297,11 +301,15 @@ char EngWindow::EventsHandler_LINUX(const void* opaque) {
             if (scancode >= 0 && scancode < 512 && m_key_codes[scancode] != 0) {
                 code = m_key_codes[scancode];
                 m_key_codes[scancode] = 0;
-                MsgsKeyModifiersChanged(modifiers);
+                // A Command chord lasts until its key is up, even when Command was let go first.
+                int held = m_key_command[scancode] ? ENG_MODIFIER_COMMAND : 0;
+                m_key_command[scancode] = 0;
+                MsgsKeyModifiersChanged(modifiers | held);
             } else {
                 code = MsgsConvertKey_LINUX(key.sym, 0, modifiers);
             }
             if (code > 0) MsgsKeyUp(code);
+            if (eng_main_window == this) MsgsKeyModifiersChanged(modifiers);
             return 1;
         }
 

@@ -53,6 +53,7 @@ void EngWindow::OnCreate_LINUX() {
     m_resize_width = m_resize_height = 0;
     m_resize_ticks = 0;
     memset(m_key_codes, 0, sizeof(m_key_codes));
+    memset(m_key_command, 0, sizeof(m_key_command));
     memset(m_button_sent, -1, sizeof(m_button_sent));
     m_last_wheel_time = -1.0;
     m_last_wheel_delta = 0;
