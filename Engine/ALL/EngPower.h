@@ -10,13 +10,31 @@ typedef enum _EngPowerMessage {
 
 // Registers for sleep and wake once ("Already registered." and 0 on a second call); the program's
 // ComputerSleeping is called on each change. Without a system bus it logs once and the program runs on.
-char EngPowerRegisterForNotifications(EngProgram* program);
-void EngPowerUnregisterForNotifications();
-// Delivers the notifications that have arrived; the main loop calls it once a pass, on the main thread.
-void EngPowerProcessEvents();
+char EngPowerEventsRegisterForNotifications();
+// Stops the notifications; "Not registered." when they were not on.
+void EngPowerEventsDeregisterNotifications();
 // The handler of one notification: sleep destroys the graphics objects, wake creates them again.
 void EngPowerEventsCB(EngPowerMessage message);
+// Delivers the notifications that have arrived; the main loop calls it once a pass, on the main thread.
+void EngPowerProcessEvents();
 char EngPowerIsRegistered();
 char EngPowerIsSystemSleeping();
 // True while a system-bus connection delivers notifications.
 char EngPowerIsListening();
+
+// Linux bodies.
+char EngPowerEventsRegisterForNotifications_LINUX();
+void EngPowerEventsDeregisterNotifications_LINUX();
+void EngPowerEventsCB_LINUX(EngPowerMessage message);
+
+inline char EngPowerEventsRegisterForNotifications() {
+    return EngPowerEventsRegisterForNotifications_LINUX();
+}
+
+inline void EngPowerEventsDeregisterNotifications() {
+    EngPowerEventsDeregisterNotifications_LINUX();
+}
+
+inline void EngPowerEventsCB(EngPowerMessage message) {
+    EngPowerEventsCB_LINUX(message);
+}

@@ -153,7 +153,7 @@ char EngProgram::CreateMainWindowAndDevice(const char* title, EngCreateWindowPar
         DebugErrorAlt(__PRETTY_FUNCTION__, "Window already created.");
         return 0;
     }
-    EngPowerRegisterForNotifications(this);
+    EngPowerEventsRegisterForNotifications();
     char result = 0;
     if (CreateMainWindow(title, parms, &result)) {
         const EngWindowLink* link = EngProgramGetWindowLink();
@@ -175,7 +175,7 @@ void EngProgram::DestroyMainWindowAndDevice() {
         DebugErrorAlt(__PRETTY_FUNCTION__, "No window");
         return;
     }
-    EngPowerUnregisterForNotifications();
+    EngPowerEventsDeregisterNotifications();
     eng_main_window_was_created = 0;
     EngWindow* window = m_main_window;
     m_main_window = nullptr;
@@ -212,6 +212,7 @@ void EngProgram::Exit(char) {
         m_main_window = nullptr;
         EngProgramGetWindowLink()->destroy_window(window);
     }
+    StopWindowNotifications();
     ExitCB();
     eng_main_program = nullptr;
     if (m_after_exit_cb) {
@@ -241,6 +242,7 @@ void EngProgram::ForceExitNow(const char* title, const char* text) {
         m_main_window = nullptr;
         EngProgramGetWindowLink()->destroy_device_and_delete(window);
     }
+    StopWindowNotifications();
     // Cleared before the alert so that its close-down cannot run ExitCB on this path.
     eng_main_program = nullptr;
     if (texts) {
@@ -248,6 +250,15 @@ void EngProgram::ForceExitNow(const char* title, const char* text) {
     } else {
         EngMainShowErrorAndLogFilePopupOnExit();
     }
+}
+
+// Sleep and wake matter only while the window lives; the exits that take it down quietly stop them too, so a
+// later program object can register again.
+void EngProgram::StopWindowNotifications() {
+    if (EngPowerIsRegistered()) {
+        EngPowerEventsDeregisterNotifications();
+    }
+    eng_main_window_was_created = 0;
 }
 
 void EngProgram::ShowPopupAfterExiting() {

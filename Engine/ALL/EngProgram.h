@@ -114,6 +114,7 @@ public:
 private:
     char RunConstantFrameRateLoop();
     char CheckProgramStillExists(const char* message);
+    void StopWindowNotifications();
 
     char m_exiting;
     char m_computer_sleeping;

@@ -29,13 +29,13 @@ int PrepareForSleepSignal(sd_bus_message* message, void*, sd_bus_error*) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "Bad PrepareForSleep signal [%s]", strerror(-rc));
         return 0;
     }
-    EngPowerEventsCB(going_to_sleep ? ENG_POWER_MESSAGE_WILL_SLEEP : ENG_POWER_MESSAGE_HAS_POWERED_ON);
+    EngPowerEventsCB_LINUX(going_to_sleep ? ENG_POWER_MESSAGE_WILL_SLEEP : ENG_POWER_MESSAGE_HAS_POWERED_ON);
     return 0;
 }
 
 }  // namespace
 
-char EngPowerRegisterForNotifications(EngProgram*) {
+char EngPowerEventsRegisterForNotifications_LINUX() {
     if (epe_registered) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "Already registered.");
         return 0;
@@ -57,7 +57,7 @@ char EngPowerRegisterForNotifications(EngProgram*) {
     return 1;
 }
 
-void EngPowerUnregisterForNotifications() {
+void EngPowerEventsDeregisterNotifications_LINUX() {
     if (!epe_registered) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "Not registered.");
         return;
@@ -86,7 +86,7 @@ void EngPowerProcessEvents() {
     }
 }
 
-void EngPowerEventsCB(EngPowerMessage message) {
+void EngPowerEventsCB_LINUX(EngPowerMessage message) {
     if (!epe_registered) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "Not registered for notifications!");
         return;

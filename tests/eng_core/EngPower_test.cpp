@@ -106,7 +106,7 @@ protected:
         if (access(kDaemon, X_OK) != 0) GTEST_SKIP() << "no dbus-daemon";
     }
     void TearDown() override {
-        if (EngPowerIsRegistered()) EngPowerUnregisterForNotifications();
+        if (EngPowerIsRegistered()) EngPowerEventsDeregisterNotifications();
     }
 };
 
@@ -141,7 +141,7 @@ TEST_F(PowerTest, SignalsFromAnyoneButLogindAreIgnored) {
     ASSERT_TRUE(bus.Running());
     FakeClock clock;
     RecordingProgram program;
-    ASSERT_EQ(1, EngPowerRegisterForNotifications(&program));
+    ASSERT_EQ(1, EngPowerEventsRegisterForNotifications());
     ASSERT_EQ(1, EngPowerIsListening());
     // A forged sleep first, then logind's own wake: only the wake arrives, and finds nothing asleep.
     ASSERT_TRUE(PrivateSystemBus::Send(false, true));
@@ -156,14 +156,14 @@ TEST_F(PowerTest, WithoutASystemBusTheProgramRunsOn) {
     std::string dir = MakeTempDir("nobus");
     setenv("DBUS_SYSTEM_BUS_ADDRESS", ("unix:path=" + dir + "/none").c_str(), 1);
     RecordingProgram program;
-    EXPECT_EQ(1, EngPowerRegisterForNotifications(&program));
+    EXPECT_EQ(1, EngPowerEventsRegisterForNotifications());
     EXPECT_EQ(1, EngPowerIsRegistered());
     EXPECT_EQ(0, EngPowerIsListening());
     EngPowerProcessEvents();
-    EngPowerUnregisterForNotifications();
+    EngPowerEventsDeregisterNotifications();
     // Reported once per run, not at every registration.
     int before = DebugGetNumMessages();
-    EXPECT_EQ(1, EngPowerRegisterForNotifications(&program));
+    EXPECT_EQ(1, EngPowerEventsRegisterForNotifications());
     EXPECT_EQ(before, DebugGetNumMessages());
     unsetenv("DBUS_SYSTEM_BUS_ADDRESS");
     RemoveTree(dir);

@@ -23,7 +23,7 @@ struct LoopRig {
         program.calls.clear();
     }
     ~LoopRig() {
-        if (EngPowerIsRegistered()) EngPowerUnregisterForNotifications();
+        if (EngPowerIsRegistered()) EngPowerEventsDeregisterNotifications();
         program.Exit();
     }
     FakeWindowLinkScope link;
@@ -235,16 +235,16 @@ TEST_F(LoopTest, SleepAndWakeMessagesOutOfOrderAreRefused) {
     EXPECT_EQ(1, program.IsComputerSleeping());
     EngPowerEventsCB(ENG_POWER_MESSAGE_HAS_POWERED_ON);
     EXPECT_EQ(2, window->objects_created);
-    EngPowerUnregisterForNotifications();
+    EngPowerEventsDeregisterNotifications();
     EngPowerEventsCB(ENG_POWER_MESSAGE_WILL_SLEEP);
     EXPECT_TRUE(LogContains("Not registered for notifications!"));
     EXPECT_EQ(1, window->objects_destroyed);
-    EngPowerUnregisterForNotifications();
+    EngPowerEventsDeregisterNotifications();
     EXPECT_TRUE(LogContains("Not registered."));
 }
 
 TEST_F(LoopTest, SecondRegistrationIsRefused) {
-    EXPECT_EQ(0, EngPowerRegisterForNotifications(&program));
+    EXPECT_EQ(0, EngPowerEventsRegisterForNotifications());
     EXPECT_TRUE(LogContains("Already registered."));
 }
 

@@ -9,7 +9,10 @@
 #include "EngDebug.h"
 #include "EngMain.h"
 #include "EngMainHooks.h"
+#include "EngPower.h"
 #include "EngProgram.h"
+#include "EngWindowParms.h"
+#include "FakeWindowLink.h"
 #include "LogCapture.h"
 #include "RecordingProgram.h"
 #include "TempHome.h"
@@ -53,6 +56,8 @@ protected:
         exit_hook_args.clear();
         hook_init_result = 1;
         EngMainSetHooks(&test_hooks);
+        // No popup left stored by an earlier test.
+        EngMiscSetPopupMessageTexts(ENG_POPUP_NONE, nullptr, nullptr);
     }
     void TearDown() override { EngMainSetHooks(nullptr); }
     AlertCapture alerts;
@@ -143,6 +148,38 @@ TEST_F(ProgramTest, PendingPopupIsShownAfterExit) {
     EXPECT_EQ("Title", alerts.Alerts()[0].title);
     EXPECT_EQ(0, alerts.Alerts()[0].type);
     EXPECT_EQ(0, EngMiscArePopupMessageTextsSet());
+}
+
+TEST_F(ProgramTest, EveryExitStopsTheSleepNotificationsForTheNextProgram) {
+    const struct {
+        const char* how;
+        void (*exit)(EngProgram*);
+    } cases[] = {
+        {"Exit", [](EngProgram* p) { p->Exit(); }},
+        {"ForceExitNow", [](EngProgram* p) { p->ForceExitNow("Error", "Forced"); }},
+        {"DestroyMainWindowAndDevice", [](EngProgram* p) { p->DestroyMainWindowAndDevice(); }},
+    };
+    FakeWindowLinkScope link;
+    EngCreateWindowParms parms = {-1, -1, 640, 480, 32, 1, 60, 0, 0, 0, 0, "EngineClass"};
+    for (const auto& c : cases) {
+        ResetLogForTest();
+        {
+            RecordingProgram first;
+            ASSERT_EQ(1, first.CreateMainWindowAndDevice("First", &parms)) << c.how;
+            EXPECT_EQ(1, EngPowerIsRegistered()) << c.how;
+            EXPECT_EQ(1, eng_main_window_was_created) << c.how;
+            c.exit(&first);
+            EXPECT_EQ(0, EngPowerIsRegistered()) << c.how;
+            EXPECT_EQ(0, eng_main_window_was_created) << c.how;
+        }
+        RecordingProgram second;
+        EXPECT_EQ(1, second.CreateMainWindowAndDevice("Second", &parms)) << c.how;
+        EXPECT_EQ(1, EngPowerIsRegistered()) << c.how;
+        second.Exit();
+        EXPECT_EQ(0, EngPowerIsRegistered()) << c.how;
+        EXPECT_FALSE(LogContains("Already registered.")) << c.how;
+        EXPECT_FALSE(LogContains("Not registered.")) << c.how;
+    }
 }
 
 TEST_F(ProgramTest, ForceExitShowsItsTextsWithoutExitCB) {
