@@ -11,6 +11,21 @@ namespace {
 // The reverse map is complete before main runs and only read afterwards.
 const bool rtable_made = Base64::create_map();
 
+// Replaces each character of from by the one at the same place in to, up to the terminating zero.
+void ReplaceChars(char* text, const char* from, const char* to) {
+    if (!text) {
+        return;
+    }
+    for (char* p = text; *p; p++) {
+        for (int i = 0; from[i]; i++) {
+            if (*p == from[i]) {
+                *p = to[i];
+                break;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 bool Base64::create_map() {
@@ -111,31 +126,9 @@ void Base64::Decode(const char* text, int n, char* out) {
 }
 
 void EngZlibConvertBase64CharsToUrlFriendlyChars(char* text) {
-    if (!text) {
-        return;
-    }
-    for (char* p = text; *p; p++) {
-        if (*p == '/') {
-            *p = '.';
-        } else if (*p == '=') {
-            *p = '_';
-        } else if (*p == '+') {
-            *p = '-';
-        }
-    }
+    ReplaceChars(text, "/=+", "._-");
 }
 
 void EngZlibConvertUrlFriendlyCharsToBase64Chars(char* text) {
-    if (!text) {
-        return;
-    }
-    for (char* p = text; *p; p++) {
-        if (*p == '.') {
-            *p = '/';
-        } else if (*p == '_') {
-            *p = '=';
-        } else if (*p == '-') {
-            *p = '+';
-        }
-    }
+    ReplaceChars(text, "._-", "/=+");
 }

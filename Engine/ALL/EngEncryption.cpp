@@ -37,6 +37,25 @@ int StartCounter(const unsigned char* iv, symmetric_CTR* ctr) {
                      ctr);
 }
 
+// One digest of len bytes with the library's hash; digest has room for the hash's size.
+char Digest(const char* signature, const ltc_hash_descriptor& hash, const char* failure, const void* data,
+            EngUInt32 len, unsigned char* digest) {
+    if ((!data && len) || !digest) {
+        DebugStandardError(signature, DEBUG_ERR_BAPA);
+        return 0;
+    }
+    // The library refuses a null pointer even for no bytes.
+    static const unsigned char none = 0;
+    const unsigned char* in = data ? (const unsigned char*)data : &none;
+    hash_state state;
+    if (hash.init(&state) != CRYPT_OK || hash.process(&state, in, len) != CRYPT_OK ||
+        hash.done(&state, digest) != CRYPT_OK) {
+        DebugErrorAlt(signature, "%s", failure);
+        return 0;
+    }
+    return 1;
+}
+
 }  // namespace
 
 char EngEncryptionInit(const char* password) {
@@ -174,35 +193,9 @@ void* EngEncryptionDecryptData(const void* block, EngUInt32 size, EngUInt32* out
 }
 
 char EngEncryptionGetSha256(const void* data, EngUInt32 len, unsigned char digest[ENG_SHA256_SIZE]) {
-    if ((!data && len) || !digest) {
-        DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_BAPA);
-        return 0;
-    }
-    // The library refuses a null pointer even for no bytes.
-    static const unsigned char none = 0;
-    const unsigned char* in = data ? (const unsigned char*)data : &none;
-    hash_state state;
-    if (sha256_init(&state) != CRYPT_OK || sha256_process(&state, in, len) != CRYPT_OK ||
-        sha256_done(&state, digest) != CRYPT_OK) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "SHA-256 failed");
-        return 0;
-    }
-    return 1;
+    return Digest(__PRETTY_FUNCTION__, sha256_desc, "SHA-256 failed", data, len, digest);
 }
 
 char EngEncryptionGetMd5(const void* data, EngUInt32 len, unsigned char digest[ENG_MD5_SIZE]) {
-    if ((!data && len) || !digest) {
-        DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_BAPA);
-        return 0;
-    }
-    // The library refuses a null pointer even for no bytes.
-    static const unsigned char none = 0;
-    const unsigned char* in = data ? (const unsigned char*)data : &none;
-    hash_state state;
-    if (md5_init(&state) != CRYPT_OK || md5_process(&state, in, len) != CRYPT_OK ||
-        md5_done(&state, digest) != CRYPT_OK) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "MD5 failed");
-        return 0;
-    }
-    return 1;
+    return Digest(__PRETTY_FUNCTION__, md5_desc, "MD5 failed", data, len, digest);
 }

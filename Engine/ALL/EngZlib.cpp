@@ -171,6 +171,23 @@ char* EngZlibInflateData(const void* in, EngUInt32 in_size, EngUInt32* out_size,
     return (char*)buf;
 }
 
+char* EngZlibDeflateIntoNewBuffer(const char* signature, const void* data, EngUInt32 size, EngUInt32 capacity,
+                                  EngUInt32* stream_len) {
+    *stream_len = 0;
+    char* stream = (char*)EngMalloc((size_t)capacity + 1, nullptr, 0);
+    if (!stream) {
+        return nullptr;
+    }
+    if (!EngZlibDeflateData(data, size, stream, &capacity, 9)) {
+        DebugErrorAlt(signature, "Could not delfate data.");
+        EngFree(stream, 0, nullptr);
+        return nullptr;
+    }
+    stream[capacity] = 0;
+    *stream_len = capacity;
+    return stream;
+}
+
 char* EngZlibCompressData(const void* data, EngUInt32 size, EngUInt32* out_size, char flag) {
     if (out_size) {
         *out_size = 0;
@@ -183,19 +200,7 @@ char* EngZlibCompressData(const void* data, EngUInt32 size, EngUInt32* out_size,
         DebugErrorAlt(__PRETTY_FUNCTION__, "No data.");
         return nullptr;
     }
-    EngUInt32 capacity = 2 * size + 100;
-    char* stream = (char*)EngMalloc((size_t)capacity + 1, nullptr, 0);
-    if (!stream) {
-        return nullptr;
-    }
-    if (!EngZlibDeflateData(data, size, stream, &capacity, 9)) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Could not delfate data.");
-        EngFree(stream, 0, nullptr);
-        return nullptr;
-    }
-    stream[capacity] = 0;
-    *out_size = capacity;
-    return stream;
+    return EngZlibDeflateIntoNewBuffer(__PRETTY_FUNCTION__, data, size, 2 * size + 100, out_size);
 }
 
 char* EngZlibUncompressData(const void* data, EngUInt32 size, EngUInt32* out_size, EngUInt32 max_out) {

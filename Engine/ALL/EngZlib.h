@@ -12,6 +12,10 @@
 char EngZlibDeflateData(const void* in, EngUInt32 in_size, void* out, EngUInt32* io_size, int level);
 char* EngZlibInflateData(const void* in, EngUInt32 in_size, EngUInt32* out_size, EngUInt32 max_out);
 
+// Deflates size bytes at level 9 into a new buffer of capacity bytes and a zero; stream_len receives the
+// stream's length. A failure is logged under signature as "Could not delfate data.".
+char* EngZlibDeflateIntoNewBuffer(const char* signature, const void* data, EngUInt32 size, EngUInt32 capacity,
+                                  EngUInt32* stream_len);
 char* EngZlibCompressData(const void* data, EngUInt32 size, EngUInt32* out_size, char flag);
 char* EngZlibUncompressData(const void* data, EngUInt32 size, EngUInt32* out_size, EngUInt32 max_out);
 

@@ -83,19 +83,45 @@ char* DecodeUrlFriendly(const char* signature, const char* text, EngUInt32 size,
 
 // Deflates size bytes into a buffer of 2 * size bytes, as the coded forms have always done.
 char* DeflateIntoTwiceTheSize(const char* signature, const void* data, EngUInt32 size, EngUInt32* stream_len) {
-    EngUInt32 capacity = 2 * size;
-    char* stream = (char*)EngMalloc((size_t)capacity + 1, nullptr, 0);
+    return EngZlibDeflateIntoNewBuffer(signature, data, size, 2 * size, stream_len);
+}
+
+// The checks of the decoders that take a sized input and report the result's size: out_size is cleared
+// first and required, and the input must hold 1 to MAX_CODED_SIZE bytes.
+char SizedInputOk(const char* signature, const void* data, EngUInt32 size, EngUInt32* out_size) {
+    if (out_size) {
+        *out_size = 0;
+    }
+    if (!out_size) {
+        DebugStandardError(signature, DEBUG_ERR_BAPA);
+        return 0;
+    }
+    if (!data || size == 0 || size > MAX_CODED_SIZE) {
+        DebugErrorAlt(signature, "No data.");
+        return 0;
+    }
+    return 1;
+}
+
+// Deflates size bytes into 2 * size bytes, then codes the stream in URL-friendly Base64.
+char* DeflateAndEncode(const char* signature, const void* data, EngUInt32 size) {
+    EngUInt32 stream_len = 0;
+    char* stream = DeflateIntoTwiceTheSize(signature, data, size, &stream_len);
     if (!stream) {
         return nullptr;
     }
-    if (!EngZlibDeflateData(data, size, stream, &capacity, 9)) {
-        DebugErrorAlt(signature, "Could not delfate data.");
-        EngFree(stream, 0, nullptr);
+    char* text = EncodeUrlFriendly(signature, stream, stream_len);
+    EngFree(stream, 0, nullptr);
+    return text;
+}
+
+// URL-friendly Base64 of 1 to MAX_CODED_SIZE bytes.
+char* EncodeChecked(const char* signature, const void* data, EngUInt32 size) {
+    if (!data || size == 0 || size > MAX_CODED_SIZE) {
+        DebugErrorAlt(signature, "No data.");
         return nullptr;
     }
-    stream[capacity] = 0;
-    *stream_len = capacity;
-    return stream;
+    return EncodeUrlFriendly(signature, data, size);
 }
 
 char* BlowfishCopy(const char* signature, const char* key, const void* data, EngUInt32 size, char encrypt) {
@@ -185,14 +211,8 @@ char* EngZlibEncryptCompressAndEncodeToBase64Data(const char* key, const void* d
     if (!enciphered) {
         return nullptr;
     }
-    EngUInt32 stream_len = 0;
-    char* stream = DeflateIntoTwiceTheSize(__PRETTY_FUNCTION__, enciphered, size, &stream_len);
+    char* text = DeflateAndEncode(__PRETTY_FUNCTION__, enciphered, size);
     EngFree(enciphered, 0, nullptr);
-    if (!stream) {
-        return nullptr;
-    }
-    char* text = EncodeUrlFriendly(__PRETTY_FUNCTION__, stream, stream_len);
-    EngFree(stream, 0, nullptr);
     return text;
 }
 
@@ -238,27 +258,12 @@ char* EngZlibCompressAndEncodeToBase64Data(const void* data, EngUInt32 size, cha
         DebugErrorAlt(__PRETTY_FUNCTION__, "No data.");
         return nullptr;
     }
-    EngUInt32 stream_len = 0;
-    char* stream = DeflateIntoTwiceTheSize(__PRETTY_FUNCTION__, data, size, &stream_len);
-    if (!stream) {
-        return nullptr;
-    }
-    char* text = EncodeUrlFriendly(__PRETTY_FUNCTION__, stream, stream_len);
-    EngFree(stream, 0, nullptr);
-    return text;
+    return DeflateAndEncode(__PRETTY_FUNCTION__, data, size);
 }
 
 char* EngZlibDecodeDataFromBase64AndUncompressIt(const char* data, EngUInt32 size, EngUInt32* out_size,
                                                  EngUInt32 max_out) {
-    if (out_size) {
-        *out_size = 0;
-    }
-    if (!out_size) {
-        DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_BAPA);
-        return nullptr;
-    }
-    if (!data || size == 0 || size > MAX_CODED_SIZE) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "No data.");
+    if (!SizedInputOk(__PRETTY_FUNCTION__, data, size, out_size)) {
         return nullptr;
     }
     EngUInt32 count = 0;
@@ -275,19 +280,11 @@ char* EngZlibDecodeDataFromBase64AndUncompressIt(const char* data, EngUInt32 siz
 }
 
 char* EngZlibEncodeDataToBase64(const void* data, EngUInt32 size) {
-    if (!data || size == 0 || size > MAX_CODED_SIZE) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "No data.");
-        return nullptr;
-    }
-    return EncodeUrlFriendly(__PRETTY_FUNCTION__, data, size);
+    return EncodeChecked(__PRETTY_FUNCTION__, data, size);
 }
 
 char* EngZlibGetBase64StringForData(const void* data, EngUInt32 size) {
-    if (!data || size == 0 || size > MAX_CODED_SIZE) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "No data.");
-        return nullptr;
-    }
-    return EncodeUrlFriendly(__PRETTY_FUNCTION__, data, size);
+    return EncodeChecked(__PRETTY_FUNCTION__, data, size);
 }
 
 char* EngZlibGetBase64StringForString(const char* string) {
@@ -304,15 +301,7 @@ char* EngZlibGetBase64StringForString(const char* string) {
 }
 
 char* EngZlibDecodeDataFromBase64(const char* data, EngUInt32 size, EngUInt32* out_size) {
-    if (out_size) {
-        *out_size = 0;
-    }
-    if (!out_size) {
-        DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_BAPA);
-        return nullptr;
-    }
-    if (!data || size == 0 || size > MAX_CODED_SIZE) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "No data.");
+    if (!SizedInputOk(__PRETTY_FUNCTION__, data, size, out_size)) {
         return nullptr;
     }
     return DecodeUrlFriendly(__PRETTY_FUNCTION__, data, size, out_size);

@@ -84,18 +84,33 @@ double FloatForJson(float f) {
     return strtod(text, nullptr);
 }
 
-template <typename T>
-char ReadNarrow(const char* signature, const json::Object* obj, const char* name, T* out, char report) {
+// The common body of the typed reads: clear says whether the target is set to 0 before the read.
+template <typename T, typename Convert>
+char ReadConverted(const char* signature, const json::Object* obj, const char* name, T* out, char report, bool clear,
+                   Convert convert) {
     if (!obj || !name || !name[0] || !out) {
         return BadArguments(signature);
     }
-    *out = 0;
+    if (clear) {
+        *out = 0;
+    }
     double d = 0;
     if (!ReadNumber(signature, obj, name, &d, report)) {
         return 0;
     }
-    *out = (T)ToInt32(d);
+    *out = convert(d);
     return 1;
+}
+
+// Integers truncate into 32 bits, then keep their low bits in a narrower target.
+template <typename T>
+char ReadNarrow(const char* signature, const json::Object* obj, const char* name, T* out, char report, bool clear) {
+    return ReadConverted(signature, obj, name, out, report, clear, [](double d) { return (T)ToInt32(d); });
+}
+
+char ReadFloat(const char* signature, const json::Object* obj, const char* name, float* out, char report,
+               bool clear) {
+    return ReadConverted(signature, obj, name, out, report, clear, [](double d) { return (float)d; });
 }
 
 // Walks an array of numbers into slots; count_messages picks "Bad entry num" over "Error during parse.".
@@ -185,7 +200,7 @@ json::Value NumberArray(const A* a, const B* b, const B* c, const B* d, const B*
 }  // namespace
 
 char EngJsonGetCharFromObjectElement(const json::Object* obj, const char* name, char* out, char report) {
-    return ReadNarrow(__PRETTY_FUNCTION__, obj, name, out, report);
+    return ReadNarrow(__PRETTY_FUNCTION__, obj, name, out, report, true);
 }
 
 char EngJsonGetEInt8FromObjectElement(const json::Object* obj, const char* name, eint8* out, char report) {
@@ -194,7 +209,7 @@ char EngJsonGetEInt8FromObjectElement(const json::Object* obj, const char* name,
 
 char EngJsonGetUnsignedCharFromObjectElement(const json::Object* obj, const char* name, unsigned char* out,
                                              char report) {
-    return ReadNarrow(__PRETTY_FUNCTION__, obj, name, out, report);
+    return ReadNarrow(__PRETTY_FUNCTION__, obj, name, out, report, true);
 }
 
 char EngJsonGetEUInt8FromObjectElement(const json::Object* obj, const char* name, euint8* out, char report) {
@@ -202,77 +217,35 @@ char EngJsonGetEUInt8FromObjectElement(const json::Object* obj, const char* name
 }
 
 char EngJsonGetEIntFromObjectElement(const json::Object* obj, const char* name, eint* out, char report) {
-    return ReadNarrow(__PRETTY_FUNCTION__, obj, name, out, report);
+    return ReadNarrow(__PRETTY_FUNCTION__, obj, name, out, report, true);
 }
 
 char EngJsonGetEInt16FromObjectElement(const json::Object* obj, const char* name, eint16* out, char report) {
-    return ReadNarrow(__PRETTY_FUNCTION__, obj, name, out, report);
+    return ReadNarrow(__PRETTY_FUNCTION__, obj, name, out, report, true);
 }
 
 char EngJsonGetEUInt16FromObjectElement(const json::Object* obj, const char* name, euint16* out, char report) {
-    return ReadNarrow(__PRETTY_FUNCTION__, obj, name, out, report);
+    return ReadNarrow(__PRETTY_FUNCTION__, obj, name, out, report, true);
 }
 
 char EngJsonGetFloatFromObjectElement(const json::Object* obj, const char* name, float* out, char report) {
-    if (!obj || !name || !name[0] || !out) {
-        return BadArguments(__PRETTY_FUNCTION__);
-    }
-    *out = 0;
-    double d = 0;
-    if (!ReadNumber(__PRETTY_FUNCTION__, obj, name, &d, report)) {
-        return 0;
-    }
-    *out = (float)d;
-    return 1;
+    return ReadFloat(__PRETTY_FUNCTION__, obj, name, out, report, true);
 }
 
 char EngJsonGetEUIntFromObjectElement(const json::Object* obj, const char* name, euint* out, char report) {
-    if (!obj || !name || !name[0] || !out) {
-        return BadArguments(__PRETTY_FUNCTION__);
-    }
-    *out = 0;
-    double d = 0;
-    if (!ReadNumber(__PRETTY_FUNCTION__, obj, name, &d, report)) {
-        return 0;
-    }
-    *out = ToUInt32Saturated(d);
-    return 1;
+    return ReadConverted(__PRETTY_FUNCTION__, obj, name, out, report, true, ToUInt32Saturated);
 }
 
 char EngJsonGetCharFromObject(const json::Object* obj, const char* name, char* out) {
-    if (!obj || !name || !name[0] || !out) {
-        return BadArguments(__PRETTY_FUNCTION__);
-    }
-    double d = 0;
-    if (!ReadNumber(__PRETTY_FUNCTION__, obj, name, &d, 1)) {
-        return 0;
-    }
-    *out = (char)ToInt32(d);
-    return 1;
+    return ReadNarrow(__PRETTY_FUNCTION__, obj, name, out, 1, false);
 }
 
 char EngJsonGetIntFromObject(const json::Object* obj, const char* name, int* out) {
-    if (!obj || !name || !name[0] || !out) {
-        return BadArguments(__PRETTY_FUNCTION__);
-    }
-    double d = 0;
-    if (!ReadNumber(__PRETTY_FUNCTION__, obj, name, &d, 1)) {
-        return 0;
-    }
-    *out = ToInt32(d);
-    return 1;
+    return ReadNarrow(__PRETTY_FUNCTION__, obj, name, out, 1, false);
 }
 
 char EngJsonGetFloatFromObject(const json::Object* obj, const char* name, float* out) {
-    if (!obj || !name || !name[0] || !out) {
-        return BadArguments(__PRETTY_FUNCTION__);
-    }
-    double d = 0;
-    if (!ReadNumber(__PRETTY_FUNCTION__, obj, name, &d, 1)) {
-        return 0;
-    }
-    *out = (float)d;
-    return 1;
+    return ReadFloat(__PRETTY_FUNCTION__, obj, name, out, 1, false);
 }
 
 char EngJsonDoesElementExistInObject(const json::Object* obj, const char* name, char report) {

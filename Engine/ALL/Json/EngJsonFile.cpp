@@ -110,10 +110,17 @@ void ParseObject(const char* text, size_t len, json::Object* obj) {
     *obj = std::move(parsed);
 }
 
-std::string DumpObject(const json::Object& obj, int indent) {
-    json::Value copy = obj;
-    ConvertStrings(copy, true);
-    return copy.dump(indent);
+// The object's JSON text (UTF-8); 0, logged under signature, when the library refuses it.
+char DumpObject(const char* signature, const json::Object& obj, int indent, std::string* text) {
+    try {
+        json::Value copy = obj;
+        ConvertStrings(copy, true);
+        *text = copy.dump(indent);
+        return 1;
+    } catch (const std::exception& e) {
+        DebugErrorAlt(signature, "json::Exception <%s>", e.what());
+    }
+    return 0;
 }
 
 }  // namespace
@@ -163,10 +170,7 @@ char EngJsonWriteObjectToFile(const json::Object& obj, const char* path) {
         return 0;
     }
     std::string text;
-    try {
-        text = DumpObject(obj, 4);
-    } catch (const std::exception& e) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "json::Exception <%s>", e.what());
+    if (!DumpObject(__PRETTY_FUNCTION__, obj, 4, &text)) {
         return 0;
     }
     text.push_back('\n');
@@ -175,10 +179,7 @@ char EngJsonWriteObjectToFile(const json::Object& obj, const char* path) {
 
 char* EngJsonWriteObjectToString(const json::Object& obj) {
     std::string text;
-    try {
-        text = DumpObject(obj, -1);
-    } catch (const std::exception& e) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "json::Exception <%s>", e.what());
+    if (!DumpObject(__PRETTY_FUNCTION__, obj, -1, &text)) {
         return nullptr;
     }
     char* out = EngMallocStringFromString(text.c_str(), 1, nullptr);
@@ -194,10 +195,7 @@ char EngJsonWriteCompressedAndEncryptedObjectToFile(const json::Object& obj, con
         return 0;
     }
     std::string text;
-    try {
-        text = DumpObject(obj, -1);
-    } catch (const std::exception& e) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "json::Exception <%s>", e.what());
+    if (!DumpObject(__PRETTY_FUNCTION__, obj, -1, &text)) {
         return 0;
     }
     if (text.empty()) {
