@@ -6,6 +6,7 @@
 
 #include "EngDebug.h"
 #include "EngMemory.h"
+#include "EngMiscString.h"
 
 namespace {
 
@@ -38,17 +39,13 @@ char EngInternetConnectAndReadURL(const char* url, char* buffer, EngUInt32 size,
     return EngInternetConnectAndReadURL_LINUX(url, buffer, size, received, error_text, prefix, timeout, flag);
 }
 
+// The engine's hexadecimal digits: lower case out; in, either case, and any other character counts from 'a' on.
 char EngInternetToHex(char c) {
-    static const char digits[] = "0123456789abcdef";
-    return digits[c & 15];
+    return EngMiscConvertNumberToHexCharacter(c);
 }
 
 char EngInternetFromHex(char c) {
-    if (c >= '0' && c <= '9') {
-        return (char)(c - '0');
-    }
-    // Any other character counts from 'a' (or 'A') on, as the digits above 9 do.
-    return (char)((c >= 'A' && c <= 'Z' ? c - 'A' : c - 'a') + 10);
+    return EngMiscConvertHexCharacterToNumber(c);
 }
 
 char* EngInternetURLEncodeString(const char* text) {

@@ -156,6 +156,33 @@ bool CurlInterface::EndTransfer() {
     return m_exiting.load() != 0;
 }
 
+bool CurlInterface::EndTransferClosed(const char* signature, char* aborted) {
+    if (!EndTransfer()) {
+        return false;
+    }
+    if (m_verbose) {
+        DebugInfoAlt(signature, "Done as exiting.");
+    }
+    Exit();
+    if (aborted) {
+        *aborted = 1;
+    }
+    return true;
+}
+
+char CurlInterface::CallbackReady(const char* signature) const {
+    if (!ci_curl_setup.load()) {
+        DebugErrorAlt(signature, "Curl is not setup.");
+        return 0;
+    }
+    if (m_setup != CURL_INTERFACE_SETUP_MARK) {
+        DebugErrorAlt(signature, "Class not setup. [%d] ...", m_setup);
+        DebugErrorAlt(signature, "                 [%s] .", m_name);
+        return 0;
+    }
+    return 1;
+}
+
 char CurlInterface::MakeHandle(const char* signature) {
     Hold hold(m_mutex);
     if (m_curl_e) {
@@ -256,16 +283,19 @@ char CurlInterface::ExitWithWait() {
         }
         // A clock of its own: the program clock stands still while the main thread waits here, and a wall clock
         // may jump.
+        // The steps count too, so that a test's sleep hook reaches the limit without waiting a minute.
         const double start = EngMainGetMonotonicTime();
+        const int max_sleeps = (int)(WAIT_LIMIT_SECONDS / WAIT_STEP_SECONDS + 0.5);
         int sleeps = 0;
-        while (m_doing_perform.load() &&
+        while (m_doing_perform.load() && sleeps < max_sleeps &&
                EngMainGetMonotonicTime() - start < WAIT_LIMIT_SECONDS) {
             EngMiscCallPlatformSleepFunc(WAIT_STEP_SECONDS);
             if (m_self != this) {
                 DebugErrorAlt(__PRETTY_FUNCTION__, "Destroyed while waiting.");
                 return 0;
             }
-            if (m_verbose && ++sleeps % 7 == 0) {
+            sleeps++;
+            if (m_verbose && sleeps % 7 == 0) {
                 DebugInfoAlt(__PRETTY_FUNCTION__, "  waiting...");
             }
         }
@@ -389,14 +419,7 @@ char CurlInterface::DoDownloadFromUrl(const char* signature, const char* url, co
         code = curl_easy_perform(m_curl_e);
     }
     DropFile(0, nullptr);
-    if (EndTransfer()) {
-        if (m_verbose) {
-            DebugInfoAlt(signature, "Done as exiting.");
-        }
-        Exit();
-        if (aborted) {
-            *aborted = 1;
-        }
+    if (EndTransferClosed(signature, aborted)) {
         return 0;
     }
     CleanupHandles();
@@ -488,15 +511,8 @@ char CurlInterface::DownloadFromUrlToFile(const char* url, const char* args, Eng
         code = curl_easy_perform(m_curl_e);
     }
     DropFile(0, nullptr);
-    if (EndTransfer()) {
-        if (m_verbose) {
-            DebugInfoAlt(__PRETTY_FUNCTION__, "Done as exiting.");
-        }
+    if (EndTransferClosed(__PRETTY_FUNCTION__, aborted)) {
         EngFileDeleteIfExists(path, 0);
-        Exit();
-        if (aborted) {
-            *aborted = 1;
-        }
         return 0;
     }
     CleanupHandles();
@@ -516,13 +532,7 @@ char CurlInterface::DownloadFromUrlToFile(const char* url, const char* args, Eng
 }
 
 size_t CurlInterface::WriteDataFunctionCB(char* data, size_t size, size_t count) {
-    if (!ci_curl_setup.load()) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Curl is not setup.");
-        return 0;
-    }
-    if (m_setup != CURL_INTERFACE_SETUP_MARK) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Class not setup. [%d] ...", m_setup);
-        DebugErrorAlt(__PRETTY_FUNCTION__, "                 [%s] .", m_name);
+    if (!CallbackReady(__PRETTY_FUNCTION__)) {
         return 0;
     }
     size_t n = size * count;
@@ -551,13 +561,7 @@ size_t CurlInterface::WriteDataFunctionCB(char* data, size_t size, size_t count)
 }
 
 size_t CurlInterface::WriteFileFunctionCB(char* data, size_t size, size_t count) {
-    if (!ci_curl_setup.load()) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Curl is not setup.");
-        return 0;
-    }
-    if (m_setup != CURL_INTERFACE_SETUP_MARK) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Class not setup. [%d] ...", m_setup);
-        DebugErrorAlt(__PRETTY_FUNCTION__, "                 [%s] .", m_name);
+    if (!CallbackReady(__PRETTY_FUNCTION__)) {
         return 0;
     }
     if (!m_file) {

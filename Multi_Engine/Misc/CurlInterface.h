@@ -84,6 +84,10 @@ private:
     char BeginTransfer(const char* signature, char kind);
     // Marks the transfer over; true when a close was asked meanwhile.
     bool EndTransfer();
+    // Marks the transfer over; when a close was asked meanwhile, closes the object, sets aborted and gives true.
+    bool EndTransferClosed(const char* signature, char* aborted);
+    // The callbacks' checks: libcurl started and the object set up.
+    char CallbackReady(const char* signature) const;
     char MakeHandle(const char* signature);
     char SetCommonOptions(int timeout);
     void DropFile(char delete_it, const char* path);

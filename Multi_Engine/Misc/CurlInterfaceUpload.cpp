@@ -91,14 +91,7 @@ char CurlInterface::UploadToUrl(const char* url, const void* data, EngUInt32 siz
     curl_easy_setopt(m_curl_e, CURLOPT_NOPROGRESS, 1L);
     EngMutexUnlock(m_mutex);
     curl_slist_free_all(headers);
-    if (EndTransfer()) {
-        if (m_verbose) {
-            DebugInfoAlt(__PRETTY_FUNCTION__, "Done as exiting.");
-        }
-        Exit();
-        if (aborted) {
-            *aborted = 1;
-        }
+    if (EndTransferClosed(__PRETTY_FUNCTION__, aborted)) {
         return 0;
     }
     CleanupHandles();
