@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "Card.h"
+#include "EngTexture.h"
 #include "Game.h"
 #include "LogCapture.h"
 #include "Players.h"
 #include "Rules.h"
+#include "ServerRig.h"
 
 namespace {
 
@@ -146,16 +148,16 @@ TEST_F(RulesTest, ComputerPersons) {
     EXPECT_EQ(0, players.reserved2);
 }
 
-// A hand written as "Ah Qs 2c": rank letter, suit letter.
-std::vector<CardBasic> Hand(const char* text) {
-    std::vector<CardBasic> out;
-    const std::string ranks = "??23456789TJQKA";
-    const std::string suits = "hsdc";
-    for (const char* p = text; p[0] && p[1]; p += 2) {
-        while (*p == ' ') p++;
-        out.push_back({(EngInt8)suits.find(p[1]), (EngInt8)ranks.find(p[0])});
-    }
-    return out;
+TEST_F(RulesTest, ComputerPersonPictures) {
+    EXPECT_EQ(0, PlayersLoadAiTexture(4, nullptr));
+    EXPECT_TRUE(LogContains("No tex."));
+    EngTexture texture;
+    EXPECT_EQ(0, PlayersLoadAiTexture(17, &texture));
+    EXPECT_TRUE(LogContains("Bad computer person 17."));
+    // The picture is named by the person's letter; without it in the resources the load fails.
+    EXPECT_EQ(0, PlayersLoadAiTexture(4, &texture));
+    EXPECT_TRUE(LogContains(std::string("File does not exist <") + ai_players[4].picture_letter + ".png>"));
+    EXPECT_EQ(0, texture.IsOk());
 }
 
 struct LegalityCase {
@@ -205,15 +207,15 @@ TEST_F(RulesTest, LegalityOfACard) {
         rules.points_in_first_trick = c.points_first;
         rules.must_break_hearts = c.must_break;
         rules.qs_breaks_hearts = c.qs_breaks;
-        const std::vector<CardBasic> hand = Hand(c.hand);
+        const std::vector<CardBasic> hand = ParseCards(c.hand);
         RulesPlayCheck check;
         check.hand = hand.data();
         check.hand_num = (int)hand.size();
         check.is_leader = c.leader;
-        check.led_card = c.led[0] ? Hand(c.led)[0] : CardBasic{-1, -1};
+        check.led_card = c.led[0] ? ParseCards(c.led)[0] : CardBasic{-1, -1};
         check.trick_num = c.trick;
         check.hearts_broken = c.broken;
-        const CardBasic card = Hand(c.card)[0];
+        const CardBasic card = ParseCards(c.card)[0];
         const char* reason = "unset";
         EXPECT_EQ(c.legal, RulesCanPlayCard(&rules, &check, &card, &reason)) << c.name;
         if (c.reason) {
@@ -234,9 +236,9 @@ TEST_F(RulesTest, EveryHandHasALegalCardOnTheFirstTrick) {
                 GameRules rules;
                 RulesSetDefaultRules(&rules);
                 rules.first_leader = first_leader;
-                const std::vector<CardBasic> hand = Hand(h);
+                const std::vector<CardBasic> hand = ParseCards(h);
                 RulesPlayCheck check = {hand.data(), (int)hand.size(), l[0] == 0, CardBasic{-1, -1}, 0, 0};
-                if (l[0]) check.led_card = Hand(l)[0];
+                if (l[0]) check.led_card = ParseCards(l)[0];
                 int legal = 0;
                 for (const CardBasic& card : hand) {
                     legal += RulesCanPlayCard(&rules, &check, &card, nullptr);

@@ -1,9 +1,11 @@
 // Players.cpp: the seat settings of the table and the built-in computer players.
 #include "Players.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "EngDebug.h"
+#include "EngTexture.h"
 #include "UserOptions.h"
 
 const AiPlayer ai_players[PLAYERS_NUM_AI_PLAYERS] = {
@@ -52,4 +54,22 @@ const AiPlayer* PlayersGetAiPlayer(int person) {
         return nullptr;
     }
     return &ai_players[person];
+}
+
+char PlayersLoadAiTexture(int person, EngTexture* texture) {
+    if (!texture) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "No tex.");
+        return 0;
+    }
+    const AiPlayer* ai = PlayersGetAiPlayer(person);
+    if (!ai) {
+        return 0;
+    }
+    if (texture->IsOk()) {
+        DebugNote(0, "Warning: Texture was already loaded.");
+        texture->Destroy();
+    }
+    char file[8];
+    snprintf(file, sizeof(file), "%c.png", ai->picture_letter);
+    return texture->LoadFromPngFile(file, 1, 2, 0);
 }

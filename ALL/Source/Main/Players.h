@@ -37,8 +37,12 @@ typedef struct _AiPlayer {
 extern const AiPlayer ai_players[PLAYERS_NUM_AI_PLAYERS];
 
 typedef struct _MpGameVars MpGameVars;
+class EngTexture;
 
 void PlayersSetDefaultSettings(GamePlayers* players);
 void PlayersSetDefaultNumComputerPlayersForMpGames(MpGameVars* vars);
 // The person's record, or null with a logged error outside 0..16.
 const AiPlayer* PlayersGetAiPlayer(int person);
+// Loads the person's picture, its letter and ".png" from the bundle's resources, into the texture; a
+// texture that already holds a picture is emptied first.
+char PlayersLoadAiTexture(int person, EngTexture* texture);
