@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "EngMain.h"
@@ -310,6 +311,236 @@ TEST_F(GameClientTest, RequestsOfTheServer) {
     need.hand_num = 0;
     EXPECT_EQ(1, client.IncomingMessageFromGameServer(GS_MSG_NEED_CARD_PLAYED, &need, sizeof(need), 0));
     EXPECT_EQ(1, needs);
+}
+
+// A trick record of the first trick with nobody's card down yet, seat 1 to lead.
+GameServerPlayingVars FreshTrick(int round) {
+    GameServerPlayingVars play;
+    memset(&play, 0, sizeof(play));
+    for (GsTrickPlayer& p : play.players) {
+        p.card = {-1, -1};
+        p.may_claim = -1;
+        p.shoot_type = -1;
+    }
+    for (GsTrickLog& log : play.log) {
+        for (CardBasic& c : log.cards) c = {-1, -1};
+    }
+    play.round = (EngInt8)round;
+    play.leader = 1;
+    play.cur_player = 1;
+    play.winner = -1;
+    return play;
+}
+
+struct SmallMessageCase {
+    const char* name;
+    int id;
+    std::function<std::vector<EngUInt8>(const GameServerVars&)> payload;
+    char result;
+};
+
+template <typename T>
+std::vector<EngUInt8> Bytes(const T& msg) {
+    return std::vector<EngUInt8>((const EngUInt8*)&msg, (const EngUInt8*)&msg + sizeof(msg));
+}
+
+GsMsgReadyForPassing ReadyForPassing(const GameServerVars& v) {
+    GsMsgReadyForPassing msg;
+    msg.main_state = GS_STATE_PASSING;
+    memcpy(msg.pass, v.pass, sizeof(msg.pass));
+    msg.pass_code = v.pass_code;
+    return msg;
+}
+
+TEST_F(GameClientTest, SmallStateMessagesAreCheckedBeforeTheyAreTaken) {
+    const SmallMessageCase cases[] = {
+        {"ready for passing", GS_MSG_READY_FOR_PASSING, [](const GameServerVars& v) { return Bytes(ReadyForPassing(v)); },
+         1},
+        {"ready for passing in another main state", GS_MSG_READY_FOR_PASSING,
+         [](const GameServerVars& v) {
+             GsMsgReadyForPassing m = ReadyForPassing(v);
+             m.main_state = GS_STATE_GAME_OVER;
+             return Bytes(m);
+         },
+         0},
+        {"four cards chosen", GS_MSG_READY_FOR_PASSING,
+         [](const GameServerVars& v) {
+             GsMsgReadyForPassing m = ReadyForPassing(v);
+             m.pass[2].num_chosen = 4;
+             return Bytes(m);
+         },
+         0},
+        {"a pass to a fifth seat", GS_MSG_READY_FOR_PASSING,
+         [](const GameServerVars& v) {
+             GsMsgReadyForPassing m = ReadyForPassing(v);
+             m.pass[1].to_player = 4;
+             return Bytes(m);
+         },
+         0},
+        {"pass code", GS_MSG_READY_FOR_PASSING,
+         [](const GameServerVars& v) {
+             GsMsgReadyForPassing m = ReadyForPassing(v);
+             m.pass_code = 6;
+             return Bytes(m);
+         },
+         0},
+        {"ready to play", GS_MSG_READY_TO_PLAY,
+         [](const GameServerVars&) { return Bytes(GsMsgReadyToPlay{GS_STATE_PLAYING, FreshTrick(0)}); }, 1},
+        {"ready to play in no main state", GS_MSG_READY_TO_PLAY,
+         [](const GameServerVars&) { return Bytes(GsMsgReadyToPlay{9, FreshTrick(0)}); }, 0},
+        {"ready to play led by a fifth seat", GS_MSG_READY_TO_PLAY,
+         [](const GameServerVars&) {
+             GsMsgReadyToPlay m = {GS_STATE_PLAYING, FreshTrick(0)};
+             m.play.leader = 4;
+             return Bytes(m);
+         },
+         0},
+        {"ready to play past the last trick", GS_MSG_READY_TO_PLAY,
+         [](const GameServerVars&) { return Bytes(GsMsgReadyToPlay{GS_STATE_PLAYING, FreshTrick(18)}); }, 0},
+        {"a played card that is none", GS_MSG_READY_TO_PLAY,
+         [](const GameServerVars&) {
+             GsMsgReadyToPlay m = {GS_STATE_PLAYING, FreshTrick(0)};
+             m.play.players[1].played = 1;
+             m.play.players[1].card = {5, 3};
+             return Bytes(m);
+         },
+         0},
+        {"card played", GS_MSG_CARD_PLAYED,
+         [](const GameServerVars&) { return Bytes(GsMsgCardPlayed{FreshTrick(1), FreshTrick(0)}); }, 1},
+        {"card played with an overlong trick log", GS_MSG_CARD_PLAYED,
+         [](const GameServerVars&) {
+             GsMsgCardPlayed m = {FreshTrick(1), FreshTrick(0)};
+             m.prev_play.num_logged = 18;
+             return Bytes(m);
+         },
+         0},
+        {"a choice of four cards", GS_MSG_CARDS_TO_PASS,
+         [](const GameServerVars& v) { return Bytes(GsMsgClientsCardsToPass{2, 4, {v.deck[50], v.deck[46], v.deck[42]}}); },
+         0},
+        {"a hand of eighteen to pass from", GS_MSG_NEED_CARDS_PASSED,
+         [](const GameServerVars&) {
+             GsMsgNeedCardsPassed m;
+             memset(&m, 0, sizeof(m));
+             m.player = 1;
+             m.hand_num = 18;
+             return Bytes(m);
+         },
+         0},
+    };
+    for (const SmallMessageCase& c : cases) {
+        ResetLogForTest();
+        GameClient client(&game, &link, 1);
+        ASSERT_EQ(1, Send(client, GS_MSG_SERVER_VARS, State()));
+        const GameServerVars before = *client.GetVars();
+        const std::vector<EngUInt8> payload = c.payload(before);
+        EXPECT_EQ(c.result, client.IncomingMessageFromGameServer(c.id, payload.data(), (int)payload.size(), 0))
+            << c.name;
+        if (!c.result) {
+            EXPECT_EQ(0, memcmp(&before, client.GetVars(), sizeof(before))) << c.name << ": the copy is unchanged";
+        }
+    }
+}
+
+TEST_F(GameClientTest, WhilePlayingOnlyThisOrTheNextTrickIsReady) {
+    GameClient client(&game, &link, 1);
+    ASSERT_EQ(1, Send(client, GS_MSG_SERVER_VARS, State()));
+    client.GetVarsForEdit()->play = FreshTrick(3);
+    client_state = TABLE_CLIENT_PLAYING;
+    struct Case {
+        int round;
+        int expected_round;
+    };
+    const Case cases[] = {{5, 3}, {2, 3}, {3, 3}, {4, 4}, {6, 4}};
+    for (const Case& c : cases) {
+        GsMsgReadyToPlay msg = {GS_STATE_PLAYING, FreshTrick(c.round)};
+        EXPECT_EQ(1, client.IncomingMessageFromGameServer(GS_MSG_READY_TO_PLAY, &msg, sizeof(msg), 0)) << c.round;
+        EXPECT_EQ(c.expected_round, client.GetVars()->play.round) << c.round;
+    }
+    EXPECT_TRUE(LogContains("Ignorning READY_TO_PLAY message from server for round 6 (4)."));
+}
+
+TEST_F(GameClientTest, MoonChoicesGoToTheTrickTheyBelongTo) {
+    struct Case {
+        const char* name;
+        int round;
+        char waiting_for_us;  // the current trick waits for seat 2's choice
+        EngInt8 choice;
+        char result;
+        int current, previous;  // seat 2's choice in each record afterwards
+    };
+    const Case cases[] = {
+        {"this trick", 12, 0, 1, 1, 1, -1},
+        {"the next trick, awaited here", 13, 1, 1, 1, 1, -1},
+        {"the next trick, the hand moved on", 13, 0, 0, 1, -1, 0},
+        {"an old trick", 10, 0, 1, 1, -1, -1},
+        {"no such choice", 12, 0, 2, 0, -1, -1},
+    };
+    for (const Case& c : cases) {
+        GameClient client(&game, &link, 1);
+        ASSERT_EQ(1, Send(client, GS_MSG_SERVER_VARS, State()));
+        GameServerVars* v = client.GetVarsForEdit();
+        v->play = FreshTrick(12);
+        v->prev_play = FreshTrick(11);
+        if (c.waiting_for_us) v->play.waiting_shoot = 3;
+        GsMsgClientShootType msg = {(EngInt8)c.round, 2, c.choice};
+        EXPECT_EQ(c.result, client.IncomingMessageFromGameServer(GS_MSG_CLIENT_SHOOT_TYPE, &msg, sizeof(msg), 0))
+            << c.name;
+        EXPECT_EQ(c.current, client.GetVars()->play.players[2].shoot_type) << c.name;
+        EXPECT_EQ(c.previous, client.GetVars()->prev_play.players[2].shoot_type) << c.name;
+    }
+}
+
+TEST_F(GameClientTest, ReadinessForTheDeal) {
+    struct Case {
+        const char* name;
+        int main_state;
+        char queued;
+        double since_send;
+        char ready;
+        char asks;  // a state request goes out and the copy waits for it
+    };
+    const Case cases[] = {
+        {"dealing, nothing waiting", GS_STATE_DEALING, 0, 0, 1, 0},
+        {"dealing, a message waiting", GS_STATE_DEALING, 1, 0, 0, 0},
+        {"the server passes already", GS_STATE_PASSING, 0, 0, 1, 0},
+        {"playing", GS_STATE_PLAYING, 0, 0, 0, 0},
+        {"the last hand's end, just asked", GS_STATE_HAND_OVER, 0, 1.5, 0, 0},
+        {"the last hand's end, 2 s on", GS_STATE_HAND_OVER, 0, 2.0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        GameClient client(&game, &link, 1);
+        EXPECT_EQ(0, client.IsReadyForDealing()) << "no state yet";
+        ASSERT_EQ(1, Send(client, GS_MSG_SERVER_VARS, State()));
+        client.GetVarsForEdit()->main_state = (EngInt8)c.main_state;
+        if (c.queued) {
+            ASSERT_EQ(1, client.AddMessageToQueue(GS_MSG_NEED_SHOOT_TYPE, nullptr, 0));
+        }
+        ASSERT_EQ(1, client.DealingDone());
+        eng_main_current_time += c.since_send;
+        const int requests = CountSent(GS_MSG_CLIENT_NEEDS_SERVER_VARS);
+        EXPECT_EQ(c.ready, client.IsReadyForDealing()) << c.name;
+        EXPECT_EQ(requests + c.asks, CountSent(GS_MSG_CLIENT_NEEDS_SERVER_VARS)) << c.name;
+        EXPECT_EQ(c.asks ? 0 : 1, client.GetVars()->setup) << c.name;
+        if (c.asks) {
+            EXPECT_EQ(GS_STATE_DEALING, sent.back().data[0]) << c.name;
+        }
+    }
+}
+
+TEST_F(GameClientTest, AStateRequestOnTheNextTick) {
+    GameClient client(&game, &link, 1);
+    client.Setup();
+    ASSERT_EQ(1, Send(client, GS_MSG_SERVER_VARS, State()));
+    const int requests = CountSent(GS_MSG_CLIENT_NEEDS_SERVER_VARS);
+    client.NeedToUpdateVarsFromServerSoon(3, 1);
+    EXPECT_EQ(1, client.Tick());
+    EXPECT_EQ(requests, CountSent(GS_MSG_CLIENT_NEEDS_SERVER_VARS)) << "only while the copy is not set up";
+    client.NeedToUpdateVarsFromServerSoon(3, 0);
+    EXPECT_EQ(requests, CountSent(GS_MSG_CLIENT_NEEDS_SERVER_VARS)) << "not before the tick";
+    EXPECT_EQ(1, client.Tick());
+    ASSERT_EQ(requests + 1, CountSent(GS_MSG_CLIENT_NEEDS_SERVER_VARS));
+    EXPECT_EQ(3, sent.back().data[0]);
+    EXPECT_NE(1, client.GetVars()->setup);
 }
 
 TEST_F(GameClientTest, GameOverTexts) {

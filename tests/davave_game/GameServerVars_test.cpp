@@ -9,6 +9,7 @@
 #include "GameServer.h"
 #include "GameServerVars.h"
 #include "LogCapture.h"
+#include "ServerRig.h"
 
 namespace {
 
@@ -230,21 +231,11 @@ TEST(GameServerVarsTest, CheckRefusesEveryOverrun) {
 }
 
 TEST(GameServerVarsTest, SortedHandsRunFromTheAceDownBySuit) {
-    const char* unsorted = "2c Ah 5d Ks Qh 3c 2h As Td";
-    std::vector<CardBasic> hand;
-    const std::string ranks = "??23456789TJQKA", suits = "hsdc";
-    for (const char* p = unsorted; *p; p += 3) {
-        hand.push_back({(EngInt8)suits.find(p[1]), (EngInt8)ranks.find(p[0])});
-        if (!p[2]) break;
-    }
+    std::vector<CardBasic> hand = ParseCards("2c Ah 5d Ks Qh 3c 2h As Td");
     GameServer_SortHand(hand.data(), (int)hand.size());
-    std::string out;
-    for (const CardBasic& c : hand) {
-        out += ranks[c.rank];
-        out += suits[c.suit];
-        out += ' ';
-    }
-    EXPECT_EQ("Ah Qh 2h As Ks Td 5d 3c 2c ", out);
+    const std::vector<CardBasic> sorted = ParseCards("Ah Qh 2h As Ks Td 5d 3c 2c");
+    ASSERT_EQ(sorted.size(), hand.size());
+    EXPECT_EQ(0, memcmp(sorted.data(), hand.data(), sizeof(CardBasic) * sorted.size()));
 }
 
 }  // namespace

@@ -380,6 +380,11 @@ char GameClient::IncomingMessageFromGameServer(int id, const void* data, int siz
             if (!CheckTrickSeats(&msg->play)) {
                 return 0;
             }
+            if (!GameServerIsMainStateValid(msg->main_state)) {
+                DebugGameError(m_game_name, __PRETTY_FUNCTION__, "%s> Bad main state %d in READY_TO_PLAY.", m_log_name,
+                               msg->main_state);
+                return 0;
+            }
             if (ClientState() == TABLE_CLIENT_PLAYING && msg->play.round != m_vars.play.round &&
                 msg->play.round != m_vars.play.round + 1) {
                 DebugGameInfo(m_game_name, "Ignorning READY_TO_PLAY message from server for round %d (%d).",

@@ -57,20 +57,6 @@ const int kPayloadSizes[GS_MSG_LAST + 1] = {
     0,
 };
 
-char IsValidCard(const CardBasic* card) {
-    return card->suit >= 0 && card->suit <= 3 && card->rank >= 2 && card->rank <= 14;
-}
-
-char CheckHand(const CardBasic* cards, int num, int capacity) {
-    if (num < 0 || num > capacity) {
-        return 0;
-    }
-    for (int i = 0; i < num; i++) {
-        if (!IsValidCard(&cards[i])) return 0;
-    }
-    return 1;
-}
-
 }  // namespace
 
 const char* GameServer_GetMessageID(int id) {
@@ -103,7 +89,7 @@ char GameServer_VerifyCardsToPassMessageOk(const GsMsgClientsCardsToPass* msg, i
         return 0;
     }
     for (int i = 0; i < msg->num; i++) {
-        if (!IsValidCard(&msg->cards[i])) {
+        if (!GameServerIsCardValid(&msg->cards[i])) {
             DebugErrorAlt(__PRETTY_FUNCTION__, "Bad cards %d (%d,%d).", i, msg->cards[i].suit, msg->cards[i].rank);
             return 0;
         }
@@ -160,6 +146,11 @@ char GameServer_VerifyReadyForPassingMessageOk(const GsMsgReadyForPassing* msg, 
         DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_BAPA);
         return 0;
     }
+    // The server sends it as it moves to passing, and nothing else.
+    if (msg->main_state != GS_STATE_PASSING) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "Bad main state %d.", msg->main_state);
+        return 0;
+    }
     if (msg->pass_code > GS_PASS_NONE) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "Bad pass code %d.", msg->pass_code);
         return 0;
@@ -181,7 +172,7 @@ char GameServer_VerifyNeedCardsPassedMessageOk(const GsMsgNeedCardsPassed* msg, 
         DebugErrorAlt(__PRETTY_FUNCTION__, "Bad player num %d (%d).", msg->player, num_players);
         return 0;
     }
-    if (!CheckHand(msg->hand, msg->hand_num, GS_MAX_HAND) || !CheckHand(msg->pass, msg->pass_num, GS_MAX_PASS)) {
+    if (!GameServerIsCardListValid(msg->hand, msg->hand_num, GS_MAX_HAND) || !GameServerIsCardListValid(msg->pass, msg->pass_num, GS_MAX_PASS)) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "Bad cards in message (hand %d, passed %d).", msg->hand_num,
                       msg->pass_num);
         return 0;
@@ -198,7 +189,7 @@ char GameServer_VerifyNeedCardPlayedMessageOk(const GsMsgNeedCardPlayed* msg, in
         DebugErrorAlt(__PRETTY_FUNCTION__, "Bad player num %d (%d).", msg->player, num_players);
         return 0;
     }
-    if (msg->round < 0 || msg->round > GS_MAX_TRICKS || !CheckHand(msg->hand, msg->hand_num, GS_MAX_HAND)) {
+    if (msg->round < 0 || msg->round > GS_MAX_TRICKS || !GameServerIsCardListValid(msg->hand, msg->hand_num, GS_MAX_HAND)) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "Bad message (round %d, hand %d).", msg->round, msg->hand_num);
         return 0;
     }

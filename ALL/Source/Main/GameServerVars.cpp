@@ -55,6 +55,20 @@ char GameServerIsCardValid(const CardBasic* card) {
     return card && card->suit >= 0 && card->suit <= 3 && card->rank >= 2 && card->rank <= 14;
 }
 
+char GameServerIsCardListValid(const CardBasic* cards, int num, int capacity) {
+    if (num < 0 || num > capacity || (num > 0 && !cards)) {
+        return 0;
+    }
+    for (int i = 0; i < num; i++) {
+        if (!GameServerIsCardValid(&cards[i])) return 0;
+    }
+    return 1;
+}
+
+char GameServerIsMainStateValid(int state) {
+    return (state >= GS_STATE_NOT_STARTED && state <= GS_STATE_GAME_OVER) || state == GS_STATE_STOPPED;
+}
+
 namespace {
 
 char Fail(const char* who, const char* signature, const char* what, int a, int b) {
@@ -214,9 +228,8 @@ char GameServerVarsCheck(const GameServerVars* vars, const char* who) {
     if (!InRange(vars->dealer, 0, np - 1)) {
         return Fail(who, __PRETTY_FUNCTION__, "dealer", vars->dealer, np);
     }
-    const int state = vars->main_state;
-    if (!InRange(state, GS_STATE_NOT_STARTED, GS_STATE_GAME_OVER) && state != GS_STATE_STOPPED) {
-        return Fail(who, __PRETTY_FUNCTION__, "main state", state, 0);
+    if (!GameServerIsMainStateValid(vars->main_state)) {
+        return Fail(who, __PRETTY_FUNCTION__, "main state", vars->main_state, 0);
     }
     for (int s = 0; s < np; s++) {
         if (!GameServerPassVarsCheck(&vars->pass[s], np, who)) {

@@ -209,3 +209,7 @@ char GameServerPlayingVarsCheck(const GameServerPlayingVars* play, int num_playe
 char GameServerPassVarsCheck(const GsPassVars* pass, int num_players, const char* who);
 // A card in a list: suit 0..3 and rank 2..14 (aces count 14).
 char GameServerIsCardValid(const CardBasic* card);
+// A list of num cards within its capacity, every one of them valid.
+char GameServerIsCardListValid(const CardBasic* cards, int num, int capacity);
+// One of the server's main states (0 to 5, or 7 stopped).
+char GameServerIsMainStateValid(int state);
