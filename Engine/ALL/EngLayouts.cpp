@@ -218,33 +218,44 @@ void EngMainSetOrientationFromStartupOrientation(EngStartupOrientation startup) 
     }
 }
 
+namespace {
+
+// The one rotation behind the three forms below: a point of a from_w x from_h area, turned by the alternative
+// orientation and scaled into a to_w x to_h area.
+void RotateForOrientation(float x, float y, float from_w, float from_h, float to_w, float to_h, float* rx,
+                          float* ry) {
+    float ox, oy;
+    switch (eng_main_orientation_alt) {
+        case 1:
+            ox = to_w - x * to_w / from_w;
+            oy = to_h - y * to_h / from_h;
+            break;
+        case 2:
+            ox = y * to_w / from_h;
+            oy = to_h - x * to_h / from_w;
+            break;
+        case 3:
+            ox = (from_h - y) * to_w / from_h;
+            oy = x * to_h / from_w;
+            break;
+        default:
+            ox = x * to_w / from_w;
+            oy = y * to_h / from_h;
+            break;
+    }
+    if (rx) *rx = ox;
+    if (ry) *ry = oy;
+}
+
+}  // namespace
+
 char EngMainChangeMousePosRatioedForOrientation(float x, float y, float* rx, float* ry) {
     float w = (float)eng_main_window_width;
     float h = (float)eng_main_window_height;
     if (w <= 0 || h <= 0) {
         return 0;
     }
-    float ox, oy;
-    switch (eng_main_orientation_alt) {
-        case 1:
-            ox = 640.0f - x * 640.0f / w;
-            oy = 480.0f - y * 480.0f / h;
-            break;
-        case 2:
-            ox = y * 640.0f / h;
-            oy = 480.0f - x * 480.0f / w;
-            break;
-        case 3:
-            ox = (h - y) * 640.0f / h;
-            oy = x * 480.0f / w;
-            break;
-        default:
-            ox = x * 640.0f / w;
-            oy = y * 480.0f / h;
-            break;
-    }
-    if (rx) *rx = ox;
-    if (ry) *ry = oy;
+    RotateForOrientation(x, y, w, h, 640.0f, 480.0f, rx, ry);
     return 1;
 }
 
@@ -271,52 +282,12 @@ char EngMainChangeMousePosScreenForOrientation(float x, float y, float* rx, floa
     if (w <= 0 || h <= 0) {
         return 0;
     }
-    float ox, oy;
-    switch (eng_main_orientation_alt) {
-        case 1:
-            ox = w - x;
-            oy = h - y;
-            break;
-        case 2:
-            ox = y * w / h;
-            oy = h - x * h / w;
-            break;
-        case 3:
-            ox = (h - y) * w / h;
-            oy = h * x / w;
-            break;
-        default:
-            ox = x;
-            oy = y;
-            break;
-    }
-    if (rx) *rx = ox;
-    if (ry) *ry = oy;
+    RotateForOrientation(x, y, w, h, w, h, rx, ry);
     return 1;
 }
 
 void EngMainChangeRatioedPosForOrientation(float x, float y, float* rx, float* ry) {
-    float ox, oy;
-    switch (eng_main_orientation_alt) {
-        case 1:
-            ox = 640.0f - x;
-            oy = 480.0f - y;
-            break;
-        case 2:
-            ox = y * 640.0f / 480.0f;
-            oy = 480.0f - x * 480.0f / 640.0f;
-            break;
-        case 3:
-            ox = (480.0f - y) * 640.0f / 480.0f;
-            oy = x * 480.0f / 640.0f;
-            break;
-        default:
-            ox = x;
-            oy = y;
-            break;
-    }
-    if (rx) *rx = ox;
-    if (ry) *ry = oy;
+    RotateForOrientation(x, y, 640.0f, 480.0f, 640.0f, 480.0f, rx, ry);
 }
 
 char EngMainIsCurrentDeviceTypeGL() {

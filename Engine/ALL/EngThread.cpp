@@ -48,17 +48,22 @@ struct ThreadStart {
     EngThread* self;
 };
 
-void TraceShared(const EngThreadShared* sh, int level, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
-void TraceShared(const EngThreadShared* sh, int level, const char* fmt, ...) {
-    if (sh->debug_level < level) {
+// Traces go to standard error only: the log's own locks may be held by the thread being traced.
+void TraceAtLevel(char debug_level, int level, const char* fmt, va_list args) {
+    if (debug_level < level) {
         return;
     }
     char text[DEBUG_LINE_SIZE];
+    vsnprintf(text, sizeof(text), fmt, args);
+    fprintf(stderr, "%s\n", text);
+}
+
+void TraceShared(const EngThreadShared* sh, int level, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
+void TraceShared(const EngThreadShared* sh, int level, const char* fmt, ...) {
     va_list args;
     va_start(args, fmt);
-    vsnprintf(text, sizeof(text), fmt, args);
+    TraceAtLevel(sh->debug_level, level, fmt, args);
     va_end(args);
-    fprintf(stderr, "%s\n", text);
 }
 
 void SleepMs(int ms) {
@@ -95,15 +100,10 @@ EngThread::~EngThread() {
 }
 
 void EngThread::Trace(int level, const char* fmt, ...) const {
-    if (m_debug_level < level) {
-        return;
-    }
-    char text[DEBUG_LINE_SIZE];
     va_list args;
     va_start(args, fmt);
-    vsnprintf(text, sizeof(text), fmt, args);
+    TraceAtLevel(m_debug_level, level, fmt, args);
     va_end(args);
-    fprintf(stderr, "%s\n", text);
 }
 
 char EngThread::State() const {

@@ -11,18 +11,9 @@
 #include "EngMain.h"
 #include "EngThread.h"
 #include "LogCapture.h"
+#include "WaitFor.h"
 
 namespace {
-
-// Waits (in real time, bounded only against hangs) until cond holds.
-bool WaitFor(const std::function<bool()>& cond, double seconds = 20.0) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!cond()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 
 // Records what the worker does. Callbacks run on the worker; the test reads the atomics.
 class ProbeThread : public EngThread {

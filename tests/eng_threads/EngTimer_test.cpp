@@ -9,6 +9,7 @@
 
 #include "EngMain.h"
 #include "EngTimer.h"
+#include "WaitFor.h"
 
 namespace {
 
@@ -16,15 +17,6 @@ std::atomic<double> timer_now{100.0};
 
 double TimerClock() {
     return timer_now.load();
-}
-
-bool WaitFor(const std::function<bool()>& cond, double seconds = 20.0) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!cond()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
 }
 
 struct Calls {
