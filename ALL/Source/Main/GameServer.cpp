@@ -390,24 +390,8 @@ char GameServer::FillHandsFromDeal() {
     const int np = m_vars.num_players;
     const int c = m_vars.cards_per_hand;
     if (m_vars.deck_num == 51 || m_vars.deck_num == 52) {
-        for (int s = 0; s < np; s++) {
-            const GsPileVars* pile = &m_vars.piles[s];
-            if (pile->hand_num != 0) {
-                DebugErrorAlt(__PRETTY_FUNCTION__, "Bad num cards (%d) in hand of player %d.", pile->hand_num, s);
-                return 0;
-            }
-            if (pile->pass_num != 0) {
-                DebugErrorAlt(__PRETTY_FUNCTION__, "Pass pile for player %d not empty (%d).", s, pile->pass_num);
-                return 0;
-            }
-            if (pile->play_num != 0) {
-                DebugErrorAlt(__PRETTY_FUNCTION__, "Play pile for player %d not empty (%d).", s, pile->play_num);
-                return 0;
-            }
-            if (pile->win_num != 0) {
-                DebugErrorAlt(__PRETTY_FUNCTION__, "Win pile for player %d not empty (%d).", s, pile->win_num);
-                return 0;
-            }
+        if (!CheckHandsAndEmptyPiles(0, __PRETTY_FUNCTION__)) {
+            return 0;
         }
         // Every card of the deck goes to a hand, so the deck must hold exactly the hands' cards.
         if (m_vars.deck_num != c * np) {
@@ -600,10 +584,7 @@ char GameServer::SendVarsCopy(int seat, int id) {
     copy = m_vars;
     m_lock.Unlock();
     GameServer_ConvertVarsForNetwork(&copy, 1);
-    if (seat < 0) {
-        return SendMessageToAllGameClients(id, &copy, sizeof(copy));
-    }
-    return SendMessageToGameClient(seat, id, &copy, sizeof(copy));
+    return SendToOneOrAll(seat, id, &copy, sizeof(copy));
 }
 
 char GameServer::IsReadyForPassing(int* counter) {

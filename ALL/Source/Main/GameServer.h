@@ -88,15 +88,19 @@ private:
     char SendVarsCopy(int seat, int id);
 
     // GameServerPlay.cpp
+    // Every hand holds hand_cards and every pass, play and win pile is empty.
+    char CheckHandsAndEmptyPiles(int hand_cards, const char* signature) const;
     char CheckPilesForPassing(const char* signature);
     char HeartsBrokenInWinPiles() const;
     char FindWinner(EngInt8* winner) const;
     char ClaimRemainingTricks();
     void ClearTrickForNext();
     void ScoreHand();
+    // To one seat, or to every seat with seat -1.
+    char SendToOneOrAll(int seat, int id, const void* data, int size);
     void SendCardPlayed(int seat);
     void SendReadyToPlay(int seat);
-    void SendPassChoice(int to_seat, int of_seat);
+    char SendPassChoice(int to_seat, int of_seat);
 
     Game* m_game;
     const GameTableLink* m_table;

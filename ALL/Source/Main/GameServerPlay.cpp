@@ -5,18 +5,18 @@
 #include "EngDebug.h"
 #include "GameServer.h"
 
-void GameServer::SendPassChoice(int to_seat, int of_seat) {
+char GameServer::SendToOneOrAll(int seat, int id, const void* data, int size) {
+    return seat < 0 ? SendMessageToAllGameClients(id, data, size) : SendMessageToGameClient(seat, id, data, size);
+}
+
+char GameServer::SendPassChoice(int to_seat, int of_seat) {
     GsMsgClientsCardsToPass msg;
     m_lock.Lock();
     msg.player = (EngInt8)of_seat;
     msg.num = m_vars.pass[of_seat].num_chosen;
     memcpy(msg.cards, m_vars.pass[of_seat].cards, sizeof(msg.cards));
     m_lock.Unlock();
-    if (to_seat < 0) {
-        SendMessageToAllGameClients(GS_MSG_CARDS_TO_PASS, &msg, sizeof(msg));
-    } else {
-        SendMessageToGameClient(to_seat, GS_MSG_CARDS_TO_PASS, &msg, sizeof(msg));
-    }
+    return SendToOneOrAll(to_seat, GS_MSG_CARDS_TO_PASS, &msg, sizeof(msg));
 }
 
 void GameServer::SendReadyToPlay(int seat) {
@@ -25,11 +25,7 @@ void GameServer::SendReadyToPlay(int seat) {
     msg.main_state = m_vars.main_state;
     msg.play = m_vars.play;
     m_lock.Unlock();
-    if (seat < 0) {
-        SendMessageToAllGameClients(GS_MSG_READY_TO_PLAY, &msg, sizeof(msg));
-    } else {
-        SendMessageToGameClient(seat, GS_MSG_READY_TO_PLAY, &msg, sizeof(msg));
-    }
+    SendToOneOrAll(seat, GS_MSG_READY_TO_PLAY, &msg, sizeof(msg));
 }
 
 void GameServer::SendCardPlayed(int seat) {
@@ -38,11 +34,7 @@ void GameServer::SendCardPlayed(int seat) {
     msg.play = m_vars.play;
     msg.prev_play = m_vars.prev_play;
     m_lock.Unlock();
-    if (seat < 0) {
-        SendMessageToAllGameClients(GS_MSG_CARD_PLAYED, &msg, sizeof(msg));
-    } else {
-        SendMessageToGameClient(seat, GS_MSG_CARD_PLAYED, &msg, sizeof(msg));
-    }
+    SendToOneOrAll(seat, GS_MSG_CARD_PLAYED, &msg, sizeof(msg));
 }
 
 char GameServer::IncomingPassCardsFromClient(int seat, const GsMsgClientsCardsToPass* msg) {
@@ -72,15 +64,10 @@ char GameServer::IncomingPassCardsFromClient(int seat, const GsMsgClientsCardsTo
     return 1;
 }
 
-char GameServer::CheckPilesForPassing(const char* signature) {
-    const int np = m_vars.num_players;
-    if (m_vars.deck_num != 0) {
-        DebugErrorAlt(signature, "Still %d card(s) in deck.", m_vars.deck_num);
-        return 0;
-    }
-    for (int s = 0; s < np; s++) {
+char GameServer::CheckHandsAndEmptyPiles(int hand_cards, const char* signature) const {
+    for (int s = 0; s < m_vars.num_players; s++) {
         const GsPileVars* pile = &m_vars.piles[s];
-        if (pile->hand_num != m_vars.cards_per_hand) {
+        if (pile->hand_num != hand_cards) {
             DebugErrorAlt(signature, "Bad num cards (%d) in hand of player %d.", pile->hand_num, s);
             return 0;
         }
@@ -96,6 +83,20 @@ char GameServer::CheckPilesForPassing(const char* signature) {
             DebugErrorAlt(signature, "Win pile for player %d not empty (%d).", s, pile->win_num);
             return 0;
         }
+    }
+    return 1;
+}
+
+char GameServer::CheckPilesForPassing(const char* signature) {
+    const int np = m_vars.num_players;
+    if (m_vars.deck_num != 0) {
+        DebugErrorAlt(signature, "Still %d card(s) in deck.", m_vars.deck_num);
+        return 0;
+    }
+    if (!CheckHandsAndEmptyPiles(m_vars.cards_per_hand, signature)) {
+        return 0;
+    }
+    for (int s = 0; s < np; s++) {
         if (m_vars.pass[s].num_chosen != m_vars.cards_to_pass) {
             DebugErrorAlt(signature, "Bad num passed cards (%d) for player %d.", m_vars.pass[s].num_chosen, s);
             return 0;
@@ -239,13 +240,7 @@ char GameServer::PlayClientNeedsCardsPassed(int seat) {
         if (m_vars.pass[s].num_chosen < m_vars.cards_to_pass) {
             break;
         }
-        GsMsgClientsCardsToPass msg;
-        m_lock.Lock();
-        msg.player = (EngInt8)s;
-        msg.num = m_vars.pass[s].num_chosen;
-        memcpy(msg.cards, m_vars.pass[s].cards, sizeof(msg.cards));
-        m_lock.Unlock();
-        if (!SendMessageToGameClient(seat, GS_MSG_CARDS_TO_PASS, &msg, sizeof(msg))) {
+        if (!SendPassChoice(seat, s)) {
             ok = 0;
         }
     }
