@@ -379,8 +379,8 @@ char Card::SetupFromCompactCard(const CardCompact* in) {
     if (!in) {
         return 0;
     }
-    if (in->suit >= 0) suit = (CardsSuit)in->suit;
-    if (in->rank > 0) rank = (CardsRank)in->rank;
+    // The stored card number, set below, overrides the one this computes.
+    SetSuitAndRank(in->suit, in->rank);
     deck_num = in->deck_num;
     face_up = (char)in->face_up;
     two_sided = (char)in->two_sided;
@@ -415,9 +415,7 @@ char Card::SetFromCardTiny(const CardTiny* in) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "No card.");
         return 0;
     }
-    if (in->suit >= 0) suit = (CardsSuit)in->suit;
-    if (in->rank > 0) rank = (CardsRank)in->rank;
-    InitTextureNumber();
+    SetSuitAndRank(in->suit, in->rank);
     deck_num = in->deck_num;
     return 1;
 }
@@ -427,9 +425,7 @@ char Card::SetFromCardBasic(const CardBasic* in) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "No card.");
         return 0;
     }
-    if (in->suit >= 0) suit = (CardsSuit)in->suit;
-    if (in->rank > 0) rank = (CardsRank)in->rank;
-    InitTextureNumber();
+    SetSuitAndRank(in->suit, in->rank);
     return 1;
 }
 
@@ -438,9 +434,7 @@ char Card::SetFromCardFacedBasic(const CardFacedBasic* in) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "No card.");
         return 0;
     }
-    if (in->suit >= 0) suit = (CardsSuit)in->suit;
-    if (in->rank > 0) rank = (CardsRank)in->rank;
-    InitTextureNumber();
+    SetSuitAndRank(in->suit, in->rank);
     face_up = (char)in->face_up;
     UpdateMatrix();
     return 1;

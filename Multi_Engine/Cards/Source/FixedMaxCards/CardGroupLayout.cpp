@@ -442,36 +442,29 @@ void CardGroup::TickAlignment() {
     }
 }
 
-int CardGroup::GetCardNumberThatCursorIsInside(int screen_x, int screen_y) const {
+template <typename Hit>
+int CardGroup::TopmostSlotHit(Hit hit) const {
     if (!m_set.setup || m_set.num_cards <= 0) {
         return -1;
     }
     if (m_set.align_type == CARDS_ALIGN_STACKED) {
         const int top = m_set.num_cards - 1;
-        return m_slots[top].IsCursorInside(screen_x, screen_y) ? top : -1;
+        return hit(m_slots[top]) ? top : -1;
     }
     for (int i = m_set.num_cards - 1; i >= 0; i--) {
-        if (m_slots[i].IsCursorInside(screen_x, screen_y)) {
+        if (hit(m_slots[i])) {
             return i;
         }
     }
     return -1;
 }
 
+int CardGroup::GetCardNumberThatCursorIsInside(int screen_x, int screen_y) const {
+    return TopmostSlotHit([&](const Card& card) { return card.IsCursorInside(screen_x, screen_y); });
+}
+
 int CardGroup::GetCardNumberThatPointIsInside(float x, float y) const {
-    if (!m_set.setup || m_set.num_cards <= 0) {
-        return -1;
-    }
-    if (m_set.align_type == CARDS_ALIGN_STACKED) {
-        const int top = m_set.num_cards - 1;
-        return m_slots[top].IsPointInside(x, y) ? top : -1;
-    }
-    for (int i = m_set.num_cards - 1; i >= 0; i--) {
-        if (m_slots[i].IsPointInside(x, y)) {
-            return i;
-        }
-    }
-    return -1;
+    return TopmostSlotHit([&](const Card& card) { return card.IsPointInside(x, y); });
 }
 
 char CardGroup::IsScreenPointInsideGroupArea(float x, float y, float free_x, float free_y, float* out_x,

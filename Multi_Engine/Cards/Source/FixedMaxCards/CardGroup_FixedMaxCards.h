@@ -203,6 +203,9 @@ private:
     char FindRightHandLimit(float* limit);
     void ScaleSlotsAxis(int axis, float limit);
     void VacateTopSlot();
+    // The slot of the topmost card in use that hit accepts (of a stack only the top card), or -1.
+    template <typename Hit>
+    int TopmostSlotHit(Hit hit) const;
     void AddIntoSlot(int slot, const Card* card, const Card* slot_copy, char keep_pos, char keep_misalign,
                      char relayout);
 
