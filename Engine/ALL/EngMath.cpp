@@ -34,6 +34,18 @@ I SaturateTo(double v, I lo, I hi) {
     return (I)v;
 }
 
+// Raised to min, then lowered to max, so that max wins when min > max.
+template <typename T>
+T ClampValue(T value, T min, T max) {
+    if (value < min) {
+        value = min;
+    }
+    if (value > max) {
+        value = max;
+    }
+    return value;
+}
+
 // Into [lo, lo + turn) by whole turns. Far-off values are brought near with fmod first and infinities are
 // left alone, so the turn loops always end.
 void WrapAngle(float* a, float lo, float turn) {
@@ -175,25 +187,9 @@ int EngMathGetSignFloat(float x) {
 
 char EngMathSameSignFloat(float a, float b) { return (a <= 0 && b <= 0) || (a >= 0 && b >= 0); }
 
-float EngMathClamp(float value, float min, float max) {
-    if (value < min) {
-        value = min;
-    }
-    if (value > max) {
-        value = max;
-    }
-    return value;
-}
+float EngMathClamp(float value, float min, float max) { return ClampValue(value, min, max); }
 
-int EngMathClamp(int value, int min, int max) {
-    if (value < min) {
-        value = min;
-    }
-    if (value > max) {
-        value = max;
-    }
-    return value;
-}
+int EngMathClamp(int value, int min, int max) { return ClampValue(value, min, max); }
 
 int EngMathGetClosestPowerOf2Max(unsigned int n) {
     unsigned int p = 1;

@@ -19,7 +19,7 @@ inline float Dot(const _Vector3d& a, const _Vector3d& b) { return a.x * b.x + a.
 
 char EngMathFillDimensionVars(const _Dimension* d, _DimensionVars* vars) {
     if (!d || !vars) {
-        DebugStandardError(__func__, DEBUG_ERR_BAPA);
+        DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_BAPA);
         return 0;
     }
     vars->center_x = d->x + d->width * 0.5f;
@@ -33,7 +33,7 @@ char EngMathFillDimensionVars(const _Dimension* d, _DimensionVars* vars) {
 
 char EngMathFillDimensionVars2(const _Dimension* d, _DimensionVars2* vars) {
     if (!d || !vars) {
-        DebugStandardError(__func__, DEBUG_ERR_BAPA);
+        DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_BAPA);
         return 0;
     }
     vars->left = d->x;
@@ -51,7 +51,7 @@ char EngMathFillDimensionVars2(const _Dimension* d, _DimensionVars2* vars) {
 
 char EngMathFillDimensionVars(const _IDimension* d, _IDimensionVars* vars) {
     if (!d || !vars) {
-        DebugStandardError(__func__, DEBUG_ERR_BAPA);
+        DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_BAPA);
         return 0;
     }
     vars->center_x = d->x + d->width / 2;
@@ -65,7 +65,7 @@ char EngMathFillDimensionVars(const _IDimension* d, _IDimensionVars* vars) {
 
 char EngMathFillDimensionVars2(const _IDimension* d, _IDimensionVars2* vars) {
     if (!d || !vars) {
-        DebugStandardError(__func__, DEBUG_ERR_BAPA);
+        DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_BAPA);
         return 0;
     }
     vars->left = d->x;
@@ -83,7 +83,7 @@ char EngMathFillDimensionVars2(const _IDimension* d, _IDimensionVars2* vars) {
 
 char EngMathIsPointInArea(float x, float y, const _Dimension* area) {
     if (!area) {
-        DebugStandardError(__func__, DEBUG_ERR_BAPA);
+        DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_BAPA);
         return 0;
     }
     return x >= area->x && x < area->x + area->width && y >= area->y && y < area->y + area->height;
@@ -91,7 +91,7 @@ char EngMathIsPointInArea(float x, float y, const _Dimension* area) {
 
 char EngMathIsPointInArea(const _Vector2d* p, const _Dimension* area) {
     if (!p || !area) {
-        DebugStandardError(__func__, DEBUG_ERR_BAPA);
+        DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_BAPA);
         return 0;
     }
     return EngMathIsPointInArea(p->x, p->y, area);

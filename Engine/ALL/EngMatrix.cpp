@@ -13,7 +13,7 @@ const float eng_matrix_identity_matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0
 
 namespace {
 
-// r[4i + j] = sum over k of a[4i + k] * b[4k + j]: as transformations, b first and then a.
+// r[4i + j] = sum over k of a[4i + k] * b[4k + j]: as transformations, a first and then b.
 void Product(const float* a, const float* b, float* r) {
     for (int i = 0; i < 4; i++) {
         for (int j = 0; j < 4; j++) {
@@ -449,7 +449,7 @@ _Vector2d* EngMatrix::TransformVector2dByMatrix2(const _Vector2d* in, _Vector2d*
         return nullptr;
     }
     if (in == out) {
-        DebugStandardError(__func__, DEBUG_ERR_NOIM);
+        DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_NOIM);
         return out;
     }
     float rx = m[0] * in->x + m[4] * in->y + m[12];

@@ -37,6 +37,60 @@ char MoveComponents(float* pos, const float* target, int n, float speed, float* 
     return 1;
 }
 
+// The components of the vector records as arrays, for MoveComponents.
+int Load(const _Vector2d& v, float* out) {
+    out[0] = v.x;
+    out[1] = v.y;
+    return 2;
+}
+
+int Load(const _Vector3d& v, float* out) {
+    out[0] = v.x;
+    out[1] = v.y;
+    out[2] = v.z;
+    return 3;
+}
+
+int Load(const _Vector4d& v, float* out) {
+    out[0] = v.x;
+    out[1] = v.y;
+    out[2] = v.z;
+    out[3] = v.w;
+    return 4;
+}
+
+void Store(const float* in, _Vector2d* v) {
+    v->x = in[0];
+    v->y = in[1];
+}
+
+void Store(const float* in, _Vector3d* v) {
+    v->x = in[0];
+    v->y = in[1];
+    v->z = in[2];
+}
+
+void Store(const float* in, _Vector4d* v) {
+    v->x = in[0];
+    v->y = in[1];
+    v->z = in[2];
+    v->w = in[3];
+}
+
+// MoveComponents over a vector record; 0 (and pos untouched) when it is already at the target.
+template <typename V>
+char MoveVector(V* pos, const V* target, float speed, float* t) {
+    float p[4];
+    float q[4];
+    int n = Load(*pos, p);
+    Load(*target, q);
+    if (!MoveComponents(p, q, n, speed, t)) {
+        return 0;
+    }
+    Store(p, pos);
+    return 1;
+}
+
 char ChangeToward(float* v, float target, float up_step, float down_step) {
     if (*v == target) {
         return 1;
@@ -65,20 +119,19 @@ char EngMiscFloatsAreQuiteNearlyEqual(float a, float b) { return NearlyEqual(a, 
 
 float* EngMiscKeepInRangeFloat(float* v, float min, float max) {
     if (v) {
-        if (*v < min) {
-            *v = min;
-        }
-        if (*v > max) {
-            *v = max;
-        }
+        *v = EngMathClamp(*v, min, max);
     }
     return v;
 }
 
 int EngMiscGetClosestPowerOf2(unsigned int n) {
-    // Below the limit: the nearest power, with n exactly between two powers going up.
+    // Below the limit: 2 under 2, then 4 under 6, 8 under 12, and so on (each bound 1.5 times the power),
+    // so from 3 up the nearest power wins with ties going up.
+    if (n < 2) {
+        return 2;
+    }
     if (n < 12288) {
-        unsigned int p = 2;
+        unsigned int p = 4;
         while (n >= p + p / 2) {
             p <<= 1;
         }
@@ -124,15 +177,10 @@ char EngMiscMoveVectorAtSpeed(_Vector3d* pos, const _Vector3d* target, float spe
     if (!pos || !target) {
         return 0;
     }
-    float p[3] = {pos->x, pos->y, pos->z};
-    const float t3[3] = {target->x, target->y, target->z};
     float t = 0;
-    if (!MoveComponents(p, t3, 3, speed, &t)) {
+    if (!MoveVector(pos, target, speed, &t)) {
         return 1;
     }
-    pos->x = p[0];
-    pos->y = p[1];
-    pos->z = p[2];
     if (fraction) {
         *fraction = t;
     }
@@ -143,15 +191,10 @@ char EngMiscMoveVectorAtSpeed2(_Vector3d* pos, const _Vector3d* target, float sp
     if (!pos || !target) {
         return 0;
     }
-    float p[3] = {pos->x, pos->y, pos->z};
-    const float t3[3] = {target->x, target->y, target->z};
     float t = 0;
-    if (!MoveComponents(p, t3, 3, speed, &t)) {
+    if (!MoveVector(pos, target, speed, &t)) {
         return 1;
     }
-    pos->x = p[0];
-    pos->y = p[1];
-    pos->z = p[2];
     return t >= 1.0f - tolerance;
 }
 
@@ -159,14 +202,10 @@ char EngMiscMoveVectorAtSpeed2D(_Vector2d* pos, const _Vector2d* target, float s
     if (!pos || !target) {
         return 0;
     }
-    float p[2] = {pos->x, pos->y};
-    const float t2[2] = {target->x, target->y};
     float t = 0;
-    if (!MoveComponents(p, t2, 2, speed, &t)) {
+    if (!MoveVector(pos, target, speed, &t)) {
         return 1;
     }
-    pos->x = p[0];
-    pos->y = p[1];
     return t >= 1.0f;
 }
 
@@ -174,16 +213,10 @@ char EngMiscMoveVectorAtSpeed4D(_Vector4d* pos, const _Vector4d* target, float s
     if (!pos || !target) {
         return 0;
     }
-    float p[4] = {pos->x, pos->y, pos->z, pos->w};
-    const float t4[4] = {target->x, target->y, target->z, target->w};
     float t = 0;
-    if (!MoveComponents(p, t4, 4, speed, &t)) {
+    if (!MoveVector(pos, target, speed, &t)) {
         return 1;
     }
-    pos->x = p[0];
-    pos->y = p[1];
-    pos->z = p[2];
-    pos->w = p[3];
     if (fraction) {
         *fraction = t;
     }

@@ -37,7 +37,8 @@ typedef struct _EngMiscChangeVarFloat2 {
 char EngMiscFloatsAreNearlyEqual(float a, float b);
 char EngMiscFloatsAreQuiteNearlyEqual(float a, float b);
 float* EngMiscKeepInRangeFloat(float* v, float min, float max);
-// The nearest power of two from 2, ties going up, up to 12288; beyond that the next power upwards.
+// 2 below 2, then up to 12288 the nearest power with ties going up (2 itself gives 4); beyond that the next
+// power upwards.
 int EngMiscGetClosestPowerOf2(unsigned int n);
 // A repeating timer on the engine clock: true once *next is reached, and *next moves interval on from now.
 char EngMiscHasTimeRepeated(double* next, double interval);

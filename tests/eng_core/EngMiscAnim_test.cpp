@@ -66,7 +66,7 @@ TEST_F(AnimTest, ClosestPowerOfTwo) {
     const struct {
         unsigned int n;
         int p;
-    } cases[] = {{0, 2},       {1, 2},         {2, 2},         {3, 4},         {5, 4},        {6, 8},
+    } cases[] = {{0, 2},       {1, 2},         {2, 4},         {3, 4},         {5, 4},        {6, 8},
                  {11, 8},      {12, 16},       {100, 128},     {767, 512},     {768, 1024},   {12287, 8192},
                  {12288, 16384}, {16384, 16384}, {16385, 32768}, {20000, 32768}, {1u << 30, 1 << 30}};
     for (const auto& c : cases) EXPECT_EQ(c.p, EngMiscGetClosestPowerOf2(c.n)) << c.n;
