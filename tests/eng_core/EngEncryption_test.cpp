@@ -1,6 +1,7 @@
 // Tests of AES-128-CTR and the encrypted file, checked against openssl's command line, and of the digests.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
@@ -116,6 +117,22 @@ TEST_F(EncryptionTest, BlocksRoundTripUnderFreshIvs) {
         EXPECT_EQ(0, block[data.size()]);
         EngFree(block, 0, nullptr);
     }
+}
+
+TEST_F(EncryptionTest, IvsDoNotComeFromTheSharedRandomGenerator) {
+    // IVs drawn from rand() would repeat after the same seed, and would shift the program's own draws.
+    srand(1234);
+    const int first_draw = rand();
+    srand(1234);
+    unsigned char* a = (unsigned char*)EngEncryptionEncrypt("same record", 11);
+    EXPECT_EQ(first_draw, rand()) << "encrypting consumed numbers of the shared generator";
+    srand(1234);
+    unsigned char* b = (unsigned char*)EngEncryptionEncrypt("same record", 11);
+    ASSERT_NE(nullptr, a);
+    ASSERT_NE(nullptr, b);
+    EXPECT_NE(Hex(a, 16), Hex(b, 16)) << "the same seed gave the same IV";
+    EngFree(a, 0, nullptr);
+    EngFree(b, 0, nullptr);
 }
 
 TEST_F(EncryptionTest, RefusesMissingDataAndShortBlocks) {

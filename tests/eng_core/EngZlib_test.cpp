@@ -209,6 +209,35 @@ TEST(Zlib, InflateRespectsTheCallersLimit) {
     }
 }
 
+TEST(Zlib, AResultOfExactlyTheLimitIsAccepted) {
+    // Bytes that do not compress, so that only the caller's limit counts; sizes on and off the growth step.
+    struct Case {
+        EngUInt32 size;
+        EngUInt32 max;
+        bool ok;
+    };
+    const Case cases[] = {
+        {1024, 1024, true}, {1024, 1023, false}, {2048, 2048, true}, {3000, 3000, true}, {3000, 2048, false},
+    };
+    for (const Case& c : cases) {
+        ResetLogForTest();
+        std::string data;
+        unsigned int x = 12345;
+        for (EngUInt32 i = 0; i < c.size; i++) {
+            x = x * 1103515245u + 12345u;
+            data.push_back((char)(x >> 16));
+        }
+        std::string stream = Deflated(data);
+        ASSERT_FALSE(stream.empty());
+        EngUInt32 size = 0;
+        Buffer out(EngZlibInflateData(stream.data(), (EngUInt32)stream.size(), &size, c.max));
+        EXPECT_EQ(c.ok, out != nullptr) << c.size << " bytes, limit " << c.max;
+        if (c.ok && out) {
+            EXPECT_EQ(data, std::string(out.get(), size));
+        }
+    }
+}
+
 TEST(Zlib, DamagedStreamsFailCleanly) {
     std::string stream = Deflated(std::string(3000, 'q') + "tail");
     struct Case {
