@@ -244,6 +244,12 @@ TEST_F(CurlTest, OnlyHttpAndHttpsAreFetched) {
     EXPECT_EQ(0, client.DownloadFromUrlToFile(("file://" + path).c_str(), nullptr, 0, (dir + "/copy").c_str(), 5,
                                               nullptr));
     EXPECT_EQ(0, client.DownloadFromUrl("ftp://127.0.0.1:1/x", nullptr, 100, 0, 5, nullptr));
+
+    CURL* own = CurlInterface_CallCurlEasyInit();
+    ASSERT_NE(nullptr, own);
+    curl_easy_setopt(own, CURLOPT_URL, ("file://" + path).c_str());
+    EXPECT_EQ(CURLE_UNSUPPORTED_PROTOCOL, curl_easy_perform(own)) << "a handle handed out fetches no files";
+    curl_easy_cleanup(own);
 }
 
 TEST_F(CurlTest, LogLinesShowNoQueryStrings) {
@@ -252,6 +258,27 @@ TEST_F(CurlTest, LogLinesShowNoQueryStrings) {
     EXPECT_EQ(0, client.DownloadFromUrl(url.c_str(), "password=hunter2", 100, 0, 5, nullptr));
     EXPECT_FALSE(LogContains("hunter2"));
     EXPECT_TRUE(LogContains("Could not connect."));
+}
+
+TEST_F(CurlTest, VerboseMessagesShowNoQueryStringsOrReplies) {
+    testing::internal::CaptureStderr();
+    {
+        CurlInterface client("Verbose", 1);
+        EXPECT_EQ(1, client.DownloadFromUrl(server.Url("/text").c_str(), "name=hunter2", 100, 0, 10, nullptr));
+        EXPECT_STREQ("hello hunter2", client.GetDownloadedData());
+        std::string file = dir + "/verbose.txt";
+        EXPECT_EQ(1, client.DownloadFromUrlToFile(server.Url("/text").c_str(), "name=hunter2", 0, file.c_str(), 10,
+                                                  nullptr));
+        upload_answer = "nope, the reply holds a secret-token";
+        EXPECT_EQ(0, client.UploadToUrl(server.Url("/upload?key=hunter2").c_str(), "data", 4, 10, nullptr));
+    }
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(std::string::npos, err.find("Downloading from: <" + server.Url("/text") + ">")) << err;
+    EXPECT_NE(std::string::npos, err.find("Sending 4 bytes")) << err;
+    EXPECT_EQ(std::string::npos, err.find("hunter2")) << err;
+    EXPECT_EQ(std::string::npos, err.find("secret-token")) << err;
+    EXPECT_FALSE(LogContains("hunter2"));
+    EXPECT_FALSE(LogContains("secret-token"));
 }
 
 class CurlTlsTest : public ::testing::Test {
@@ -276,6 +303,21 @@ protected:
         RemoveTree(dir);
     }
 
+    // A GET with a handle from CurlInterface_CallCurlEasyInit, as the callers that drive libcurl make it.
+    static CURLcode PerformWithOwnHandle(const std::string& url) {
+        CURL* curl = CurlInterface_CallCurlEasyInit();
+        if (!curl) {
+            return CURLE_FAILED_INIT;
+        }
+        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT, 10L);
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION,
+                         +[](char*, size_t size, size_t count, void*) -> size_t { return size * count; });
+        CURLcode code = curl_easy_perform(curl);
+        curl_easy_cleanup(curl);
+        return code;
+    }
+
     std::string dir;
     std::string cert;
     std::string key;
@@ -289,7 +331,10 @@ TEST_F(CurlTlsTest, SelfSignedServerIsRefusedUntilItsCertificateIsTrusted) {
     EXPECT_EQ(0, client.DownloadFromUrlToFile(server->Url("/secure").c_str(), nullptr, 0, file.c_str(), 10, nullptr));
     EXPECT_EQ(0, client.UploadToUrl(server->Url("/upload").c_str(), "data", 4, 10, nullptr));
 
+    EXPECT_NE(CURLE_OK, PerformWithOwnHandle(server->Url("/secure"))) << "a handle handed out verifies too";
+
     EngInternetSetTestCaFile(cert.c_str());
+    EXPECT_EQ(CURLE_OK, PerformWithOwnHandle(server->Url("/secure")));
     ASSERT_EQ(1, client.DownloadFromUrl(server->Url("/secure").c_str(), nullptr, 100, 0, 10, nullptr));
     EXPECT_STREQ("over tls", client.GetDownloadedData());
     EXPECT_EQ(1, client.DownloadFromUrlToFile(server->Url("/secure").c_str(), nullptr, 0, file.c_str(), 10, nullptr));
