@@ -61,6 +61,17 @@ protected:
             server.Hold(60);
             res.set_content("late", "text/plain");
         });
+        s.Get("/partial", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("text/plain", [this](size_t offset, httplib::DataSink& sink) {
+                if (offset == 0) {
+                    sink.write("the first part", 14);
+                    return true;
+                }
+                server.Hold(60);
+                sink.done();
+                return true;
+            });
+        });
         s.Post("/slow", [this](const httplib::Request&, httplib::Response& res) {
             server.Hold(60);
             res.set_content("Y 1", "text/plain");
@@ -155,7 +166,8 @@ TEST_F(CurlTest, GetIntoAFileAndFailuresLeaveNoFile) {
     ASSERT_EQ(1, client.DownloadFromUrlToFile(server.Url("/big").c_str(), nullptr, 0, path.c_str(), 10, nullptr));
     EXPECT_EQ(5000u, ReadWholeFile(path).size());
 
-    const std::string failing[] = {server.Url("/missing"), UnusedLoopbackUrl("/x"), server.Url("/slow")};
+    const std::string failing[] = {server.Url("/missing"), UnusedLoopbackUrl("/x"), server.Url("/slow"),
+                                   server.Url("/partial")};
     for (const std::string& url : failing) {
         WriteWholeFile(path, "an older file");
         char aborted = 9;

@@ -143,11 +143,36 @@ protected:
             res.set_content(CodedReply(R"({"rc":9,"num_cols":1,"rows":[{"_0":")" + req.get_param_value("id") + "\"}]}"),
                             "text/plain");
         });
+        server.Server().Get("/large", [](const httplib::Request&, httplib::Response& res) {
+            // Cells that neither compress nor shrink: a coded reply of more than 65,535 bytes.
+            std::string json = R"({"rc":0,"num_cols":1,"rows":[)";
+            unsigned int x = 99;
+            for (int row = 0; row < 500; row++) {
+                json += row ? ",{\"_0\":\"" : "{\"_0\":\"";
+                for (int i = 0; i < 100; i++) {
+                    x = x * 1103515245u + 12345u;
+                    json.push_back((char)('a' + (x >> 16) % 26));
+                }
+                json += "\"}";
+            }
+            json += "]}";
+            res.set_content(CodedReply(json), "text/plain");
+        });
         ASSERT_TRUE(server.Start());
     }
 
     HttpTestServer server;
 };
+
+TEST_F(DataQueryServerTest, MaxBytesZeroMeansRepliesUpTo65535Bytes) {
+    EXPECT_EQ(nullptr, DataDoQueryURL(server.Url("/large").c_str(), nullptr, PASSWORD, 0, 0))
+        << "a reply cut at 65,535 bytes fails in decoding";
+    DataQueryResult* r = DataDoQueryURL(server.Url("/large").c_str(), nullptr, PASSWORD, 0, 200000);
+    ASSERT_NE(nullptr, r);
+    EXPECT_EQ(500u, r->num_rows);
+    EXPECT_EQ(100u, strlen(r->rows[499][0]));
+    DataFreeQueryResult(r);
+}
 
 TEST_F(DataQueryServerTest, QueryTravelsCodedAndTheRowsComeBack) {
     json::Object query;
