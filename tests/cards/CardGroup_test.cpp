@@ -253,9 +253,13 @@ TEST_F(CardGroupTest, GapRulesAndDefaults) {
     auto no_defaults = MakeGroup(3, CARDS_ALIGN_HORIZONTAL_FROM_LEFT, 0, 0, 2, 0, 2);
     ASSERT_EQ(1, no_defaults->UpdateAlignment(0, 0, 0, 0, 0));
     EXPECT_FLOAT_EQ(2, no_defaults->GetCard(1)->pos.x) << "without defaults the stored gaps stay";
-    auto none = MakeGroup(2, CARDS_ALIGN_STACKED, 0);
-    none->SetAlignType(CARDS_ALIGN_NONE);
-    EXPECT_EQ(0, none->UpdateAlignment(0, 0, 0, 0, 0));
+    // Types 0, 8 and 9 and anything past the spread fan have no layout.
+    for (int type : {0, 8, 9, 11}) {
+        auto none = MakeGroup(2, CARDS_ALIGN_STACKED, 0);
+        none->SetAlignType((CardsGroupAlignType)type);
+        EXPECT_EQ(0, none->UpdateAlignment(0, 0, 1, 0, 1)) << type;
+        EXPECT_FLOAT_EQ(0.1f, none->GetCard(1)->pos.z) << type << ": the cards keep their places";
+    }
 }
 
 TEST_F(CardGroupTest, PointHitsTheTopmostCard) {
@@ -391,10 +395,32 @@ TEST_F(CardGroupTest, StoredLayoutRoundTrip) {
     back.WriteBytes(again.data());
     EXPECT_EQ(bytes, again);
 
-    const EngInt32 too_many = 200;
-    memcpy(&bytes[96], &too_many, 4);
-    EXPECT_EQ(0, back.ReadBytes(bytes.data()));
-    EXPECT_EQ(7, back.GetNumCards());
+    // A damaged record is refused whole and changes nothing.
+    struct Damage {
+        const char* what;
+        int offset;
+        EngInt32 value;
+        int width;
+    };
+    const Damage damages[] = {
+        {"too many cards", 96, 200, 4},
+        {"fewer cards than none", 96, -1, 4},
+        {"a capacity past 156", 92, 157, 4},
+        {"a suit past clubs", 228 + 232 * 6 + 24, 4, 4},
+        {"a rank past the ace", 228 + 232 * 2 + 28, 15, 4},
+        {"a card number past 55", 228 + 232 * 0 + 152, 56, 2},
+    };
+    for (const Damage& d : damages) {
+        std::vector<EngUInt8> bad = bytes;
+        memcpy(&bad[d.offset], &d.value, d.width);
+        EXPECT_EQ(0, back.ReadBytes(bad.data())) << d.what;
+        EXPECT_EQ(7, back.GetNumCards()) << d.what;
+        EXPECT_TRUE(back.GetCard(6)->Is(0, 8)) << d.what;
+    }
+    std::vector<EngUInt8> unused_slot = bytes;
+    const EngInt32 junk = 99;
+    memcpy(&unused_slot[228 + 232 * 7 + 24], &junk, 4);
+    EXPECT_EQ(1, back.ReadBytes(unused_slot.data())) << "slots past the count are not looked at";
 }
 
 TEST_F(CardGroupTest, CopyAndMoveBetweenGroups) {

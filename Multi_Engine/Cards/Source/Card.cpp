@@ -636,6 +636,16 @@ void Card::ReadBytes(const EngUInt8* in) {
     memcpy(matrix.m, in + 168, 64);
 }
 
+char Card::AreStoredValuesInRange(const EngUInt8* in) {
+    EngInt32 s, r;
+    EngInt16 n;
+    memcpy(&s, in + 24, 4);
+    memcpy(&r, in + 28, 4);
+    memcpy(&n, in + 152, 2);
+    return s >= CARDS_SUIT_NONE && s <= CARDS_SUIT_CLUBS && r >= CARDS_RANK_NONE && r <= CARDS_RANK_ACE && n >= -1 &&
+           n <= 55;
+}
+
 char CardsSetCardPosToAnotherCardPos(Card* to, const Card* from) {
     if (!to || !from) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "Invalid parameters.");

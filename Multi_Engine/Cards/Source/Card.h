@@ -68,6 +68,8 @@ public:
     // The 232-byte stored layout; the two pointer fields are written as zero and never read back.
     void WriteBytes(EngUInt8* out) const;
     void ReadBytes(const EngUInt8* in);
+    // Whether a stored card's suit, rank and card number lie within their ranges (-1 for none).
+    static char AreStoredValuesInRange(const EngUInt8* in);
 
     Cards* cards;
     Vector3d actual_pos;

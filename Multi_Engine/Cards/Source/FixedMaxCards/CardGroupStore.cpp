@@ -214,6 +214,13 @@ char CardGroup::ReadBytes(const EngUInt8* in) {
                       max_cards);
         return 0;
     }
+    // The cards in use name their textures by these values: a stored group is taken only when they fit.
+    for (int i = 0; i < num_cards; i++) {
+        if (!Card::AreStoredValuesInRange(in + kOffCards + i * CARD_BYTES)) {
+            DebugErrorAlt(__PRETTY_FUNCTION__, "(%s) Bad card %d in stored group.", m_name, i);
+            return 0;
+        }
+    }
     memcpy(m_name, in + kOffName, sizeof(m_name));
     m_name[sizeof(m_name) - 1] = 0;
     m_loose_move = (char)in[kOffLoose];
