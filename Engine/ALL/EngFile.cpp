@@ -74,53 +74,41 @@ char EngFile::OpenForReadingIfExists(const char* path, char text_mode) {
     return OpenForReading(path, text_mode, 0);
 }
 
-char EngFile::OpenForWriting(const char* path, char text_mode) {
+char EngFile::OpenForOutput(const char* signature, const char* path, const char* mode, const char* failure_fmt,
+                            char quiet_failure, char text_mode) {
     if (!path || !path[0]) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "No filename specified");
+        DebugErrorAlt(signature, "No filename specified");
         return 0;
     }
     if (m_open) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "File was already opened [%s]", path);
+        DebugErrorAlt(signature, "File was already opened [%s]", path);
         Close();
     }
-    if (!OpenWithMode(path, text_mode ? "wt" : "wb", 0, text_mode)) {
-        // The log file is opened this way, so the failure goes to standard error only.
-        DebugErrorQuickAlt(__PRETTY_FUNCTION__, "Could not open or create file <%s>", path);
+    if (!OpenWithMode(path, mode, 0, text_mode)) {
+        if (quiet_failure) {
+            DebugErrorQuickAlt(signature, failure_fmt, path);
+        } else {
+            DebugErrorAlt(signature, failure_fmt, path);
+        }
         return 0;
     }
     return 1;
+}
+
+char EngFile::OpenForWriting(const char* path, char text_mode) {
+    // The log file is opened this way, so the failure goes to standard error only.
+    return OpenForOutput(__PRETTY_FUNCTION__, path, text_mode ? "wt" : "wb", "Could not open or create file <%s>", 1,
+                         text_mode);
 }
 
 char EngFile::CreateForWriting(const char* path, char text_mode) {
-    if (!path || !path[0]) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "No filename specified");
-        return 0;
-    }
-    if (m_open) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "File was already opened [%s]", path);
-        Close();
-    }
-    if (!OpenWithMode(path, text_mode ? "wt" : "wb", 0, text_mode)) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Could not create file <%s>", path);
-        return 0;
-    }
-    return 1;
+    return OpenForOutput(__PRETTY_FUNCTION__, path, text_mode ? "wt" : "wb", "Could not create file <%s>", 0,
+                         text_mode);
 }
 
 char EngFile::OpenForAppending(const char* path, char text_mode) {
-    if (!path || !path[0]) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "No filename specified");
-        return 0;
-    }
-    if (m_open) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "File was already opened [%s]", path);
-        Close();
-    }
-    if (!OpenWithMode(path, text_mode ? "at" : "ab", 0, text_mode)) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Could not open or create file <%s>", path);
-        return 0;
-    }
-    return 1;
+    return OpenForOutput(__PRETTY_FUNCTION__, path, text_mode ? "at" : "ab", "Could not open or create file <%s>", 0,
+                         text_mode);
 }
 
 void EngFile::Close() {
@@ -133,17 +121,40 @@ void EngFile::Close() {
     m_text_mode = 0;
 }
 
-char EngFile::Read(void* buf, EngUInt32 n, char report) {
+char EngFile::CanRead(const char* signature, const void* buf) {
     if (!m_open) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "File is not open");
+        DebugErrorAlt(signature, "File is not open");
         return 0;
     }
     if (!m_read_mode) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "File is not open for reading");
+        DebugErrorAlt(signature, "File is not open for reading");
         return 0;
     }
     if (!buf) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Nowhere to read to");
+        DebugErrorAlt(signature, "Nowhere to read to");
+        return 0;
+    }
+    return 1;
+}
+
+char EngFile::CanWrite(const char* signature, const void* buf) {
+    if (!m_open) {
+        DebugErrorAlt(signature, "File is not open");
+        return 0;
+    }
+    if (m_read_mode) {
+        DebugErrorAlt(signature, "File is not open for writing");
+        return 0;
+    }
+    if (!buf) {
+        DebugErrorAlt(signature, "Nowhere to write from");
+        return 0;
+    }
+    return 1;
+}
+
+char EngFile::Read(void* buf, EngUInt32 n, char report) {
+    if (!CanRead(__PRETTY_FUNCTION__, buf)) {
         return 0;
     }
     size_t got = n ? fread(buf, 1, n, m_file) : 0;
@@ -161,32 +172,14 @@ char EngFile::Read(void* buf, EngUInt32 n, char report) {
 }
 
 EngUInt32 EngFile::FRead(void* buf, EngUInt32 n) {
-    if (!m_open) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "File is not open");
-        return 0;
-    }
-    if (!m_read_mode) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "File is not open for reading");
-        return 0;
-    }
-    if (!buf) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Nowhere to read to");
+    if (!CanRead(__PRETTY_FUNCTION__, buf)) {
         return 0;
     }
     return n ? (EngUInt32)fread(buf, 1, n, m_file) : 0;
 }
 
 char EngFile::ReadLine(char* buf, EngUInt32 size) {
-    if (!m_open) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "File is not open");
-        return 0;
-    }
-    if (!m_read_mode) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "File is not open for reading");
-        return 0;
-    }
-    if (!buf) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Nowhere to read to");
+    if (!CanRead(__PRETTY_FUNCTION__, buf)) {
         return 0;
     }
     if (size == 0) {
@@ -197,16 +190,7 @@ char EngFile::ReadLine(char* buf, EngUInt32 size) {
 }
 
 char EngFile::Write(const void* buf, EngUInt32 n) {
-    if (!m_open) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "File is not open");
-        return 0;
-    }
-    if (m_read_mode) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "File is not open for writing");
-        return 0;
-    }
-    if (!buf) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Nowhere to write from");
+    if (!CanWrite(__PRETTY_FUNCTION__, buf)) {
         return 0;
     }
     size_t put = n ? fwrite(buf, 1, n, m_file) : 0;
@@ -222,28 +206,15 @@ char EngFile::Write(const void* buf, EngUInt32 n) {
 }
 
 EngUInt32 EngFile::FWrite(const void* buf, EngUInt32 n) {
-    if (!m_open) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "File is not open");
-        return 0;
-    }
-    if (m_read_mode) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "File is not open for writing");
-        return 0;
-    }
-    if (!buf) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Nowhere to write from");
+    if (!CanWrite(__PRETTY_FUNCTION__, buf)) {
         return 0;
     }
     return n ? (EngUInt32)fwrite(buf, 1, n, m_file) : 0;
 }
 
 char EngFile::Printf(const char* fmt, ...) {
-    if (!m_open) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "File is not open");
-        return 0;
-    }
-    if (m_read_mode) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "File is not open for writing");
+    // The text is formatted here, so there is no caller's buffer to check.
+    if (!CanWrite(__PRETTY_FUNCTION__, "")) {
         return 0;
     }
     if (!fmt) {
@@ -261,52 +232,32 @@ char EngFile::Printf(const char* fmt, ...) {
     return Write(text, (EngUInt32)len);
 }
 
-char EngFile::Rewind() {
+char EngFile::Seek(const char* signature, off_t offset, int whence, const char* failure) {
     if (!m_open) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "File is not opened");
+        DebugErrorAlt(signature, "File is not opened");
         return 0;
     }
-    if (fseek(m_file, 0, SEEK_SET) != 0) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Error rewinding file");
+    if (fseeko(m_file, offset, whence) != 0) {
+        DebugErrorAlt(signature, "%s", failure);
         return 0;
     }
     return 1;
+}
+
+char EngFile::Rewind() {
+    return Seek(__PRETTY_FUNCTION__, 0, SEEK_SET, "Error rewinding file");
 }
 
 char EngFile::MoveToPosition(EngUInt32 offset) {
-    if (!m_open) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "File is not opened");
-        return 0;
-    }
-    if (fseeko(m_file, (off_t)offset, SEEK_SET) != 0) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Error moving to end of file");
-        return 0;
-    }
-    return 1;
+    return Seek(__PRETTY_FUNCTION__, (off_t)offset, SEEK_SET, "Error moving to end of file");
 }
 
 char EngFile::MoveToPositionFromCurrentPosition(EngUInt32 offset) {
-    if (!m_open) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "File is not opened");
-        return 0;
-    }
-    if (fseeko(m_file, (off_t)offset, SEEK_CUR) != 0) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Error moving to end of file");
-        return 0;
-    }
-    return 1;
+    return Seek(__PRETTY_FUNCTION__, (off_t)offset, SEEK_CUR, "Error moving to end of file");
 }
 
 char EngFile::MoveToEnd() {
-    if (!m_open) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "File is not opened");
-        return 0;
-    }
-    if (fseeko(m_file, 0, SEEK_END) != 0) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Error moving to end of file");
-        return 0;
-    }
-    return 1;
+    return Seek(__PRETTY_FUNCTION__, 0, SEEK_END, "Error moving to end of file");
 }
 
 EngUInt32 EngFile::GetPosition() {

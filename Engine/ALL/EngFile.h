@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <sys/types.h>
 
 #include "EngTypes.h"
 
@@ -43,6 +44,13 @@ public:
 
 private:
     char OpenWithMode(const char* path, const char* mode, char read_mode, char text_mode);
+    // Writing, creating and appending; quiet_failure reports a failed open on standard error only.
+    char OpenForOutput(const char* signature, const char* path, const char* mode, const char* failure_fmt,
+                       char quiet_failure, char text_mode);
+    // The checks every read or write makes first, each logged under the caller's signature.
+    char CanRead(const char* signature, const void* buf);
+    char CanWrite(const char* signature, const void* buf);
+    char Seek(const char* signature, off_t offset, int whence, const char* failure);
 
     char m_open;
     char m_read_mode;

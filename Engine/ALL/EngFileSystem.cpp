@@ -138,14 +138,10 @@ char CopyFileContents(const char* from, const char* to, char keep_meta, char rep
     return ok;
 }
 
-char RemoveTree(const std::string& path) {
-    struct stat st;
-    if (lstat(path.c_str(), &st) != 0) {
-        return 0;
-    }
-    if (!S_ISDIR(st.st_mode)) {
-        return unlink(path.c_str()) == 0;
-    }
+// Calls visit(name) for each entry of a folder but "." and ".."; stop_on_failure ends at the first that fails.
+// False when the folder cannot be read or any visit failed.
+template <typename Visit>
+char ForEachEntry(const std::string& path, char stop_on_failure, Visit visit) {
     DIR* dir = opendir(path.c_str());
     if (!dir) {
         return 0;
@@ -155,10 +151,40 @@ char RemoveTree(const std::string& path) {
         if (!strcmp(e->d_name, ".") || !strcmp(e->d_name, "..")) {
             continue;
         }
-        ok = RemoveTree(path + "/" + e->d_name) && ok;
+        if (!visit(std::string(e->d_name))) {
+            ok = 0;
+            if (stop_on_failure) {
+                break;
+            }
+        }
     }
     closedir(dir);
+    return ok;
+}
+
+char RemoveTree(const std::string& path) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0) {
+        return 0;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        return unlink(path.c_str()) == 0;
+    }
+    char ok = ForEachEntry(path, 0, [&](const std::string& name) { return RemoveTree(path + "/" + name); });
     return (rmdir(path.c_str()) == 0) && ok;
+}
+
+char CopyTree(const std::string& from, const std::string& to);
+
+// Copies the entries of the folder from into the folder to, which the caller has made, then gives it from's
+// mode and times.
+char CopyTreeInto(const std::string& from, const struct stat& from_st, const std::string& to) {
+    char ok = ForEachEntry(from, 1,
+                           [&](const std::string& name) { return CopyTree(from + "/" + name, to + "/" + name); });
+    chmod(to.c_str(), from_st.st_mode & 07777);
+    struct timespec times[2] = {from_st.st_atim, from_st.st_mtim};
+    utimensat(AT_FDCWD, to.c_str(), times, 0);
+    return ok;
 }
 
 // Copies a folder with everything in it (files, folders and symbolic links), keeping modes and times.
@@ -186,25 +212,7 @@ char CopyTree(const std::string& from, const std::string& to) {
     if (mkdir(to.c_str(), 0700) != 0) {
         return 0;
     }
-    DIR* dir = opendir(from.c_str());
-    if (!dir) {
-        return 0;
-    }
-    char ok = 1;
-    while (struct dirent* e = readdir(dir)) {
-        if (!strcmp(e->d_name, ".") || !strcmp(e->d_name, "..")) {
-            continue;
-        }
-        if (!CopyTree(from + "/" + e->d_name, to + "/" + e->d_name)) {
-            ok = 0;
-            break;
-        }
-    }
-    closedir(dir);
-    chmod(to.c_str(), st.st_mode & 07777);
-    struct timespec times[2] = {st.st_atim, st.st_mtim};
-    utimensat(AT_FDCWD, to.c_str(), times, 0);
-    return ok;
+    return CopyTreeInto(from, st, to);
 }
 
 // Moves a file or a folder; across file systems it copies and then removes the source.
@@ -215,18 +223,24 @@ char MoveEntry(const char* from, const char* to, char is_dir) {
     if (errno != EXDEV) {
         return 0;
     }
-    char copied = is_dir ? CopyTree(from, to) : CopyFileContents(from, to, 1, 0);
-    if (!copied) {
-        // A half-made copy is removed; the source stays whole.
-        if (is_dir) {
-            struct stat st;
-            if (lstat(to, &st) == 0) {
-                RemoveTree(to);
-            }
-        }
+    if (!is_dir) {
+        // The copy is renamed into place without replacing anything, so the source stays whole on failure.
+        return CopyFileContents(from, to, 1, 0) && unlink(from) == 0;
+    }
+    struct stat st;
+    if (lstat(from, &st) != 0 || !S_ISDIR(st.st_mode)) {
         return 0;
     }
-    return is_dir ? RemoveTree(from) : (unlink(from) == 0);
+    // The target folder is made here: a folder that took that name since the caller's test fails the move
+    // and is never touched, while a half-made copy of our own is removed and the source stays whole.
+    if (mkdir(to, 0700) != 0) {
+        return 0;
+    }
+    if (!CopyTreeInto(from, st, to)) {
+        RemoveTree(to);
+        return 0;
+    }
+    return RemoveTree(from);
 }
 
 typedef char (*ExistsFunc)(const char*);

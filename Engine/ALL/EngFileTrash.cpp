@@ -138,11 +138,12 @@ char EngFileMoveToTrash(const ENG_CHAR* path) {
     time_t now = time(nullptr);
     struct tm local;
     localtime_r(&now, &local);
-    char text[TRASH_PATH_SIZE * 3 + 128];
-    int n = snprintf(text, sizeof(text), "[Trash Info]\nPath=%s\nDeletionDate=%04d-%02d-%02dT%02d:%02d:%02d\n",
-                     EncodeTrashPath(original).c_str(), local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                     local.tm_hour, local.tm_min, local.tm_sec);
-    char written = n > 0 && n < (int)sizeof(text) && write(fd, text, (size_t)n) == n;
+    // The encoded path can be three times as long as the path itself; only the date has a fixed size.
+    char date[64];
+    snprintf(date, sizeof(date), "%04d-%02d-%02dT%02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
+             local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    std::string text = "[Trash Info]\nPath=" + EncodeTrashPath(original) + "\nDeletionDate=" + date + "\n";
+    char written = write(fd, text.data(), text.size()) == (ssize_t)text.size();
     close(fd);
     if (!written) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "Could not write the trash record <%s>", record.c_str());

@@ -168,6 +168,28 @@ TEST_F(FileSystemTest, MoveAcrossDevicesCopiesAndRemovesTheSource) {
     EXPECT_EQ(0750u, st.st_mode & 0777);
 }
 
+// Stands in for rename across file systems after another program has taken the target name since the
+// mover's existence test: it makes the target folder with a file of its own in it.
+std::string race_target;
+int RenameAcrossDevicesAfterARace(const char*, const char*) {
+    mkdir(race_target.c_str(), 0755);
+    WriteWholeFile(race_target + "/theirs.txt", "not ours");
+    errno = EXDEV;
+    return -1;
+}
+
+TEST_F(FileSystemTest, MoveAcrossDevicesNeverTouchesAFolderThatAppearedAtTheTarget) {
+    ASSERT_EQ(0, mkdir(P("mine").c_str(), 0755));
+    WriteWholeFile(P("mine/ours.txt"), "ours");
+    race_target = P("taken");
+    EngFileSetRenameHook(RenameAcrossDevicesAfterARace);
+    EXPECT_FALSE(EngFileRenameDirectory(P("mine").c_str(), P("taken").c_str()));
+    EXPECT_EQ("not ours", ReadWholeFile(P("taken/theirs.txt")));
+    EXPECT_FALSE(Exists(P("taken/ours.txt")));
+    EXPECT_EQ("ours", ReadWholeFile(P("mine/ours.txt")));
+    EXPECT_TRUE(LogContains("Existing directory still exists"));
+}
+
 // A real second file system when the machine has one (the shared-memory tmpfs).
 TEST_F(FileSystemTest, MoveToAnotherFileSystem) {
     std::string other = "/dev/shm";
@@ -254,6 +276,25 @@ TEST_F(TrashTest, MovesIntoTheTrashWithItsRecord) {
     EXPECT_EQ("one", ReadWholeFile(Files() + "/" + name));
     EXPECT_EQ("two", ReadWholeFile(Files() + "/my file 100%.2.txt"));
     EXPECT_TRUE(Exists(Info() + "/my file 100%.2.txt.trashinfo"));
+}
+
+// Blanks are written as %20 in the record, so a deep path of blank-filled folder names makes a record far longer
+// than the path; it is written whole.
+TEST_F(TrashTest, ALongPathGetsItsWholeRecord) {
+    std::string folder = dir;
+    for (int level = 0; level < 4; level++) {
+        folder += "/" + std::string(200, ' ');
+        ASSERT_EQ(0, mkdir(folder.c_str(), 0755));
+    }
+    WriteWholeFile(folder + "/deep.txt", "deep");
+    ASSERT_TRUE(EngFileMoveToTrash((folder + "/deep.txt").c_str()));
+    EXPECT_EQ("deep", ReadWholeFile(Files() + "/deep.txt"));
+    std::string info = ReadWholeFile(Info() + "/deep.txt.trashinfo");
+    std::string blanks;
+    for (int i = 0; i < 200; i++) blanks += "%20";
+    EXPECT_NE(std::string::npos, info.find("/" + blanks + "/" + blanks + "/" + blanks + "/" + blanks + "/deep.txt\n"))
+        << info.size();
+    EXPECT_NE(std::string::npos, info.find("\nDeletionDate=")) << info.size();
 }
 
 TEST_F(TrashTest, Refusals) {
