@@ -115,18 +115,26 @@ char EngMutex::UnlockDebug(const char* owner, const char* function) {
     return Unlock();
 }
 
-char EngMutexLock(EngMutex* m) {
-    if (!m) {
-        DebugErrorQuickAlt(__PRETTY_FUNCTION__, "%s", DebugGetStringFromErrorNumber(DEBUG_ERR_DNEX));
+static char MutexMissing(const EngMutex* m, const char* signature) {
+    if (m) {
         return 0;
     }
-    return m->Lock();
+    DebugErrorQuickAlt(signature, "%s", DebugGetStringFromErrorNumber(DEBUG_ERR_DNEX));
+    return 1;
+}
+
+char EngMutexLock(EngMutex* m) {
+    return MutexMissing(m, __PRETTY_FUNCTION__) ? 0 : m->Lock();
+}
+
+char EngMutexLock(EngMutex* m, double seconds) {
+    return MutexMissing(m, __PRETTY_FUNCTION__) ? 0 : m->Lock(seconds);
+}
+
+char EngMutexLockWaitForever(EngMutex* m) {
+    return MutexMissing(m, __PRETTY_FUNCTION__) ? 0 : m->LockWaitForever();
 }
 
 char EngMutexUnlock(EngMutex* m) {
-    if (!m) {
-        DebugErrorQuickAlt(__PRETTY_FUNCTION__, "%s", DebugGetStringFromErrorNumber(DEBUG_ERR_DNEX));
-        return 0;
-    }
-    return m->Unlock();
+    return MutexMissing(m, __PRETTY_FUNCTION__) ? 0 : m->Unlock();
 }

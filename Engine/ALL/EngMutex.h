@@ -34,4 +34,6 @@ private:
 
 // Null-safe forms: a null mutex logs 'DNEX' and gives 0.
 char EngMutexLock(EngMutex* m);
+char EngMutexLock(EngMutex* m, double seconds);
+char EngMutexLockWaitForever(EngMutex* m);
 char EngMutexUnlock(EngMutex* m);

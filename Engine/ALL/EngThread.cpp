@@ -283,7 +283,7 @@ void EngThread::RunWorker(const std::shared_ptr<EngThreadShared>& shared, EngThr
             pthread_mutex_lock(&sh->mutex);
             sh->exit_pending = 1;
             pthread_mutex_unlock(&sh->mutex);
-            TraceShared(sh, 1, "Thread %s> TickCB() returned 0 => Exiting.", sh->name);
+            TraceShared(sh, 1, "Thread %s> TickCB(MWin *mwinp) returned 0 => Exiting.", sh->name);
             continue;
         }
         int sleep_us = sh->tick_sleep_us;

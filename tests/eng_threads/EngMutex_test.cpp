@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -72,8 +73,24 @@ TEST(MutexTest, LockTimeUnderAMillisecondStillLocksAFreeMutex) {
 }
 
 TEST(MutexTest, NullMutexGivesDNEX) {
+    testing::internal::CaptureStderr();
     EXPECT_EQ(0, EngMutexLock(nullptr));
+    EXPECT_EQ(0, EngMutexLock(nullptr, 5.0));
+    EXPECT_EQ(0, EngMutexLockWaitForever(nullptr));
     EXPECT_EQ(0, EngMutexUnlock(nullptr));
+    std::string err = testing::internal::GetCapturedStderr();
+    size_t reports = 0;
+    for (size_t at = err.find("Does not exist."); at != std::string::npos; at = err.find("Does not exist.", at + 1)) {
+        reports++;
+    }
+    EXPECT_EQ(4u, reports) << err;
+    // The forms pass a real mutex on.
+    EngMutex m(0.0);
+    EXPECT_EQ(1, EngMutexLock(&m, 2.0));
+    EXPECT_EQ(2000, m.GetLockTimeMs());
+    EXPECT_EQ(1, EngMutexUnlock(&m));
+    EXPECT_EQ(1, EngMutexLockWaitForever(&m));
+    EXPECT_EQ(1, EngMutexUnlock(&m));
 }
 
 TEST(MutexTest, ProtectsACounterAcrossThreads) {
