@@ -2,6 +2,7 @@
 #include "EngMiscString.h"
 
 #include <cctype>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -50,7 +51,10 @@ char GetRangedValue(const char* signature, const char* s, int* value, int min, i
         *value = 0;
         return 0;
     }
-    int v = atoi(s);
+    // atoi's reading (leading blanks, a sign, digits up to the first other character), but a number beyond the
+    // int range is held at its end instead of wrapping into the accepted range.
+    long wide = strtol(s, nullptr, 10);
+    int v = wide > INT_MAX ? INT_MAX : wide < INT_MIN ? INT_MIN : (int)wide;
     if (v < min) {
         DebugErrorAlt(signature, "Value too low (%d < %d)", v, min);
         *value = min;
@@ -63,6 +67,19 @@ char GetRangedValue(const char* signature, const char* s, int* value, int min, i
     }
     *value = v;
     return 1;
+}
+
+// The 16- and 8-bit readers: the value limited to min..max, then narrowed (it always fits then).
+template <typename T>
+char GetNarrowValue(const char* signature, const char* s, T* out, T min, T max) {
+    if (!out) {
+        DebugErrorAlt(signature, "No out_val.");
+        return 0;
+    }
+    int v = 0;
+    char ok = GetRangedValue(signature, s, &v, min, max, "Value too high (%d > %d)");
+    *out = (T)v;
+    return ok;
 }
 
 }  // namespace
@@ -185,47 +202,19 @@ char EngMiscGetIntFromString(const char* s, int* out, int min, int max) {
 }
 
 char EngMiscGetInt16FromString(const char* s, EngInt16* out, EngInt16 min, EngInt16 max) {
-    if (!out) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "No out_val.");
-        return 0;
-    }
-    int v = 0;
-    char ok = GetRangedValue(__PRETTY_FUNCTION__, s, &v, min, max, "Value too high (%d > %d)");
-    *out = (EngInt16)v;
-    return ok;
+    return GetNarrowValue(__PRETTY_FUNCTION__, s, out, min, max);
 }
 
 char EngMiscGetUInt16FromString(const char* s, EngUInt16* out, EngUInt16 min, EngUInt16 max) {
-    if (!out) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "No out_val.");
-        return 0;
-    }
-    int v = 0;
-    char ok = GetRangedValue(__PRETTY_FUNCTION__, s, &v, min, max, "Value too high (%d > %d)");
-    *out = (EngUInt16)v;
-    return ok;
+    return GetNarrowValue(__PRETTY_FUNCTION__, s, out, min, max);
 }
 
 char EngMiscGetCharFromString(const char* s, char* out, char min, char max) {
-    if (!out) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "No out_val.");
-        return 0;
-    }
-    int v = 0;
-    char ok = GetRangedValue(__PRETTY_FUNCTION__, s, &v, min, max, "Value too high (%d > %d)");
-    *out = (char)v;
-    return ok;
+    return GetNarrowValue(__PRETTY_FUNCTION__, s, out, min, max);
 }
 
 char EngMiscGetUCharFromString(const char* s, unsigned char* out, unsigned char min, unsigned char max) {
-    if (!out) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "No out_val.");
-        return 0;
-    }
-    int v = 0;
-    char ok = GetRangedValue(__PRETTY_FUNCTION__, s, &v, min, max, "Value too high (%d > %d)");
-    *out = (unsigned char)v;
-    return ok;
+    return GetNarrowValue(__PRETTY_FUNCTION__, s, out, min, max);
 }
 
 void EngMiscGetTimeStringFromSeconds(EngUInt32 seconds, char with_seconds, char* out, int size) {

@@ -150,6 +150,10 @@ TEST_F(MiscStringTest, IntegersWithRanges) {
         {"", 0, 100, 0, 0, "No string."},
         {nullptr, 5, 100, 0, 0, "No string."},
         {"abc", 1, 9, 0, 1, "Value too low (0 < 1)"},
+        // Beyond the int range: held at the range's end, never wrapped round into the accepted values.
+        {"4294967396", 0, 100, 0, 100, "Value too high (2147483647 < 100)"},
+        {"-4294967296", -10, 10, 0, -10, "Value too low (-2147483648 < -10)"},
+        {"99999999999999999999", 0, 100, 0, 100, "Value too high (2147483647 < 100)"},
     };
     for (const auto& c : cases) {
         ResetLogForTest();
@@ -188,6 +192,8 @@ TEST_F(MiscStringTest, NarrowIntegersWithRanges) {
     EXPECT_EQ(255, u8);
     EXPECT_FALSE(EngMiscGetUCharFromString("3", nullptr, 0, 255));
     EXPECT_TRUE(LogContains("No out_val."));
+    EXPECT_FALSE(EngMiscGetUInt16FromString("4294967396", &u16, 0, 65535)) << "not wrapped to 100";
+    EXPECT_EQ(65535, u16);
 }
 
 TEST_F(MiscStringTest, TimeStringFromSeconds) {
