@@ -13,14 +13,23 @@
 
 namespace {
 
+std::string work_dir;
 std::string work_path;
+
+// The run leaves no folder behind.
+void RemoveWorkDir() {
+    unlink(work_path.c_str());
+    rmdir(work_dir.c_str());
+}
 
 bool Setup() {
     char dir[] = "/tmp/davave_fuzz_XXXXXX";
     if (!mkdtemp(dir)) {
         abort();
     }
-    work_path = std::string(dir) + "/input";
+    work_dir = dir;
+    work_path = work_dir + "/input";
+    atexit(RemoveWorkDir);
     return EngEncryptionInit("PLAYER_BOX_TIN") == 1;
 }
 
