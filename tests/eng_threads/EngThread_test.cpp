@@ -319,10 +319,13 @@ TEST_F(ThreadTest, CallWithTimeoutWritesTheResultBackWhenInTime) {
 TEST_F(ThreadTest, CallWithTimeoutLeavesALateThreadOnItsOwnCopy) {
     static std::atomic<bool> release{false};
     static std::atomic<int> finished{0};
+    static std::atomic<void*> given{nullptr};
     release = false;
     finished = 0;
+    given = nullptr;
     // A lookup that is still running when the caller stops waiting.
     auto late = [](void* p) {
+        given = p;
         while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         SlowLookup(p);
         finished++;
@@ -331,11 +334,21 @@ TEST_F(ThreadTest, CallWithTimeoutLeavesALateThreadOnItsOwnCopy) {
     EXPECT_EQ(1, EngThreadCallFunctionWithTimeout(late, r, sizeof(*r), 0.1, "StunThread", 1));
     EXPECT_EQ(0, r->answer);
     EXPECT_TRUE(LogContains("ETCFWT StunThread> Timeout => Leaving thread running and returning."));
-    // The caller frees its record at once; the late thread must not write into it.
+    // The thread works on a record of its own, never on the caller's.
+    ASSERT_TRUE(WaitFor([] { return given.load() != nullptr; }));
+    EXPECT_NE((void*)r, given.load());
+    EXPECT_EQ(1, ((LookupRecord*)given.load())->delay_ms);
+    // The caller frees its record at once; the late thread must not write into it, nor into the block that the
+    // heap most likely hands out again for the same size.
     memset(r, 0x5A, sizeof(*r));
     delete r;
+    LookupRecord* reused = new LookupRecord;
+    memset(reused, 0x5A, sizeof(*reused));
     release = true;
     EXPECT_TRUE(WaitFor([] { return finished == 1; }));
+    const unsigned char* bytes = (const unsigned char*)reused;
+    for (size_t i = 0; i < sizeof(*reused); i++) EXPECT_EQ(0x5A, bytes[i]) << i;
+    delete reused;
 }
 
 TEST_F(ThreadTest, CallWithTimeoutRefusesBadParameters) {
