@@ -199,16 +199,31 @@ EngLinkedListElement* EngLinkedList::GetElement(EngInt32 index) {
     return element;
 }
 
+EngLinkedListElement* EngLinkedList::ElementWithData(const char* signature, EngInt32 index) {
+    EngLinkedListElement* element = GetElement(index);
+    if (element && !element->data) {
+        DebugErrorAlt(signature, "No data at index %ld", (long)index);
+        return nullptr;
+    }
+    return element;
+}
+
+EngLinkedListElement* EngLinkedList::ElementOfSize(const char* signature, EngInt32 index, EngInt32 size,
+                                                   const char* size_message) {
+    EngLinkedListElement* element = ElementWithData(signature, index);
+    if (element && element->size != size) {
+        DebugErrorAlt(signature, "%s", size_message);
+        return nullptr;
+    }
+    return element;
+}
+
 void* EngLinkedList::GetElementData(EngInt32 index, EngInt32* size) {
     if (size) {
         *size = 0;
     }
-    EngLinkedListElement* element = GetElement(index);
+    EngLinkedListElement* element = ElementWithData(__PRETTY_FUNCTION__, index);
     if (!element) {
-        return nullptr;
-    }
-    if (!element->data) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "No data at index %ld", (long)index);
         return nullptr;
     }
     if (size) {
@@ -218,12 +233,8 @@ void* EngLinkedList::GetElementData(EngInt32 index, EngInt32* size) {
 }
 
 void* EngLinkedList::GetElementData(EngInt32 index, EngInt32 size) {
-    EngLinkedListElement* element = GetElement(index);
+    EngLinkedListElement* element = ElementWithData(__PRETTY_FUNCTION__, index);
     if (!element) {
-        return nullptr;
-    }
-    if (!element->data) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "No data at index %ld", (long)index);
         return nullptr;
     }
     if (element->size != size) {
@@ -241,16 +252,8 @@ char EngLinkedList::CopyElementData(EngInt32 index, EngInt32 size, void* dst) {
         DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_BAPA);
         return 0;
     }
-    EngLinkedListElement* element = GetElement(index);
+    EngLinkedListElement* element = ElementOfSize(__PRETTY_FUNCTION__, index, size, "Data size not ok");
     if (!element) {
-        return 0;
-    }
-    if (!element->data) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "No data at index %ld", (long)index);
-        return 0;
-    }
-    if (element->size != size) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Data size not ok");
         return 0;
     }
     memcpy(dst, element->data, (size_t)size);
@@ -269,16 +272,9 @@ char EngLinkedList::OverwriteData(EngInt32 index, void* data, EngInt32 size) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "No data passed in");
         return 0;
     }
-    EngLinkedListElement* element = GetElement(index);
+    EngLinkedListElement* element =
+        ElementOfSize(__PRETTY_FUNCTION__, index, size, "Size not ok (can be updated to re-alloc if desired)");
     if (!element) {
-        return 0;
-    }
-    if (!element->data) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "No data at index %ld", (long)index);
-        return 0;
-    }
-    if (element->size != size) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Size not ok (can be updated to re-alloc if desired)");
         return 0;
     }
     memcpy(element->data, data, (size_t)size);

@@ -61,6 +61,10 @@ private:
     int DoAdd(const void* data, void** p, int size, char make_current, char empty);
     char CheckSize(const char* name, EngInt32 size);
     void FreeElement(EngLinkedListElement* element);
+    // The element at index when it has data ("No data at index %ld" under signature otherwise); the second form
+    // also needs its size to be size and logs size_message when it is not.
+    EngLinkedListElement* ElementWithData(const char* signature, EngInt32 index);
+    EngLinkedListElement* ElementOfSize(const char* signature, EngInt32 index, EngInt32 size, const char* size_message);
 
     int m_count;
     EngLinkedListElement* m_first;
