@@ -22,8 +22,16 @@ struct tm LocalNow() {
     return local;
 }
 
-char IsDateInRange(const EngMiscDate* d) {
-    return d->month >= 1 && d->month <= 12 && d->day >= 1 && d->day <= 31;
+// A date the day before and after can start from: a month of 1 to 12 and a day of 1 to 31.
+char CanStepDate(const char* signature, const EngMiscDate* d) {
+    if (!d) {
+        return 0;
+    }
+    if (d->month < 1 || d->month > 12 || d->day < 1 || d->day > 31) {
+        DebugErrorAlt(signature, "Invalid date %04d:%02d:%02d", d->year, d->month, d->day);
+        return 0;
+    }
+    return 1;
 }
 
 }  // namespace
@@ -132,11 +140,7 @@ int EngMiscGetWeekNumberForDate(const EngMiscDate* d) {
 }
 
 void EngMiscGetPreviousDay(EngMiscDate* d) {
-    if (!d) {
-        return;
-    }
-    if (!IsDateInRange(d)) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Invalid date %04d:%02d:%02d", d->year, d->month, d->day);
+    if (!CanStepDate(__PRETTY_FUNCTION__, d)) {
         return;
     }
     if (d->day >= 2) {
@@ -155,11 +159,7 @@ void EngMiscGetPreviousDay(EngMiscDate* d) {
 }
 
 void EngMiscGetNextDay(EngMiscDate* d) {
-    if (!d) {
-        return;
-    }
-    if (!IsDateInRange(d)) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Invalid date %04d:%02d:%02d", d->year, d->month, d->day);
+    if (!CanStepDate(__PRETTY_FUNCTION__, d)) {
         return;
     }
     if (d->day < EngMiscGetNumberOfDaysInMonth(d->month, d->year)) {

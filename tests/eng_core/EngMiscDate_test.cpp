@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 
@@ -188,31 +189,72 @@ TEST_F(MiscDateTest, DisplayStrings) {
     EXPECT_STREQ("00/00/00", EngMiscGetDateAsString(nullptr));
 }
 
-// Today and now against the C library's own local time, read before and after (a tick over midnight or a
-// second boundary between the two reads is allowed for).
-TEST_F(MiscDateTest, TodayAndNowAreLocalTime) {
-    time_t before = time(nullptr);
-    EngMiscDate today;
-    ASSERT_TRUE(EngMiscGetTodaysDate(&today));
-    int day_of_year = EngMiscGetTodaysDayOfYear();
-    EngMiscDateAndTime now;
-    EngMiscGetCurrentDateAndTime(&now);
-    std::string date_text = EngMiscGetCurrentDateAsString();
-    std::string time_text = EngMiscGetCurrentTimeAsString(1);
-    std::string both_text = EngMiscGetCurrentDateAndTimeAsString(0);
-    time_t after = time(nullptr);
+// Sets the process's time zone for one test and puts the old one back, also when an assertion ends it early.
+class TimeZoneForTest {
+public:
+    explicit TimeZoneForTest(const char* zone) {
+        const char* old = getenv("TZ");
+        had_ = old != nullptr;
+        saved_ = old ? old : "";
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~TimeZoneForTest() {
+        if (had_) {
+            setenv("TZ", saved_.c_str(), 1);
+        } else {
+            unsetenv("TZ");
+        }
+        tzset();
+    }
 
-    auto matches = [&](time_t t) {
-        struct tm lt;
-        localtime_r(&t, &lt);
-        char date[32], hm[16];
-        snprintf(date, sizeof(date), "%d/%d/%04d", lt.tm_mday, lt.tm_mon + 1, lt.tm_year + 1900);
-        snprintf(hm, sizeof(hm), "%d:%02d", lt.tm_hour, lt.tm_min);
-        return today.year == lt.tm_year + 1900 && today.month == lt.tm_mon + 1 && today.day == lt.tm_mday &&
-               day_of_year == lt.tm_yday + 1 && date_text == date && now.hour == lt.tm_hour &&
-               both_text == std::string(date) + " " + hm;
-    };
-    EXPECT_TRUE(matches(before) || matches(after)) << date_text << " " << both_text;
+private:
+    bool had_;
+    std::string saved_;
+};
+
+// Today and now against the C library's own local time. The reads are repeated until they all fall within one
+// second of the clock, so that no tick of a minute, hour or day between them can make the comparison fail.
+TEST_F(MiscDateTest, TodayAndNowAreLocalTime) {
+    // A zone 14 hours east of UTC (POSIX writes the offset west), so that local and UTC hours differ.
+    TimeZoneForTest zone("XST-14");
+    EngMiscDate today;
+    int day_of_year = 0;
+    EngMiscDateAndTime now;
+    std::string date_text, time_text, both_text;
+    time_t before = 0;
+    time_t after = 1;
+    for (int attempt = 0; attempt < 50 && before != after; attempt++) {
+        before = time(nullptr);
+        ASSERT_TRUE(EngMiscGetTodaysDate(&today));
+        day_of_year = EngMiscGetTodaysDayOfYear();
+        EngMiscGetCurrentDateAndTime(&now);
+        date_text = EngMiscGetCurrentDateAsString();
+        time_text = EngMiscGetCurrentTimeAsString(1);
+        both_text = EngMiscGetCurrentDateAndTimeAsString(0);
+        after = time(nullptr);
+    }
+    ASSERT_EQ(before, after) << "the clock kept moving between the reads";
+
+    struct tm lt;
+    localtime_r(&before, &lt);
+    char date[32], hm[16], hms[16];
+    snprintf(date, sizeof(date), "%d/%d/%04d", lt.tm_mday, lt.tm_mon + 1, lt.tm_year + 1900);
+    snprintf(hm, sizeof(hm), "%d:%02d", lt.tm_hour, lt.tm_min);
+    snprintf(hms, sizeof(hms), "%d:%02d:%02d", lt.tm_hour, lt.tm_min, lt.tm_sec > 59 ? 59 : lt.tm_sec);
+    EXPECT_EQ(lt.tm_year + 1900, today.year);
+    EXPECT_EQ(lt.tm_mon + 1, today.month);
+    EXPECT_EQ(lt.tm_mday, today.day);
+    EXPECT_EQ(lt.tm_yday + 1, day_of_year);
+    EXPECT_EQ(date, date_text);
+    EXPECT_EQ(hms, time_text);
+    EXPECT_EQ(std::string(date) + " " + hm, both_text);
+    EXPECT_EQ(today.year, now.date.year);
+    EXPECT_EQ(lt.tm_hour, now.hour);
+    EXPECT_EQ(lt.tm_min, now.minute);
+    struct tm utc;
+    gmtime_r(&before, &utc);
+    EXPECT_EQ((utc.tm_hour + 14) % 24, now.hour) << "local time, not UTC";
     int h = -1, m = -1, s = -1;
     EngMiscGetCurrentTime(&h, &m, &s);
     EXPECT_GE(h, 0);
