@@ -354,8 +354,8 @@ GsMsgReadyForPassing ReadyForPassing(const GameServerVars& v) {
 
 TEST_F(GameClientTest, SmallStateMessagesAreCheckedBeforeTheyAreTaken) {
     const SmallMessageCase cases[] = {
-        {"ready for passing", GS_MSG_READY_FOR_PASSING, [](const GameServerVars& v) { return Bytes(ReadyForPassing(v)); },
-         1},
+        {"ready for passing", GS_MSG_READY_FOR_PASSING,
+         [](const GameServerVars& v) { return Bytes(ReadyForPassing(v)); }, 1},
         {"ready for passing in another main state", GS_MSG_READY_FOR_PASSING,
          [](const GameServerVars& v) {
              GsMsgReadyForPassing m = ReadyForPassing(v);
@@ -415,7 +415,9 @@ TEST_F(GameClientTest, SmallStateMessagesAreCheckedBeforeTheyAreTaken) {
          },
          0},
         {"a choice of four cards", GS_MSG_CARDS_TO_PASS,
-         [](const GameServerVars& v) { return Bytes(GsMsgClientsCardsToPass{2, 4, {v.deck[50], v.deck[46], v.deck[42]}}); },
+         [](const GameServerVars& v) {
+             return Bytes(GsMsgClientsCardsToPass{2, 4, {v.deck[50], v.deck[46], v.deck[42]}});
+         },
          0},
         {"a hand of eighteen to pass from", GS_MSG_NEED_CARDS_PASSED,
          [](const GameServerVars&) {

@@ -57,6 +57,20 @@ const int kPayloadSizes[GS_MSG_LAST + 1] = {
     0,
 };
 
+// What every message naming a seat must pass first: it exists, and its seat is one of the game's.
+template <typename Msg>
+char NamesASeat(const Msg* msg, int num_players, const char* signature) {
+    if (!msg) {
+        DebugStandardError(signature, DEBUG_ERR_BAPA);
+        return 0;
+    }
+    if (msg->player < 0 || msg->player >= num_players) {
+        DebugErrorAlt(signature, "Bad player num %d (%d).", msg->player, num_players);
+        return 0;
+    }
+    return 1;
+}
+
 }  // namespace
 
 const char* GameServer_GetMessageID(int id) {
@@ -76,12 +90,7 @@ int GameServer_GetMessagePayloadSize(int id) {
 }
 
 char GameServer_VerifyCardsToPassMessageOk(const GsMsgClientsCardsToPass* msg, int num_players) {
-    if (!msg) {
-        DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_BAPA);
-        return 0;
-    }
-    if (msg->player < 0 || msg->player >= num_players) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Bad player num %d (%d).", msg->player, num_players);
+    if (!NamesASeat(msg, num_players, __PRETTY_FUNCTION__)) {
         return 0;
     }
     if (msg->num < 1 || msg->num > GS_MAX_PASS) {
@@ -105,12 +114,7 @@ char GameServer_VerifyCardsToPassMessageOk(const GsMsgClientsCardsToPass* msg, i
 }
 
 char GameServer_VerifyPlayCardMessageOk(const GsMsgClientPlayCard* msg, int num_players) {
-    if (!msg) {
-        DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_BAPA);
-        return 0;
-    }
-    if (msg->player < 0 || msg->player >= num_players) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Bad player num %d (%d).", msg->player, num_players);
+    if (!NamesASeat(msg, num_players, __PRETTY_FUNCTION__)) {
         return 0;
     }
     if (msg->card.suit < 0 || msg->card.suit > 3 || msg->card.rank < 1 || msg->card.rank > 14) {
@@ -164,15 +168,11 @@ char GameServer_VerifyReadyForPassingMessageOk(const GsMsgReadyForPassing* msg, 
 }
 
 char GameServer_VerifyNeedCardsPassedMessageOk(const GsMsgNeedCardsPassed* msg, int num_players) {
-    if (!msg) {
-        DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_BAPA);
+    if (!NamesASeat(msg, num_players, __PRETTY_FUNCTION__)) {
         return 0;
     }
-    if (msg->player < 0 || msg->player >= num_players) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Bad player num %d (%d).", msg->player, num_players);
-        return 0;
-    }
-    if (!GameServerIsCardListValid(msg->hand, msg->hand_num, GS_MAX_HAND) || !GameServerIsCardListValid(msg->pass, msg->pass_num, GS_MAX_PASS)) {
+    if (!GameServerIsCardListValid(msg->hand, msg->hand_num, GS_MAX_HAND) ||
+        !GameServerIsCardListValid(msg->pass, msg->pass_num, GS_MAX_PASS)) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "Bad cards in message (hand %d, passed %d).", msg->hand_num,
                       msg->pass_num);
         return 0;
@@ -181,15 +181,11 @@ char GameServer_VerifyNeedCardsPassedMessageOk(const GsMsgNeedCardsPassed* msg, 
 }
 
 char GameServer_VerifyNeedCardPlayedMessageOk(const GsMsgNeedCardPlayed* msg, int num_players) {
-    if (!msg) {
-        DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_BAPA);
+    if (!NamesASeat(msg, num_players, __PRETTY_FUNCTION__)) {
         return 0;
     }
-    if (msg->player < 0 || msg->player >= num_players) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Bad player num %d (%d).", msg->player, num_players);
-        return 0;
-    }
-    if (msg->round < 0 || msg->round > GS_MAX_TRICKS || !GameServerIsCardListValid(msg->hand, msg->hand_num, GS_MAX_HAND)) {
+    if (msg->round < 0 || msg->round > GS_MAX_TRICKS ||
+        !GameServerIsCardListValid(msg->hand, msg->hand_num, GS_MAX_HAND)) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "Bad message (round %d, hand %d).", msg->round, msg->hand_num);
         return 0;
     }
