@@ -65,6 +65,10 @@ long EngMiscGetOsxVersion() {
     return EngMiscGetOsxVersion_LINUX();
 }
 
+long EngUtilsGetOsxVersion() {
+    return EngUtilsGetOsxVersion_LINUX();
+}
+
 char EngMiscGetCursorSpeed(EngMiscCursorSpeed* speed) {
     if (!speed) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "Parameters Error.");

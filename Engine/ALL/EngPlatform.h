@@ -37,6 +37,8 @@ char EngMiscGetDesktopDimensions(int* x, int* y, int* width, int* height, char l
 char EngMiscGetDefaultUsersName(char* buffer, int size);
 // The system version code: major << 16 | minor << 8 | patch (patch at most 255); 0 on failure.
 long EngMiscGetOsxVersion();
+// The same query, reporting under its own name.
+long EngUtilsGetOsxVersion();
 
 // Pointer speed: read, step along the standard table, write. A null record logs "Parameters Error.".
 char EngMiscGetCursorSpeed(EngMiscCursorSpeed* speed);
@@ -61,6 +63,7 @@ char EngMiscGetCurrentDirectory_LINUX(char* buffer, int size);
 char EngMiscGetDesktopDimensions_LINUX(int* x, int* y, int* width, int* height, char less_height);
 char EngMiscGetDefaultUsersName_LINUX(char* buffer, int size);
 long EngMiscGetOsxVersion_LINUX();
+long EngUtilsGetOsxVersion_LINUX();
 char EngMiscGetCursorSpeed_LINUX(EngMiscCursorSpeed* speed);
 char EngMiscChangeCursorSpeed_LINUX(EngMiscCursorSpeed* speed, int steps);
 char EngMiscSetCursorSpeed_LINUX(EngMiscCursorSpeed speed);

@@ -108,17 +108,26 @@ char EngMiscGetDefaultUsersName_LINUX(char* buffer, int size) {
     return 1;
 }
 
-long EngMiscGetOsxVersion_LINUX() {
+// The kernel's version code; failures are reported under the caller's name.
+static long KernelVersionCode(const char* signature) {
     struct utsname info;
     if (uname(&info) != 0) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Call to get version failed [%ld]", (long)errno);
+        DebugErrorAlt(signature, "Call to get version failed [%ld]", (long)errno);
         return 0;
     }
     long code = EngMiscVersionCodeFromRelease(info.release);
     if (code == 0) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Call to get version failed [%ld]", (long)EINVAL);
+        DebugErrorAlt(signature, "Call to get version failed [%ld]", (long)EINVAL);
     }
     return code;
+}
+
+long EngMiscGetOsxVersion_LINUX() {
+    return KernelVersionCode(__PRETTY_FUNCTION__);
+}
+
+long EngUtilsGetOsxVersion_LINUX() {
+    return KernelVersionCode(__PRETTY_FUNCTION__);
 }
 
 char EngMiscGetCursorSpeed_LINUX(EngMiscCursorSpeed* speed) {

@@ -214,6 +214,7 @@ TEST(SystemVersionTest, CodeFromKernelRelease) {
     ASSERT_EQ(0, uname(&info));
     EXPECT_EQ(EngMiscVersionCodeFromRelease(info.release), EngMiscGetOsxVersion());
     EXPECT_GT(EngMiscGetOsxVersion(), 0x020000);
+    EXPECT_EQ(EngMiscGetOsxVersion(), EngUtilsGetOsxVersion());
 }
 
 TEST(CursorSpeedTest, StepsAlongTheStandardTable) {
