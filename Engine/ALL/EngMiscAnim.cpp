@@ -91,6 +91,23 @@ char MoveVector(V* pos, const V* target, float speed, float* t) {
     return 1;
 }
 
+// The public vector moves: 0 for a null vector, 1 when already there (fraction untouched), else whether the
+// fraction moved reached arrive_at.
+template <typename V>
+char MoveVectorAtSpeed(V* pos, const V* target, float speed, float* fraction, float arrive_at) {
+    if (!pos || !target) {
+        return 0;
+    }
+    float t = 0;
+    if (!MoveVector(pos, target, speed, &t)) {
+        return 1;
+    }
+    if (fraction) {
+        *fraction = t;
+    }
+    return t >= arrive_at;
+}
+
 char ChangeToward(float* v, float target, float up_step, float down_step) {
     if (*v == target) {
         return 1;
@@ -174,53 +191,19 @@ char EngMiscChangeVariableAtSpeedToDesiredAmount(float* v, float target, float u
 }
 
 char EngMiscMoveVectorAtSpeed(_Vector3d* pos, const _Vector3d* target, float speed, float* fraction) {
-    if (!pos || !target) {
-        return 0;
-    }
-    float t = 0;
-    if (!MoveVector(pos, target, speed, &t)) {
-        return 1;
-    }
-    if (fraction) {
-        *fraction = t;
-    }
-    return t >= 1.0f;
+    return MoveVectorAtSpeed(pos, target, speed, fraction, 1.0f);
 }
 
 char EngMiscMoveVectorAtSpeed2(_Vector3d* pos, const _Vector3d* target, float speed, float tolerance) {
-    if (!pos || !target) {
-        return 0;
-    }
-    float t = 0;
-    if (!MoveVector(pos, target, speed, &t)) {
-        return 1;
-    }
-    return t >= 1.0f - tolerance;
+    return MoveVectorAtSpeed(pos, target, speed, nullptr, 1.0f - tolerance);
 }
 
 char EngMiscMoveVectorAtSpeed2D(_Vector2d* pos, const _Vector2d* target, float speed) {
-    if (!pos || !target) {
-        return 0;
-    }
-    float t = 0;
-    if (!MoveVector(pos, target, speed, &t)) {
-        return 1;
-    }
-    return t >= 1.0f;
+    return MoveVectorAtSpeed(pos, target, speed, nullptr, 1.0f);
 }
 
 char EngMiscMoveVectorAtSpeed4D(_Vector4d* pos, const _Vector4d* target, float speed, float* fraction) {
-    if (!pos || !target) {
-        return 0;
-    }
-    float t = 0;
-    if (!MoveVector(pos, target, speed, &t)) {
-        return 1;
-    }
-    if (fraction) {
-        *fraction = t;
-    }
-    return t >= 1.0f;
+    return MoveVectorAtSpeed(pos, target, speed, fraction, 1.0f);
 }
 
 float EngMiscGetSideOfLinePointIsOn2D(const _Vector2d* p, const _Vector2d* a, const _Vector2d* b) {
