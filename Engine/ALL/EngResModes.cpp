@@ -284,20 +284,27 @@ int EngResModes::GetClosestFullScreenModeNumberToCurrentWindowedMode() {
     return GetFullscreenModeNumberFromSettings(width, height, depth);
 }
 
+// A mode query needs width, height and depth to work on, and a list to look in.
+char EngResModes::CheckModeQuery(const char* caller, const int* width, const int* height,
+                                 const int* bits_per_pixel) const {
+    if (!width || !height || !bits_per_pixel) {
+        DebugErrorAlt(caller, "Invalid Parameters");
+        return 0;
+    }
+    if (m_count <= 0) {
+        DebugErrorAlt(caller, "No resolution modes");
+        return 0;
+    }
+    return 1;
+}
+
 char EngResModes::GetClosestFullScreenModeToMode(int* width, int* height, int* bits_per_pixel, int* refresh_rate) {
     if (!CheckSetup(__PRETTY_FUNCTION__)) return 0;
     return GetClosestFullScreenModeToMode_GL(width, height, bits_per_pixel, refresh_rate);
 }
 
 char EngResModes::GetClosestFullScreenModeToMode_GL(int* width, int* height, int* bits_per_pixel, int* refresh_rate) {
-    if (!width || !height || !bits_per_pixel) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Invalid Parameters");
-        return 0;
-    }
-    if (m_count <= 0) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "No resolution modes");
-        return 0;
-    }
+    if (!CheckModeQuery(__PRETTY_FUNCTION__, width, height, bits_per_pixel)) return 0;
     _EngResRawMode best;
     if (!EngResModesGetBestDisplayMode_LINUX(*width, *height, *bits_per_pixel, refresh_rate ? *refresh_rate : 0,
                                              &best)) {
@@ -345,14 +352,7 @@ char EngResModes::EnsureWindowedModeOk(int* width, int* height, int* bits_per_pi
 }
 
 char EngResModes::EnsureWindowedModeOk_GL(int* width, int* height, int* bits_per_pixel, int* refresh_rate) {
-    if (!width || !height || !bits_per_pixel) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Invalid Parameters");
-        return 0;
-    }
-    if (m_count <= 0) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "No resolution modes");
-        return 0;
-    }
+    if (!CheckModeQuery(__PRETTY_FUNCTION__, width, height, bits_per_pixel)) return 0;
     const _EngResMode& w = *m_windowed;
     if (*width != 0 && *width > w.width) *width = w.width;
     if (*height != 0 && *height > w.height) *height = w.height;

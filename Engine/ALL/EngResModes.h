@@ -85,6 +85,7 @@ private:
     char FillFromRawList(const _EngResRawMode* raw, int raw_count, const _EngResRawMode* current);
     char IsModeInList(const _EngResMode* mode) const;
     char CheckSetup(const char* caller);
+    char CheckModeQuery(const char* caller, const int* width, const int* height, const int* bits_per_pixel) const;
 
     char m_setup;
     int m_count;

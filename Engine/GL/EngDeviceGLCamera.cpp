@@ -10,6 +10,20 @@ namespace {
 
 const float relative_aspect_base = 1.28f;
 
+// Where the line from eye along dir meets the plane on which component axis (0 x, 1 y, 2 z) equals value; the
+// other two components, in x, y, z order, go to a and b. 0 when the line runs parallel to the plane.
+char MeetAxisPlane(const _Vector3d& eye, const _Vector3d& dir, int axis, float value, float* a, float* b) {
+    const float e[3] = {eye.x, eye.y, eye.z};
+    const float d[3] = {dir.x, dir.y, dir.z};
+    if (d[axis] == 0.0f) return 0;
+    float t = (value - e[axis]) / d[axis];
+    int first = axis == 0 ? 1 : 0;
+    int second = axis == 2 ? 1 : 2;
+    if (a) *a = e[first] + d[first] * t;
+    if (b) *b = e[second] + d[second] * t;
+    return 1;
+}
+
 }  // namespace
 
 void EngDeviceGL::LoadProjection() {
@@ -175,31 +189,19 @@ char EngDeviceGL::ScreenRay(_EngDeviceViewport* vp, int sx, int sy, char test_in
 char EngDeviceGL::GetScreenPointInViewportStruct(_EngDeviceViewport* vp, int sx, int sy, float height, float* x,
                                                  float* y) {
     _Vector3d eye, dir;
-    if (!ScreenRay(vp, sx, sy, 0, &eye, &dir) || dir.z == 0.0f) return 0;
-    float t = (height - eye.z) / dir.z;
-    if (x) *x = eye.x + dir.x * t;
-    if (y) *y = eye.y + dir.y * t;
-    return 1;
+    return ScreenRay(vp, sx, sy, 0, &eye, &dir) && MeetAxisPlane(eye, dir, 2, height, x, y) ? 1 : 0;
 }
 
 char EngDeviceGL::GetScreenPointInViewportStructXZ(_EngDeviceViewport* vp, int sx, int sy, float y_plane, float* x,
                                                    float* z) {
     _Vector3d eye, dir;
-    if (!ScreenRay(vp, sx, sy, 1, &eye, &dir) || dir.y == 0.0f) return 0;
-    float t = (y_plane - eye.y) / dir.y;
-    if (x) *x = eye.x + dir.x * t;
-    if (z) *z = eye.z + dir.z * t;
-    return 1;
+    return ScreenRay(vp, sx, sy, 1, &eye, &dir) && MeetAxisPlane(eye, dir, 1, y_plane, x, z) ? 1 : 0;
 }
 
 char EngDeviceGL::GetScreenPointInViewportStructYZ(_EngDeviceViewport* vp, int sx, int sy, float x_plane, float* y,
                                                    float* z) {
     _Vector3d eye, dir;
-    if (!ScreenRay(vp, sx, sy, 1, &eye, &dir) || dir.x == 0.0f) return 0;
-    float t = (x_plane - eye.x) / dir.x;
-    if (y) *y = eye.y + dir.y * t;
-    if (z) *z = eye.z + dir.z * t;
-    return 1;
+    return ScreenRay(vp, sx, sy, 1, &eye, &dir) && MeetAxisPlane(eye, dir, 0, x_plane, y, z) ? 1 : 0;
 }
 
 char EngDeviceGL::GetScreenPointInFullScreen(int sx, int sy, float height, float* x, float* y) {

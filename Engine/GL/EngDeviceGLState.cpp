@@ -38,16 +38,34 @@ struct SavedBlending {
 };
 
 struct SavedBlendingLightingAnd2D {
-    char is_saved;
-    char blending_was_on;
-    int src_blend;
-    int dest_blend;
+    SavedBlending blending;
     char two_d_was_on;
     char ligting_was_on;
 };
 
 SavedBlending saved_blending = {0, 0, -1, -1};
-SavedBlendingLightingAnd2D saved_blending_lighting_2d = {0, 0, -1, -1, 0, 0};
+SavedBlendingLightingAnd2D saved_blending_lighting_2d = {{0, 0, -1, -1}, 0, 0};
+
+char SaveBlending(EngDeviceGL* device, SavedBlending* slot, const char* caller) {
+    if (slot->is_saved) {
+        DebugErrorAlt(caller, "Already saved");
+        return 0;
+    }
+    device->GetBlendingState(&slot->blending_was_on, &slot->src_blend, &slot->dest_blend);
+    slot->is_saved = 1;
+    return 1;
+}
+
+// Blending that was on comes back with its pair; blending that was off is switched off if it is on now.
+char RestoreBlending(EngDeviceGL* device, SavedBlending* slot, const char* caller) {
+    if (!slot->is_saved) {
+        DebugErrorAlt(caller, "Not saved");
+        return 0;
+    }
+    device->SetBlendingState(slot->blending_was_on, slot->src_blend, slot->dest_blend);
+    slot->is_saved = 0;
+    return 1;
+}
 
 }  // namespace
 
@@ -263,55 +281,19 @@ void EngDeviceGL::SetBlendingState(char on, int source, int destination) {
 }
 
 char EngDeviceGL::SaveOrRestoreBlendingState(char save) {
-    SavedBlending& slot = saved_blending;
-    if (save) {
-        if (slot.is_saved) {
-            DebugErrorAlt(__PRETTY_FUNCTION__, "Already saved");
-            return 0;
-        }
-        slot.blending_was_on = m_blending_on;
-        slot.src_blend = m_blend_source;
-        slot.dest_blend = m_blend_destination;
-        slot.is_saved = 1;
-        return 1;
-    }
-    if (!slot.is_saved) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Not saved");
-        return 0;
-    }
-    if (slot.blending_was_on) {
-        EnableSpecificBlending(slot.src_blend, slot.dest_blend);
-    } else if (m_blending_on) {
-        DisableBlending();
-    }
-    slot.is_saved = 0;
-    return 1;
+    return save ? SaveBlending(this, &saved_blending, __PRETTY_FUNCTION__)
+                : RestoreBlending(this, &saved_blending, __PRETTY_FUNCTION__);
 }
 
 char EngDeviceGL::SaveOrRestoreBlendingLightingAnd2DStates(char save) {
     SavedBlendingLightingAnd2D& slot = saved_blending_lighting_2d;
     if (save) {
-        if (slot.is_saved) {
-            DebugErrorAlt(__PRETTY_FUNCTION__, "Already saved");
-            return 0;
-        }
-        slot.blending_was_on = m_blending_on;
-        slot.src_blend = m_blend_source;
-        slot.dest_blend = m_blend_destination;
+        if (!SaveBlending(this, &slot.blending, __PRETTY_FUNCTION__)) return 0;
         slot.two_d_was_on = m_2d_prepared;
         slot.ligting_was_on = m_lighting_on;
-        slot.is_saved = 1;
         return 1;
     }
-    if (!slot.is_saved) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Not saved");
-        return 0;
-    }
-    if (slot.blending_was_on) {
-        EnableSpecificBlending(slot.src_blend, slot.dest_blend);
-    } else if (m_blending_on) {
-        DisableBlending();
-    }
+    if (!RestoreBlending(this, &slot.blending, __PRETTY_FUNCTION__)) return 0;
     if (slot.two_d_was_on && !m_2d_prepared) {
         if (eng_gl_3d_setup) PrepareFor2D(0);
     } else if (!slot.two_d_was_on && m_2d_prepared) {
@@ -324,7 +306,6 @@ char EngDeviceGL::SaveOrRestoreBlendingLightingAnd2DStates(char save) {
         if (eng_gl_3d_setup) glDisable(GL_LIGHTING);
         m_lighting_on = 0;
     }
-    slot.is_saved = 0;
     return 1;
 }
 
