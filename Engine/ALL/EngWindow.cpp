@@ -33,9 +33,10 @@ EngWindow::EngWindow(EngProgram* program, const char* title)
       m_device(nullptr),
       m_minimised(0),
       m_parms() {
+    // The platform fields first: SetTitle reads them.
+    OnCreate_LINUX();
     SetTitle(title);
     memset(eng_key_down, 0, sizeof(eng_key_down));
-    OnCreate_LINUX();
 }
 
 EngWindow::~EngWindow() {
@@ -361,7 +362,7 @@ void LinkTurnOnCursor(EngWindow* w) {
 }
 
 void LinkPumpPlatformEvents() {
-    if (eng_main_window) eng_main_window->EventsRunLoop_LINUX();
+    EngWindow_EventsRunLoop_LINUX();
 }
 
 void LinkUpdateWindowVariables() {

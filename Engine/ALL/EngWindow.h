@@ -194,7 +194,7 @@ private:
     char m_resize_pending;
     int m_resize_width;
     int m_resize_height;
-    EngUInt32 m_resize_ticks;
+    double m_resize_time;  // engine time of the last size change of a burst
     int m_key_codes[512];  // engine code sent at key down, by SDL scancode, for the matching key up
     char m_key_command[512];  // the key went down with Command held
     int m_button_sent[8];  // engine button sent at press, by SDL button, for the matching release
@@ -203,6 +203,11 @@ private:
 
     EngCreateWindowParms m_parms;
 };
+
+// Takes one pending event of the main window without waiting and handles it; 0 when there was none.
+char EngWindow_EventsRunLoop_LINUX();
+// Starts SDL's video part once for the window and the display modes; 0 when it cannot start.
+char EngWindowVideoReady_LINUX();
 
 // Setting the window's content size directly is not built: logs and returns 0.
 char SetWindowClientSize(int width, int height);

@@ -3,17 +3,9 @@
 
 #include "EngDebug.h"
 #include "EngResModes.h"
+#include "EngWindow.h"
 
 namespace {
-
-char VideoReady() {
-    if (SDL_WasInit(SDL_INIT_VIDEO)) return 1;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "SDL video init failed: %s", SDL_GetError());
-        return 0;
-    }
-    return 1;
-}
 
 void FromSdl(const SDL_DisplayMode& in, _EngResRawMode* out) {
     out->width = in.w;
@@ -34,7 +26,7 @@ void EngResModesNormaliseRawMode_LINUX(_EngResRawMode* mode) {
 }
 
 int EngResModesGetDisplayModes_LINUX(_EngResRawMode* raw, int max) {
-    if (!VideoReady()) return -1;
+    if (!EngWindowVideoReady_LINUX()) return -1;
     int n = SDL_GetNumDisplayModes(0);
     if (n < 0) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "SDL_GetNumDisplayModes failed: %s", SDL_GetError());
@@ -53,7 +45,7 @@ int EngResModesGetDisplayModes_LINUX(_EngResRawMode* raw, int max) {
 }
 
 char EngResModesGetCurrentDisplayMode_LINUX(_EngResRawMode* out) {
-    if (!out || !VideoReady()) return 0;
+    if (!out || !EngWindowVideoReady_LINUX()) return 0;
     SDL_DisplayMode mode;
     // The desktop's own mode, even while the program holds the display in another full-screen mode.
     if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return 0;
@@ -63,7 +55,7 @@ char EngResModesGetCurrentDisplayMode_LINUX(_EngResRawMode* out) {
 
 char EngResModesGetBestDisplayMode_LINUX(int width, int height, int bits_per_pixel, int refresh_rate,
                                          _EngResRawMode* best) {
-    if (!best || !VideoReady()) return 0;
+    if (!best || !EngWindowVideoReady_LINUX()) return 0;
     SDL_DisplayMode want;
     SDL_zero(want);
     want.w = width;

@@ -11,8 +11,9 @@
 
 namespace {
 
-// A burst of size changes (a drag of the window's edge) becomes one resize once it has been quiet this long.
-const Uint32 resize_settle_ms = 200;
+// A burst of size changes (a drag of the window's edge) becomes one resize once it has been quiet this long,
+// in engine seconds.
+const double resize_settle_seconds = 0.2;
 
 int ModifiersFromSdl(Uint16 mod) {
     int modifiers = 0;
@@ -126,6 +127,10 @@ char EngWindow::EventsRunLoop_LINUX() {
     return 1;
 }
 
+char EngWindow_EventsRunLoop_LINUX() {
+    return eng_main_window ? eng_main_window->EventsRunLoop_LINUX() : 0;
+}
+
 char EngWindow::EventsRunLoopWithWait_LINUX(int sixtieths) {
     if (m_events_stopped || !m_platform_ready) return 0;
     ApplyPendingResize_LINUX(0);
@@ -143,7 +148,9 @@ char EngWindow::ProcessMessages_LINUX() {
 
 void EngWindow::ApplyPendingResize_LINUX(char force) {
     if (!m_resize_pending) return;
-    if (!force && SDL_GetTicks() - m_resize_ticks < resize_settle_ms) return;
+    double now = EngMainGetCurrentTimeWithoutUpdatingGlobalCurrentTime();
+    // A clock set back counts as settled rather than holding the resize until it catches up.
+    if (!force && now >= m_resize_time && now - m_resize_time < resize_settle_seconds) return;
     m_resize_pending = 0;
     int width = m_resize_width;
     int height = m_resize_height;
@@ -240,7 +247,7 @@ char EngWindow::EventsHandler_LINUX(const void* opaque) {
                         m_resize_pending = 1;
                         m_resize_width = e.window.data1;
                         m_resize_height = e.window.data2;
-                        m_resize_ticks = SDL_GetTicks();
+                        m_resize_time = EngMainGetCurrentTimeWithoutUpdatingGlobalCurrentTime();
                     }
                     break;
                 case SDL_WINDOWEVENT_MOVED:

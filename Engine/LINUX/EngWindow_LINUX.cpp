@@ -31,7 +31,9 @@ void Latin1ToUtf8(const char* in, char* out, size_t size) {
     out[n] = 0;
 }
 
-char VideoReady() {
+}  // namespace
+
+char EngWindowVideoReady_LINUX() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return 1;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "SDL video init failed: %s", SDL_GetError());
@@ -39,8 +41,6 @@ char VideoReady() {
     }
     return 1;
 }
-
-}  // namespace
 
 void EngWindow::OnCreate_LINUX() {
     m_sdl_window = nullptr;
@@ -51,7 +51,7 @@ void EngWindow::OnCreate_LINUX() {
     m_platform_ready = 0;
     m_resize_pending = 0;
     m_resize_width = m_resize_height = 0;
-    m_resize_ticks = 0;
+    m_resize_time = 0.0;
     memset(m_key_codes, 0, sizeof(m_key_codes));
     memset(m_key_command, 0, sizeof(m_key_command));
     memset(m_button_sent, -1, sizeof(m_button_sent));
@@ -84,7 +84,7 @@ char EngWindow::Create_LINUX(const EngCreateWindowParms* parms) {
 }
 
 char EngWindow::DoCreateWindow_LINUX(const EngCreateWindowParms* parms) {
-    if (!VideoReady()) return 0;
+    if (!EngWindowVideoReady_LINUX()) return 0;
     EngGLContextSetAttributes_LINUX(parms->anti_aliasing);
     char title[512];
     Latin1ToUtf8(m_title, title, sizeof(title));

@@ -39,9 +39,12 @@ protected:
     }
 
     void TearDown() override {
+        EngMainSetClockHook(nullptr);
         delete program_;
         program_ = nullptr;
     }
+
+    static double FakeNow() { return fake_now; }
 
     EngWindow* Open(int width, int height, char windowed = 1) {
         EngCreateWindowParms parms = {};
@@ -86,20 +89,23 @@ protected:
         return PumpUntil([&] { return eng_main_window_width == width && eng_main_window_height == height; });
     }
 
+    // Straight to the window's handler: the X server's own events for a new window (a restore when it is
+    // mapped) come when they come, and must not land between the event given and the check of its effect.
     void PushWindowEvent(Uint8 kind) {
         SDL_Event e;
         SDL_zero(e);
         e.type = SDL_WINDOWEVENT;
         e.window.event = kind;
         e.window.windowID = SDL_GetWindowID((SDL_Window*)eng_main_window->GetPlatformWindow_LINUX());
-        SDL_PushEvent(&e);
-        while (eng_main_window->GetWindowEvents()) {
-        }
+        eng_main_window->EventsHandler_LINUX(&e);
     }
 
     RecordingProgram* program_ = nullptr;
     size_t mark_ = 0;
+    static double fake_now;
 };
+
+double WindowTest::fake_now = 1000.0;
 
 struct VariablesCase {
     int width, height;
@@ -194,25 +200,99 @@ TEST_F(WindowTest, ResizeRecreatesTheDeviceOnceWithoutDeviceInitOrExit) {
     EXPECT_EQ(800, eng_main_device->GetFullScreenViewport()->width);
 }
 
+// The burst settles on the engine clock: held still, no size change is applied however long the window system
+// takes, and one step past the settling time applies the last size once.
 TEST_F(WindowTest, BurstOfSizeChangesIsOneResize) {
     ASSERT_NE(nullptr, Open(640, 480));
     SDL_Window* sdl = (SDL_Window*)eng_main_window->GetPlatformWindow_LINUX();
+    EngMainSetClockHook(FakeNow);
     Mark();
     SDL_SetWindowSize(sdl, 700, 500);
     SDL_PumpEvents();
     SDL_SetWindowSize(sdl, 900, 550);
     SDL_PumpEvents();
     SDL_SetWindowSize(sdl, 1200, 600);
-    ASSERT_TRUE(PumpUntil([] { return eng_main_window_width == 1200 && eng_main_window_height == 600; }));
-    // Let any straggling size events through before counting.
-    auto settle = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
-    while (std::chrono::steady_clock::now() < settle) {
-        if (!eng_main_window->GetWindowEvents()) SDL_Delay(5);
+    // SDL has waited for the X server's answer to each size; drain what it queued.
+    for (int i = 0; i < 1000 && eng_main_window->GetWindowEvents(); i++) {
     }
+    fake_now += 0.1;
+    while (eng_main_window->GetWindowEvents()) {
+    }
+    EXPECT_EQ(640, eng_main_window_width);
+    EXPECT_EQ(0, program_->Count("CreateGraphicsObjectsCB") - 1);
+
+    fake_now += 0.2;
+    eng_main_window->GetWindowEvents();
+    EXPECT_EQ(1200, eng_main_window_width);
+    EXPECT_EQ(600, eng_main_window_height);
     EXPECT_EQ(1, program_->Count("CreateGraphicsObjectsCB") - 1);
     EXPECT_EQ(Concat(recreate_objects, {"WindowResizedCB"}), CallsSinceMarkWithoutActivation());
     // A wide window narrows 2D layouts: 600 / 1200 * 4/3.
     EXPECT_NEAR(0.6666667f, eng_main_window_x_widescreen_ratio, 1e-6f);
+
+    // A clock set back does not hold the next resize until it catches up.
+    SDL_SetWindowSize(sdl, 1000, 600);
+    while (eng_main_window->GetWindowEvents()) {
+    }
+    EXPECT_EQ(1200, eng_main_window_width);
+    fake_now -= 3600.0;
+    eng_main_window->GetWindowEvents();
+    EXPECT_EQ(1000, eng_main_window_width);
+}
+
+// Only the vertical wheel goes on, and the same turn reported twice within a millisecond of engine time is one.
+TEST_F(WindowTest, WheelTurnsReportedTwiceAtOnceAreOne) {
+    ASSERT_NE(nullptr, Open(640, 480));
+    EngMainSetClockHook(FakeNow);
+    struct Step {
+        double advance;
+        int x, y;
+    } steps[] = {
+        {0.0, 0, 1},     // a turn
+        {0.0, 0, 1},     // the same turn again at once: dropped
+        {0.0005, 0, 1},  // still within the millisecond: dropped
+        {0.0, 0, -1},    // another delta goes on at once
+        {0.002, 0, -1},  // the same delta later goes on
+        {0.0, 3, 0},     // sideways only: nothing
+        {0.0, 0, 2},
+    };
+    Uint32 id = SDL_GetWindowID((SDL_Window*)eng_main_window->GetPlatformWindow_LINUX());
+    program_->inputs.clear();
+    for (const Step& step : steps) {
+        fake_now += step.advance;
+        SDL_Event e;
+        SDL_zero(e);
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.windowID = id;
+        e.wheel.x = step.x;
+        e.wheel.y = step.y;
+        e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+        SDL_PushEvent(&e);
+        while (eng_main_window->GetWindowEvents()) {
+        }
+    }
+    std::vector<std::vector<int>> wheel;
+    for (const std::vector<int>& m : program_->inputs) {
+        if (m[0] == ENG_INPUT_MOUSE_WHEEL) wheel.push_back(m);
+    }
+    EXPECT_EQ(std::vector<std::vector<int>>({{4, 1, 0}, {4, -1, 0}, {4, -1, 0}, {4, 2, 0}}), wheel);
+}
+
+// Titles are ISO 8859-1 in the engine; the window system is given them in UTF-8.
+TEST_F(WindowTest, TitleReachesTheWindowInUtf8) {
+    EngCreateWindowParms parms = {};
+    parms.width = 320;
+    parms.height = 240;
+    parms.bit_depth = 32;
+    parms.windowed = 1;
+    ASSERT_EQ(1, program_->CreateMainWindowAndDevice("Caf\xe9 table", &parms));
+    SDL_Window* sdl = (SDL_Window*)eng_main_window->GetPlatformWindow_LINUX();
+    EXPECT_STREQ("Caf\xc3\xa9 table", SDL_GetWindowTitle(sdl));
+    eng_main_window->SetTitle("Na\xefve");
+    EXPECT_STREQ("Na\xefve", eng_main_window->GetTitle());
+    EXPECT_STREQ("Na\xc3\xafve", SDL_GetWindowTitle(sdl));
+    eng_main_window->SetTitle(nullptr);
+    EXPECT_STREQ("", SDL_GetWindowTitle(sdl));
 }
 
 TEST_F(WindowTest, OrientationChangesOnlyWhenTheShapeFlips) {
