@@ -31,6 +31,20 @@ int SortRates(const void* a, const void* b) {
     return ra < rb ? -1 : ra > rb ? 1 : 0;
 }
 
+// The mode's rate nearest the one wanted, the first of equals; -1 for a mode without rates.
+int ClosestRate(const _EngResMode& mode, int want) {
+    int chosen = -1;
+    int best_distance = 0;
+    for (int i = 0; i < mode.num_refresh_rates; i++) {
+        int distance = abs(mode.refresh_rates[i] - want);
+        if (chosen < 0 || distance < best_distance) {
+            chosen = mode.refresh_rates[i];
+            best_distance = distance;
+        }
+    }
+    return chosen;
+}
+
 const char* AAName(int choice) {
     switch (choice) {
         case 0:
@@ -313,13 +327,7 @@ char EngResModes::GetClosestFullScreenModeToMode_GL(int* width, int* height, int
         best.width = m.width;
         best.height = m.height;
         best.bits_per_pixel = m.bits_per_pixel;
-        best.refresh_rate = (float)m.refresh_rates[0];
-        int want = refresh_rate ? *refresh_rate : 0;
-        for (int i = 1; i < m.num_refresh_rates; i++) {
-            if (abs(m.refresh_rates[i] - want) < abs(EngMathRound(best.refresh_rate) - want)) {
-                best.refresh_rate = (float)m.refresh_rates[i];
-            }
-        }
+        best.refresh_rate = (float)ClosestRate(m, refresh_rate ? *refresh_rate : 0);
     }
     *width = best.width;
     *height = best.height;
@@ -363,19 +371,7 @@ char EngResModes::EnsureWindowedModeOk_GL(int* width, int* height, int* bits_per
         *refresh_rate = 0;
         return 1;
     }
-    int chosen = -1;
-    if (m_use_highest_frequencies) {
-        chosen = w.refresh_rates[w.num_refresh_rates - 1];
-    } else {
-        int best_distance = 0;
-        for (int i = 0; i < w.num_refresh_rates; i++) {
-            int distance = abs(w.refresh_rates[i] - *refresh_rate);
-            if (chosen < 0 || distance < best_distance) {
-                chosen = w.refresh_rates[i];
-                best_distance = distance;
-            }
-        }
-    }
+    int chosen = m_use_highest_frequencies ? w.refresh_rates[w.num_refresh_rates - 1] : ClosestRate(w, *refresh_rate);
     if (chosen < 0) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "Could not get a frequency");
         return 0;

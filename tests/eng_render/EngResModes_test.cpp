@@ -159,6 +159,27 @@ TEST_F(ResModesTest, WindowedSettingsAreClampedToTheDesktopMode) {
     EXPECT_TRUE(LogContains("Warning - No frequencies present."));
 }
 
+// A size no display mode reaches gets its closest mode from the list, at the list's rate nearest the one asked
+// for (the lower of two equally near).
+TEST_F(ResModesTest, ClosestModeFromTheListTakesTheNearestRate) {
+    EngResModes modes;
+    const _EngResRawMode raw[] = {{800, 600, 32, 60}, {800, 600, 32, 85}, {800, 600, 32, 75}, {640, 480, 32, 60}};
+    ASSERT_EQ(1, modes.SetModesFromRawList(raw, 4, &current_mode));
+    const struct {
+        int want, got;
+    } cases[] = {{80, 75}, {84, 85}, {0, 60}, {200, 85}};
+    for (const auto& c : cases) {
+        int w = 100000, h = 100000, d = 32, rate = c.want;
+        ASSERT_EQ(1, modes.GetClosestFullScreenModeToMode(&w, &h, &d, &rate)) << c.want;
+        EXPECT_EQ(800, w) << c.want;
+        EXPECT_EQ(600, h) << c.want;
+        EXPECT_EQ(c.got, rate) << c.want;
+    }
+    int w = 0, d = 0;
+    EXPECT_EQ(0, modes.GetClosestFullScreenModeToMode(&w, nullptr, &d, nullptr));
+    EXPECT_TRUE(LogContains("Invalid Parameters"));
+}
+
 TEST_F(ResModesTest, FullScreenEntryBecomesTheCurrentSettings) {
     EngResModes modes;
     const _EngResRawMode raw[] = {{800, 600, 32, 60}, {1024, 768, 32, 60}};
