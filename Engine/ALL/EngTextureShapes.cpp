@@ -22,17 +22,22 @@ char ShapeChecks(const char* signature, EngTexture* texture) {
     return 1;
 }
 
+// Ordinary alpha blending for the shape; 1 when it was off and the caller switches it off again.
+char BlendForShape() {
+    if (eng_main_device->IsBlendingEnabled()) {
+        return 0;
+    }
+    eng_main_device->EnableBlendingType(0);
+    return 1;
+}
+
 }  // namespace
 
 char ME_GraphicsDrawStar(EngTexture* texture, float x, float y, float w, float h, float alpha) {
     if (!ShapeChecks(__PRETTY_FUNCTION__, texture)) {
         return 0;
     }
-    char blend_set = 0;
-    if (!eng_main_device->IsBlendingEnabled()) {
-        eng_main_device->EnableBlendingType(0);
-        blend_set = 1;
-    }
+    char blend_set = BlendForShape();
     texture->SetTextureCoordinates(0.0f, 0.0f, 0.25f, 0.25f);
     texture->PositionRatioed(x, y, w, h);
     texture->DrawWithColour(1, 1, 1, alpha);
@@ -57,11 +62,7 @@ char ME_GraphicsDrawHourglass(EngTexture* texture, float x, float y, float w, fl
     if (!ShapeChecks(__PRETTY_FUNCTION__, texture)) {
         return 0;
     }
-    char blend_set = 0;
-    if (!eng_main_device->IsBlendingEnabled()) {
-        eng_main_device->EnableBlendingType(0);
-        blend_set = 1;
-    }
+    char blend_set = BlendForShape();
     if (angle) {
         eng_main_device->SetTransformMatrixPosRot(x, y, 0, 0, 0, *angle);
     } else {

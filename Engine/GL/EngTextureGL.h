@@ -112,8 +112,15 @@ private:
     void DrawRatioedOrPure(char pure);
     void DrawCornerColoured();
     void FreeMemoryPixels();
+    // The rectangle and texture coordinates a piece-by-piece draw changes and puts back.
+    struct PartsState {
+        float x, y, w, h;
+        _TexCoords tc;
+        char full_tc;
+    };
+    PartsState SaveForParts() const;
     void DrawPiece(float x, float y, float w, float h, float l, float t, float r, float b, char pure);
-    void RestoreAfterParts(float x, float y, float w, float h, const _TexCoords* saved, char saved_full);
+    void RestoreAfterParts(const PartsState& saved, char through_pure);
 
     EngTexture* m_owner;
     char m_ok;

@@ -315,12 +315,28 @@ void EngTextureGL::DrawPiece(float x, float y, float w, float h, float l, float 
     DrawPart(l, t, r, b, pure);
 }
 
-void EngTextureGL::RestoreAfterParts(float x, float y, float w, float h, const _TexCoords* saved, char saved_full) {
-    PositionPure(x, y, w, h);
-    if (saved_full) {
+EngTextureGL::PartsState EngTextureGL::SaveForParts() const {
+    PartsState saved;
+    saved.x = m_x;
+    saved.y = m_y;
+    saved.w = m_w;
+    saved.h = m_h;
+    saved.tc = m_tc;
+    saved.full_tc = m_full_tc;
+    return saved;
+}
+
+// Through PositionPure a saved width or height <= 0 is refused and the last piece's rectangle stays.
+void EngTextureGL::RestoreAfterParts(const PartsState& saved, char through_pure) {
+    if (through_pure) {
+        PositionPure(saved.x, saved.y, saved.w, saved.h);
+    } else {
+        PositionRatioed(saved.x, saved.y, saved.w, saved.h);
+    }
+    if (saved.full_tc) {
         RestoreTexCoordinates();
     } else {
-        SetTextureCoordinates(saved->left_u, saved->top_v, saved->right_u, saved->bottom_v);
+        SetTextureCoordinates(saved.tc.left_u, saved.tc.top_v, saved.tc.right_u, saved.tc.bottom_v);
     }
 }
 
@@ -328,10 +344,9 @@ void EngTextureGL::DrawInParts(float cw, float ch, float mu, float mv, char cent
     if (m_ok != 1) {
         return;
     }
-    const float x = m_x, y = m_y, w = m_w, h = m_h;
-    const _TexCoords saved = m_tc;
-    const char saved_full = m_full_tc;
-    const float uL = saved.left_u, vT = saved.top_v, uR = saved.right_u, vB = saved.bottom_v;
+    const PartsState saved = SaveForParts();
+    const float x = saved.x, y = saved.y, w = saved.w, h = saved.h;
+    const float uL = saved.tc.left_u, vT = saved.tc.top_v, uR = saved.tc.right_u, vB = saved.tc.bottom_v;
     DrawPiece(x, y, cw, ch, uL, vT, uL + mu, vT + mv, pure);
     DrawPiece(x + cw, y, w - 2 * cw, ch, uL + mu, vT, uR - mu, vT + mv, pure);
     DrawPiece(x + w - cw, y, cw, ch, uR - mu, vT, uR, vT + mv, pure);
@@ -343,37 +358,36 @@ void EngTextureGL::DrawInParts(float cw, float ch, float mu, float mv, char cent
     DrawPiece(x, y + h - ch, cw, ch, uL, vB - mv, uL + mu, vB, pure);
     DrawPiece(x + cw, y + h - ch, w - 2 * cw, ch, uL + mu, vB - mv, uR - mu, vB, pure);
     DrawPiece(x + w - cw, y + h - ch, cw, ch, uR - mu, vB - mv, uR, vB, pure);
-    RestoreAfterParts(x, y, w, h, &saved, saved_full);
+    // The nine-piece frame always puts its rectangle back through the size check.
+    RestoreAfterParts(saved, 1);
 }
 
 void EngTextureGL::DrawInPartsHorz(float ew, float mu, char middle, char pure) {
     if (m_ok != 1) {
         return;
     }
-    const float x = m_x, y = m_y, w = m_w, h = m_h;
-    const _TexCoords saved = m_tc;
-    const char saved_full = m_full_tc;
-    const float uL = saved.left_u, vT = saved.top_v, uR = saved.right_u, vB = saved.bottom_v;
+    const PartsState saved = SaveForParts();
+    const float x = saved.x, y = saved.y, w = saved.w, h = saved.h;
+    const float uL = saved.tc.left_u, vT = saved.tc.top_v, uR = saved.tc.right_u, vB = saved.tc.bottom_v;
     DrawPiece(x, y, ew, h, uL, vT, uL + mu, vB, pure);
     if (middle == 1) {
         DrawPiece(x + ew, y, w - 2 * ew, h, uL + mu, vT, uR - mu, vB, pure);
     }
     DrawPiece(x + w - ew, y, ew, h, uR - mu, vT, uR, vB, pure);
-    RestoreAfterParts(x, y, w, h, &saved, saved_full);
+    RestoreAfterParts(saved, pure);
 }
 
 void EngTextureGL::DrawInPartsVert(float eh, float mv, char middle, char pure) {
     if (m_ok != 1) {
         return;
     }
-    const float x = m_x, y = m_y, w = m_w, h = m_h;
-    const _TexCoords saved = m_tc;
-    const char saved_full = m_full_tc;
-    const float uL = saved.left_u, vT = saved.top_v, uR = saved.right_u, vB = saved.bottom_v;
+    const PartsState saved = SaveForParts();
+    const float x = saved.x, y = saved.y, w = saved.w, h = saved.h;
+    const float uL = saved.tc.left_u, vT = saved.tc.top_v, uR = saved.tc.right_u, vB = saved.tc.bottom_v;
     DrawPiece(x, y, w, eh, uL, vT, uR, vT + mv, pure);
     if (middle == 1) {
         DrawPiece(x, y + eh, w, h - 2 * eh, uL, vT + mv, uR, vB - mv, pure);
     }
     DrawPiece(x, y + h - eh, w, eh, uL, vB - mv, uR, vB, pure);
-    RestoreAfterParts(x, y, w, h, &saved, saved_full);
+    RestoreAfterParts(saved, pure);
 }

@@ -12,6 +12,68 @@
 #include "EngTextureGL.h"
 #include "EngWindowGlobals.h"
 
+namespace {
+
+// A negative width or height means the whole side; 1 when the rectangle then lies inside width x height.
+char FitRect(int x, int y, int* w, int* h, int width, int height) {
+    if (*w < 0) {
+        *w = width;
+    }
+    if (*h < 0) {
+        *h = height;
+    }
+    return (x >= 0 && y >= 0 && *w >= 1 && *h >= 1 && (long long)x + *w <= width && (long long)y + *h <= height)
+               ? 1
+               : 0;
+}
+
+// Both textures read back. When they are one texture the source is a copy, so that writing the destination
+// never reads pixels it has already changed, and one buffer serves as the destination.
+struct PixelPair {
+    unsigned char* src;
+    unsigned char* dst;
+    unsigned char* copy;
+};
+
+char ReadBackPair(const char* signature, EngTextureGL* src, EngTextureGL* dst, PixelPair* pair) {
+    pair->src = pair->dst = pair->copy = nullptr;
+    unsigned char* read = src->AllocAndGetTextureImageData();
+    if (!read) {
+        return 0;
+    }
+    if (src == dst) {
+        size_t bytes = (size_t)src->GetAllocatedTextureImageDataSize();
+        pair->copy = (unsigned char*)EngMalloc(bytes, signature, 0);
+        if (!pair->copy) {
+            DebugStandardError(signature, DEBUG_ERR_OMEM);
+            src->FreeAllocatedTextureImageData();
+            return 0;
+        }
+        memcpy(pair->copy, read, bytes);
+        pair->src = pair->copy;
+        pair->dst = read;
+        return 1;
+    }
+    pair->src = read;
+    pair->dst = dst->AllocAndGetTextureImageData();
+    if (!pair->dst) {
+        src->FreeAllocatedTextureImageData();
+        return 0;
+    }
+    return 1;
+}
+
+void ReleasePair(EngTextureGL* src, EngTextureGL* dst, PixelPair* pair) {
+    src->FreeAllocatedTextureImageData();
+    dst->FreeAllocatedTextureImageData();
+    if (pair->copy) {
+        EngFree(pair->copy, 0, "ReleasePair");
+    }
+    pair->src = pair->dst = pair->copy = nullptr;
+}
+
+}  // namespace
+
 void EngTextureGL::FreeAllocatedTextureImageData() {
     if (m_pixels) {
         EngFree(m_pixels, 0, "EngTextureGL::FreeAllocatedTextureImageData");
@@ -201,13 +263,7 @@ char EngTextureGL::TransformPixels(int type, int x, int y, int w, int h, float r
         DebugErrorAlt(__PRETTY_FUNCTION__, "Unsupported bpp [%d]", n * 8);
         return 0;
     }
-    if (w < 0) {
-        w = m_tex_width;
-    }
-    if (h < 0) {
-        h = m_tex_height;
-    }
-    if (x < 0 || y < 0 || w < 1 || h < 1 || x + w > m_tex_width || y + h > m_tex_height) {
+    if (!FitRect(x, y, &w, &h, m_tex_width, m_tex_height)) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "Invalid sizes");
         return 0;
     }
@@ -332,13 +388,12 @@ char EngTextureGL::CopyPartFromAnotherTexture(EngTexture* from, float sx, float 
         DebugErrorAlt(__PRETTY_FUNCTION__, "Invalid to sizes");
         return 0;
     }
-    unsigned char* sdata = src->AllocAndGetTextureImageData();
-    unsigned char* ddata = sdata ? AllocAndGetTextureImageData() : nullptr;
-    if (!sdata || !ddata) {
-        src->FreeAllocatedTextureImageData();
-        FreeAllocatedTextureImageData();
+    PixelPair pair;
+    if (!ReadBackPair(__PRETTY_FUNCTION__, src, this, &pair)) {
         return 0;
     }
+    const unsigned char* sdata = pair.src;
+    unsigned char* ddata = pair.dst;
     int blend = settings ? settings->blend_type : 0;
     char refused = 0;
     for (int i = (int)dy; i < (int)(dy + dh) && !refused; i++) {
@@ -405,8 +460,7 @@ char EngTextureGL::CopyPartFromAnotherTexture(EngTexture* from, float sx, float 
         }
     }
     char ok = refused ? 0 : UpdateTextureFromAllocatedImageData();
-    src->FreeAllocatedTextureImageData();
-    FreeAllocatedTextureImageData();
+    ReleasePair(src, this, &pair);
     return ok;
 }
 
@@ -429,33 +483,20 @@ char EngTextureGL::CopyAlphaChannelFromAnotherTexture(EngTexture* from, int sx, 
         return 0;
     }
     int sW = src->m_tex_width, sH = src->m_tex_height;
-    if (sw < 0) {
-        sw = sW;
-    }
-    if (sh < 0) {
-        sh = sH;
-    }
-    if (dw < 0) {
-        dw = m_tex_width;
-    }
-    if (dh < 0) {
-        dh = m_tex_height;
-    }
-    if (sx < 0 || sy < 0 || sw < 1 || sh < 1 || sx + sw > sW || sy + sh > sH) {
+    if (!FitRect(sx, sy, &sw, &sh, sW, sH)) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "Invalid from sizes");
         return 0;
     }
-    if (dx < 0 || dy < 0 || dw < 1 || dh < 1 || dx + dw > m_tex_width || dy + dh > m_tex_height) {
+    if (!FitRect(dx, dy, &dw, &dh, m_tex_width, m_tex_height)) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "Invalid to sizes");
         return 0;
     }
-    unsigned char* sdata = src->AllocAndGetTextureImageData();
-    unsigned char* ddata = sdata ? AllocAndGetTextureImageData() : nullptr;
-    if (!sdata || !ddata) {
-        src->FreeAllocatedTextureImageData();
-        FreeAllocatedTextureImageData();
+    PixelPair pair;
+    if (!ReadBackPair(__PRETTY_FUNCTION__, src, this, &pair)) {
         return 0;
     }
+    const unsigned char* sdata = pair.src;
+    unsigned char* ddata = pair.dst;
     // Rectangles count y from the last buffer row.
     int s_first = sH - sy - sh;
     int d_first = m_tex_height - dy - dh;
@@ -469,8 +510,7 @@ char EngTextureGL::CopyAlphaChannelFromAnotherTexture(EngTexture* from, int sx, 
         }
     }
     char ok = UpdateTextureFromAllocatedImageData();
-    src->FreeAllocatedTextureImageData();
-    FreeAllocatedTextureImageData();
+    ReleasePair(src, this, &pair);
     return ok;
 }
 

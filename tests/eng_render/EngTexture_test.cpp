@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "EngDevice.h"
+#include "EngDeviceGL.h"
 #include "EngMain.h"
 #include "EngTexture.h"
 #include "EngTextureGL.h"
@@ -15,70 +16,12 @@
 #include "Jpeg/EngJpeg.h"
 #include "LogCapture.h"
 #include "TempHome.h"
+#include "TextureFixture.h"
 
 namespace {
 
 using fixtures::Rgba;
-
-const Rgba kRed = {255, 0, 0, 255};
-const Rgba kGreen = {0, 255, 0, 255};
-const Rgba kBlue = {0, 0, 255, 255};
-const Rgba kWhite = {255, 255, 255, 255};
-
-// An 8 x 8 picture of four 4 x 4 quadrants: red top left, green top right, blue bottom left, white bottom right.
-std::vector<Rgba> Quadrants() {
-    std::vector<Rgba> px(64);
-    for (int y = 0; y < 8; y++) {
-        for (int x = 0; x < 8; x++) {
-            px[(size_t)y * 8 + x] = y < 4 ? (x < 4 ? kRed : kGreen) : (x < 4 ? kBlue : kWhite);
-        }
-    }
-    return px;
-}
-
-class EngTextureTest : public GLTestFixture {
-protected:
-    void SetUp() override {
-        GLTestFixture::SetUp();
-        ResetLogForTest();
-        m_dir = MakeTempDir("texture");
-        Device()->SetClearColour(0, 0, 0);
-        Device()->PrepareFor2D(1);
-        Device()->ClearScreen();
-    }
-    void TearDown() override {
-        if (Device()) {
-            Device()->RestoreAfter2D();
-        }
-        RemoveTree(m_dir);
-        GLTestFixture::TearDown();
-    }
-    std::string PathOf(const char* name) const { return m_dir + "/" + name; }
-
-    // The texel at (x, y) of a loaded texture, read back from the card.
-    Rgba Texel(EngTexture* t, int x, int y) {
-        EngTextureGetPixelDataInfo info = {};
-        Rgba p = {0, 0, 0, 0};
-        EXPECT_EQ(1, t->PrepareToGetPixelData(&info, 0, 0));
-        EXPECT_EQ(1, t->GetPixelData(&info, x, y, &p.r, &p.g, &p.b, &p.a));
-        t->RestoreAfterGettingPixelData(&info);
-        return p;
-    }
-
-    // The four quadrant colours drawn over the window rectangle (x, y, w, h) in window pixels.
-    void ExpectQuadrantsAt(int x, int y, int w, int h, int tolerance) {
-        EXPECT_TRUE(PixelNear(ReadPixel(x + w / 4, y + h / 4), 255, 0, 0, tolerance));
-        EXPECT_TRUE(PixelNear(ReadPixel(x + 3 * w / 4, y + h / 4), 0, 255, 0, tolerance));
-        EXPECT_TRUE(PixelNear(ReadPixel(x + w / 4, y + 3 * h / 4), 0, 0, 255, tolerance));
-        EXPECT_TRUE(PixelNear(ReadPixel(x + 3 * w / 4, y + 3 * h / 4), 255, 255, 255, tolerance));
-    }
-
-    std::string m_dir;
-};
-
-bool SameColour(const Rgba& a, const Rgba& b, int tolerance) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-}
+using namespace texture_fixture;
 
 TEST_F(EngTextureTest, EveryKindLoadsUprightByContent) {
     std::vector<Rgba> px = Quadrants();
@@ -231,7 +174,9 @@ TEST_F(EngTextureTest, BadFilesAndRefusedUploadsFail) {
 
     // Wider than the card allows: the upload reports failure and nothing is drawn from it.
     ResetLogForTest();
-    EngTga wide(16385, 1, 32, 1, 1, 1, 1);
+    ASSERT_NE(nullptr, eng_main_device_gl);
+    EngTga wide(eng_main_device_gl->GetMaxTextureSize() + 1, 1, 32, 1, 1, 1, 1);
+    ASSERT_NE(nullptr, wide.m_data);
     EngTexture refused;
     EXPECT_EQ(0, refused.LoadFromTgaData(&wide, 1, 2, 0));
     EXPECT_EQ(0, refused.IsOk());
@@ -330,6 +275,129 @@ TEST_F(EngTextureTest, CornerColoursAndNinePieceFrames) {
     f.DrawInParts(160, 120, 0.2f, 0.2f, 1);
     EXPECT_TRUE(PixelNear(ReadPixel(160, 120), 255, 0, 0, 2));
     EXPECT_TRUE(PixelNear(ReadPixel(20, 20), 0, 0, 255, 2));
+}
+
+TEST_F(EngTextureTest, ThreePieceStripsAndCallerBuiltQuads) {
+    // Blue ends of four columns (or rows) around a red middle.
+    std::vector<Rgba> across(16 * 16, kRed), down(16 * 16, kRed);
+    for (int y = 0; y < 16; y++) {
+        for (int x = 0; x < 16; x++) {
+            if (x < 4 || x >= 12) {
+                across[(size_t)y * 16 + x] = kBlue;
+            }
+            if (y < 4 || y >= 12) {
+                down[(size_t)y * 16 + x] = kBlue;
+            }
+        }
+    }
+    ASSERT_TRUE(fixtures::WritePng(PathOf("across.png"), 16, 16, across, false));
+    ASSERT_TRUE(fixtures::WritePng(PathOf("down.png"), 16, 16, down, false));
+    EngTexture h, v;
+    ASSERT_EQ(1, h.LoadFromFile(PathOf("across.png").c_str(), 0, 0, 0));
+    ASSERT_EQ(1, v.LoadFromFile(PathOf("down.png").c_str(), 0, 0, 0));
+    const struct {
+        EngTexture* texture;
+        bool horizontal;
+        char middle;
+        int probe_x, probe_y;  // a window pixel of the middle piece
+        int end_x, end_y;      // a window pixel of an end piece
+    } cases[] = {
+        {&h, true, 0, 160, 120, 20, 120},
+        {&h, true, 1, 160, 120, 300, 120},
+        {&v, false, 0, 160, 120, 160, 20},
+        {&v, false, 1, 160, 120, 160, 230},
+    };
+    for (const auto& c : cases) {
+        Device()->ClearScreen();
+        c.texture->PositionRatioed(0, 0, 640, 480);
+        if (c.horizontal) {
+            c.texture->DrawInPartsHorz(160, 0.2f, c.middle);
+        } else {
+            c.texture->DrawInPartsVert(120, 0.2f, c.middle);
+        }
+        int red = c.middle ? 255 : 0;
+        EXPECT_TRUE(PixelNear(ReadPixel(c.probe_x, c.probe_y), red, 0, 0, 2)) << c.horizontal << (int)c.middle;
+        EXPECT_TRUE(PixelNear(ReadPixel(c.end_x, c.end_y), 0, 0, 255, 2)) << c.horizontal << (int)c.middle;
+        EXPECT_TRUE(c.texture->AreFullTexCoordinatesSet());
+        float x, y, w, hh;
+        c.texture->GetGL()->GetPosition(&x, &y, &w, &hh);
+        EXPECT_EQ(640.0f, w);
+        EXPECT_EQ(480.0f, hh);
+    }
+
+    // The ratioed strips put a rectangle back as it was, without the pure forms' size check.
+    ResetLogForTest();
+    h.PositionRatioed(10, 20, 0, 480);
+    h.DrawInPartsHorz(0, 0.2f, 0);
+    float x, y, w, hh;
+    h.GetGL()->GetPosition(&x, &y, &w, &hh);
+    EXPECT_EQ(10.0f, x);
+    EXPECT_EQ(0.0f, w);
+    EXPECT_FALSE(LogContains("Invalid sizes"));
+    h.DrawInPartsHorzPure(0, 0.2f, 0);
+    EXPECT_TRUE(LogContains("Invalid sizes"));
+
+    // A quad the caller builds: the left half of the window, with its own texture coordinates and colours.
+    const struct {
+        float u, v;        // one texel for all four vertices
+        float colour[4];   // one colour for all four vertices
+        int r, g, b;       // what the left half shows
+    } quads[] = {
+        {0.5f, 0.1f, {1, 1, 1, 1}, 0, 0, 255},  // a blue texel
+        {0.5f, 0.5f, {1, 0, 1, 1}, 255, 0, 0},  // a red texel under magenta
+        {0.5f, 0.5f, {0, 1, 0, 1}, 0, 0, 0},    // a red texel under green
+    };
+    for (const auto& q : quads) {
+        Device()->ClearScreen();
+        EngTextureCornersInfo info = {{-1, -1, 0, 0, -1, 0, -1, 1, 0, 0, 1, 0}, {}, {}};
+        for (int i = 0; i < 4; i++) {
+            info.tex[i * 2] = q.u;
+            info.tex[i * 2 + 1] = q.v;
+            for (int k = 0; k < 4; k++) {
+                info.col[i * 4 + k] = q.colour[k];
+            }
+        }
+        v.DrawSpecifyingCorners(&info);
+        EXPECT_TRUE(PixelNear(ReadPixel(80, 120), q.r, q.g, q.b, 2)) << q.u << "," << q.v;
+        EXPECT_TRUE(PixelNear(ReadPixel(240, 120), 0, 0, 0, 0));
+    }
+}
+
+TEST_F(EngTextureTest, StarAndTurningHourglassUseTheirSheetCells) {
+    // A 4 x 4 sheet of 4-texel cells: the star's cell red, the hourglass's green, the rest blue.
+    EngTexture sheet;
+    int w = 16, h = 16;
+    ASSERT_EQ(1, sheet.CreateEmptyTexture(&w, &h, 1));
+    SetTexels(&sheet, [](int x, int y) { return y < 4 && x < 4 ? kRed : y < 4 && x < 8 ? kGreen : kBlue; });
+
+    ASSERT_EQ(0, Device()->IsBlendingEnabled());
+    ASSERT_EQ(1, ME_GraphicsDrawStar(&sheet, 0, 0, 320, 240, 1));
+    EXPECT_TRUE(PixelNear(ReadPixel(80, 60), 255, 0, 0, 2));
+    EXPECT_EQ(0, Device()->IsBlendingEnabled());
+
+    // Centred on (0, 0) of the 2D mode's identity matrices; a frame of 0.1 s turns it by 0.1 pi.
+    Device()->ClearScreen();
+    float saved_frame = eng_main_frames_per_second;
+    eng_main_frames_per_second = 0.1f;
+    float angle = 6.2f;
+    ASSERT_EQ(1, ME_GraphicsDrawHourglass(&sheet, 0, 0, 0.5f, 0.5f, &angle, 1));
+    eng_main_frames_per_second = saved_frame;
+    EXPECT_NEAR(0.231f, angle, 0.001f);
+    EXPECT_TRUE(PixelNear(ReadPixel(160, 120), 0, 255, 0, 2));
+    EXPECT_TRUE(PixelNear(ReadPixel(20, 20), 0, 0, 0, 0));
+
+    ResetLogForTest();
+    EngTexture empty;
+    const struct {
+        EngTexture* texture;
+        _Dimension* area;
+        const char* message;
+    } refusals[] = {{nullptr, nullptr, "No tex."}, {&empty, nullptr, "Tex is not ok."}, {&sheet, nullptr, "No area."}};
+    for (const auto& r : refusals) {
+        EXPECT_EQ(0, ME_GraphicsDrawStar(r.texture, r.area, 1)) << r.message;
+        EXPECT_EQ(0, ME_GraphicsDrawHourglass(r.texture, r.area, nullptr, 1)) << r.message;
+        EXPECT_TRUE(LogContains(r.message)) << r.message;
+    }
 }
 
 TEST_F(EngTextureTest, PixelEditingTablesAndCopies) {
