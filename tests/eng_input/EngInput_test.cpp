@@ -74,17 +74,33 @@ protected:
         }
     }
 
-    // Runs xdotool, then collects the messages until count of them arrived and all is quiet.
-    Messages Inject(const std::vector<std::string>& args, size_t count) {
+    // Runs xdotool, then collects the messages until count of them arrived and the condition holds (what the
+    // last X event of the injection does), then while all is quiet.
+    template <typename Condition>
+    Messages InjectUntil(const std::vector<std::string>& args, size_t count, Condition done) {
         program_->inputs.clear();
         EXPECT_TRUE(xinput::Xdotool(args));
-        PumpUntil([&] { return program_->inputs.size() >= count; });
+        EXPECT_TRUE(PumpUntil([&] { return program_->inputs.size() >= count && done(); }));
         Settle();
         Messages out;
         for (const std::vector<int>& m : program_->inputs) {
             if (m[0] != ENG_INPUT_MOUSE_MOVE) out.push_back(m);
         }
         return out;
+    }
+
+    Messages Inject(const std::vector<std::string>& args, size_t count) {
+        return InjectUntil(args, count, [] { return true; });
+    }
+
+    // A modifier key pressed or let go alone sends no message: its slot says when it has arrived.
+    void InjectModifier(const char* action, const char* key, int slot, char held) {
+        InjectUntil({action, key}, 0, [&] { return eng_key_down[slot] == held; });
+    }
+
+    static bool ModifiersUp() {
+        return eng_key_down[ENG_KEY_SHIFT] == 0 && eng_key_down[ENG_KEY_CONTROL] == 0 &&
+               eng_key_down[ENG_KEY_OPTION] == 0 && eng_key_down[ENG_KEY_COMMAND] == 0;
     }
 
     RecordingProgram* program_ = nullptr;
@@ -129,7 +145,8 @@ TEST_F(InputTest, KeysGiveTheirEngineCodesAndCharacters) {
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.keys);
-        Messages got = Inject({"key", c.keys}, c.expected.size());
+        // The chord's modifiers go up after its key: waiting for them keeps them out of the next case.
+        Messages got = InjectUntil({"key", c.keys}, c.expected.size(), ModifiersUp);
         EXPECT_EQ(c.expected, got);
         EXPECT_EQ(0, eng_key_down[ENG_KEY_SHIFT]);
         EXPECT_EQ(0, eng_key_down[ENG_KEY_CONTROL]);
@@ -156,7 +173,7 @@ TEST_F(InputTest, NationalKeysTypeTheirLatin1Letters) {
         ASSERT_TRUE(remap.Ok());
         // The window learns of the new layout before the key comes.
         Settle();
-        Messages got = Inject({"key", c.keys, "b"}, c.expected.size() + 3);
+        Messages got = InjectUntil({"key", c.keys, "b"}, c.expected.size() + 3, ModifiersUp);
         Messages expected = c.expected;
         expected.insert(expected.end(), {{5, 66, 0}, {7, 98, 0}, {6, 66, 0}});
         EXPECT_EQ(expected, got);
@@ -167,12 +184,12 @@ TEST_F(InputTest, NationalKeysTypeTheirLatin1Letters) {
 }
 
 TEST_F(InputTest, KeySlotsAreHeldWhileKeysAreDown) {
-    Inject({"keydown", "shift"}, 0);
+    InjectModifier("keydown", "shift", ENG_KEY_SHIFT, 2);
     EXPECT_EQ(2, eng_key_down[ENG_KEY_SHIFT]);
     Messages got = Inject({"keydown", "b"}, 2);
     EXPECT_EQ(Messages({{5, 66, 0}, {7, 66, 0}}), got);
     EXPECT_EQ(2, eng_key_down['B']);
-    Inject({"keyup", "shift"}, 0);
+    InjectModifier("keyup", "shift", ENG_KEY_SHIFT, 0);
     EXPECT_EQ(0, eng_key_down[ENG_KEY_SHIFT]);
     // The release goes to the slot the press set, whatever the modifiers are now.
     got = Inject({"keyup", "b"}, 1);
@@ -180,14 +197,14 @@ TEST_F(InputTest, KeySlotsAreHeldWhileKeysAreDown) {
     EXPECT_EQ(0, eng_key_down['B']);
 
     // Control stands in for Command: both slots are held.
-    Inject({"keydown", "ctrl"}, 0);
+    InjectModifier("keydown", "ctrl", ENG_KEY_CONTROL, 2);
     EXPECT_EQ(2, eng_key_down[ENG_KEY_CONTROL]);
     EXPECT_EQ(2, eng_key_down[ENG_KEY_COMMAND]);
-    Inject({"keyup", "ctrl"}, 0);
+    InjectModifier("keyup", "ctrl", ENG_KEY_CONTROL, 0);
     EXPECT_EQ(0, eng_key_down[ENG_KEY_COMMAND]);
-    Inject({"keydown", "alt"}, 0);
+    InjectModifier("keydown", "alt", ENG_KEY_OPTION, 2);
     EXPECT_EQ(2, eng_key_down[ENG_KEY_OPTION]);
-    Inject({"keyup", "alt"}, 0);
+    InjectModifier("keyup", "alt", ENG_KEY_OPTION, 0);
     EXPECT_EQ(0, eng_key_down[ENG_KEY_OPTION]);
 }
 
@@ -216,11 +233,11 @@ TEST_F(InputTest, ButtonsWheelAndMovesBecomeMessages) {
 
 // A control-click is a right click, and its release is one too even when Control goes up first.
 TEST_F(InputTest, ControlClickIsARightClick) {
-    Inject({"keydown", "ctrl"}, 0);
+    InjectModifier("keydown", "ctrl", ENG_KEY_CONTROL, 2);
     EXPECT_EQ(Messages({{2, 1, 1}}), Inject({"mousedown", "1"}, 1));
     EXPECT_EQ(2, eng_key_down[ENG_KEY_MOUSE_RIGHT]);
     EXPECT_EQ(0, eng_key_down[ENG_KEY_MOUSE_LEFT]);
-    Inject({"keyup", "ctrl"}, 0);
+    InjectModifier("keyup", "ctrl", ENG_KEY_CONTROL, 0);
     EXPECT_EQ(Messages({{2, 1, 0}}), Inject({"mouseup", "1"}, 1));
     EXPECT_EQ(0, eng_key_down[ENG_KEY_MOUSE_RIGHT]);
 }
