@@ -24,6 +24,22 @@ unsigned char ColourByte(float c) {
     return (unsigned char)(int)(c * 255.0f);
 }
 
+// Opens a TGA file and reads its header, logging why when it cannot; the file stays open on success.
+char OpenAndReadHeader(const char* signature, const char* path, EngFile* file, EngTgaHeader* header) {
+    if (!file->OpenForReading(path, 0, 1)) {
+        DebugErrorAlt(signature, "Could not open file <%s>", EngReturnSafeString(path));
+        return 0;
+    }
+    EngUInt8 bytes[ENG_TGA_HEADER_SIZE];
+    if (!file->Read(bytes, 12, 0) || memcmp(bytes, kTgaPrefix, 12) != 0 || !file->Read(bytes + 12, 6, 0)) {
+        DebugErrorAlt(signature, "Problems [0] loading file <%s>", path);
+        file->Close();
+        return 0;
+    }
+    header->FromBytes(bytes);
+    return 1;
+}
+
 }  // namespace
 
 void EngTgaHeader::ToBytes(EngUInt8 out[ENG_TGA_HEADER_SIZE]) const {
@@ -180,19 +196,11 @@ char EngTga::CreateFromTwiceSizeData(EngTga* other, char create) {
 
 char EngTga::GetSizeFromFile(const char* path, int* width, int* height, int* bpp) {
     EngFile file;
-    if (!file.OpenForReading(path, 0, 1)) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Could not open file <%s>", EngReturnSafeString(path));
-        return 0;
-    }
-    EngUInt8 bytes[ENG_TGA_HEADER_SIZE];
-    if (!file.Read(bytes, 12, 0) || memcmp(bytes, kTgaPrefix, 12) != 0 || !file.Read(bytes + 12, 6, 0)) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Problems [0] loading file <%s>", path);
-        file.Close();
+    EngTgaHeader header;
+    if (!OpenAndReadHeader(__PRETTY_FUNCTION__, path, &file, &header)) {
         return 0;
     }
     file.Close();
-    EngTgaHeader header;
-    header.FromBytes(bytes);
     if (width) {
         *width = header.width;
     }
@@ -207,18 +215,10 @@ char EngTga::GetSizeFromFile(const char* path, int* width, int* height, int* bpp
 
 char EngTga::LoadFromFile(const char* path, char create) {
     EngFile file;
-    if (!file.OpenForReading(path, 0, 1)) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Could not open file <%s>", EngReturnSafeString(path));
-        return 0;
-    }
-    EngUInt8 bytes[ENG_TGA_HEADER_SIZE];
-    if (!file.Read(bytes, 12, 0) || memcmp(bytes, kTgaPrefix, 12) != 0 || !file.Read(bytes + 12, 6, 0)) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Problems [0] loading file <%s>", path);
-        file.Close();
-        return 0;
-    }
     EngTgaHeader header;
-    header.FromBytes(bytes);
+    if (!OpenAndReadHeader(__PRETTY_FUNCTION__, path, &file, &header)) {
+        return 0;
+    }
     int width = header.width;
     int height = header.height;
     int file_depth = header.bits_per_pixel;
@@ -314,7 +314,8 @@ char EngTga::DoSaveToFile(const char* path, EngTexture* texture) {
             DebugErrorAlt(__PRETTY_FUNCTION__, "Invalid parameters");
             return 0;
         }
-        if (m_width < 1 || m_height < 1 || m_bpp != 32) {
+        // The header's 16-bit sizes cannot describe a larger image: it would be written as a corrupt file.
+        if (m_width < 1 || m_height < 1 || m_bpp != 32 || m_width > 0xFFFF || m_height > 0xFFFF) {
             DebugErrorAlt(__PRETTY_FUNCTION__, "Invalid m_data passed in (filename=%s)", path);
             return 0;
         }

@@ -1,6 +1,8 @@
 // EngTga.h: an image in memory of 32-bit pixel words, read from and written to TGA files, composed and edited.
 #pragma once
 
+#include <cstddef>
+
 #include "EngTypes.h"
 
 class EngTexture;
@@ -31,6 +33,10 @@ struct EngTgaHeader {
     void ToBytes(EngUInt8 out[ENG_TGA_HEADER_SIZE]) const;
     void FromBytes(const EngUInt8 in[ENG_TGA_HEADER_SIZE]);
 };
+
+static_assert(sizeof(EngTgaHeader) == ENG_TGA_HEADER_SIZE, "TGA header is 18 bytes");
+static_assert(offsetof(EngTgaHeader, width) == 12 && offsetof(EngTgaHeader, bits_per_pixel) == 16,
+              "TGA header field offsets");
 
 class EngTga {
 public:

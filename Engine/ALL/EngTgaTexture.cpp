@@ -6,6 +6,24 @@
 #include "EngTextureGL.h"
 #include "EngTga.h"
 
+namespace {
+
+// The texture's pixels read back when they are 4 bytes each, else null with the reason logged.
+unsigned char* ReadBackRgba(const char* signature, EngTextureGL* gl) {
+    unsigned char* texels = gl->AllocAndGetTextureImageData();
+    if (!texels) {
+        return nullptr;
+    }
+    if (gl->GetNumChannels() != 4) {
+        DebugErrorAlt(signature, "Unsupported bpp: %d", gl->GetNumChannels() * 8);
+        gl->FreeAllocatedTextureImageData();
+        return nullptr;
+    }
+    return texels;
+}
+
+}  // namespace
+
 char EngTga::CreateFromTexture(EngTexture* texture) {
     if (!texture || !texture->IsOk()) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "Texture not ok");
@@ -92,13 +110,8 @@ char EngTga::FillTexture_GL(EngTexture* texture) {
                       m_height, m_bpp);
         return 0;
     }
-    unsigned char* texels = gl->AllocAndGetTextureImageData();
+    unsigned char* texels = ReadBackRgba(__PRETTY_FUNCTION__, gl);
     if (!texels) {
-        return 0;
-    }
-    if (gl->GetNumChannels() != 4) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Unsupported bpp: %d", gl->GetNumChannels() * 8);
-        gl->FreeAllocatedTextureImageData();
         return 0;
     }
     size_t count = (size_t)tw * (size_t)th;
@@ -133,13 +146,8 @@ char EngTga::UpdateTexCharBufferFromGlTexture_GL(EngTexture* texture, unsigned c
         DebugErrorAlt(__PRETTY_FUNCTION__, "Invalid parameters");
         return 0;
     }
-    unsigned char* texels = gl->AllocAndGetTextureImageData();
+    unsigned char* texels = ReadBackRgba(__PRETTY_FUNCTION__, gl);
     if (!texels) {
-        return 0;
-    }
-    if (gl->GetNumChannels() != 4) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Unsupported bpp: %d", gl->GetNumChannels() * 8);
-        gl->FreeAllocatedTextureImageData();
         return 0;
     }
     EngUInt32* words = (EngUInt32*)buffer;

@@ -133,6 +133,29 @@ TEST_F(EngTgaTest, MalformedFilesAreRefusedWithALogLineAndLeaveNoBuffer) {
     EXPECT_TRUE(LogContains("Could not open file"));
 }
 
+TEST_F(EngTgaTest, SavingRefusesSizesTheHeaderCannotHold) {
+    // The header keeps sizes in 16 bits: a wider image would be stored as a different, corrupt picture.
+    const struct {
+        int w, h;
+        char ok;
+    } cases[] = {{65535, 1, 1}, {65536, 1, 0}, {1, 70000, 0}};
+    for (const auto& c : cases) {
+        ResetLogForTest();
+        EngTga image(c.w, c.h, 32, 0, 0, 0, 1);
+        ASSERT_NE(nullptr, image.m_data);
+        std::string path = PathOf("big.tga");
+        EXPECT_EQ(c.ok, image.SaveToFile(path.c_str())) << c.w << " x " << c.h;
+        if (c.ok) {
+            int w = 0, h = 0;
+            EXPECT_EQ(1, image.GetSizeFromFile(path.c_str(), &w, &h, nullptr));
+            EXPECT_EQ(c.w, w);
+            EXPECT_EQ(c.h, h);
+        } else {
+            EXPECT_TRUE(LogContains("Invalid m_data passed in (filename=")) << c.w << " x " << c.h;
+        }
+    }
+}
+
 TEST_F(EngTgaTest, CreateRefusesBadSizesAndSecondBuffers) {
     EngTga image;
     EXPECT_EQ(0, image.Create(0, 4, 32));
