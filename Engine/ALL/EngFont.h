@@ -55,6 +55,9 @@ public:
     float DrawStringPart(float x, float y, const ENG_CHAR* text, int count, float right_limit);
     float DrawString(float x, float y, const ENG_CHAR* text);
     float DrawLetter_GL(ENG_UCHAR ch);
+    // Copies the text's letters into a texture, centred on (x, y) in its pixels; the last argument is not read.
+    char DrawToTexture(EngTexture* texture, const ENG_CHAR* text, float x, float y, float h_scale, float v_scale,
+                       char unused);
 
     // Alignment, measuring, wrapping and state (EngFont.cpp).
     void DrawStringPartAlign(float x, float y, char h_align, char v_align, const ENG_CHAR* text, int count,
@@ -95,6 +98,7 @@ private:
     char CreateTextureFromData_GL(int ch, int w, int h, const unsigned char* part, EngFontPacking* pack, void* glyph,
                                   float h_scale, float v_scale, float v_offset, int advance_pixels);
     void CopySheetDataToTexture(int sheet);
+    char FillTextureFromSheet(EngTexture* texture, int sheet);
     float LetterAdvance(ENG_UCHAR ch) const;
 
     char m_created;

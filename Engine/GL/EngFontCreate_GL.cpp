@@ -48,7 +48,8 @@ int LoadBitmapGlyph(FT_Face face, int ch, FT_Glyph* out, const char* signature) 
     return 1;
 }
 
-void PartSize(FT_Glyph glyph, const EngFontCreationEffects& e, int* w, int* h) {
+// The part a letter takes on its sheet; 1 when the glyph's bitmap is usable, 0 for an empty 2 x 2 part.
+char PartSize(FT_Glyph glyph, const EngFontCreationEffects& e, int* w, int* h) {
     *w = 2;
     *h = 2;
     if (glyph && glyph->format == FT_GLYPH_FORMAT_BITMAP) {
@@ -56,8 +57,10 @@ void PartSize(FT_Glyph glyph, const EngFontCreationEffects& e, int* w, int* h) {
         if (bm.width >= 1 && bm.width <= 5000 && bm.rows >= 1 && bm.rows <= 5000) {
             *w = (int)bm.width + 2 * e.words[0] + e.words[1];
             *h = (int)bm.rows + 2 * e.words[0] + e.words[2];
+            return 1;
         }
     }
+    return 0;
 }
 
 }  // namespace
@@ -263,7 +266,7 @@ int EngFont::ParseLetter(void* face_ptr, int ch, float h_scale, float v_scale, f
         return -1;
     }
     int w = 0, h = 0;
-    PartSize(glyph, m_effects, &w, &h);
+    char usable = PartSize(glyph, m_effects, &w, &h);
     int channels = m_two_channels ? 2 : 1;
     unsigned char* part = (unsigned char*)EngMalloc((size_t)w * h * channels, __PRETTY_FUNCTION__, 1);
     if (!part) {
@@ -273,7 +276,7 @@ int EngFont::ParseLetter(void* face_ptr, int ch, float h_scale, float v_scale, f
     }
     int border = m_effects.words[0], sx = m_effects.words[1], sy = m_effects.words[2];
     float intensity = EffectFloat(m_effects, 3), shadow_alpha = EffectFloat(m_effects, 4);
-    if (w > 2 || h > 2) {
+    if (usable) {
         FT_Bitmap& bm = ((FT_BitmapGlyph)glyph)->bitmap;
         int bw = (int)bm.width, bh = (int)bm.rows;
         auto at = [&](int x, int y) { return part + ((size_t)y * w + x) * channels; };

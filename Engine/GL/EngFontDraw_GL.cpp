@@ -3,12 +3,16 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "EngDebug.h"
 #include "EngDevice.h"
 #include "EngFont.h"
 #include "EngMain.h"
 #include "EngMatrix.h"
+#include "EngMemory.h"
+#include "EngTexture.h"
+#include "EngTextureGL.h"
 #include "EngWindowGlobals.h"
 
 char eng_font_ready_for_drawing = 0;
@@ -260,4 +264,115 @@ float EngFont::DrawStringPart(float x, float y, const ENG_CHAR* text, int count,
 
 float EngFont::DrawString(float x, float y, const ENG_CHAR* text) {
     return DrawStringPart(x, y, text, 0, 0);
+}
+
+// A 4-channel copy of one sheet: each one-channel texel a becomes (a, a, a, 255); a two-channel texel
+// (l, a) becomes the luminance over black, (l x a / 255, ..., 255), as the letter would be drawn there.
+char EngFont::FillTextureFromSheet(EngTexture* texture, int sheet) {
+    int w = m_sheet_size, h = m_sheet_size;
+    if (!texture->CreateEmptyTexture(&w, &h, 1)) {
+        return 0;
+    }
+    EngTextureGL* gl = texture->GetGL();
+    int channels = m_two_channels ? 2 : 1;
+    size_t count = (size_t)m_sheet_size * (size_t)m_sheet_size;
+    unsigned char* texels = (unsigned char*)EngMalloc(count * (size_t)channels, __PRETTY_FUNCTION__, 0);
+    unsigned char* rgba = texels ? gl->AllocEmptyTextureImageData(1) : nullptr;
+    if (!rgba) {
+        EngFree(texels, 0, __PRETTY_FUNCTION__);
+        return 0;
+    }
+    glBindTexture(GL_TEXTURE_2D, m_sheet_textures[sheet]);
+    glGetTexImage(GL_TEXTURE_2D, 0, m_two_channels ? GL_LUMINANCE_ALPHA : GL_ALPHA, GL_UNSIGNED_BYTE, texels);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    // The copy's rows and columns are the sheet's, whatever power-of-two size the copy was given.
+    for (int row = 0; row < m_sheet_size; row++) {
+        for (int col = 0; col < m_sheet_size; col++) {
+            const unsigned char* t = texels + ((size_t)row * m_sheet_size + col) * channels;
+            unsigned char* p = rgba + ((size_t)row * w + col) * 4;
+            unsigned char v = channels == 1 ? t[0] : (unsigned char)((unsigned)t[0] * t[1] / 255);
+            p[0] = p[1] = p[2] = v;
+            p[3] = 255;
+        }
+    }
+    EngFree(texels, 0, __PRETTY_FUNCTION__);
+    char ok = gl->UpdateTextureFromAllocatedImageData();
+    gl->FreeAllocatedTextureImageData();
+    return ok;
+}
+
+char EngFont::DrawToTexture(EngTexture* texture, const ENG_CHAR* text, float x, float y, float h_scale,
+                            float v_scale, char) {
+    if (!text || !text[0]) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "No string");
+        return 0;
+    }
+    if (!texture) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "No texture");
+        return 0;
+    }
+    if (!m_sheet_numbers) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "No sheets.");
+        return 0;
+    }
+    if (!m_sheet_textures || !m_letters || m_num_sheets <= 0) {
+        return 0;
+    }
+    const unsigned char* chars = (const unsigned char*)text;
+    float advances = 0;
+    for (const unsigned char* c = chars; *c; c++) {
+        advances += LetterAdvance(*c);
+    }
+    if (advances <= 0) {
+        return 1;
+    }
+    EngTexture* sheets = new (std::nothrow) EngTexture[m_num_sheets];
+    if (!sheets) {
+        DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_OMEM);
+        return 0;
+    }
+    char ok = 1;
+    float max_height = 0;
+    for (const unsigned char* c = chars; *c && ok; c++) {
+        const EngFontLetter* letter = GetLetter(*c);
+        if (!letter) {
+            continue;
+        }
+        if (letter->height > max_height) {
+            max_height = letter->height;
+        }
+        if (!sheets[letter->sheet].IsOk()) {
+            ok = FillTextureFromSheet(&sheets[letter->sheet], letter->sheet);
+        }
+    }
+    if (ok && max_height <= 0) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "Could not get max height.");
+        ok = 0;
+    }
+    if (ok) {
+        // The pen and the baseline in the target's pixels, with rows counted from its bottom.
+        float target_height = (float)texture->GetHeight();
+        float sheet_size = (float)m_sheet_size;
+        float pen = x - advances * h_scale / 2;
+        float baseline = target_height - y - v_scale * max_height / 2;
+        for (const unsigned char* c = chars; *c; c++) {
+            const EngFontLetter* letter = GetLetter(*c);
+            if (!letter) {
+                continue;
+            }
+            if (*c != ' ') {
+                float dx = (float)(int)(pen + h_scale * letter->x_offset);
+                float dy = target_height - (float)(int)(v_scale * letter->y_offset + baseline) -
+                           (float)(int)(v_scale * letter->height);
+                texture->CopyPartFromAnotherTexture(&sheets[letter->sheet], letter->left_u * sheet_size,
+                                                    letter->top_v * sheet_size,
+                                                    (letter->right_u - letter->left_u) * sheet_size,
+                                                    (letter->bottom_v - letter->top_v) * sheet_size, dx, dy,
+                                                    h_scale * letter->width, v_scale * letter->height, 1, nullptr);
+            }
+            pen += h_scale * letter->advance;
+        }
+    }
+    delete[] sheets;
+    return ok;
 }
