@@ -40,33 +40,6 @@ char el_eng_only = 0;
 char el_cur_lang_is_english = 1;
 const char kEmpty[] = "";
 
-// The UTF-8 forms of the codes 128..255; entries that no UTF-8 sequence can match hold '?', ' ' or '-'.
-unsigned char uni_char_bytes[128][2];
-
-void FillConversionTable() {
-    static char filled = 0;
-    if (filled) {
-        return;
-    }
-    filled = 1;
-    for (int c = 128; c < 256; c++) {
-        unsigned char* e = uni_char_bytes[c - 128];
-        if (c < 160) {
-            e[0] = '?';
-            e[1] = 0;
-        } else if (c == 160) {
-            e[0] = ' ';
-            e[1] = 0;
-        } else if (c == 173) {
-            e[0] = '-';
-            e[1] = 0;
-        } else {
-            e[0] = (unsigned char)(c < 0xC0 ? 0xC2 : 0xC3);
-            e[1] = (unsigned char)(c < 0xC0 ? c : c - 0x40);
-        }
-    }
-}
-
 const char* LangPath(int number) {
     snprintf(el_buffer, sizeof(el_buffer), "%s/%s.txt", el_path, el_lang_names[number].file_name);
     return el_buffer;
@@ -350,6 +323,42 @@ int FindToken(const char* name) {
     return -1;
 }
 
+// The checks both token lookups make before searching; logs the first that fails.
+char TokenLookupReady(const char* signature, const char* token, const char* invalid_token_message) {
+    if (!token || !token[0]) {
+        DebugErrorAlt(signature, "%s", invalid_token_message);
+        return 0;
+    }
+    if (el_num_langs <= 0) {
+        DebugErrorAlt(signature, "Languages not setup");
+        return 0;
+    }
+    if (el_cur_lang < 0 || el_cur_lang >= el_num_langs) {
+        DebugErrorAlt(signature, "Invalid language number %d", el_cur_lang);
+        return 0;
+    }
+    if (!el_lang_infos[el_cur_lang].tokens) {
+        DebugErrorAlt(signature, "Language texts not setup");
+        return 0;
+    }
+    return 1;
+}
+
+// Whether a file is empty or ends with a line end, so that an appended entry starts a line of its own.
+char EndsWithLineEnd(const char* path) {
+    EngFile in;
+    if (!in.OpenForReading(path, 0, 0)) {
+        return 1;
+    }
+    char last = '\n';
+    EngUInt32 size = in.GetSize();
+    if (size > 0 && in.MoveToPosition(size - 1) && !in.Read(&last, 1, 0)) {
+        last = '\n';
+    }
+    in.Close();
+    return (last == '\n' || last == '\r') ? 1 : 0;
+}
+
 char NameFilter(int index, const ENG_CHAR* name, const ENG_CHAR* dir_path, void* user_data) {
     if (!EngLanguagesDirListUnicodeMatchCB(index, name, dir_path, user_data)) {
         return 0;
@@ -365,80 +374,6 @@ char EngLanguagesDirListUnicodeMatchCB(int index, const ENG_CHAR* name, const EN
     }
     size_t n = strlen(name);
     return (n >= 5 && n <= 59 && strcmp(name + n - 4, ".txt") == 0) ? 1 : 0;
-}
-
-int GetExtendedAsciiCharNum(const char* text, int* byte_count) {
-    FillConversionTable();
-    const unsigned char* t = (const unsigned char*)text;
-    if (t && t[0] >= 0x80 && t[1] != 0) {
-        for (int i = 0; i < 128; i++) {
-            if (uni_char_bytes[i][0] == t[0] && uni_char_bytes[i][1] == t[1]) {
-                if (byte_count) {
-                    *byte_count = 2;
-                }
-                return i;
-            }
-        }
-    }
-    if (byte_count) {
-        *byte_count = 1;
-    }
-    return -1;
-}
-
-char* ConvertUtf8ToExtendedAscii(const char* text, char* converted) {
-    if (converted) {
-        *converted = 0;
-    }
-    if (!text) {
-        return nullptr;
-    }
-    size_t n = strlen(text);
-    char* out = nullptr;
-    size_t len = 0;
-    char any = 0;
-    for (size_t i = 0; i < n;) {
-        unsigned char b = (unsigned char)text[i];
-        if (b < 0x80) {
-            if (out) {
-                out[len++] = (char)b;
-            }
-            i++;
-            continue;
-        }
-        int count = 1;
-        int index = GetExtendedAsciiCharNum(text + i, &count);
-        if (!out) {
-            out = (char*)EngMalloc(n + 1, __PRETTY_FUNCTION__, 0);
-            if (!out) {
-                return nullptr;
-            }
-            memcpy(out, text, i);
-            len = i;
-        }
-        if (index >= 0) {
-            out[len++] = (char)(index + 128);
-            any = 1;
-            i += 2;
-            continue;
-        }
-        // Anything else is dropped whole: its lead byte says how long it is, within the text.
-        size_t skip = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
-        size_t k = 1;
-        while (k < skip && i + k < n && ((unsigned char)text[i + k] & 0xC0) == 0x80) {
-            k++;
-        }
-        i += k;
-    }
-    if (!any) {
-        EngFree(out, 0, __PRETTY_FUNCTION__);
-        return (char*)text;
-    }
-    out[len] = 0;
-    if (converted) {
-        *converted = 1;
-    }
-    return out;
 }
 
 char EngLangCheckIfCurrentLangEnglish() {
@@ -645,20 +580,7 @@ int EngLanguagesGetCurrentLanguageNumber() {
 }
 
 int EngLanguagesGetTokenNumForToken(const char* token, int sub_text, int unused) {
-    if (!token || !token[0]) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Invalid token name");
-        return -1;
-    }
-    if (el_num_langs <= 0) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Languages not setup");
-        return -1;
-    }
-    if (el_cur_lang < 0 || el_cur_lang >= el_num_langs) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Invalid language number %d", el_cur_lang);
-        return -1;
-    }
-    if (!el_lang_infos[el_cur_lang].tokens) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Language texts not setup");
+    if (!TokenLookupReady(__PRETTY_FUNCTION__, token, "Invalid token name")) {
         return -1;
     }
     int i = FindToken(token);
@@ -746,20 +668,7 @@ int EngLanguagesGetTokenNumAndNumSubTextsForToken(const char* token, int* num_su
     if (num_sub_texts) {
         *num_sub_texts = 0;
     }
-    if (!token || !token[0]) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Invalid token");
-        return -1;
-    }
-    if (el_num_langs <= 0) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Languages not setup");
-        return -1;
-    }
-    if (el_cur_lang < 0 || el_cur_lang >= el_num_langs) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Invalid language number %d", el_cur_lang);
-        return -1;
-    }
-    if (!el_lang_infos[el_cur_lang].tokens) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Language texts not setup");
+    if (!TokenLookupReady(__PRETTY_FUNCTION__, token, "Invalid token")) {
         return -1;
     }
     int i = FindToken(token);
@@ -849,13 +758,15 @@ int EngLanguagesAddTokenAndTextToAllLanguages(const char* token, const char* eng
             DebugErrorAlt(__PRETTY_FUNCTION__, "Could not open file <%s>", path);
             continue;
         }
+        // A last line without its line end would otherwise swallow the new entry.
+        const char* lead = EndsWithLineEnd(path) ? "" : "\r\n";
         char ok;
         if (!english_text || !english_text[0]) {
-            ok = file.Printf("%s=\r\n", token);
+            ok = file.Printf("%s%s=\r\n", lead, token);
         } else if (strcasecmp(el_lang_names[i].file_name, "English") == 0) {
-            ok = file.Printf("%s=%s\r\n", token, english_text);
+            ok = file.Printf("%s%s=%s\r\n", lead, token, english_text);
         } else {
-            ok = file.Printf("%s=E %s\r\n", token, english_text);
+            ok = file.Printf("%s%s=E %s\r\n", lead, token, english_text);
         }
         if (!ok) {
             DebugErrorAlt(__PRETTY_FUNCTION__, "Could not append to file");

@@ -256,6 +256,14 @@ int TextFileReader::NextUnit() {
     return (int)unit;
 }
 
+int TextFileReader::NextUnitSkippingCR() {
+    int unit;
+    do {
+        unit = NextUnit();
+    } while (unit == '\r');
+    return unit;
+}
+
 int TextFileReader::ReadUnitLine() {
     m_units_len = 0;
     int unit = NextUnit();
@@ -290,11 +298,7 @@ ANSI_TextFileReader::ANSI_TextFileReader(const char* name, EngFile* file, int bu
     : TextFileReader(name, file, buffer_size, 1), m_owner(owner) {}
 
 int ANSI_TextFileReader::ReadChar() {
-    int unit;
-    do {
-        unit = NextUnit();
-    } while (unit == '\r');
-    return unit;
+    return NextUnitSkippingCR();
 }
 
 int ANSI_TextFileReader::ReadLine(char** block, int conversion, const char* unknown, bool* out_flag) {
@@ -313,11 +317,7 @@ UTF8_TextFileReader::UTF8_TextFileReader(const char* name, EngFile* file, int bu
     : TextFileReader(name, file, buffer_size, 1) {}
 
 int UTF8_TextFileReader::ReadChar() {
-    int unit;
-    do {
-        unit = NextUnit();
-    } while (unit == '\r');
-    return unit;
+    return NextUnitSkippingCR();
 }
 
 // Sequences are decoded within the line only: one cut short by the line's end, a stray or missing
@@ -378,11 +378,7 @@ UTF16LE_TextFileReader::UTF16LE_TextFileReader(const char* name, EngFile* file, 
     : TextFileReader(name, file, buffer_size, 2) {}
 
 int UTF16LE_TextFileReader::ReadChar() {
-    int unit;
-    do {
-        unit = NextUnit();
-    } while (unit == '\r');
-    return unit;
+    return NextUnitSkippingCR();
 }
 
 int UTF16LE_TextFileReader::ReadLine(char** block, int conversion, const char* unknown, bool* out_flag) {

@@ -64,6 +64,8 @@ public:
 protected:
     // The next raw unit (byte or 16-bit unit), -1 at the end, -2 on error.
     int NextUnit();
+    // The same with carriage returns passed over, as every reader's ReadChar gives them.
+    int NextUnitSkippingCR();
     // Units of the next line, without its terminator, into m_units; -1 at the end.
     int ReadUnitLine();
     virtual unsigned int UnitAt(const unsigned char* p) const { return p[0]; }

@@ -155,6 +155,39 @@ TEST_F(EngLanguagesTest, FolderProblems) {
     EXPECT_STREQ("", EngLanguagesGetString("Hello"));
 }
 
+TEST_F(EngLanguagesTest, HeaderValuesAreCutToTheirFields) {
+    std::string long_name(100, 'n');
+    WriteWholeFile(m_dir + "/French.txt", "Language=" + long_name + "\nFlagCountryCode=FRA \nHello=Bonjour\n");
+    ASSERT_EQ(1, EngLanguagesInit(m_dir.c_str(), "French", 0));
+    EXPECT_EQ(std::string(63, 'n'), EngLanguagesGetCurrentLanguageNameNative());
+    EXPECT_STREQ("FR", EngLanguagesGetCurrentLanguageFlagCode());
+}
+
+TEST_F(EngLanguagesTest, AddedTokensGoToEveryFileOnALineOfTheirOwn) {
+    // French's last line has no line end: the new entry must not join it.
+    WriteWholeFile(m_dir + "/French.txt", "Language=Francais\nFlagCountryCode=FR\nHello=Bonjour");
+    ASSERT_EQ(1, EngLanguagesInit(m_dir.c_str(), nullptr, 0));
+    int hello = EngLanguagesGetTokenNumForToken("Hello", 0);
+    EXPECT_EQ(hello, EngLanguagesAddTokenAndTextToAllLanguages("Hello", "ignored"));
+    EXPECT_EQ(std::string(kEnglish), ReadWholeFile(m_dir + "/English.txt"));
+
+    int added = EngLanguagesAddTokenAndTextToAllLanguages("Fresh", "Brand new");
+    ASSERT_GE(added, 0);
+    EXPECT_STREQ("Brand new", EngLanguagesGetString(added, 0));
+    EXPECT_EQ(std::string(kEnglish) + "Fresh=Brand new\r\n", ReadWholeFile(m_dir + "/English.txt"));
+    EXPECT_EQ(std::string("Language=Francais\nFlagCountryCode=FR\nHello=Bonjour\r\nFresh=E Brand new\r\n"),
+              ReadWholeFile(m_dir + "/French.txt"));
+    // Without a text every file gets the bare key.
+    EXPECT_GE(EngLanguagesAddTokenAndTextToAllLanguages("Blank", nullptr), 0);
+    EXPECT_NE(std::string::npos, ReadWholeFile(m_dir + "/French.txt").find("\r\nBlank=\r\n"));
+    EXPECT_STREQ("", EngLanguagesGetString("Blank"));
+
+    ASSERT_EQ(1, EngLanguagesSetCurrentLanguage("French"));
+    EXPECT_STREQ("Bonjour", EngLanguagesGetString("Hello"));
+    EXPECT_STREQ("E Brand new", EngLanguagesGetString("Fresh"));
+    EXPECT_EQ(-1, EngLanguagesAddTokenAndTextToAllLanguages("", "x"));
+}
+
 TEST(EngLanguagesConversionTest, TableAndConversion) {
     int count = 0;
     EXPECT_EQ(0xE9 - 128, GetExtendedAsciiCharNum("\xC3\xA9x", &count));

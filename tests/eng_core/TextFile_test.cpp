@@ -91,12 +91,25 @@ TEST_F(TextFileTest, LinesAndMarksAreFoundAsTheBytesSay) {
         {"blank lines", "a\n\nb", {"a", "", "b"}},
         {"beyond latin-1", "\xEF\xBB\xBFx\xE2\x82\xACy", {"x?y"}},
         {"utf16 surrogates", std::string("\xFF\xFE\x3D\xD8\x00\xDE\x41\x00", 8), {"?A"}},
+        {"utf8 without a mark is handed out byte for byte", "caf\xC3\xA9\n", {"caf\xC3\xA9"}},
     };
     for (const ReadCase& c : cases) {
         std::string path = PathOf("read.txt");
         WriteWholeFile(path, c.bytes);
         EXPECT_EQ(c.lines, ReadLines(path)) << c.name;
     }
+}
+
+TEST_F(TextFileTest, AnsiAskedForKeepsAMarksBytes) {
+    std::string path = PathOf("marked.txt");
+    WriteWholeFile(path, "\xEF\xBB\xBFx\n");
+    TextFile file;
+    ASSERT_EQ(0, file.Open(path.c_str(), TF_READ, TF_ANSI, 0));
+    char* block = nullptr;
+    ASSERT_EQ(0, file.ReadLine(nullptr, &block));
+    EXPECT_STREQ("\xEF\xBB\xBFx", block);
+    EXPECT_EQ(TF_ANSI, file.GetEncoding());
+    free_block(block);
 }
 
 TEST_F(TextFileTest, BrokenUtf8GivesReplacementsWithinTheLine) {
