@@ -98,6 +98,23 @@ TEST_F(GLContextTest, FailedFullScreenSetUpGivesBackWhatItTook) {
     EXPECT_EQ(nullptr, eng_main_device);
 }
 
+// Taking the display hides the cursor for a moment; a cursor the program had hidden stays hidden after it.
+TEST_F(GLContextTest, FullScreenSetUpLeavesAHiddenCursorHidden) {
+    EngWindow* window = MakeWindow(1);
+    ASSERT_NE(nullptr, window);
+    ASSERT_EQ(1, window->CreateGraphicsDevice());
+    window->TurnOffCursor();
+    ASSERT_EQ(SDL_DISABLE, SDL_ShowCursor(SDL_QUERY));
+    ASSERT_EQ(1, window->ToggleFullscreenMode());
+    ASSERT_EQ(0, eng_main_window_windowed);
+    EXPECT_EQ(SDL_DISABLE, SDL_ShowCursor(SDL_QUERY));
+    ASSERT_EQ(1, window->ToggleFullscreenMode());
+    EXPECT_EQ(SDL_DISABLE, SDL_ShowCursor(SDL_QUERY));
+    EXPECT_EQ(0, window->IsCursorVisible());
+    window->TurnOnCursor();
+    EXPECT_EQ(SDL_ENABLE, SDL_ShowCursor(SDL_QUERY));
+}
+
 TEST_F(GLContextTest, ContextCallsWithoutAContextDoNothing) {
     EngWindow* window = MakeWindow(1);
     ASSERT_NE(nullptr, window);

@@ -122,8 +122,11 @@ char EngDeviceGL::AglSetupContext_LINUX() {
     char full_screen = eng_main_window_windowed ? 0 : 1;
 
     if (full_screen) {
-        SDL_ShowCursor(SDL_DISABLE);
-        m_cursor_hidden = 1;
+        // Hidden only if it was shown, so that a cursor the program hid stays hidden afterwards.
+        if (SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE) {
+            SDL_ShowCursor(SDL_DISABLE);
+            m_cursor_hidden = 1;
+        }
         memset(&m_fade, 0, sizeof(m_fade));
         m_fade.display = SDL_GetWindowDisplayIndex(window);
         // A display that reports its ramp may still refuse a new one: setting the same ramp tells.
@@ -200,8 +203,10 @@ char EngDeviceGL::AglSetupContext_LINUX() {
     if (m_fade.have_ramp) {
         SDL_SetWindowGammaRamp(window, m_fade.ramp[0], m_fade.ramp[1], m_fade.ramp[2]);
     }
-    SDL_ShowCursor(SDL_ENABLE);
-    m_cursor_hidden = 0;
+    if (m_cursor_hidden) {
+        SDL_ShowCursor(SDL_ENABLE);
+        m_cursor_hidden = 0;
+    }
     return 1;
 }
 
