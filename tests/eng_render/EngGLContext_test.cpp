@@ -6,6 +6,7 @@
 
 #include "AlertCapture.h"
 #include "EngDevice.h"
+#include "EngDeviceGL.h"
 #include "EngMain.h"
 #include "EngWindow.h"
 #include "EngWindowGlobals.h"
@@ -96,6 +97,13 @@ TEST_F(GLContextTest, FailedFullScreenSetUpGivesBackWhatItTook) {
     EXPECT_EQ("Error setting up display context", AlertCapture::Alerts()[0].title);
     EXPECT_EQ("Try changing the graphics settings and restarting.", AlertCapture::Alerts()[0].text);
     EXPECT_EQ(nullptr, eng_main_device);
+
+    // The GL device made for the failed attempt is used again, not made a second time.
+    ASSERT_NE(nullptr, eng_main_device_gl);
+    eng_main_device_gl->SetMaxTextureSizeForLoadingImages_GL(123);
+    ASSERT_EQ(1, window->CreateGraphicsDevice());
+    EXPECT_EQ(123, eng_main_device_gl->GetMaxTextureSizeForLoadingImages());
+    EXPECT_EQ(1, eng_gl_3d_setup);
 }
 
 // Taking the display hides the cursor for a moment; a cursor the program had hidden stays hidden after it.
