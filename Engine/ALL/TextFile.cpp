@@ -127,6 +127,10 @@ void vLogError(const char* fmt, va_list args) {
     free(text);
 }
 
+void vLogError_wrap(const char* fmt, va_list args) {
+    vLogError(fmt, args);
+}
+
 void LogError(const char* fmt, ...) {
     va_list args;
     va_start(args, fmt);

@@ -39,6 +39,7 @@ char* FormatPString(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 char* vFormatPString(const char* fmt, va_list args);
 void LogError(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void vLogError(const char* fmt, va_list args);
+void vLogError_wrap(const char* fmt, va_list args);
 void SetLastErrorString(const char* text);
 const char* GetLastErrorString();
 char* LookupSystemError(int code);

@@ -3,6 +3,7 @@
 
 #include "CurlInterface.h"
 #include "EngDebug.h"
+#include "EngLanguages.h"
 #include "EngMain.h"
 
 Program::Program() {}
@@ -11,6 +12,8 @@ Program::~Program() {}
 
 char Program::InitCB(int, char**) {
     CurlInterface_InitCurl();
+    // English at every start; without language files the game runs on with empty texts, as the log says.
+    EngLanguagesInit("./Languages", nullptr, 0);
     return 1;
 }
 
@@ -60,4 +63,5 @@ void Program::PreDeviceExitCB() {}
 
 void Program::ExitCB() {
     CurlInterface_ExitCurl();
+    EngLanguagesExit();
 }

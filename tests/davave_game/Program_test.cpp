@@ -1,0 +1,24 @@
+// The game's program object: start-up loads the bundle's language texts and the end releases them.
+#include <gtest/gtest.h>
+
+#include "EngLanguages.h"
+#include "LogCapture.h"
+#include "Program.h"
+
+namespace {
+
+TEST(GameProgramTest, StartUpLoadsTheLanguageTextsAndTheEndReleasesThem) {
+    ResetLogForTest();
+    // The program object makes the bundle's Resources folder the working directory.
+    Program* program = new Program;
+    ASSERT_EQ(1, program->Init(nullptr, 0, nullptr));
+    EXPECT_EQ(1, EngLanguagesIsSetup());
+    EXPECT_STREQ("English", EngLanguagesGetCurrentLanguageNameInEnglish());
+    EXPECT_STREQ("Select a language", EngLanguagesGetString("Users_SelectALanguage"));
+    EXPECT_FALSE(LogContains("<ERROR>"));
+    program->Exit();
+    EXPECT_EQ(0, EngLanguagesIsSetup());
+    delete program;
+}
+
+}  // namespace
