@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -194,6 +195,47 @@ TEST_F(CardTest, CursorTestGoesThroughTheInstalledUnprojection) {
         nullptr);
     EXPECT_EQ(1, card.IsCursorInside(10, 10));
     EXPECT_EQ(0, card.IsCursorInside(100, 10));
+}
+
+TEST_F(CardTest, RandomMisalignmentFollowsTheManagersSettings) {
+    Card card(&cards, 1, CARDS_SUIT_HEARTS, CARDS_RANK_ACE, 0);
+    card.InitRandomAligments();
+    EXPECT_EQ(0, card.rand_gap_mult_h);
+    EXPECT_EQ(0, card.rand_gap_mult_v);
+    EXPECT_EQ(0, card.rand_offset_h);
+    EXPECT_EQ(0, card.rand_offset_v);
+    EXPECT_EQ(0, card.rand_turn);
+
+    cards.SetCardAlignRandomGapMults(0.2f, 1.5f);
+    cards.SetCardAlignRandomAngleMultsDeg(0, 10, 0);
+    CardGroup stack(&cards, "Stack");
+    ASSERT_EQ(1, stack.Setup(&cards, "Stack", 10, 0, 1, 1, 0, 0, 0, 1, CARDS_ALIGN_STACKED, 0, 0, 0, 0, 0, 0, -1, -1));
+    card.group = &stack;
+    char both_signs[2] = {0, 0};
+    for (int i = 0; i < 200; i++) {
+        card.InitRandomAligments();
+        EXPECT_GE(card.rand_gap_mult_h, 0.8f);
+        EXPECT_LE(card.rand_gap_mult_h, 1.25f);
+        EXPECT_EQ(0, card.rand_gap_mult_v) << "a vertical setting of 1 or more is off";
+        EXPECT_LE(fabsf(card.rand_offset_h), 0.2f);
+        EXPECT_EQ(0, card.rand_offset_v);
+        EXPECT_LE(fabsf(card.rand_turn), 10 * 0.017453292f);
+        both_signs[card.rand_turn < 0 ? 0 : 1] = 1;
+    }
+    EXPECT_TRUE(both_signs[0] && both_signs[1]) << "turns go either way";
+
+    // The draws come from the standard generator: the same seed gives the same misalignment.
+    float first[3];
+    srand(11);
+    card.InitRandomAligments();
+    first[0] = card.rand_gap_mult_h;
+    first[1] = card.rand_offset_h;
+    first[2] = card.rand_turn;
+    srand(11);
+    card.InitRandomAligments();
+    EXPECT_EQ(first[0], card.rand_gap_mult_h);
+    EXPECT_EQ(first[1], card.rand_offset_h);
+    EXPECT_EQ(first[2], card.rand_turn);
 }
 
 TEST_F(CardTest, StoredLayoutHasTheRecordOffsets) {
