@@ -3,34 +3,26 @@
 
 #include <cstring>
 
-#include "EngMain.h"
-
-namespace {
-
-inline bool IsGL() {
-    return eng_main_device_type == ENG_DEVICE_TYPE_GL;
-}
-
-}  // namespace
+#include "EngLayouts.h"
 
 void EngLightsInit() {
-    if (IsGL()) EngLightsInit_GL();
+    if (EngMainIsCurrentDeviceTypeGL()) EngLightsInit_GL();
 }
 
 void EngLightsSetOverallAmbientLightColour(float r, float g, float b) {
-    if (IsGL()) EngLightsSetOverallAmbientLightColour_GL(r, g, b);
+    if (EngMainIsCurrentDeviceTypeGL()) EngLightsSetOverallAmbientLightColour_GL(r, g, b);
 }
 
 void EngLightsSetOverallAmbientLightLevel(float level) {
-    if (IsGL()) EngLightsSetOverallAmbientLightColour_GL(level, level, level);
+    if (EngMainIsCurrentDeviceTypeGL()) EngLightsSetOverallAmbientLightColour_GL(level, level, level);
 }
 
 void EngLightsUpdateOverallAmbientLight() {
-    if (IsGL()) EngLightsUpdateOverallAmbientLight_GL();
+    if (EngMainIsCurrentDeviceTypeGL()) EngLightsUpdateOverallAmbientLight_GL();
 }
 
 void EngLightsSetLightSystem(char system) {
-    if (IsGL()) EngLightsSetLightSystem_GL(system);
+    if (EngMainIsCurrentDeviceTypeGL()) EngLightsSetLightSystem_GL(system);
 }
 
 void EngLightsSetDirectionalLightSystem() {
@@ -46,23 +38,23 @@ void EngLightsSetTwoPointsLightSystem() {
 }
 
 char EngLightsGetLightSystem() {
-    return IsGL() ? elgl_light_system : 0;
+    return EngMainIsCurrentDeviceTypeGL() ? elgl_light_system : 0;
 }
 
 void EngLightsSetupLights() {
-    if (IsGL()) EngLightsSetupLights_GL();
+    if (EngMainIsCurrentDeviceTypeGL()) EngLightsSetupLights_GL();
 }
 
 void EngLightsSetupDirectionalLight() {
-    if (IsGL()) EngLightsSetupDirectionalLight_GL();
+    if (EngMainIsCurrentDeviceTypeGL()) EngLightsSetupDirectionalLight_GL();
 }
 
 void EngLightsSetupPointLights() {
-    if (IsGL()) EngLightsSetupPointLights_GL();
+    if (EngMainIsCurrentDeviceTypeGL()) EngLightsSetupPointLights_GL();
 }
 
 void EngLightsSetDirectionalLightDirection(float x, float y, float z) {
-    if (IsGL()) EngLightsSetDirectionalLightDirection_GL(x, y, z);
+    if (EngMainIsCurrentDeviceTypeGL()) EngLightsSetDirectionalLightDirection_GL(x, y, z);
 }
 
 void EngLightsSetDirectionalLightDirection(const _Vector3d* direction) {
@@ -70,15 +62,15 @@ void EngLightsSetDirectionalLightDirection(const _Vector3d* direction) {
 }
 
 void EngLightsGetDirectionalLightDirection(_Vector3d* out) {
-    if (IsGL()) EngLightsGetDirectionalLightDirection_GL(out);
+    if (EngMainIsCurrentDeviceTypeGL()) EngLightsGetDirectionalLightDirection_GL(out);
 }
 
 void EngLightsSetDirectionalLightLevels(float dr, float dg, float db, float ar, float ag, float ab) {
-    if (IsGL()) EngLightsSetDirectionalLightLevels_GL(dr, dg, db, ar, ag, ab);
+    if (EngMainIsCurrentDeviceTypeGL()) EngLightsSetDirectionalLightLevels_GL(dr, dg, db, ar, ag, ab);
 }
 
 void EngLightsSetDirectionalLightColour(float r, float g, float b) {
-    if (IsGL()) EngLightsSetDirectionalLightColour_GL(r, g, b);
+    if (EngMainIsCurrentDeviceTypeGL()) EngLightsSetDirectionalLightColour_GL(r, g, b);
 }
 
 void EngLightsSetDirectionalLightColour(const _ColourRGB* colour) {
@@ -86,11 +78,11 @@ void EngLightsSetDirectionalLightColour(const _ColourRGB* colour) {
 }
 
 void EngLightsLockDirectionalSpecularColourWithMainColour(char lock) {
-    if (IsGL()) EngLightsLockDirectionalSpecularColourWithMainColour_GL(lock);
+    if (EngMainIsCurrentDeviceTypeGL()) EngLightsLockDirectionalSpecularColourWithMainColour_GL(lock);
 }
 
 void EngLightsSetDirectionalSpecularColour(float r, float g, float b) {
-    if (IsGL()) EngLightsSetDirectionalSpecularColour_GL(r, g, b);
+    if (EngMainIsCurrentDeviceTypeGL()) EngLightsSetDirectionalSpecularColour_GL(r, g, b);
 }
 
 void EngLightsSetDirectionalLightAttributes(float dr, float dg, float db, float ar, float ag, float ab, float sr,
@@ -113,11 +105,11 @@ void EngLightsSetPointLightAttributes(int n, float dr, float dg, float db, float
 }
 
 void EngLightsSetPointLightAttributesEx(int n, const _EngLightsPointInfo* info) {
-    if (IsGL()) EngLightsSetPointLightAttributesEx_GL(n, info);
+    if (EngMainIsCurrentDeviceTypeGL()) EngLightsSetPointLightAttributesEx_GL(n, info);
 }
 
 void EngLightsSetPointLightPos(int n, float x, float y, float z) {
-    if (IsGL()) EngLightsSetPointLightPos_GL(n, x, y, z);
+    if (EngMainIsCurrentDeviceTypeGL()) EngLightsSetPointLightPos_GL(n, x, y, z);
 }
 
 void EngLightsSetPointLightPos(int n, const _Vector3d* pos) {
@@ -125,7 +117,7 @@ void EngLightsSetPointLightPos(int n, const _Vector3d* pos) {
 }
 
 void EngLightsGetPointLightPos(int n, _Vector3d* out) {
-    if (IsGL()) EngLightsGetPointLightPos_GL(n, out);
+    if (EngMainIsCurrentDeviceTypeGL()) EngLightsGetPointLightPos_GL(n, out);
 }
 
 void EngLightsSetPointInfoAttrColours(_EngLightsPointInfo* info, float dr, float dg, float db, float ar, float ag,
