@@ -2,10 +2,7 @@
 #include "Cards.h"
 
 #include "EngDebug.h"
-
-namespace {
-const float kDegToRad = 0.017453292f;
-}
+#include "EngMath.h"
 
 Cards::Cards(Game* game) : m_game(game) {
     DebugAssertAlt(game != nullptr, __PRETTY_FUNCTION__, "No game");
@@ -61,7 +58,7 @@ void Cards::SetCardAlignRandomAngleMultsDeg(float horizontal, float stacked_and_
     const float values[3] = {horizontal, stacked_and_vertical, spread_fan};
     for (int i = 0; i < 3; i++) {
         m_rand_angle_on[i] = values[i] > 0 ? 1 : 0;
-        m_rand_angle[i] = values[i] > 0 ? values[i] * kDegToRad : 0;
+        m_rand_angle[i] = values[i] > 0 ? values[i] * ENG_MATH_DEG_TO_RAD : 0;
     }
 }
 

@@ -4,13 +4,12 @@
 #include "Cards.h"
 #include "EngDebug.h"
 #include "EngMain.h"
+#include "EngMath.h"
 #include "FixedMaxCards/CardGroup_FixedMaxCards.h"
 
 namespace {
 
-const float kDegToRad = 0.017453292f;
 const float kMinShrink = 0.1f;
-const float kPi = 3.14159265f;
 
 float GapOf(const Card* card, float gap_face_up, float gap_face_down) {
     return card->face_up ? gap_face_up : gap_face_down;
@@ -164,7 +163,8 @@ char CardGroup::AlignmentLayout() {
                     slot.rot = {0, 0, 0};
                     continue;
                 }
-                float a = (((float)i + 0.5f - (float)k / 2) / ((float)(k - 1) / 2)) * (-6.0f * (float)k) * kDegToRad;
+                float a = (((float)i + 0.5f - (float)k / 2) / ((float)(k - 1) / 2)) * (-6.0f * (float)k) *
+                          ENG_MATH_DEG_TO_RAD;
                 if (m_set.align_type == CARDS_ALIGN_HAND_FAN_MIRRORED) {
                     a = -a;
                 }
@@ -294,7 +294,7 @@ char CardGroup::LayoutSpreadFan() {
     }
     const float radius = h * m_set.fan[1];
     float d = atanf(m_set.fan[0] * w / (h / 2 + radius));
-    const float largest = m_set.fan[2] * kDegToRad;
+    const float largest = m_set.fan[2] * ENG_MATH_DEG_TO_RAD;
     if (m_set.fan[2] > 0 && (float)n * d > largest && n > 1) {
         d = largest / (float)(n - 1);
     }
@@ -373,7 +373,7 @@ void CardGroup::SetPosLoosely(float x, float y, float z) {
                 m_set.angle = 0;
             }
             const float sign = dx > 0 ? 1.0f : -1.0f;
-            m_set.angle += sign * sqrtf(fabsf(dx)) * (-kPi / 2) * 0.5f * eng_main_frames_per_second;
+            m_set.angle += sign * sqrtf(fabsf(dx)) * (-ENG_MATH_PI / 2) * 0.5f * eng_main_frames_per_second;
             if (m_set.angle < -1) m_set.angle = -1;
             if (m_set.angle > 1) m_set.angle = 1;
         }

@@ -7,11 +7,8 @@
 #include "Cards.h"
 #include "CardsBasic.h"
 #include "EngDebug.h"
+#include "EngMath.h"
 #include "EngMemory.h"
-
-namespace {
-const float kDegToRad = 0.017453292f;
-}
 
 CardGroup::CardGroup() : CardGroup(nullptr, nullptr) {}
 
@@ -224,7 +221,7 @@ void CardGroup::SetAngle(float angle) {
 }
 
 void CardGroup::SetAngleDeg(float degrees) {
-    SetAngle(degrees * kDegToRad);
+    SetAngle(degrees * ENG_MATH_DEG_TO_RAD);
 }
 
 void CardGroup::UpdateMatrix() {
