@@ -2,14 +2,10 @@
 // real window, and the real game, both closed by the window manager's close request; the callbacks in order.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <csignal>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "EngMain.h"
@@ -17,6 +13,7 @@
 #include "EngWindow.h"
 #include "EngWindowGlobals.h"
 #include "EngWindowLink.h"
+#include "GameProcess.h"
 #include "RecordingProgram.h"
 #include "TempHome.h"
 #include "XInput.h"
@@ -87,24 +84,6 @@ std::vector<std::string> Tidy(const std::vector<std::string>& calls) {
     return out;
 }
 
-std::string GameExecutable() {
-    char self[4096];
-    ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
-    if (n <= 0) return std::string();
-    self[n] = 0;
-    std::string dir = self;
-    return dir.substr(0, dir.rfind('/')) + "/../Davave/davave";
-}
-
-bool WaitForExit(pid_t pid, int seconds, int* status) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < until) {
-        if (waitpid(pid, status, WNOHANG) == pid) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-}
-
 }  // namespace
 
 TEST(MainRunTest, WindowOpensRendersEveryFrameAndClosesInOrder) {
@@ -148,30 +127,15 @@ TEST(MainRunTest, WindowOpensRendersEveryFrameAndClosesInOrder) {
 TEST(MainRunTest, GameWindowClosesTheGame) {
     const char* display = getenv("DISPLAY");
     if (!display || !display[0]) GTEST_SKIP() << "no display";
-    std::string game = GameExecutable();
+    std::string game = GameProcess::Executable();
     ASSERT_EQ(0, access(game.c_str(), X_OK)) << game;
     TempHome home;
-    std::string log = home.DataHome() + "/Plondervik/Plondervik Dezodi Vive/LogFile.txt";
-    std::string output = home.Path() + "/game-output.txt";
-
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (fd >= 0) {
-            dup2(fd, 1);
-            dup2(fd, 2);
-            close(fd);
-        }
-        execl(game.c_str(), game.c_str(), (char*)nullptr);
-        _exit(127);
-    }
+    GameProcess run(home);
+    ASSERT_TRUE(run.Start());
     unsigned long window = xinput::FindWindowByName("Plondervik' Davave", 60);
     if (!window) {
-        kill(pid, SIGKILL);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        FAIL() << "no game window; output:\n" << ReadWholeFile(output);
+        run.Kill();
+        FAIL() << "no game window; output:\n" << run.Output();
     }
     int width = 0, height = 0;
     EXPECT_TRUE(xinput::WindowSize(window, &width, &height));
@@ -179,19 +143,14 @@ TEST(MainRunTest, GameWindowClosesTheGame) {
     EXPECT_EQ(768, height);
 
     // Closing before the device is ready would test start-up, not closing: wait for the game's ready line.
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < until &&
-           ReadWholeFile(log).find("Main window and graphics device are ready.") == std::string::npos) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    run.WaitForLogLine(kGameReadyLine, 60);
     ASSERT_TRUE(xinput::SendCloseRequest(window));
-    int status = 0;
-    if (!WaitForExit(pid, 60, &status)) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-        FAIL() << "the game did not end on the close request; its log:\n" << ReadWholeFile(log);
+    if (!run.WaitForExit(60)) {
+        run.Kill();
+        FAIL() << "the game did not end on the close request; its log:\n" << run.Log();
     }
-    ASSERT_TRUE(WIFEXITED(status)) << ReadWholeFile(output);
-    EXPECT_EQ(0, WEXITSTATUS(status)) << ReadWholeFile(output);
-    EXPECT_NE(std::string::npos, ReadWholeFile(log).find("Exited program."));
+    int status = run.ExitStatus();
+    ASSERT_TRUE(WIFEXITED(status)) << run.Output();
+    EXPECT_EQ(0, WEXITSTATUS(status)) << run.Output();
+    EXPECT_NE(std::string::npos, run.Log().find("Exited program."));
 }
