@@ -10,14 +10,6 @@
 #include "EngWindow.h"
 #include "EngWindowGlobals.h"
 
-namespace {
-
-inline bool IsGL() {
-    return eng_main_device_type == ENG_DEVICE_TYPE_GL && eng_main_device_gl != nullptr;
-}
-
-}  // namespace
-
 void EngDeviceResetViewportStruct(_EngDeviceViewport* vp) {
     EngDeviceSetViewportStructToSize(vp, 0, 0, 99, 99);
 }
@@ -37,6 +29,10 @@ void EngDeviceSetViewportStructToSizeRatioed(_EngDeviceViewport* vp, int x, int 
                                      EngMathRound((float)y * eng_main_window_y_ratio),
                                      EngMathRound((float)width * eng_main_window_x_ratio),
                                      EngMathRound((float)height * eng_main_window_y_ratio));
+}
+
+bool EngDevice::IsGL() {
+    return eng_main_device_type == ENG_DEVICE_TYPE_GL && eng_main_device_gl != nullptr;
 }
 
 EngDevice::EngDevice(EngWindow* window) : m_created(0), m_window(window) {

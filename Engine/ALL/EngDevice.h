@@ -212,6 +212,9 @@ public:
     char Convert3DPointTo2D(const _Vector3d* point, _Vector2d* out, char ratioed);
 
 private:
+    // Whether there is an OpenGL device to forward to: the device kind is OpenGL and the object exists.
+    static bool IsGL();
+
     char m_created;
     EngWindow* m_window;
 };

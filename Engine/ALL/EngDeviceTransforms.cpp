@@ -2,15 +2,6 @@
 #include "EngDevice.h"
 
 #include "EngDeviceGL.h"
-#include "EngMain.h"
-
-namespace {
-
-inline bool IsGL() {
-    return eng_main_device_type == ENG_DEVICE_TYPE_GL && eng_main_device_gl != nullptr;
-}
-
-}  // namespace
 
 void EngDevice::SetPerspectiveFOV(float degrees, char update) {
     if (IsGL()) eng_main_device_gl->SetPerspectiveFOV(degrees, update);
