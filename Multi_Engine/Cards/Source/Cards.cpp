@@ -12,10 +12,8 @@ Cards::Cards(Game* game) : m_game(game) {
 Cards::~Cards() {}
 
 void Cards::ResetVars() {
-    m_use_models = 0;
     m_aces_high = 0;
     m_width = m_height = m_thickness = 1.0f;
-    m_half_width = m_half_height = m_half_thickness = 0.5f;
     m_model_scale[0] = m_model_scale[1] = m_model_scale[2] = 1.0f;
     m_use_shadows = 0;
     m_after_setup_cb = nullptr;
@@ -24,12 +22,8 @@ void Cards::ResetVars() {
     m_adjust_user = nullptr;
     m_end_y_on = m_end_x_on = 0;
     m_end_y = m_end_x = 0;
-    m_rand_gap_v_on = m_rand_gap_h_on = 0;
     m_rand_gap_v = m_rand_gap_h = 0;
-    for (int i = 0; i < 3; i++) {
-        m_rand_angle_on[i] = 0;
-        m_rand_angle[i] = 0;
-    }
+    m_rand_angle[0] = m_rand_angle[1] = m_rand_angle[2] = 0;
     m_screen_to_table_cb = nullptr;
     m_screen_to_table_user = nullptr;
 }
@@ -42,41 +36,32 @@ void Cards::SetCardModelDimensionsForGame(float width, float height, float thick
     if (model_x_scale > 0) m_model_scale[0] = model_x_scale;
     if (model_y_scale > 0) m_model_scale[1] = model_y_scale;
     if (model_z_scale > 0) m_model_scale[2] = model_z_scale;
-    m_half_width = m_width * 0.5f;
-    m_half_height = m_height * 0.5f;
-    m_half_thickness = m_thickness * 0.5f;
 }
 
 void Cards::SetCardAlignRandomGapMults(float horizontal_max, float vertical_max) {
-    m_rand_gap_h_on = (horizontal_max > 0 && horizontal_max < 1) ? 1 : 0;
-    m_rand_gap_h = m_rand_gap_h_on ? horizontal_max : 0;
-    m_rand_gap_v_on = (vertical_max > 0 && vertical_max < 1) ? 1 : 0;
-    m_rand_gap_v = m_rand_gap_v_on ? vertical_max : 0;
+    m_rand_gap_h = (horizontal_max > 0 && horizontal_max < 1) ? horizontal_max : 0;
+    m_rand_gap_v = (vertical_max > 0 && vertical_max < 1) ? vertical_max : 0;
 }
 
 void Cards::SetCardAlignRandomAngleMultsDeg(float horizontal, float stacked_and_vertical, float spread_fan) {
     const float values[3] = {horizontal, stacked_and_vertical, spread_fan};
     for (int i = 0; i < 3; i++) {
-        m_rand_angle_on[i] = values[i] > 0 ? 1 : 0;
         m_rand_angle[i] = values[i] > 0 ? values[i] * ENG_MATH_DEG_TO_RAD : 0;
     }
 }
 
 char Cards::GetRandomGapVertical(float* max) const {
     if (max) *max = m_rand_gap_v;
-    return m_rand_gap_v_on;
+    return m_rand_gap_v > 0;
 }
 
 char Cards::GetRandomGapHorizontal(float* max) const {
     if (max) *max = m_rand_gap_h;
-    return m_rand_gap_h_on;
+    return m_rand_gap_h > 0;
 }
 
 float Cards::GetRandomAngle(int setting) const {
-    if (setting < 0 || setting > 2 || !m_rand_angle_on[setting]) {
-        return 0;
-    }
-    return m_rand_angle[setting];
+    return (setting >= 0 && setting <= 2) ? m_rand_angle[setting] : 0;
 }
 
 void Cards::SetAfterCardGroupSetupCB(CardsAfterCardGroupSetupCB cb, void* user) {

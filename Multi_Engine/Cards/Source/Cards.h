@@ -29,20 +29,20 @@ public:
     void UseShadows(char on) { m_use_shadows = on; }
     char GetUseShadows() const { return m_use_shadows; }
 
-    // Each value above 0 replaces the stored one; the halves follow.
+    // Each value above 0 replaces the stored one.
     void SetCardModelDimensionsForGame(float width, float height, float thickness, float model_x_scale,
                                        float model_y_scale, float model_z_scale);
     float GetCardWidth() const { return m_width; }
     float GetCardHeight() const { return m_height; }
     float GetCardThickness() const { return m_thickness; }
-    float GetCardHalfWidth() const { return m_half_width; }
-    float GetCardHalfHeight() const { return m_half_height; }
-    float GetCardHalfThickness() const { return m_half_thickness; }
+    float GetCardHalfWidth() const { return m_width * 0.5f; }
+    float GetCardHalfHeight() const { return m_height * 0.5f; }
+    float GetCardHalfThickness() const { return m_thickness * 0.5f; }
 
-    // A value in (0, 1) is stored with its flag on; anything else switches that gap off.
+    // A value in (0, 1) is stored; anything else switches that gap off.
     void SetCardAlignRandomGapMults(float horizontal_max, float vertical_max);
-    // Angles above 0 (degrees) are stored in radians with their flag on: horizontal layouts, stacked and
-    // vertical layouts, spread fans.
+    // Angles above 0 (degrees) are stored in radians, anything else switches that turn off: horizontal layouts,
+    // stacked and vertical layouts, spread fans.
     void SetCardAlignRandomAngleMultsDeg(float horizontal, float stacked_and_vertical, float spread_fan);
     char GetRandomGapVertical(float* max) const;
     char GetRandomGapHorizontal(float* max) const;
@@ -68,10 +68,8 @@ public:
 
 private:
     Game* m_game;
-    char m_use_models;
     char m_aces_high;
     float m_width, m_height, m_thickness;
-    float m_half_width, m_half_height, m_half_thickness;
     float m_model_scale[3];
     char m_use_shadows;
     CardsAfterCardGroupSetupCB m_after_setup_cb;
@@ -82,9 +80,8 @@ private:
     float m_end_y;
     char m_end_x_on;
     float m_end_x;
-    char m_rand_gap_v_on, m_rand_gap_h_on;
+    // 0 while a misalignment is off.
     float m_rand_gap_v, m_rand_gap_h;
-    char m_rand_angle_on[3];
     float m_rand_angle[3];
     CardsScreenToTableCB m_screen_to_table_cb;
     void* m_screen_to_table_user;
