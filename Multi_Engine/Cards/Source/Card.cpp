@@ -20,6 +20,12 @@ void SetVec(Vector3d* v, float x, float y, float z) {
 
 const Vector3d kZero = {0, 0, 0};
 
+// A gap multiplier up to max away from 1, as often widening as narrowing.
+float RandomGapMult(float max) {
+    const float mult = 1.0f - EngMiscRandRangeFloat(0, max, 0);
+    return EngMiscRandChance(1) ? 1.0f / mult : mult;
+}
+
 }  // namespace
 
 Card::Card() : cards(nullptr) {
@@ -217,36 +223,15 @@ void Card::UpdateMatrix() {
 }
 
 void Card::InitRandomAligments() {
-    float max = 0;
-    rand_gap_mult_v = 0;
-    if (cards && cards->GetRandomGapVertical(&max) && max > 0 && max < 1) {
-        rand_gap_mult_v = 1.0f - EngMiscRandRangeFloat(0, max, 0);
-        if (EngMiscRandChance(1)) {
-            rand_gap_mult_v = 1.0f / rand_gap_mult_v;
-        }
-    }
-    rand_gap_mult_h = 0;
-    if (cards && cards->GetRandomGapHorizontal(&max) && max > 0 && max < 1) {
-        rand_gap_mult_h = 1.0f - EngMiscRandRangeFloat(0, max, 0);
-        if (EngMiscRandChance(1)) {
-            rand_gap_mult_h = 1.0f / rand_gap_mult_h;
-        }
-    }
-    rand_offset_h = 0;
-    if (cards && cards->GetRandomGapHorizontal(&max) && max > 0 && max < 1) {
-        rand_offset_h = EngMiscRandRangeFloat(0, max, 1);
-    }
-    rand_offset_v = 0;
-    if (cards && cards->GetRandomGapVertical(&max) && max > 0 && max < 1) {
-        rand_offset_v = EngMiscRandRangeFloat(0, max, 1);
-    }
-    rand_turn = 0;
-    if (group) {
-        const float range = group->GetZAngleRandomAdjustment(this);
-        if (range > 0) {
-            rand_turn = EngMiscRandRangeFloat(0, range, 1);
-        }
-    }
+    float max_h = 0, max_v = 0;
+    const char gap_h = cards && cards->GetRandomGapHorizontal(&max_h);
+    const char gap_v = cards && cards->GetRandomGapVertical(&max_v);
+    rand_gap_mult_v = gap_v ? RandomGapMult(max_v) : 0;
+    rand_gap_mult_h = gap_h ? RandomGapMult(max_h) : 0;
+    rand_offset_h = gap_h ? EngMiscRandRangeFloat(0, max_h, 1) : 0;
+    rand_offset_v = gap_v ? EngMiscRandRangeFloat(0, max_v, 1) : 0;
+    const float range = group ? group->GetZAngleRandomAdjustment(this) : 0;
+    rand_turn = range > 0 ? EngMiscRandRangeFloat(0, range, 1) : 0;
 }
 
 void Card::GetPos(Vector3d* out) const {
