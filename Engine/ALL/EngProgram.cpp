@@ -26,8 +26,6 @@ EngProgram::EngProgram()
       m_adjust_frame_rate(0),
       m_input_arrived(0),
       m_fixed_sleep_us(0),
-      m_frame_time_averaging(0),
-      m_last_frame_times{0, 0, 0, 0},
       m_idle_sleep_us(3000),
       m_pending_timer_actions(1),
       m_run_timer_actions_until(0),
@@ -35,9 +33,7 @@ EngProgram::EngProgram()
       m_render_on_events(1),
       m_mouse_moves_count(1),
       m_full_frame_rate(60.0f),
-      m_timer_action_span(0.5f),
       m_sleeping_cb(nullptr),
-      m_render_needed_frame_rate(60.0f),
       m_sleep_after_render_us(0),
       m_render_idle_sleep_us(3000),
       m_tick_when_not_rendering(1),
@@ -46,8 +42,6 @@ EngProgram::EngProgram()
       m_loop_type(ENG_LOOP_CONSTANT_FRAME_RATE),
       m_sleep_history{0, 0, 0},
       m_next_rate_adjust(0),
-      m_last_full_frame_time(0),
-      m_last_timer_action(0),
       m_last_sleep_steps(0),
       m_resources_path() {
     eng_main_device_type = ENG_DEVICE_TYPE_GL;

@@ -131,8 +131,6 @@ private:
     char m_adjust_frame_rate;
     char m_input_arrived;
     int m_fixed_sleep_us;
-    char m_frame_time_averaging;
-    float m_last_frame_times[4];
     int m_idle_sleep_us;
     char m_pending_timer_actions;
     double m_run_timer_actions_until;
@@ -140,9 +138,7 @@ private:
     char m_render_on_events;
     char m_mouse_moves_count;
     float m_full_frame_rate;
-    float m_timer_action_span;
     void (*m_sleeping_cb)();
-    float m_render_needed_frame_rate;
     int m_sleep_after_render_us;
     int m_render_idle_sleep_us;
     char m_tick_when_not_rendering;
@@ -150,11 +146,9 @@ private:
     void (*m_not_rendering_cb)();
     int m_loop_type;
 
-    // Per-object state of the loops (function-level statics in the original design).
+    // Per-object state of the constant-frame-rate loop.
     int m_sleep_history[3];
     double m_next_rate_adjust;
-    double m_last_full_frame_time;
-    double m_last_timer_action;
     int m_last_sleep_steps;
 
     char m_resources_path[512];

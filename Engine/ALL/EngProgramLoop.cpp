@@ -224,8 +224,5 @@ void EngProgram::ConstantFrameRateLoopSetConstantFrameRate(float rate) {
     eng_main_frames_per_second = 1.0f / m_constant_frame_rate;
 }
 
-void EngProgram::FullLoopCalcFrameRate() {
-    if (m_loop_type != ENG_LOOP_FULL) {
-        return;
-    }
-}
+// Only the full loop measures its own frame rate, and that loop is not built: nothing to measure.
+void EngProgram::FullLoopCalcFrameRate() {}
