@@ -31,42 +31,9 @@ int done_error = 100;
 
 }  // namespace
 
+// The platform fields and every render-state default are set as a reset sets them.
 EngDeviceGL::EngDeviceGL(EngDevice* owner)
-    : m_owner(owner),
-      m_separate_specular(0),
-      m_gl_version(1.0f),
-      m_context(nullptr),
-      m_drawable(nullptr),
-      m_fade(),
-      m_context_full_screen(0),
-      m_cursor_hidden(0),
-      m_display_captured(0),
-      m_full_viewport(),
-      m_current_viewport(),
-      m_crop_on(0),
-      m_clear_colour{0, 0, 0},
-      m_2d_turned_lighting_off(0),
-      m_2d_turned_depth_off(0),
-      m_viewport_is_full(1),
-      m_fov(45.0f),
-      m_aspect(1.0f),
-      m_near(0.01f),
-      m_far(100.0f),
-      m_use_depth_buffer(1),
-      m_2d_prepared(0),
-      m_lighting_on(1),
-      m_depth_on(1),
-      m_polygon_draw_order(1),
-      m_two_sided(0),
-      m_rendering(0),
-      m_push_depth(0),
-      m_blend_source(-1),
-      m_blend_destination(-1),
-      m_blending_on(0),
-      m_max_texture_size(256),
-      m_image_size_limit(0),
-      m_luminance_textures(0),
-      m_power_of_two_textures(1) {
+    : m_owner(owner), m_gl_version(1.0f), m_current_viewport(), m_2d_turned_lighting_off(0), m_2d_turned_depth_off(0) {
     SetupInitVars();
     MiscInitVars();
 }
