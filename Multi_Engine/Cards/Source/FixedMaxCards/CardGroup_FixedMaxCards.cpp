@@ -301,22 +301,10 @@ float CardGroup::GetZAngleRandomAdjustment(const Card* card) const {
     }
 }
 
-void CardGroup::AddIntoSlot(int slot, const Card* card, const Card* slot_copy, char keep_pos, char keep_misalign,
-                            char relayout) {
+void CardGroup::AddIntoSlot(int slot, const Card* card, char keep_pos, char keep_misalign, char relayout) {
     Card* s = &m_slots[slot];
-    *s = *card;
-    if (!keep_pos) {
-        CardsSetCardPosToAnotherCardPos(s, slot_copy);
-    }
-    if (keep_misalign) {
-        s->orig_rot = card->orig_rot;
-        s->rot = card->rot;
-        s->rand_gap_mult_h = card->rand_gap_mult_h;
-        s->rand_gap_mult_v = card->rand_gap_mult_v;
-        s->extra_spacing_x = card->extra_spacing_x;
-        s->extra_spacing_y = card->extra_spacing_y;
-        s->UpdateMatrix();
-    } else {
+    CardsCopyCard(s, card, keep_pos, keep_misalign);
+    if (!keep_misalign) {
         // Drawn before the group pointer changes, so the turn follows the group the card came from.
         s->InitRandomAligments();
         s->UpdateMatrix();
@@ -335,8 +323,7 @@ char CardGroup::AddCard(const Card* card, char keep_pos, char keep_misalign, cha
         return 0;
     }
     const Card incoming = *card;
-    const Card slot_copy = m_slots[m_set.num_cards];
-    AddIntoSlot(m_set.num_cards, &incoming, &slot_copy, keep_pos, keep_misalign, relayout);
+    AddIntoSlot(m_set.num_cards, &incoming, keep_pos, keep_misalign, relayout);
     return 1;
 }
 
@@ -363,8 +350,7 @@ char CardGroup::InsertCard(const Card* card, int index, char keep_pos, char keep
     for (int i = m_set.num_cards - 1; i >= index; i--) {
         m_slots[i + 1] = m_slots[i];
     }
-    const Card slot_copy = m_slots[index];
-    AddIntoSlot(index, &incoming, &slot_copy, keep_pos, keep_misalign, relayout);
+    AddIntoSlot(index, &incoming, keep_pos, keep_misalign, relayout);
     return 1;
 }
 
@@ -604,12 +590,8 @@ char CardsMoveCardFromEndOfGroupToEndOfGroup(CardGroup* to, CardGroup* from, cha
     }
     const Card moving = *from->GetTopCard();
     Card* slot = to->GetCard(to->GetNumCards(), 1);
-    const Card slot_copy = *slot;
-    *slot = moving;
+    CardsCopyCard(slot, &moving, keep_pos, 0);
     slot->group = to;
-    if (!keep_pos) {
-        CardsSetCardPosToAnotherCardPos(slot, &slot_copy);
-    }
     to->GetSettingsForEdit()->num_cards++;
     Card* vacated = from->GetCard(from->GetNumCards() - 1, 1);
     vacated->group = nullptr;

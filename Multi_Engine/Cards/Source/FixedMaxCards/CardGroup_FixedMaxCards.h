@@ -206,8 +206,8 @@ private:
     // The slot of the topmost card in use that hit accepts (of a stack only the top card), or -1.
     template <typename Hit>
     int TopmostSlotHit(Hit hit) const;
-    void AddIntoSlot(int slot, const Card* card, const Card* slot_copy, char keep_pos, char keep_misalign,
-                     char relayout);
+    // Copies the card into the slot as CardsCopyCard does, drawing a new misalignment unless it keeps the card's.
+    void AddIntoSlot(int slot, const Card* card, char keep_pos, char keep_misalign, char relayout);
 
     Cards* m_cards;
     char m_name[16];
