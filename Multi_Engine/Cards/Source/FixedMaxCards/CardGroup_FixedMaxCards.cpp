@@ -173,25 +173,12 @@ char CardGroup::CopyFromOtherCardGroup(const CardGroup* source, char copy_name, 
     Reset(m_cards, 0);
     m_set = source->m_set;
     for (int i = 0; i < m_set.max_cards; i++) {
-        m_slots[i].group = this;
-        m_slots[i].cards = m_cards;
-        if (m_slots[i].cards != source->m_slots[i].cards) {
+        if (m_cards != source->m_slots[i].cards) {
             DebugErrorAlt(__PRETTY_FUNCTION__, "(%s) Cards class not the same [%d].", m_name, i);
         }
         CardsCopyCard(&m_slots[i], &source->m_slots[i], keep_pos, keep_misalign);
     }
-    if (m_set.max_cards <= 0) {
-        m_set.max_cards = 0;
-    }
-    m_space_model = -1;
-    m_space_tex = nullptr;
-    for (Card& slot : m_slots) {
-        slot.group = nullptr;
-        slot.cards = m_cards;
-    }
-    for (int i = 0; i < m_set.num_cards; i++) {
-        m_slots[i].group = this;
-    }
+    UpdatePointers(m_cards);
     UpdateMatrix();
     if (copy_name) {
         EngSafeStrcpy(m_name, source->m_name, sizeof(m_name));
