@@ -6,6 +6,28 @@
 #include "EngMath.h"
 #include "EngWindowGlobals.h"
 
+namespace {
+
+// Scissors a rectangle given in 640x480 units of an area of the window (in window pixels from the top-left);
+// to_nearest rounds its edges to pixels, otherwise they are cut toward zero.
+void ScissorInArea(const _EngDeviceViewport& area, float x, float y, float width, float height, char to_nearest) {
+    float sx = (float)area.width / 640.0f;
+    float sy = (float)area.height / 480.0f;
+    float left = (float)area.x + x * sx;
+    float top = (float)area.y + y * sy;
+    float w = width * sx;
+    float h = height * sy;
+    float bottom = (float)eng_main_window_height - top - h;
+    if (to_nearest) {
+        glScissor(EngMathRound(left), EngMathRound(bottom), EngMathRound(w), EngMathRound(h));
+    } else {
+        glScissor((int)left, (int)bottom, (int)w, (int)h);
+    }
+    glEnable(GL_SCISSOR_TEST);
+}
+
+}  // namespace
+
 void EngDeviceGL::SetFullViewportSize() {
     if (eng_main_window) {
         EngDeviceSetViewportStructToSize(&m_full_viewport, 0, 0, eng_main_window_width, eng_main_window_height);
@@ -94,22 +116,11 @@ void EngDeviceGL::CropToArea(const _Dimension* area) {
 
 void EngDeviceGL::CropToAreaRatioed(float x, float y, float width, float height) {
     if (!eng_gl_3d_setup) return;
-    float vx = 0.0f, vy = 0.0f, vw = (float)eng_main_window_width, vh = (float)eng_main_window_height;
-    if (!m_viewport_is_full) {
-        vx = (float)m_current_viewport.x;
-        vy = (float)m_current_viewport.y;
-        vw = (float)m_current_viewport.width;
-        vh = (float)m_current_viewport.height;
+    _EngDeviceViewport area = m_current_viewport;
+    if (m_viewport_is_full) {
+        EngDeviceSetViewportStructToSize(&area, 0, 0, eng_main_window_width, eng_main_window_height);
     }
-    float sx = vw / 640.0f;
-    float sy = vh / 480.0f;
-    float left = vx + x * sx;
-    float top = vy + y * sy;
-    float w = width * sx;
-    float h = height * sy;
-    glScissor(EngMathRound(left), EngMathRound((float)eng_main_window_height - top - h), EngMathRound(w),
-              EngMathRound(h));
-    glEnable(GL_SCISSOR_TEST);
+    ScissorInArea(area, x, y, width, height, 1);
     m_crop_on = 1;
 }
 
@@ -123,15 +134,7 @@ void EngDeviceGL::CropToAreaInViewportRatioed(float x, float y, float width, flo
         return;
     }
     if (!eng_gl_3d_setup) return;
-    const _EngDeviceViewport& vp = m_current_viewport;
-    float sx = (float)vp.width / 640.0f;
-    float sy = (float)vp.height / 480.0f;
-    float left = (float)vp.x + x * sx;
-    float top = (float)vp.y + y * sy;
-    float w = width * sx;
-    float h = height * sy;
-    glScissor((int)left, (int)((float)eng_main_window_height - top - h), (int)w, (int)h);
-    glEnable(GL_SCISSOR_TEST);
+    ScissorInArea(m_current_viewport, x, y, width, height, 0);
     m_crop_on = 1;
 }
 
