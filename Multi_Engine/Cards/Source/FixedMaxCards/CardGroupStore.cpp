@@ -305,10 +305,6 @@ char CardGroup_FillAFullDeckOrDecks(CardBasic* cards, int num, char aces_high) {
             }
         }
     }
-    if (filled != num) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Internal Error");
-        return 0;
-    }
     return 1;
 }
 

@@ -430,23 +430,15 @@ char CardGroup::FillAFullDeckOrDecks(int num, char face_up, float x, float y, fl
         DebugErrorAlt(__PRETTY_FUNCTION__, "(%s) Invalid num cards to fill for deck", m_name);
         return 0;
     }
-    const char aces_high = m_cards ? m_cards->GetAcesHigh() : 0;
-    int filled = 0;
-    for (int deck = 0; deck < num / 52; deck++) {
-        for (int suit = 0; suit < 4; suit++) {
-            for (int rank = 1; rank <= 13; rank++) {
-                const int r = (rank == 1 && aces_high) ? 14 : rank;
-                if (!m_slots[filled].Init(m_cards, face_up, (CardsSuit)suit, (CardsRank)r, filled > 51 ? 1 : 0, x,
-                                          y, z)) {
-                    return 0;
-                }
-                filled++;
-            }
-        }
-    }
-    if (filled != num) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "(%s) Internal Error", m_name);
+    CardBasic decks[104];
+    if (!CardGroup_FillAFullDeckOrDecks(decks, num, m_cards ? m_cards->GetAcesHigh() : 0)) {
         return 0;
+    }
+    for (int i = 0; i < num; i++) {
+        if (!m_slots[i].Init(m_cards, face_up, (CardsSuit)decks[i].suit, (CardsRank)decks[i].rank, (EngUInt8)(i / 52),
+                             x, y, z)) {
+            return 0;
+        }
     }
     m_set.num_cards = num;
     return 1;
