@@ -6,6 +6,7 @@
 #include "EngDebug.h"
 #include "EngFile.h"
 #include "EngMemory.h"
+#include "EngTextureUtils.h"
 
 namespace {
 
@@ -172,26 +173,7 @@ char EngTga::CreateFromTwiceSizeData(EngTga* other, char create) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "Invalid parameters [2]");
         return 0;
     }
-    int ow = other->m_width;
-    for (int y = 0; y < m_height; y++) {
-        const EngUInt32* r0 = other->m_data + (size_t)(2 * y) * ow;
-        const EngUInt32* r1 = r0 + ow;
-        for (int x = 0; x < m_width; x++) {
-            EngUInt32 top = 0, bottom = 0;
-            for (int shift = 0; shift < 32; shift += 8) {
-                EngUInt32 a = (r0[2 * x] >> shift) & 0xFF, b = (r0[2 * x + 1] >> shift) & 0xFF;
-                EngUInt32 c = (r1[2 * x] >> shift) & 0xFF, d = (r1[2 * x + 1] >> shift) & 0xFF;
-                top |= ((a + b) / 2) << shift;
-                bottom |= ((c + d) / 2) << shift;
-            }
-            EngUInt32 out = 0;
-            for (int shift = 0; shift < 32; shift += 8) {
-                out |= ((((top >> shift) & 0xFF) + ((bottom >> shift) & 0xFF)) / 2) << shift;
-            }
-            m_data[(size_t)y * m_width + x] = out;
-        }
-    }
-    return 1;
+    return EngTextureReducePixelsDataSize(other->m_width, other->m_height, other->m_data, m_width, m_height, m_data);
 }
 
 char EngTga::GetSizeFromFile(const char* path, int* width, int* height, int* bpp) {
