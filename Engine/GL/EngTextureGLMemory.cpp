@@ -154,36 +154,15 @@ char EngTextureGL::ShrinkDataInMemoryToHalfSize() {
         DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_OMEM);
         return 0;
     }
-    unsigned char* source = m_mem_pixels;
-    size_t pitch = (size_t)m_mem_width * n;
-    for (int y = 0; y < h; y++) {
-        if (!m_in_memory || m_mem_pixels != source) {
-            DebugErrorAlt(__PRETTY_FUNCTION__, "memory problem B (%d)", y);
-            EngFree(out, 0, __PRETTY_FUNCTION__);
-            return 0;
-        }
-        const unsigned char* r0 = source + (size_t)(2 * y) * pitch;
-        const unsigned char* r1 = r0 + pitch;
-        unsigned char* dst = out + (size_t)y * w * n;
-        for (int x = 0; x < w; x++) {
-            if (n == 4) {
-                EngTextureRGBAPixel top, bottom, result;
-                EngTexture_AverageTwoRGBAPixels((const EngTextureRGBAPixel*)(r0 + 8 * x),
-                                                (const EngTextureRGBAPixel*)(r0 + 8 * x + 4), &top);
-                EngTexture_AverageTwoRGBAPixels((const EngTextureRGBAPixel*)(r1 + 8 * x),
-                                                (const EngTextureRGBAPixel*)(r1 + 8 * x + 4), &bottom);
-                EngTexture_AverageTwoRGBAPixels(&top, &bottom, &result);
-                memcpy(dst + 4 * x, &result, 4);
-            } else {
-                EngTextureRGBPixel top, bottom, result;
-                EngTexture_AverageTwoRGBPixels((const EngTextureRGBPixel*)(r0 + 6 * x),
-                                               (const EngTextureRGBPixel*)(r0 + 6 * x + 3), &top);
-                EngTexture_AverageTwoRGBPixels((const EngTextureRGBPixel*)(r1 + 6 * x),
-                                               (const EngTextureRGBPixel*)(r1 + 6 * x + 3), &bottom);
-                EngTexture_AverageTwoRGBPixels(&top, &bottom, &result);
-                memcpy(dst + 3 * x, &result, 3);
-            }
-        }
+    // Four channels average as words, byte by byte; three as RGB records.
+    char ok = n == 4 ? EngTextureReducePixelsDataSize(m_mem_width, m_mem_height, (unsigned int*)m_mem_pixels, w, h,
+                                                      (unsigned int*)out)
+                     : EngTextureReduceRGBPixelsDataSize(m_mem_width, m_mem_height,
+                                                         (EngTextureRGBPixel*)m_mem_pixels, w, h,
+                                                         (EngTextureRGBPixel*)out);
+    if (!ok) {
+        EngFree(out, 0, __PRETTY_FUNCTION__);
+        return 0;
     }
     EngFree(m_mem_pixels, 0, __PRETTY_FUNCTION__);
     m_mem_pixels = out;
