@@ -31,10 +31,31 @@ char FillRandomIv(unsigned char* iv) {
     return 1;
 }
 
-// Starts counter mode at iv: the whole block as one little-endian counter.
-int StartCounter(const unsigned char* iv, symmetric_CTR* ctr) {
-    return ctr_start(find_cipher("aes"), iv, ee_main_key, ENG_ENCRYPTION_IV_SIZE, 0, CTR_COUNTER_LITTLE_ENDIAN,
-                     ctr);
+// Runs counter mode from iv over len bytes of in into out (they may be the same bytes); the key schedule is
+// wiped after. op names the direction in messages.
+char RunCounter(const char* signature, const char* op, const unsigned char* iv, const unsigned char* in,
+                unsigned char* out, EngUInt32 len) {
+    symmetric_CTR ctr;
+    int err = ctr_start(find_cipher("aes"), iv, ee_main_key, ENG_ENCRYPTION_IV_SIZE, 0, CTR_COUNTER_LITTLE_ENDIAN,
+                        &ctr);
+    if (err != CRYPT_OK) {
+        DebugErrorAlt(signature, "ctr_start error: %s", error_to_string(err));
+        return 0;
+    }
+    // Counter mode deciphers by enciphering again.
+    err = ctr_encrypt(in, out, len, &ctr);
+    if (err != CRYPT_OK) {
+        DebugErrorAlt(signature, "%s error: %s", op, error_to_string(err));
+        ctr_done(&ctr);
+        return 0;
+    }
+    err = ctr_done(&ctr);
+    memset(&ctr, 0, sizeof(ctr));
+    if (err != CRYPT_OK) {
+        DebugErrorAlt(signature, "ctr_done error: %s", error_to_string(err));
+        return 0;
+    }
+    return 1;
 }
 
 // One digest of len bytes with the library's hash; digest has room for the hash's size.
@@ -101,25 +122,9 @@ void* EngEncryptionEncrypt(const void* data, EngUInt32 len) {
         EngFree(block, 0, nullptr);
         return nullptr;
     }
-    symmetric_CTR ctr;
-    int err = StartCounter(iv, &ctr);
-    if (err != CRYPT_OK) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "ctr_start error: %s", error_to_string(err));
-        EngFree(block, 0, nullptr);
-        return nullptr;
-    }
     memcpy(block, iv, ENG_ENCRYPTION_IV_SIZE);
-    err = ctr_encrypt((const unsigned char*)data, block + ENG_ENCRYPTION_IV_SIZE, len, &ctr);
-    if (err != CRYPT_OK) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "ctr_encrypt error: %s", error_to_string(err));
-        ctr_done(&ctr);
-        EngFree(block, 0, nullptr);
-        return nullptr;
-    }
-    err = ctr_done(&ctr);
-    memset(&ctr, 0, sizeof(ctr));
-    if (err != CRYPT_OK) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "ctr_done error: %s", error_to_string(err));
+    if (!RunCounter(__PRETTY_FUNCTION__, "ctr_encrypt", iv, (const unsigned char*)data, block + ENG_ENCRYPTION_IV_SIZE,
+                    len)) {
         EngFree(block, 0, nullptr);
         return nullptr;
     }
@@ -138,33 +143,13 @@ char EngEncryptionDecrypt(void* block, EngUInt32 len) {
     unsigned char* bytes = (unsigned char*)block;
     unsigned char iv[ENG_ENCRYPTION_IV_SIZE];
     memcpy(iv, bytes, ENG_ENCRYPTION_IV_SIZE);
-    symmetric_CTR ctr;
-    int err = StartCounter(iv, &ctr);
-    if (err != CRYPT_OK) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "ctr_start error: %s", error_to_string(err));
-        return 0;
-    }
-    err = ctr_setiv(iv, ENG_ENCRYPTION_IV_SIZE, &ctr);
-    if (err != CRYPT_OK) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "ctr_setiv error: %s", error_to_string(err));
-        ctr_done(&ctr);
-        return 0;
-    }
     // Deciphered where it lies, then moved down over the IV.
-    err = ctr_decrypt(bytes + ENG_ENCRYPTION_IV_SIZE, bytes + ENG_ENCRYPTION_IV_SIZE, len, &ctr);
-    if (err != CRYPT_OK) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "ctr_decrypt error: %s", error_to_string(err));
-        ctr_done(&ctr);
+    if (!RunCounter(__PRETTY_FUNCTION__, "ctr_decrypt", iv, bytes + ENG_ENCRYPTION_IV_SIZE,
+                    bytes + ENG_ENCRYPTION_IV_SIZE, len)) {
         return 0;
     }
     memmove(bytes, bytes + ENG_ENCRYPTION_IV_SIZE, len);
     bytes[len] = 0;
-    err = ctr_done(&ctr);
-    memset(&ctr, 0, sizeof(ctr));
-    if (err != CRYPT_OK) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "ctr_done error: %s", error_to_string(err));
-        return 0;
-    }
     return 1;
 }
 
