@@ -327,31 +327,21 @@ EngSimpleMemoryAnsiString::EngSimpleMemoryAnsiString(EngInt16 n)
     : EngSimpleMemoryAnsiString(n, "EngSimpleMemoryAnsiString") {}
 
 EngSimpleMemoryAnsiString::EngSimpleMemoryAnsiString(EngInt16 n, const char* class_name)
-    : m_made(0), m_buf(nullptr) {
+    : m_buf(nullptr) {
     if (n <= 0) {
         DebugStandardError(class_name, DEBUG_ERR_BAPA);
         return;
     }
     m_buf = (char*)EngMalloc((size_t)n, class_name, 1);
-    m_made = m_buf ? 1 : 0;
 }
 
 EngSimpleMemoryAnsiString::~EngSimpleMemoryAnsiString() {
-    if (m_made == 1) {
+    if (m_buf) {
         EngFree(m_buf, 0, nullptr);
     }
 }
 
-char EngSimpleMemoryAnsiString::CheckConsistent() {
-    if ((m_buf != nullptr) != (m_made != 0)) {
-        DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_IERR);
-        return 0;
-    }
-    return 1;
-}
-
 const char* EngSimpleMemoryAnsiString::GetString(char null_if_none, char report) {
-    CheckConsistent();
     if (!m_buf) {
         if (report) {
             DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_DNEX);
@@ -362,7 +352,6 @@ const char* EngSimpleMemoryAnsiString::GetString(char null_if_none, char report)
 }
 
 char* EngSimpleMemoryAnsiString::Get(char report) {
-    CheckConsistent();
     if (!m_buf && report) {
         DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_DNEX);
     }

@@ -58,9 +58,6 @@ protected:
     EngSimpleMemoryAnsiString(EngInt16 n, const char* class_name);
 
 private:
-    char CheckConsistent();
-
-    char m_made;
     char* m_buf;
 };
 
