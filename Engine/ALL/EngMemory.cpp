@@ -7,22 +7,37 @@
 
 #include "EngDebug.h"
 
+namespace {
+
+// A fault of the heap calls: under the caller's name when it gave one ("EngMalloc: Zero size"), else under the
+// call's own signature.
+void ReportHeapFault(const char* name, const char* call, const char* signature, const char* text) {
+    if (name) {
+        DebugError(name, "%s: %s", call, text);
+    } else {
+        DebugErrorAlt(signature, "%s", text);
+    }
+}
+
+// Out of memory: under the caller's name, else as the standard error of the call.
+void ReportNoMemory(const char* name, const char* call, const char* signature) {
+    if (name) {
+        DebugError(name, "%s: No memory", call);
+    } else {
+        DebugStandardError(signature, DEBUG_ERR_OMEM);
+    }
+}
+
+}  // namespace
+
 void* EngMalloc(size_t size, const char* name, char zero) {
     if (size == 0) {
-        if (name) {
-            DebugError(name, "EngMalloc: Zero size");
-        } else {
-            DebugErrorAlt(__PRETTY_FUNCTION__, "Zero size");
-        }
+        ReportHeapFault(name, "EngMalloc", __PRETTY_FUNCTION__, "Zero size");
         return nullptr;
     }
     void* mem = malloc(size);
     if (!mem) {
-        if (name) {
-            DebugError(name, "EngMalloc: No memory");
-        } else {
-            DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_OMEM);
-        }
+        ReportNoMemory(name, "EngMalloc", __PRETTY_FUNCTION__);
         return nullptr;
     }
     if (zero) {
@@ -33,28 +48,16 @@ void* EngMalloc(size_t size, const char* name, char zero) {
 
 void* EngRealloc(void* mem, size_t size, const char* name) {
     if (size == 0) {
-        if (name) {
-            DebugError(name, "EngRealloc: Zero size");
-        } else {
-            DebugErrorAlt(__PRETTY_FUNCTION__, "Zero size");
-        }
+        ReportHeapFault(name, "EngRealloc", __PRETTY_FUNCTION__, "Zero size");
         return nullptr;
     }
     if (!mem) {
-        if (name) {
-            DebugError(name, "EngRealloc: No old memory pointer");
-        } else {
-            DebugErrorAlt(__PRETTY_FUNCTION__, "No old memory pointer");
-        }
+        ReportHeapFault(name, "EngRealloc", __PRETTY_FUNCTION__, "No old memory pointer");
         return nullptr;
     }
     void* grown = realloc(mem, size);
     if (!grown) {
-        if (name) {
-            DebugError(name, "EngRealloc: No memory");
-        } else {
-            DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_OMEM);
-        }
+        ReportNoMemory(name, "EngRealloc", __PRETTY_FUNCTION__);
         return nullptr;
     }
     return grown;
@@ -63,11 +66,7 @@ void* EngRealloc(void* mem, size_t size, const char* name) {
 void EngFree(void* mem, char report, const char* name) {
     if (!mem) {
         if (report) {
-            if (name) {
-                DebugError(name, "EngFree: Zero size");
-            } else {
-                DebugErrorAlt(__PRETTY_FUNCTION__, "Zero size");
-            }
+            ReportHeapFault(name, "EngFree", __PRETTY_FUNCTION__, "Zero size");
         }
         return;
     }
