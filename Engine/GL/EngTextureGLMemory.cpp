@@ -110,16 +110,10 @@ char EngTextureGL::UpscaleImageDataInMemoryToNearestPowerOfTwoFast(_TexCoords* o
         DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_OMEM);
         return 0;
     }
-    unsigned char* source = m_mem_pixels;
     size_t row_in = (size_t)m_mem_width * m_mem_channels;
     size_t row_out = (size_t)tw * m_mem_channels;
     for (int y = 0; y < m_mem_height; y++) {
-        if (!m_in_memory || m_mem_pixels != source) {
-            DebugErrorAlt(__PRETTY_FUNCTION__, "memory char changed (%d)", y);
-            EngFree(padded, 0, __PRETTY_FUNCTION__);
-            return 0;
-        }
-        memcpy(padded + (size_t)y * row_out, source + (size_t)y * row_in, row_in);
+        memcpy(padded + (size_t)y * row_out, m_mem_pixels + (size_t)y * row_in, row_in);
     }
     out->left_u = 0;
     out->top_v = 0;
