@@ -346,15 +346,10 @@ int SourceIndex(int i, float d, float dl, float sl, float s) {
 char EngTextureGL::CopyPartFromAnotherTexture(EngTexture* from, float sx, float sy, float sw, float sh, float dx,
                                               float dy, float dw, float dh, char use_alpha,
                                               EngTextureCopyPartSettings* settings) {
-    if (!from || !from->GetGL()) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "From texture not ok");
+    if (!PixelsOk(from, __PRETTY_FUNCTION__, "From texture not ok", "From texture not ok (2)")) {
         return 0;
     }
     EngTextureGL* src = from->GetGL();
-    if (!src->IsOk() || !src->IsTextureCreated()) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "From texture not ok (2)");
-        return 0;
-    }
     if (!m_ok || !m_tex_created) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "To texture not ok");
         return 0;
