@@ -187,6 +187,7 @@ private:
     void LoadProjection();
     char ScreenRay(_EngDeviceViewport* vp, int sx, int sy, char test_inside, _Vector3d* eye, _Vector3d* dir);
     void ReleaseFullScreenTakeover(char fade_back);
+    void RestoreDisplayLook(char fade_back);
 
     EngDevice* m_owner;
     char m_separate_specular;

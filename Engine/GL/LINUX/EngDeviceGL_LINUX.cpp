@@ -90,13 +90,19 @@ void EngDeviceGL::AglInit_LINUX() {
     m_display_captured = 0;
 }
 
-// Gives back what a full-screen set-up took: the input grab, the hidden cursor and the display's gamma.
+// Gives back what a full-screen set-up took: the input grab, then the display's gamma and the hidden cursor.
 void EngDeviceGL::ReleaseFullScreenTakeover(char fade_back) {
     SDL_Window* window = (SDL_Window*)m_drawable;
     if (m_display_captured && window) {
         SDL_SetWindowGrab(window, SDL_FALSE);
     }
     m_display_captured = 0;
+    RestoreDisplayLook(fade_back);
+}
+
+// The display's own gamma ramp (faded back to it first if asked) and the cursor hidden while the display was taken.
+void EngDeviceGL::RestoreDisplayLook(char fade_back) {
+    SDL_Window* window = (SDL_Window*)m_drawable;
     if (window && m_fade.have_ramp) {
         if (fade_back) {
             RunFade(window, &m_fade, 0);
@@ -199,14 +205,7 @@ char EngDeviceGL::AglSetupContext_LINUX() {
     if (w > 0 && h > 0 && (w != eng_main_window_width || h != eng_main_window_height)) {
         eng_main_window->UpdateWindowVariables(255, w, h, -1, -1);
     }
-    RunFade(window, &m_fade, 0);
-    if (m_fade.have_ramp) {
-        SDL_SetWindowGammaRamp(window, m_fade.ramp[0], m_fade.ramp[1], m_fade.ramp[2]);
-    }
-    if (m_cursor_hidden) {
-        SDL_ShowCursor(SDL_ENABLE);
-        m_cursor_hidden = 0;
-    }
+    RestoreDisplayLook(1);
     return 1;
 }
 
