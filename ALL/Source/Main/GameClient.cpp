@@ -601,23 +601,8 @@ char GameClient::TakeShootType(const GsMsgClientShootType* msg) {
 char GameClient::CanPlayCard(const CardBasic* hand, int hand_num, const CardBasic* card, const char** reason) const {
     const GameRules* rules = RulesGetGameRules(m_game);
     const GameServerPlayingVars* play = &m_vars.play;
-    RulesPlayCheck check;
-    check.hand = hand;
-    check.hand_num = hand_num;
-    check.is_leader = m_seat == play->leader;
-    check.led_card.suit = -1;
-    check.led_card.rank = -1;
-    if (!check.is_leader && play->leader >= 0 && play->leader < GS_MAX_PLAYERS && play->players[play->leader].played) {
-        check.led_card = play->players[play->leader].card;
-    }
-    check.trick_num = play->round;
+    RulesPlayCheck check = GameServer_GetPlayCheck(&m_vars, rules, m_seat, hand, hand_num);
     // Broken once a breaking card has been taken in a trick: in a win pile of this copy, or in the hand's log.
-    check.hearts_broken = 0;
-    for (int s = 0; s < m_vars.num_players && s < GS_MAX_PLAYERS && !check.hearts_broken; s++) {
-        for (int i = 0; i < m_vars.piles[s].win_num; i++) {
-            if (RulesDoesCardBreakDavave(rules, &m_vars.piles[s].win[i])) check.hearts_broken = 1;
-        }
-    }
     for (int t = 0; t < play->num_logged && t < GS_MAX_TRICKS && !check.hearts_broken; t++) {
         for (int s = 0; s < m_vars.num_players && s < GS_MAX_PLAYERS; s++) {
             if (RulesDoesCardBreakDavave(rules, &play->log[t].cards[s])) check.hearts_broken = 1;

@@ -91,7 +91,6 @@ private:
     // Every hand holds hand_cards and every pass, play and win pile is empty.
     char CheckHandsAndEmptyPiles(int hand_cards, const char* signature) const;
     char CheckPilesForPassing(const char* signature);
-    char HeartsBrokenInWinPiles() const;
     char FindWinner(EngInt8* winner) const;
     char ClaimRemainingTricks();
     void ClearTrickForNext();
@@ -118,3 +117,7 @@ private:
 void GameServer_SortHand(CardBasic* hand, int num);
 void GameServer_PutAllPassedCardsBackIntoPlayersHands(GameServerVars* vars);
 char GameServer_PutAllPlayedCardsBackIntoPlayersHands(GameServerVars* vars);
+// The legality test's view of the trick for a seat holding hand: whether it leads, the led card and the trick
+// number from the state's trick record, and hearts broken when a breaking card lies in a win pile.
+RulesPlayCheck GameServer_GetPlayCheck(const GameServerVars* vars, const GameRules* rules, int seat,
+                                       const CardBasic* hand, int hand_num);

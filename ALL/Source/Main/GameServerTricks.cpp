@@ -10,15 +10,26 @@ int GameServer::GetScoreValueOfCard(const CardBasic* card) const {
     return card ? RulesCardScoreValue(Rules(), card) : 0;
 }
 
-char GameServer::HeartsBrokenInWinPiles() const {
-    const GameRules* rules = Rules();
-    for (int s = 0; s < m_vars.num_players; s++) {
-        const GsPileVars* pile = &m_vars.piles[s];
-        for (int i = 0; i < pile->win_num; i++) {
-            if (RulesDoesCardBreakDavave(rules, &pile->win[i])) return 1;
+RulesPlayCheck GameServer_GetPlayCheck(const GameServerVars* vars, const GameRules* rules, int seat,
+                                       const CardBasic* hand, int hand_num) {
+    const GameServerPlayingVars* play = &vars->play;
+    RulesPlayCheck check;
+    check.hand = hand;
+    check.hand_num = hand_num;
+    check.is_leader = seat == play->leader;
+    check.led_card.suit = -1;
+    check.led_card.rank = -1;
+    if (!check.is_leader && play->leader >= 0 && play->leader < GS_MAX_PLAYERS && play->players[play->leader].played) {
+        check.led_card = play->players[play->leader].card;
+    }
+    check.trick_num = play->round;
+    check.hearts_broken = 0;
+    for (int s = 0; s < vars->num_players && s < GS_MAX_PLAYERS && !check.hearts_broken; s++) {
+        for (int i = 0; i < vars->piles[s].win_num; i++) {
+            if (RulesDoesCardBreakDavave(rules, &vars->piles[s].win[i])) check.hearts_broken = 1;
         }
     }
-    return 0;
+    return check;
 }
 
 char GameServer::IsCardLegalForPlayer(int seat, const CardBasic* card, const char** reason) const {
@@ -26,20 +37,10 @@ char GameServer::IsCardLegalForPlayer(int seat, const CardBasic* card, const cha
         DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_BAPA);
         return 0;
     }
-    const GameServerPlayingVars* play = &m_vars.play;
-    RulesPlayCheck check;
-    check.hand = m_vars.piles[seat].hand;
-    check.hand_num = m_vars.piles[seat].hand_num;
-    check.is_leader = seat == play->leader;
-    check.led_card.suit = -1;
-    check.led_card.rank = -1;
-    if (!check.is_leader && play->leader >= 0 && play->leader < GS_MAX_PLAYERS &&
-        play->players[play->leader].played) {
-        check.led_card = play->players[play->leader].card;
-    }
-    check.trick_num = play->round;
-    check.hearts_broken = HeartsBrokenInWinPiles();
-    return RulesCanPlayCard(Rules(), &check, card, reason);
+    const GameRules* rules = Rules();
+    const RulesPlayCheck check =
+        GameServer_GetPlayCheck(&m_vars, rules, seat, m_vars.piles[seat].hand, m_vars.piles[seat].hand_num);
+    return RulesCanPlayCard(rules, &check, card, reason);
 }
 
 char GameServer::IncomingClientPlayCardMsg(int seat, const GsMsgClientPlayCard* msg) {
