@@ -2,8 +2,20 @@
 // colours, corner colours and nine-piece frames.
 #include <GL/glew.h>
 
+#include <cstring>
+
 #include "EngDebug.h"
 #include "EngTextureGL.h"
+
+namespace {
+
+// Texture coordinates of a quad's four vertices in triangle-strip order (BL, BR, TL, TR).
+void QuadTexCoords(const _TexCoords& tc, float* t) {
+    const float quad[8] = {tc.left_u, tc.bottom_v, tc.right_u, tc.bottom_v, tc.left_u, tc.top_v, tc.right_u, tc.top_v};
+    memcpy(t, quad, sizeof(quad));
+}
+
+}  // namespace
 
 void EngTextureGL::PositionRatioed(float x, float y, float w, float h) {
     m_x = x;
@@ -170,8 +182,8 @@ void EngTextureGL::BuildPureVertices(float* v) const {
 }
 
 void EngTextureGL::DrawQuad(const float* vertices) {
-    const float tex[8] = {m_tc.left_u,  m_tc.bottom_v, m_tc.right_u, m_tc.bottom_v,
-                          m_tc.left_u,  m_tc.top_v,    m_tc.right_u, m_tc.top_v};
+    float tex[8];
+    QuadTexCoords(m_tc, tex);
     if (m_colour_set) {
         glColor4f(m_colour[0], m_colour[1], m_colour[2], m_colour[3]);
     }
@@ -189,24 +201,14 @@ void EngTextureGL::DrawQuad(const float* vertices) {
     }
 }
 
+// The ratioed quad with the corner colours is a caller-built quad the texture builds itself.
 void EngTextureGL::DrawCornerColoured() {
-    float v[12];
-    BuildRatioedVertices(v);
-    const float tex[8] = {m_tc.left_u,  m_tc.bottom_v, m_tc.right_u, m_tc.bottom_v,
-                          m_tc.left_u,  m_tc.top_v,    m_tc.right_u, m_tc.top_v};
-    glBindTexture(GL_TEXTURE_2D, m_tex_name);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glEnableClientState(GL_COLOR_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, v);
-    glTexCoordPointer(2, GL_FLOAT, 0, tex);
-    glColorPointer(4, GL_FLOAT, 0, m_corner_colours);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glDisableClientState(GL_COLOR_ARRAY);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glColor4f(1, 1, 1, 1);
+    EngTextureCornersInfo info;
+    BuildRatioedVertices(info.pos);
+    QuadTexCoords(m_tc, info.tex);
+    static_assert(sizeof(info.col) == sizeof(m_corner_colours), "one colour per corner");
+    memcpy(info.col, m_corner_colours, sizeof(info.col));
+    DrawSpecifyingCorners(&info);
 }
 
 void EngTextureGL::DrawRatioedOrPure(char pure) {
