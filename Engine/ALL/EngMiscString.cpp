@@ -84,20 +84,12 @@ char GetNarrowValue(const char* signature, const char* s, T* out, T min, T max) 
 
 }  // namespace
 
+// ENG_STRISTR's search without its report of a missing text.
 const char* EngMiscStrIStr(const char* s, const char* t) {
     if (!s || !t || !t[0]) {
         return nullptr;
     }
-    for (const char* p = s; *p; p++) {
-        size_t i = 0;
-        while (t[i] && p[i] && toupper((unsigned char)p[i]) == toupper((unsigned char)t[i])) {
-            i++;
-        }
-        if (!t[i]) {
-            return p;
-        }
-    }
-    return nullptr;
+    return ENG_STRISTR(s, t);
 }
 
 const char* EngMiscMatchStringInString(const char* s, const char* pattern, char after) {
