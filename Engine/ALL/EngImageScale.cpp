@@ -46,10 +46,11 @@ void C2PassScale<FilterClass>::FreeContributions(LineContribType* contrib) {
 template <class FilterClass>
 LineContribType* C2PassScale<FilterClass>::CalcContributions(int line_size, int src_size, double scale) {
     FilterClass filter(1.0);
-    double width = 1.0;
+    double width = filter.GetWidth();
     double fscale = 1.0;
     if (scale < 1.0) {
-        width = 1.0 / scale;
+        // Shrinking widens the filter over the source in proportion.
+        width = filter.GetWidth() / scale;
         fscale = scale;
     }
     int window_size = 2 * (int)ceil(width) + 2;
@@ -84,8 +85,7 @@ LineContribType* C2PassScale<FilterClass>::CalcContributions(int line_size, int 
         int count = 0;
         double total = 0.0;
         for (int j = left; j <= right; j++) {
-            double w = filter.GetWidth() - fabs((centre - (double)j) * fscale);
-            w = w > 0.0 ? w * fscale : 0.0;
+            double w = filter.Filter((centre - (double)j) * fscale) * fscale;
             if (w <= 0.0) {
                 if (count == 0) {
                     first = j + 1;
