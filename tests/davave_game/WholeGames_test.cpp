@@ -3,35 +3,10 @@
 
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
 #include "GameHarness.h"
 
 namespace {
-
-// The server and clients log every step; hundreds of games would flood the test output.
-class QuietLog {
-public:
-    QuietLog() {
-        fflush(stderr);
-        m_saved = dup(2);
-        FILE* null = fopen("/dev/null", "w");
-        if (null) {
-            dup2(fileno(null), 2);
-            fclose(null);
-        }
-    }
-    ~QuietLog() {
-        fflush(stderr);
-        if (m_saved >= 0) {
-            dup2(m_saved, 2);
-            close(m_saved);
-        }
-    }
-
-private:
-    int m_saved;
-};
 
 struct RuleSet {
     const char* name;

@@ -1,5 +1,6 @@
 // GameHarness.h: whole games played headless: one game server and one client per seat in one process, an
-// injected clock, a fixed seed and a simple legal-move strategy for every seat, with checks after every message.
+// injected clock, a fixed seed and a simple legal-move strategy for every seat, with checks after every message;
+// and the muting of their log on standard error.
 #pragma once
 
 #include <algorithm>
@@ -10,12 +11,41 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "CardsBasic.h"
 #include "EngMain.h"
 #include "Game.h"
 #include "GameClient.h"
 #include "GameServer.h"
 #include "Rules.h"
+
+// Standard error sent to /dev/null while it lives: the server and clients log every step, and many games would
+// flood a test's output or a measurement.
+class QuietLog {
+public:
+    QuietLog() {
+        fflush(stderr);
+        m_saved = dup(2);
+        FILE* null = fopen("/dev/null", "w");
+        if (null) {
+            dup2(fileno(null), 2);
+            fclose(null);
+        }
+    }
+    ~QuietLog() {
+        fflush(stderr);
+        if (m_saved >= 0) {
+            dup2(m_saved, 2);
+            close(m_saved);
+        }
+    }
+    QuietLog(const QuietLog&) = delete;
+    QuietLog& operator=(const QuietLog&) = delete;
+
+private:
+    int m_saved;
+};
 
 struct HarnessOptions {
     int num_players = 4;
