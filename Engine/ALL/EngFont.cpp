@@ -327,24 +327,19 @@ void BinomColor(int channels, int second_passes, int first_passes, int width, in
     if (!(first_passes > 0 || (channels == 2 && second_passes > 0)) || width < 3 || height < 3 || !data) {
         return;
     }
-    unsigned char* a = (unsigned char*)EngMalloc((size_t)length, __PRETTY_FUNCTION__, 0);
-    if (!a) {
+    // Each pass reads the sheet as it was and writes b, which starts as a copy for the other channel's bytes.
+    unsigned char* b = (unsigned char*)EngMalloc((size_t)length, __PRETTY_FUNCTION__, 0);
+    if (!b) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "No memory (1)");
         return;
     }
-    unsigned char* b = (unsigned char*)EngMalloc((size_t)length, __PRETTY_FUNCTION__, 0);
-    if (!b) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "No memory (2)");
-        EngFree(a, 0, __PRETTY_FUNCTION__);
-        return;
-    }
+    const unsigned char* a = data;
     for (int ch = 0; ch < channels && ch < 2; ch++) {
         int passes = ch == 0 ? first_passes : second_passes;
         for (int pass = 0; pass < passes; pass++) {
-            memcpy(a, data, (size_t)length);
             auto at = [&](const unsigned char* p, int x, int y) { return (int)p[((size_t)y * width + x) * channels + ch]; };
             auto put = [&](unsigned char* p, int x, int y, int v) { p[((size_t)y * width + x) * channels + ch] = (unsigned char)v; };
-            memcpy(b, a, (size_t)length);
+            memcpy(b, data, (size_t)length);
             for (int y = 1; y < height - 1; y++) {
                 for (int x = 1; x < width - 1; x++) {
                     int v = 4 * at(a, x, y) + 2 * (at(a, x - 1, y) + at(a, x + 1, y) + at(a, x, y - 1) + at(a, x, y + 1)) +
@@ -361,6 +356,5 @@ void BinomColor(int channels, int second_passes, int first_passes, int width, in
             memcpy(data, b, (size_t)length);
         }
     }
-    EngFree(a, 0, __PRETTY_FUNCTION__);
     EngFree(b, 0, __PRETTY_FUNCTION__);
 }
