@@ -246,7 +246,6 @@ void EngFont::DrawMultilineText(float x, float y, float width, float height, cha
     for (int i = 0;;) {
         int t;
         char ends = 0;
-        char wrapped = 0;
         if (i == n) {
             t = n;
             ends = 1;
@@ -268,12 +267,10 @@ void EngFont::DrawMultilineText(float x, float y, float width, float height, cha
             }
             if (j >= 1 && j < i && j > b && IsCharWhitespace(text[j])) {
                 t = j;
-                wrapped = 1;
             } else {
                 t = i;
             }
         }
-        (void)wrapped;
         if (k >= first_line) {
             if (s < t) {
                 char line[256];

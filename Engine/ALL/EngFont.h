@@ -113,7 +113,6 @@ private:
     float m_colour[4];
     char m_colour_set;
     float m_multiline_gap;
-    float m_advances[256];
     EngInt32 m_record_index;
     float m_recorded_pos;
     char m_skip_left;

@@ -90,7 +90,6 @@ void EngFont::ResetFields() {
     m_colour[0] = m_colour[1] = m_colour[2] = m_colour[3] = 1;
     m_colour_set = 0;
     m_multiline_gap = 0;
-    memset(m_advances, 0, sizeof(m_advances));
     m_record_index = -1;
     m_recorded_pos = 0;
     m_skip_left = 0;
@@ -314,7 +313,6 @@ int EngFont::ParseLetter(void* face_ptr, int ch, float h_scale, float v_scale, f
         }
     }
     int advance = (int)(face->glyph->advance.x >> 6);
-    m_advances[ch] = (float)advance * h_scale;
     char placed = CreateTextureFromData_GL(ch, w, h, part, pack, glyph, h_scale, v_scale, v_offset, advance);
     EngFree(part, 0, __PRETTY_FUNCTION__);
     FT_Done_Glyph(glyph);
