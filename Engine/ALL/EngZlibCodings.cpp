@@ -86,14 +86,20 @@ char* DeflateIntoTwiceTheSize(const char* signature, const void* data, EngUInt32
     return EngZlibDeflateIntoNewBuffer(signature, data, size, 2 * size, stream_len);
 }
 
+// The result's size: required, and cleared first.
+char OutSizeGiven(const char* signature, EngUInt32* out_size) {
+    if (!out_size) {
+        DebugStandardError(signature, DEBUG_ERR_BAPA);
+        return 0;
+    }
+    *out_size = 0;
+    return 1;
+}
+
 // The checks of the decoders that take a sized input and report the result's size: out_size is cleared
 // first and required, and the input must hold 1 to MAX_CODED_SIZE bytes.
 char SizedInputOk(const char* signature, const void* data, EngUInt32 size, EngUInt32* out_size) {
-    if (out_size) {
-        *out_size = 0;
-    }
-    if (!out_size) {
-        DebugStandardError(signature, DEBUG_ERR_BAPA);
+    if (!OutSizeGiven(signature, out_size)) {
         return 0;
     }
     if (!data || size == 0 || size > MAX_CODED_SIZE) {
@@ -122,6 +128,27 @@ char* EncodeChecked(const char* signature, const void* data, EngUInt32 size) {
         return nullptr;
     }
     return EncodeUrlFriendly(signature, data, size);
+}
+
+// Inflates a stream of size bytes and deciphers the result with Blowfish; out_size (optional) receives its
+// length.
+char* InflateAndDecipher(const char* signature, const char* key, const void* stream, EngUInt32 size,
+                         EngUInt32* out_size, EngUInt32 max_out) {
+    EngUInt32 count = 0;
+    char* plain = EngZlibInflateData(stream, size, &count, max_out);
+    if (!plain) {
+        DebugErrorAlt(signature, "Could not inflate data.");
+        return nullptr;
+    }
+    if (!EngEncryptionDecryptDataUsingBlowfishEncryption(key, plain, count)) {
+        DebugErrorAlt(signature, "Could not decrpyt data.");
+        EngFree(plain, 0, nullptr);
+        return nullptr;
+    }
+    if (out_size) {
+        *out_size = count;
+    }
+    return plain;
 }
 
 char* BlowfishCopy(const char* signature, const char* key, const void* data, EngUInt32 size, char encrypt) {
@@ -158,11 +185,7 @@ char* EngZlibDecryptData(const char* key, const void* data, EngUInt32 size) {
 }
 
 char* EngZlibEncryptAndCompressData(const char* key, const void* data, EngUInt32 size, EngUInt32* out_size) {
-    if (out_size) {
-        *out_size = 0;
-    }
-    if (!out_size) {
-        DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_BAPA);
+    if (!OutSizeGiven(__PRETTY_FUNCTION__, out_size)) {
         return nullptr;
     }
     char* enciphered = BlowfishCopy(__PRETTY_FUNCTION__, key, data, size, 1);
@@ -176,11 +199,7 @@ char* EngZlibEncryptAndCompressData(const char* key, const void* data, EngUInt32
 
 char* EngZlibUncompressDataAndDecrpytIt(const char* key, const void* data, EngUInt32 size, EngUInt32* out_size,
                                         EngUInt32 max_out) {
-    if (out_size) {
-        *out_size = 0;
-    }
-    if (!out_size) {
-        DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_BAPA);
+    if (!OutSizeGiven(__PRETTY_FUNCTION__, out_size)) {
         return nullptr;
     }
     if (!key) {
@@ -191,19 +210,7 @@ char* EngZlibUncompressDataAndDecrpytIt(const char* key, const void* data, EngUI
         DebugErrorAlt(__PRETTY_FUNCTION__, "No data.");
         return nullptr;
     }
-    EngUInt32 count = 0;
-    char* plain = EngZlibInflateData(data, size, &count, max_out);
-    if (!plain) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Could not inflate data.");
-        return nullptr;
-    }
-    if (!EngEncryptionDecryptDataUsingBlowfishEncryption(key, plain, count)) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Could not decrpyt data.");
-        EngFree(plain, 0, nullptr);
-        return nullptr;
-    }
-    *out_size = count;
-    return plain;
+    return InflateAndDecipher(__PRETTY_FUNCTION__, key, data, size, out_size, max_out);
 }
 
 char* EngZlibEncryptCompressAndEncodeToBase64Data(const char* key, const void* data, EngUInt32 size, char flag) {
@@ -235,21 +242,8 @@ char* EngZlibDecodeDataFromBase64UncompressItAndDecrpytIt(const char* key, const
     if (!stream) {
         return nullptr;
     }
-    EngUInt32 plain_len = 0;
-    char* plain = EngZlibInflateData(stream, count, &plain_len, max_out);
+    char* plain = InflateAndDecipher(__PRETTY_FUNCTION__, key, stream, count, out_size, max_out);
     EngFree(stream, 0, nullptr);
-    if (!plain) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Could not inflate data.");
-        return nullptr;
-    }
-    if (!EngEncryptionDecryptDataUsingBlowfishEncryption(key, plain, plain_len)) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Could not decrpyt data.");
-        EngFree(plain, 0, nullptr);
-        return nullptr;
-    }
-    if (out_size) {
-        *out_size = plain_len;
-    }
     return plain;
 }
 
