@@ -583,8 +583,14 @@ char GameServer::SendVarsCopy(int seat, int id) {
     m_lock.Lock();
     copy = m_vars;
     m_lock.Unlock();
-    GameServer_ConvertVarsForNetwork(&copy, 1);
-    return SendToOneOrAll(seat, id, &copy, sizeof(copy));
+    return SendTakenVarsCopy(seat, id, &copy);
+}
+
+char GameServer::SendTakenVarsCopy(int seat, int id, GameServerVars* copy) {
+    GameServer_ConvertVarsForNetwork(copy, 1);
+    EngUInt8 bytes[GS_VARS_BYTES];
+    GameServerVarsToBytes(copy, bytes);
+    return SendToOneOrAll(seat, id, bytes, sizeof(bytes));
 }
 
 char GameServer::IsReadyForPassing(int* counter) {

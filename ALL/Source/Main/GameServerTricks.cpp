@@ -538,7 +538,6 @@ char GameServer::PlayDoHandDone() {
             m_table->game_is_over(m_table->context);
         }
     }
-    GameServer_ConvertVarsForNetwork(&copy, 1);
-    SendMessageToAllGameClients(GS_MSG_HAND_DONE, &copy, sizeof(copy));
+    SendTakenVarsCopy(-1, GS_MSG_HAND_DONE, &copy);
     return 1;
 }
