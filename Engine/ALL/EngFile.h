@@ -84,6 +84,8 @@ char EngFileDirectoryExists(const char* path);
 char EngFileCreateDirectory(const char* path, char report);
 // As EngFileCreateDirectory, with mode 0700: for folders that hold the player's private files.
 char EngFileCreatePrivateDirectory(const char* path, char report);
+// Creates path and each missing folder above it with mode 0700, quietly; 1 when path is a folder afterwards.
+char EngFileCreatePrivateDirectoryTree(const char* path);
 char EngFileDeleteDirectory(const char* path);
 char EngFileRenameDirectory(const char* from, const char* to);
 

@@ -389,6 +389,26 @@ char EngFileCreatePrivateDirectory(const char* path, char report) {
     return CreateDirectoryWithMode(__PRETTY_FUNCTION__, path, 0700, report);
 }
 
+char EngFileCreatePrivateDirectoryTree(const char* path) {
+    if (!path || !path[0]) {
+        return 0;
+    }
+    struct stat st;
+    if (stat(path, &st) == 0 && S_ISDIR(st.st_mode)) {
+        return 1;
+    }
+    std::string tree = path;
+    for (size_t slash = tree.find('/', 1); slash != std::string::npos; slash = tree.find('/', slash + 1)) {
+        if (mkdir(tree.substr(0, slash).c_str(), 0700) != 0 && errno != EEXIST) {
+            return 0;
+        }
+    }
+    if (mkdir(path, 0700) != 0 && errno != EEXIST) {
+        return 0;
+    }
+    return stat(path, &st) == 0 && S_ISDIR(st.st_mode) ? 1 : 0;
+}
+
 char EngFileDeleteDirectory(const char* path) {
     if (!path || !path[0]) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "No name specified");

@@ -19,20 +19,6 @@ namespace {
 
 enum { TRASH_PATH_SIZE = 512, TRASH_MAX_NAME_TRIES = 1000 };
 
-char MakeFolderTree(const std::string& path) {
-    struct stat st;
-    if (stat(path.c_str(), &st) == 0) {
-        return S_ISDIR(st.st_mode) ? 1 : 0;
-    }
-    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
-        std::string part = path.substr(0, slash);
-        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-            return 0;
-        }
-    }
-    return (mkdir(path.c_str(), 0700) == 0 || errno == EEXIST) ? 1 : 0;
-}
-
 // The original location as the trash record keeps it: absolute, each byte outside the unreserved set
 // (and '/') written as %xx.
 std::string EncodeTrashPath(const std::string& path) {
@@ -99,7 +85,7 @@ char EngFileMoveToTrash(const ENG_CHAR* path) {
     size_t cut = files.rfind('/');
     std::string root = (cut == std::string::npos || cut == 0) ? files : files.substr(0, cut);
     std::string info = root + "/info";
-    if (!MakeFolderTree(files) || !MakeFolderTree(info)) {
+    if (!EngFileCreatePrivateDirectoryTree(files.c_str()) || !EngFileCreatePrivateDirectoryTree(info.c_str())) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "Could not create the trash folders <%s>", root.c_str());
         return 0;
     }

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "EngDebug.h"
+#include "EngFile.h"
 #include "EngMemory.h"
 #include "EngPlatform.h"
 
@@ -129,23 +130,6 @@ char IsFolder(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? 1 : 0;
 }
 
-// Creates path and its missing parents with mode 0700, as the XDG rules ask for the base folders.
-char MakeFolders(const std::string& path) {
-    if (IsFolder(path)) {
-        return 1;
-    }
-    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
-        std::string part = path.substr(0, slash);
-        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-            return 0;
-        }
-    }
-    if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
-        return 0;
-    }
-    return IsFolder(path);
-}
-
 }  // namespace
 
 char EngMiscGetDesktopDirectory_LINUX(char* buffer, int size) {
@@ -208,7 +192,8 @@ char EngMiscGetUserApplicationDataDirectory_LINUX(char* buffer, int size) {
         if (buffer && size > 0) buffer[0] = 0;
         return 0;
     }
-    if (!MakeFolders(base)) {
+    // Mode 0700 for the base folder and its missing parents, as the XDG rules ask.
+    if (!EngFileCreatePrivateDirectoryTree(base.c_str())) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "Could not create folder <%s> [%s]", base.c_str(), strerror(errno));
         if (buffer && size > 0) buffer[0] = 0;
         return 0;

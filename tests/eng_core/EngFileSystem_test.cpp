@@ -89,6 +89,24 @@ TEST_F(FileSystemTest, Directories) {
     EXPECT_TRUE(LogContains("No name specified"));
 }
 
+TEST_F(FileSystemTest, PrivateDirectoryTreeMakesEveryMissingLevel) {
+    std::string deep = P("a/b/c");
+    EXPECT_TRUE(EngFileCreatePrivateDirectoryTree(deep.c_str()));
+    for (const std::string& level : {P("a"), P("a/b"), deep}) {
+        struct stat st;
+        ASSERT_EQ(0, stat(level.c_str(), &st)) << level;
+        EXPECT_TRUE(S_ISDIR(st.st_mode)) << level;
+        EXPECT_EQ(0700u, st.st_mode & 0777) << level;
+    }
+    EXPECT_TRUE(EngFileCreatePrivateDirectoryTree(deep.c_str())) << "a folder already there is success";
+    WriteWholeFile(P("file"), "x");
+    EXPECT_FALSE(EngFileCreatePrivateDirectoryTree(P("file").c_str()));
+    EXPECT_FALSE(EngFileCreatePrivateDirectoryTree(P("file/below").c_str()));
+    EXPECT_FALSE(EngFileCreatePrivateDirectoryTree(""));
+    EXPECT_FALSE(EngFileCreatePrivateDirectoryTree(nullptr));
+    EXPECT_EQ(0, DebugGetNumMessages()) << "the tree is made quietly";
+}
+
 TEST_F(FileSystemTest, MoveFileRefusalsAndSuccess) {
     WriteWholeFile(P("from"), "data");
     WriteWholeFile(P("taken"), "other");
