@@ -735,6 +735,13 @@ int TextFile::Rewind() {
         DebugError("TextFile::Rewind", "Error rewinding file");
         return -2;
     }
+    if (m_mode == TF_READ) {
+        // The reader's buffer holds what was read before: a new reader starts at the top, past the mark again.
+        delete m_reader;
+        m_reader = nullptr;
+        m_encoding = m_flags & 0xFF;
+        return CreateFileReader();
+    }
     return 0;
 }
 

@@ -179,6 +179,32 @@ TEST_F(TextFileTest, ReadCharSkipsCarriageReturnsAndSmallBuffersStillWork) {
     free_block(block);
 }
 
+TEST_F(TextFileTest, RewindingReadsFromTheTopAgain) {
+    const ReadCase cases[] = {
+        {"utf8 with its mark", "\xEF\xBB\xBF" "caf\xC3\xA9\nend\n", {"caf\xE9", "end"}},
+        {"utf16be with its mark", std::string("\xFE\xFF\x00\x61\x00\x0A\x00\x62", 8), {"a", "b"}},
+        {"ansi", "one\r\ntwo", {"one", "two"}},
+    };
+    for (const ReadCase& c : cases) {
+        std::string path = PathOf("again.txt");
+        WriteWholeFile(path, c.bytes);
+        TextFile file;
+        ASSERT_EQ(0, file.Open(path.c_str(), TF_READ, TF_DETECT, 4)) << c.name;
+        int encoding = file.GetEncoding();
+        char* block = nullptr;
+        for (int round = 0; round < 2; round++) {
+            std::vector<std::string> lines;
+            while (file.ReadLine(nullptr, &block) == 0) {
+                lines.push_back(block);
+            }
+            EXPECT_EQ(c.lines, lines) << c.name << " round " << round;
+            EXPECT_EQ(encoding, file.GetEncoding()) << c.name;
+            ASSERT_EQ(0, file.Rewind()) << c.name;
+        }
+        free_block(block);
+    }
+}
+
 TEST_F(TextFileTest, OpenFailuresAreLogged) {
     TextFile in;
     EXPECT_EQ(-2, in.Open(PathOf("missing.txt").c_str(), TF_READ, TF_DETECT, 0));
