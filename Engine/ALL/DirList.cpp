@@ -26,7 +26,6 @@ DirList::DirList()
       m_size(0),
       m_count(0),
       m_dir(nullptr),
-      m_entry(nullptr),
       m_include_parent(0) {}
 
 DirList::~DirList() {
@@ -60,10 +59,6 @@ char DirList::OpenDir(const ENG_CHAR* path, DirListMatchCB match_cb, void* user_
         return 0;
     }
     int len = (int)strlen(path);
-    if (len <= 0) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Invalid path len");
-        return 0;
-    }
     FreeBuffers();
     int size = len + DIRLIST_EXTRA;
     m_path = (char*)EngMalloc((size_t)len + DIRLIST_EXTRA + 1, nullptr, 1);
@@ -82,7 +77,6 @@ char DirList::OpenDir(const ENG_CHAR* path, DirListMatchCB match_cb, void* user_
     m_match_cb = match_cb;
     m_user_data = user_data;
     m_count = 0;
-    m_entry = nullptr;
     m_state = STATE_OPENED;
     return 1;
 }
@@ -117,7 +111,6 @@ char DirList::PrepareToGetFilenamesInDir() {
 
 const char* DirList::NextAccepted(void* dir, int* count, char* name_out) {
     while (struct dirent* entry = readdir((DIR*)dir)) {
-        m_entry = entry;
         if (!strcmp(entry->d_name, ".")) {
             continue;
         }
@@ -147,7 +140,6 @@ const ENG_CHAR* DirList::GetNextFilenameInDir() {
     if (!name) {
         closedir((DIR*)m_dir);
         m_dir = nullptr;
-        m_entry = nullptr;
         return "";
     }
     return name;
@@ -162,7 +154,6 @@ void DirList::CleanupAfterGettingFilenamesInDir() {
         closedir((DIR*)m_dir);
         m_dir = nullptr;
     }
-    m_entry = nullptr;
     m_state = STATE_OPENED;
 }
 
@@ -180,7 +171,6 @@ int DirList::CountMatchedFilesInDir() {
     while (NextAccepted(dir, &count, name)) {
     }
     closedir(dir);
-    m_entry = nullptr;
     return count;
 }
 
@@ -205,7 +195,6 @@ void DirList::CloseDir() {
         closedir((DIR*)m_dir);
     }
     m_dir = nullptr;
-    m_entry = nullptr;
     FreeBuffers();
     m_match_cb = nullptr;
     m_user_data = nullptr;

@@ -41,6 +41,5 @@ private:
     int m_size;
     int m_count;
     void* m_dir;
-    void* m_entry;
     char m_include_parent;
 };
