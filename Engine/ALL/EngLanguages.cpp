@@ -244,12 +244,6 @@ char EngLangParseLanguage(int number, char headers_only) {
         free_block(line);
         return 0;
     }
-    file.Close();
-    if (file.Open(file_path, TF_READ, TF_DETECT, 0) < 0) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Could not open file (2) <%s>", file_path);
-        free_block(line);
-        return 0;
-    }
     LangInfo& info = el_lang_infos[number];
     FreeTokens(&info);
     info.tokens = (Token*)EngMalloc(sizeof(Token) * (size_t)entries, __PRETTY_FUNCTION__, 1);
