@@ -116,16 +116,10 @@ public:
     char IsMinimized() const { return m_minimised; }
     char IsActive() const { return m_active; }
     char IsShown() const { return m_shown; }
-    char IsChangingMode() const { return m_changing_mode; }
-    char IsRecreatingDevice() const { return m_recreating_device; }
     char IsCursorVisible() const { return m_cursor_visible; }
-    char IsResizingRestricted() const { return m_restrict_resizing; }
-    const _EngWindowRestrictResizingInfo* GetRestrictResizingInfo() const { return &m_restrict_limits; }
     EngDevice* GetDevice() const { return m_device; }
-    EngProgram* GetProgram() const { return m_program; }
     const char* GetTitle() const { return m_title; }
     const EngCreateWindowParms* GetCreateWindowParms() const { return &m_parms; }
-    char AreDoubleClickMessagesOn() const { return m_double_click_messages; }
 
     // The Linux side (Engine/LINUX).
     char Create_LINUX(const EngCreateWindowParms* parms);
