@@ -83,6 +83,15 @@ void ShortName(const char* signature, char* out, size_t out_size) {
     EngSafeStrcpy(out, signature, out_size);
 }
 
+// The name a line carries: the short name of a signature, or the name as given; empty for none.
+void LineName(const char* name, bool shorten, char* out, size_t out_size) {
+    if (shorten) {
+        ShortName(name, out, out_size);
+    } else {
+        EngSafeStrcpy(out, name ? name : "", out_size);
+    }
+}
+
 void FileRecord(const DebugMsg* msg) {
     cdebug_writing_messages = 1;
     if (cdebug_first_time_file_open && access(cd_log_filename, F_OK) == 0) {
@@ -186,11 +195,7 @@ void LogFormatted(int code, int note_type, const char* name, bool shorten, const
     vsnprintf(debug_format_str, sizeof(debug_format_str), fmt, args);
     if (line_fmt) {
         char short_name[DEBUG_LINE_SIZE];
-        if (shorten) {
-            ShortName(name, short_name, sizeof(short_name));
-        } else {
-            EngSafeStrcpy(short_name, name ? name : "", sizeof(short_name));
-        }
+        LineName(name, shorten, short_name, sizeof(short_name));
         snprintf(debug_full_str, sizeof(debug_full_str), line_fmt, short_name, debug_format_str);
     } else {
         EngSafeStrcpy(debug_full_str, debug_format_str, sizeof(debug_full_str));
@@ -223,11 +228,7 @@ void WriteQuick(const char* name, bool shorten, const char* fmt, va_list args) {
     vsnprintf(text, sizeof(text), fmt, args);
     if (name) {
         char short_name[DEBUG_LINE_SIZE];
-        if (shorten) {
-            ShortName(name, short_name, sizeof(short_name));
-        } else {
-            EngSafeStrcpy(short_name, name, sizeof(short_name));
-        }
+        LineName(name, shorten, short_name, sizeof(short_name));
         fprintf(stderr, "%s > %s\n", short_name, text);
     } else {
         fprintf(stderr, "%s\n", text);
@@ -238,11 +239,7 @@ void FatalCheck(const char* name, bool shorten, const char* fmt, va_list args) {
     char text[DEBUG_LINE_SIZE];
     vsnprintf(text, sizeof(text), fmt, args);
     char short_name[DEBUG_LINE_SIZE];
-    if (shorten) {
-        ShortName(name, short_name, sizeof(short_name));
-    } else {
-        EngSafeStrcpy(short_name, name ? name : "", sizeof(short_name));
-    }
+    LineName(name, shorten, short_name, sizeof(short_name));
     char line[DEBUG_LINE_SIZE];
     snprintf(line, sizeof(line), "( %s )    %s", short_name, text);
     MessageStep(DEBUG_CODE_PLAIN, 0, " ");
