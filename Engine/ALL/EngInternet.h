@@ -54,3 +54,6 @@ private:
 // Test seam: a certificate file that HTTPS transfers trust instead of the system's store. Null restores.
 void EngInternetSetTestCaFile(const char* path);
 const char* EngInternetGetTestCaFile();
+// The options every libcurl handle of the program carries: TLS verification on, http and https only, no signals,
+// and the test's certificate file when one is set. curl is the handle (libcurl's CURL is void).
+char EngInternetSetSafeCurlOptions_LINUX(void* curl);

@@ -70,14 +70,8 @@ public:
             return 1;
         }
         long seconds = (long)limit + 5;
-        const char* ca = EngInternetGetTestCaFile();
         bool ok = curl_easy_setopt(m_easy, CURLOPT_HTTPGET, 1L) == CURLE_OK &&
-                  curl_easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
-                  curl_easy_setopt(m_easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-                  curl_easy_setopt(m_easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-                  curl_easy_setopt(m_easy, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
-                  curl_easy_setopt(m_easy, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
-                  (!ca || curl_easy_setopt(m_easy, CURLOPT_CAINFO, ca) == CURLE_OK) &&
+                  EngInternetSetSafeCurlOptions_LINUX(m_easy) &&
                   curl_easy_setopt(m_easy, CURLOPT_CONNECTTIMEOUT, seconds) == CURLE_OK &&
                   curl_easy_setopt(m_easy, CURLOPT_TIMEOUT, seconds) == CURLE_OK &&
                   curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, WriteCB) == CURLE_OK &&
@@ -183,6 +177,21 @@ void SetErrorText(char* error_text, const char* prefix, const char* text) {
 }
 
 }  // namespace
+
+char EngInternetSetSafeCurlOptions_LINUX(void* curl) {
+    if (!curl) {
+        return 0;
+    }
+    const char* ca = EngInternetGetTestCaFile();
+    return (curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+            curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+            curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+            curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
+            curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
+            (!ca || curl_easy_setopt(curl, CURLOPT_CAINFO, ca) == CURLE_OK))
+               ? 1
+               : 0;
+}
 
 char EngInternetIsConnected_LINUX() {
     return 1;

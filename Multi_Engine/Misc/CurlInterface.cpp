@@ -80,18 +80,7 @@ void CurlInterface_ExitCurl() {
 }
 
 char CurlInterface_SetSafeOptions(CURL* curl) {
-    if (!curl) {
-        return 0;
-    }
-    const char* ca = EngInternetGetTestCaFile();
-    return (curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
-            curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-            curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-            curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
-            curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
-            (!ca || curl_easy_setopt(curl, CURLOPT_CAINFO, ca) == CURLE_OK))
-               ? 1
-               : 0;
+    return EngInternetSetSafeCurlOptions_LINUX(curl);
 }
 
 CURL* CurlInterface_CallCurlEasyInit() {
