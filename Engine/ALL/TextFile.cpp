@@ -298,12 +298,8 @@ int TextFileReader::ReadUnitLine() {
     return 0;
 }
 
-ANSI_TextFileReader::ANSI_TextFileReader(const char* name, EngFile* file, int buffer_size, TextFile* owner)
-    : TextFileReader(name, file, buffer_size, 1), m_owner(owner) {}
-
-int ANSI_TextFileReader::ReadChar() {
-    return NextUnitSkippingCR();
-}
+ANSI_TextFileReader::ANSI_TextFileReader(const char* name, EngFile* file, int buffer_size)
+    : TextFileReader(name, file, buffer_size, 1) {}
 
 int ANSI_TextFileReader::ReadLine(char** block, int conversion, const char* unknown, bool* out_flag) {
     if (ReadUnitLine() < 0) {
@@ -319,10 +315,6 @@ int ANSI_TextFileReader::ReadLine(char** block, int conversion, const char* unkn
 
 UTF8_TextFileReader::UTF8_TextFileReader(const char* name, EngFile* file, int buffer_size)
     : TextFileReader(name, file, buffer_size, 1) {}
-
-int UTF8_TextFileReader::ReadChar() {
-    return NextUnitSkippingCR();
-}
 
 // Sequences are decoded within the line only: one cut short by the line's end, a stray or missing
 // continuation byte, or a lead byte of F8 and above gives the replacement character.
@@ -380,10 +372,6 @@ int UTF8_TextFileReader::ReadLine(char** block, int conversion, const char* unkn
 
 UTF16LE_TextFileReader::UTF16LE_TextFileReader(const char* name, EngFile* file, int buffer_size)
     : TextFileReader(name, file, buffer_size, 2) {}
-
-int UTF16LE_TextFileReader::ReadChar() {
-    return NextUnitSkippingCR();
-}
 
 int UTF16LE_TextFileReader::ReadLine(char** block, int conversion, const char* unknown, bool* out_flag) {
     if (ReadUnitLine() < 0) {
@@ -501,11 +489,8 @@ int UTF16LE_TextFileWriter::WriteString(const char* text, int length, int conver
     return 0;
 }
 
+// The mark in the writer's own byte order, through its WriteUnit.
 int UTF16LE_TextFileWriter::WriteBOM() {
-    return WriteUnit(0xFEFF);
-}
-
-int UTF16BE_TextFileWriter::WriteBOM() {
     return WriteUnit(0xFEFF);
 }
 
@@ -516,7 +501,6 @@ TextFile::TextFile()
       m_mode(TF_CLOSED),
       m_encoding(TF_DETECT),
       m_flags(0),
-      m_ansi_pass_thru(false),
       m_buffer_size(0),
       m_reader(nullptr),
       m_writer(nullptr),
@@ -573,7 +557,7 @@ int TextFile::Open(const char* name, int mode, int flags, int buffer_size) {
 
 int TextFile::CreateFileReader() {
     if (m_encoding == TF_ANSI) {
-        m_reader = new ANSI_TextFileReader(m_name, &m_file, m_buffer_size, this);
+        m_reader = new ANSI_TextFileReader(m_name, &m_file, m_buffer_size);
         return 0;
     }
     unsigned char mark[3] = {0, 0, 0};
@@ -612,7 +596,7 @@ int TextFile::CreateFileReader() {
             m_reader = new UTF16BE_TextFileReader(m_name, &m_file, size);
             break;
         default:
-            m_reader = new ANSI_TextFileReader(m_name, &m_file, size, this);
+            m_reader = new ANSI_TextFileReader(m_name, &m_file, size);
             break;
     }
     return 0;
@@ -769,7 +753,7 @@ void TextFile::SetUnknownChar(const char* text) {
     m_unknown = text ? copy_string(text) : nullptr;
 }
 
+// ANSI text is handed out byte for byte either way: only the call's misuse is checked.
 void TextFile::SetAnsiPassThru(bool on) {
     TF_ASSERT(m_mode == TF_READ && m_encoding == TF_ANSI);
-    m_ansi_pass_thru = on;
 }

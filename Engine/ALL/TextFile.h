@@ -57,15 +57,15 @@ public:
     TextFileReader(const TextFileReader&) = delete;
     TextFileReader& operator=(const TextFileReader&) = delete;
 
-    // -1 at the end of the file, -2 on a read error.
-    virtual int ReadChar() { return -1; }
+    // -1 at the end of the file, -2 on a read error; carriage returns are passed over.
+    virtual int ReadChar() { return NextUnitSkippingCR(); }
     // 0 with a line in *block, -1 at the end of the file.
     virtual int ReadLine(char** block, int conversion, const char* unknown, bool* out_flag) { return -1; }
 
 protected:
     // The next raw unit (byte or 16-bit unit), -1 at the end, -2 on error.
     int NextUnit();
-    // The same with carriage returns passed over, as every reader's ReadChar gives them.
+    // The same with carriage returns passed over.
     int NextUnitSkippingCR();
     // Units of the next line, without its terminator, into m_units; -1 at the end.
     int ReadUnitLine();
@@ -87,25 +87,19 @@ protected:
 
 class ANSI_TextFileReader : public TextFileReader {
 public:
-    ANSI_TextFileReader(const char* name, EngFile* file, int buffer_size, class TextFile* owner);
-    int ReadChar() override;
+    ANSI_TextFileReader(const char* name, EngFile* file, int buffer_size);
     int ReadLine(char** block, int conversion, const char* unknown, bool* out_flag) override;
-
-private:
-    class TextFile* m_owner;
 };
 
 class UTF8_TextFileReader : public TextFileReader {
 public:
     UTF8_TextFileReader(const char* name, EngFile* file, int buffer_size);
-    int ReadChar() override;
     int ReadLine(char** block, int conversion, const char* unknown, bool* out_flag) override;
 };
 
 class UTF16LE_TextFileReader : public TextFileReader {
 public:
     UTF16LE_TextFileReader(const char* name, EngFile* file, int buffer_size);
-    int ReadChar() override;
     int ReadLine(char** block, int conversion, const char* unknown, bool* out_flag) override;
 
 protected:
@@ -170,7 +164,6 @@ protected:
 class UTF16BE_TextFileWriter : public UTF16LE_TextFileWriter {
 public:
     using UTF16LE_TextFileWriter::UTF16LE_TextFileWriter;
-    int WriteBOM() override;
 
 protected:
     int WriteUnit(unsigned int unit) override;
@@ -208,7 +201,6 @@ private:
     int m_mode;
     int m_encoding;
     int m_flags;
-    bool m_ansi_pass_thru;
     int m_buffer_size;
     EngFile m_file;
     TextFileReader* m_reader;
