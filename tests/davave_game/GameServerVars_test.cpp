@@ -162,6 +162,26 @@ TEST(GameServerVarsTest, PassTargets) {
     }
 }
 
+TEST(GameServerVarsTest, DealtCardsComeFromTheDecksEndRoundTheTable) {
+    GameServerVars v;
+    memset(&v, 0, sizeof(v));
+    struct Case {
+        int players, dealer, seat, k, index;
+    };
+    const Case cases[] = {
+        {4, 0, 1, 0, 51}, {4, 0, 2, 0, 50}, {4, 0, 0, 0, 48}, {4, 0, 2, 1, 46},  {4, 0, 0, 12, 0},
+        {4, 3, 0, 0, 51}, {4, 3, 3, 12, 0}, {3, 2, 0, 0, 50}, {3, 2, 2, 16, 0},  {3, 0, 1, 1, 47},
+        {3, 0, 3, 0, -1}, {3, 0, -1, 0, -1}, {3, 0, 0, 17, -1}, {4, 0, 0, -1, -1},
+    };
+    for (const Case& c : cases) {
+        v.num_players = (EngInt8)c.players;
+        v.cards_per_hand = (EngInt8)(c.players == 4 ? 13 : 17);
+        v.dealer = (EngInt8)c.dealer;
+        EXPECT_EQ(c.index, GameServerVarsDealtCardIndex(&v, c.seat, c.k))
+            << c.players << " players, dealer " << c.dealer << ", seat " << c.seat << ", card " << c.k;
+    }
+}
+
 struct BadRecord {
     const char* what;
     std::function<void(GameServerVars*)> spoil;

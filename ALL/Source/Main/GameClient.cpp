@@ -262,13 +262,14 @@ int GameClient::GetSeatsCards(int seat, CardBasic* out) const {
     if (n < 1 || c < 1 || c > GS_MAX_HAND || m_vars.deck_num != c * n) {
         return 0;
     }
-    int count = 0;
-    for (int j = 0; j < c * n; j++) {
-        if ((m_vars.dealer + 1 + j) % n == seat) {
-            out[count++] = m_vars.deck[c * n - 1 - j];
+    for (int k = 0; k < c; k++) {
+        const int index = GameServerVarsDealtCardIndex(&m_vars, seat, k);
+        if (index < 0) {
+            return 0;
         }
+        out[k] = m_vars.deck[index];
     }
-    return count;
+    return c;
 }
 
 char GameClient::CheckTrickSeats(const GameServerPlayingVars* play) {

@@ -366,23 +366,19 @@ void GameServer::SortHandsInDeck() {
     const int n = m_vars.num_players;
     const int c = m_vars.cards_per_hand;
     const int t = c * n;
-    if (n < 1 || c < 1 || t > m_vars.deck_num) {
+    if (n < 1 || c < 1 || c > GS_MAX_HAND || t > m_vars.deck_num) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "Cannot sort a deal of %d cards from %d.", t, m_vars.deck_num);
         return;
     }
-    CardBasic hands[GS_MAX_PLAYERS][GS_MAX_HAND];
-    int counts[GS_MAX_PLAYERS] = {0, 0, 0, 0, 0};
-    for (int j = 0; j < t; j++) {
-        const int seat = (m_vars.dealer + 1 + j) % n;
-        hands[seat][counts[seat]++] = m_vars.deck[t - 1 - j];
-    }
     for (int s = 0; s < n; s++) {
-        GameServer_SortHand(hands[s], counts[s]);
-        counts[s] = 0;
-    }
-    for (int j = 0; j < t; j++) {
-        const int seat = (m_vars.dealer + 1 + j) % n;
-        m_vars.deck[t - 1 - j] = hands[seat][counts[seat]++];
+        CardBasic hand[GS_MAX_HAND];
+        for (int k = 0; k < c; k++) {
+            hand[k] = m_vars.deck[GameServerVarsDealtCardIndex(&m_vars, s, k)];
+        }
+        GameServer_SortHand(hand, c);
+        for (int k = 0; k < c; k++) {
+            m_vars.deck[GameServerVarsDealtCardIndex(&m_vars, s, k)] = hand[k];
+        }
     }
 }
 
@@ -398,13 +394,14 @@ char GameServer::FillHandsFromDeal() {
             DebugErrorAlt(__PRETTY_FUNCTION__, "%d card(s) in deck for %d hands of %d.", m_vars.deck_num, np, c);
             return 0;
         }
-        int seat = (m_vars.dealer + 1) % np;
-        for (int i = m_vars.deck_num - 1; i >= 0; i--) {
-            GsPileVars* pile = &m_vars.piles[seat];
-            if (!CardsAddCardBasicToCardBasicGroup(&m_vars.deck[i], pile->hand, &pile->hand_num, c)) {
-                return 0;
+        for (int s = 0; s < np; s++) {
+            GsPileVars* pile = &m_vars.piles[s];
+            for (int k = 0; k < c; k++) {
+                const CardBasic* card = &m_vars.deck[GameServerVarsDealtCardIndex(&m_vars, s, k)];
+                if (!CardsAddCardBasicToCardBasicGroup(card, pile->hand, &pile->hand_num, c)) {
+                    return 0;
+                }
             }
-            seat = (seat + 1) % np;
         }
         for (int s = 0; s < np; s++) {
             if (m_vars.piles[s].hand_num != c) {

@@ -51,6 +51,17 @@ int GameServerVarsPassTarget(int pass_code, int seat, int num_players) {
     }
 }
 
+int GameServerVarsDealtCardIndex(const GameServerVars* vars, int seat, int k) {
+    const int n = vars->num_players;
+    const int c = vars->cards_per_hand;
+    if (n < 1 || seat < 0 || seat >= n || k < 0 || k >= c) {
+        return -1;
+    }
+    // The seat's first card is the j-th dealt, for the j with (dealer + 1 + j) mod n = seat.
+    const int first = ((seat - vars->dealer - 1) % n + n) % n;
+    return c * n - 1 - (first + k * n);
+}
+
 char GameServerIsCardValid(const CardBasic* card) {
     return card && card->suit >= 0 && card->suit <= 3 && card->rank >= 2 && card->rank <= 14;
 }

@@ -198,6 +198,10 @@ void GameServer_ConvertVarsForNetwork(GameServerVars* vars, char to_network);
 
 // The receiving seat of seat s among n players for a pass code; -1 when that hand has no passing.
 int GameServerVarsPassTarget(int pass_code, int seat, int num_players);
+// Where the deal's k-th card for a seat lies in the deck: the deal of cards_per_hand cards to each seat goes out
+// from the end of its part of the deck, one card to each seat in turn from the dealer's left. -1 for a seat or k
+// outside the deal.
+int GameServerVarsDealtCardIndex(const GameServerVars* vars, int seat, int k);
 
 // Checks a state record in host order before anyone takes it (a received state, a saved game, a new
 // host's state): every count, index, seat, pile, trick log, history and name against its capacity, every
