@@ -214,13 +214,7 @@ char EngMiscDateIsDateEarlierThanDate(EngMiscDate a, EngMiscDate b) {
 }
 
 char EngMiscDateIsDateLaterThanDate(EngMiscDate a, EngMiscDate b) {
-    if (a.year != b.year) {
-        return (unsigned)a.year > (unsigned)b.year;
-    }
-    if (a.month != b.month) {
-        return a.month > b.month;
-    }
-    return a.day > b.day;
+    return EngMiscDateIsDateEarlierThanDate(b, a);
 }
 
 void EngMiscCopyDate(EngMiscDate* dst, EngMiscDate src) {
