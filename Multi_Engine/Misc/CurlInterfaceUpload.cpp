@@ -1,21 +1,13 @@
 // CurlInterfaceUpload.cpp: the client's upload: a POST of the data, answered by "Y " and a byte count.
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "CurlInterface.h"
 #include "EngDebug.h"
+#include "EngMain.h"
 #include "EngMemory.h"
 #include "EngMutex.h"
-
-namespace {
-
-double SteadySeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-}  // namespace
 
 char CurlInterface::UploadToUrl(const char* url, const void* data, EngUInt32 size, int timeout, char* aborted) {
     if (!CheckSelf(__PRETTY_FUNCTION__)) {
@@ -47,7 +39,7 @@ char CurlInterface::UploadToUrl(const char* url, const void* data, EngUInt32 siz
     m_upload_progress = 0;
     m_upload_moved = 0;
     m_upload_stalled = 0;
-    m_upload_activity_time = SteadySeconds();
+    m_upload_activity_time = EngMainGetMonotonicTime();
     EngMutexUnlock(m_mutex);
     struct curl_slist* headers = curl_slist_append(nullptr, "Content-Type: text/xml");
 
@@ -164,7 +156,7 @@ int CurlInterface::UploadProgressCB(curl_off_t received, curl_off_t to_send, cur
     if (m_exiting.load()) {
         return 1;
     }
-    double now = SteadySeconds();
+    double now = EngMainGetMonotonicTime();
     if (sent + received != m_upload_moved) {
         m_upload_moved = sent + received;
         m_upload_activity_time = now;
