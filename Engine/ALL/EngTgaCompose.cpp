@@ -202,17 +202,19 @@ char EngTga::FillFromJpeg(int sx, int sy, int sw, int sh, const char* path, int 
     if (type != 0) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "Update this function.");
     }
-    unsigned int w = 0, h = 0;
-    unsigned char* rgb = EngJpegReadFileToBuffer(path, &w, &h);
-    if (!rgb) {
+    // The header says whether the pixels can be used before any are decoded.
+    unsigned int components = 0;
+    if (!EngJpegGetFileInfo(path, nullptr, nullptr, &components)) {
         return 0;
     }
-    unsigned int components = 0;
-    EngJpegGetFileInfo(path, nullptr, nullptr, &components);
     if (components != 3) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "Not supported (yet) for jpegs with %d components <%s>", (int)components,
                       path);
-        EngFree(rgb, 0, __PRETTY_FUNCTION__);
+        return 0;
+    }
+    unsigned int w = 0, h = 0;
+    unsigned char* rgb = EngJpegReadFileToBuffer(path, &w, &h);
+    if (!rgb) {
         return 0;
     }
     size_t count = (size_t)w * h;

@@ -162,6 +162,15 @@ TEST_F(EngJpegTest, ImagesInMemoryAreWrittenWithoutAlpha) {
     EXPECT_NEAR(255, (composed.m_data[0] >> 16) & 0xFF, 3);
     EXPECT_NEAR(128, (composed.m_data[0] >> 8) & 0xFF, 3);
     EXPECT_EQ(255u, composed.m_data[0] >> 24);
+
+    // A grey file cannot be composed: refused, and the image keeps its pixels.
+    std::string grey = PathOf("grey.jpg");
+    ASSERT_TRUE(fixtures::WriteGreyJpeg(grey, 2, 2, 128));
+    EngUInt32 before = composed.m_data[0];
+    ResetLogForTest();
+    EXPECT_EQ(0, composed.FillFromJpeg(0, 0, -1, -1, grey.c_str(), 0, 0, -1, -1, 0, 0, 0, 0, 1, 0));
+    EXPECT_TRUE(LogContains("Not supported (yet) for jpegs with 1 components"));
+    EXPECT_EQ(before, composed.m_data[0]);
 }
 
 TEST(EngJpegNamesTest, ExtensionsAreCompared) {
