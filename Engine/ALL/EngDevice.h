@@ -48,7 +48,6 @@ public:
     char Create(char windowed, int width, int height, int bit_depth, int refresh_rate);
     void Destroy();
     char IsCreated() const { return m_created; }
-    EngWindow* GetWindow() const { return m_window; }
     void GoingToBeDestroyed() {}
     void WindowResized();
     void SetFullViewportSize();
