@@ -39,10 +39,7 @@ void JpegEmitMessage(j_common_ptr cinfo, int level) {
         return;
     }
     if (cinfo->err->msg_code == JWRN_JPEG_EOF) {
-        char text[JMSG_LENGTH_MAX];
-        (*cinfo->err->format_message)(cinfo, text);
-        DebugErrorAlt(err->signature, "JPEG error: %s", text);
-        longjmp(err->jump, 1);
+        JpegErrorExit(cinfo);
     }
     if (cinfo->err->num_warnings == 0) {
         char text[JMSG_LENGTH_MAX];
