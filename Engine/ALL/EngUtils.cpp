@@ -29,6 +29,14 @@ EngUInt16 ToNetwork16(EngUInt16 v) {
     return kHostIsBigEndian ? v : Reverse16(v);
 }
 
+// Reverses the bytes of the 4-byte value at p through its bit pattern, whatever its type.
+void ReverseInPlace32(void* p) {
+    EngUInt32 bits;
+    memcpy(&bits, p, sizeof(bits));
+    bits = Reverse32(bits);
+    memcpy(p, &bits, sizeof(bits));
+}
+
 // Floats travel as their bit pattern, so signalling NaNs survive the trip.
 float FloatToNetwork(float value) {
     EngUInt32 bits;
@@ -124,19 +132,11 @@ void EngMiscSwapWords(EngUInt32* value) {
 }
 
 void EngMiscSwapWords(int* value) {
-    if (!value) return;
-    EngUInt32 bits;
-    memcpy(&bits, value, sizeof(bits));
-    bits = Reverse32(bits);
-    memcpy(value, &bits, sizeof(bits));
+    if (value) ReverseInPlace32(value);
 }
 
 void EngMiscSwapWords(float* value) {
-    if (!value) return;
-    EngUInt32 bits;
-    memcpy(&bits, value, sizeof(bits));
-    bits = Reverse32(bits);
-    memcpy(value, &bits, sizeof(bits));
+    if (value) ReverseInPlace32(value);
 }
 
 void EngMiscSwapBytes(unsigned short* value) {
