@@ -160,29 +160,26 @@ char EngResModes::GetModesAvailable() {
         return 0;
     }
     m_windowed = (_EngResMode*)EngMalloc(sizeof(_EngResMode), __PRETTY_FUNCTION__, 1);
-    m_count = 0;
-    m_setup = 0;
     if (eng_main_device_type == ENG_DEVICE_TYPE_GL) {
         GetModesAvailable_GL();
     }
-    if (m_modes && m_count > 0) {
-        m_setup = 1;
-        return 1;
-    }
-    DebugErrorAlt(__PRETTY_FUNCTION__, "No modes.");
-    Destroy();
-    return 0;
+    return AcceptFilledList(__PRETTY_FUNCTION__);
 }
 
 char EngResModes::SetModesFromRawList(const _EngResRawMode* raw, int raw_count, const _EngResRawMode* current) {
     Destroy();
     m_windowed = (_EngResMode*)EngMalloc(sizeof(_EngResMode), __PRETTY_FUNCTION__, 1);
     FillFromRawList(raw, raw_count, current);
+    return AcceptFilledList(__PRETTY_FUNCTION__);
+}
+
+// A filled list with modes is set up; one without is logged and released.
+char EngResModes::AcceptFilledList(const char* caller) {
     if (m_modes && m_count > 0) {
         m_setup = 1;
         return 1;
     }
-    DebugErrorAlt(__PRETTY_FUNCTION__, "No modes.");
+    DebugErrorAlt(caller, "No modes.");
     Destroy();
     return 0;
 }

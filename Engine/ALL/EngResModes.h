@@ -83,6 +83,7 @@ private:
     char GetWindowedModeDetails_GL(int* width, int* height, int* bits_per_pixel, int* refresh_rate);
     char EnsureWindowedModeOk_GL(int* width, int* height, int* bits_per_pixel, int* refresh_rate);
     char FillFromRawList(const _EngResRawMode* raw, int raw_count, const _EngResRawMode* current);
+    char AcceptFilledList(const char* caller);
     char IsModeInList(const _EngResMode* mode) const;
     char CheckSetup(const char* caller);
     char CheckModeQuery(const char* caller, const int* width, const int* height, const int* bits_per_pixel) const;
