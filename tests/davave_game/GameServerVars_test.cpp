@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "FixedMaxCards/CardGroup_FixedMaxCards.h"
@@ -184,6 +185,7 @@ TEST(GameServerVarsTest, DealtCardsComeFromTheDecksEndRoundTheTable) {
 
 struct BadRecord {
     const char* what;
+    const char* reason;  // as the refusal names it
     std::function<void(GameServerVars*)> spoil;
 };
 
@@ -192,60 +194,66 @@ TEST(GameServerVarsTest, CheckRefusesEveryOverrun) {
     GameServerVars good = SampleVars();
     ASSERT_EQ(1, GameServerVarsCheck(&good, "test"));
     const BadRecord cases[] = {
-        {"two players", [](GameServerVars* v) { v->num_players = 2; }},
-        {"five players", [](GameServerVars* v) { v->num_players = 5; }},
-        {"name without end", [](GameServerVars* v) { memset(v->players[1].name, 'x', 20); }},
-        {"unused seat name without end", [](GameServerVars* v) { memset(v->players[4].name, 'x', 20); }},
-        {"seat type", [](GameServerVars* v) { v->players[2].type = 3; }},
-        {"computer slot", [](GameServerVars* v) { v->players[2].comp_index = 5; }},
-        {"progress", [](GameServerVars* v) { v->players[0].progress = 3; }},
-        {"cards per hand", [](GameServerVars* v) { v->cards_per_hand = 18; }},
-        {"deal larger than the deck", [](GameServerVars* v) { v->cards_per_hand = 14; }},
-        {"cards to pass", [](GameServerVars* v) { v->cards_to_pass = 4; }},
-        {"deck count", [](GameServerVars* v) { v->deck_num = 53; }},
-        {"hand count", [](GameServerVars* v) { v->piles[1].hand_num = 18; }},
-        {"negative hand count", [](GameServerVars* v) { v->piles[1].hand_num = -1; }},
-        {"pass pile count", [](GameServerVars* v) { v->piles[1].pass_num = 4; }},
-        {"play pile count", [](GameServerVars* v) { v->piles[1].play_num = 2; }},
-        {"win pile count", [](GameServerVars* v) { v->piles[1].win_num = 53; }},
-        {"cards at an unused seat", [](GameServerVars* v) { v->piles[4].win_num = 1; }},
-        {"card rank", [](GameServerVars* v) { v->piles[2].hand[3].rank = 15; }},
-        {"low ace", [](GameServerVars* v) { v->piles[2].hand[3].rank = 1; }},
-        {"card suit", [](GameServerVars* v) { v->piles[2].hand[3].suit = 4; }},
-        {"card held twice", [](GameServerVars* v) { v->piles[2].hand[3] = v->piles[1].hand[0]; }},
-        {"dealer", [](GameServerVars* v) { v->dealer = 4; }},
-        {"main state", [](GameServerVars* v) { v->main_state = 6; }},
-        {"pass target", [](GameServerVars* v) { v->pass[1].to_player = 4; }},
-        {"pass count", [](GameServerVars* v) { v->pass[1].num_chosen = 4; }},
-        {"pass code", [](GameServerVars* v) { v->pass_code = 6; }},
-        {"trick number", [](GameServerVars* v) { v->play.round = 18; }},
-        {"trick leader", [](GameServerVars* v) { v->play.leader = 4; }},
-        {"seat to play", [](GameServerVars* v) { v->prev_play.cur_player = -1; }},
-        {"tricks logged", [](GameServerVars* v) { v->play.num_logged = 18; }},
-        {"trick log winner", [](GameServerVars* v) {
+        {"two players", "players", [](GameServerVars* v) { v->num_players = 2; }},
+        {"five players", "players", [](GameServerVars* v) { v->num_players = 5; }},
+        {"name without end", "name not terminated",
+         [](GameServerVars* v) { memset(v->players[1].name, 'x', 20); }},
+        {"unused seat name without end", "name not terminated",
+         [](GameServerVars* v) { memset(v->players[4].name, 'x', 20); }},
+        {"seat type", "seat record", [](GameServerVars* v) { v->players[2].type = 3; }},
+        {"computer slot", "seat record", [](GameServerVars* v) { v->players[2].comp_index = 5; }},
+        {"progress", "seat record", [](GameServerVars* v) { v->players[0].progress = 3; }},
+        {"cards per hand", "cards per hand or to pass", [](GameServerVars* v) { v->cards_per_hand = 18; }},
+        {"deal larger than the deck", "cards per hand or to pass", [](GameServerVars* v) { v->cards_per_hand = 14; }},
+        {"cards to pass", "cards per hand or to pass", [](GameServerVars* v) { v->cards_to_pass = 4; }},
+        {"deck count", "deck", [](GameServerVars* v) { v->deck_num = 53; }},
+        {"hand count", "hand", [](GameServerVars* v) { v->piles[1].hand_num = 18; }},
+        {"negative hand count", "hand", [](GameServerVars* v) { v->piles[1].hand_num = -1; }},
+        {"pass pile count", "pass pile", [](GameServerVars* v) { v->piles[1].pass_num = 4; }},
+        {"play pile count", "play pile", [](GameServerVars* v) { v->piles[1].play_num = 2; }},
+        {"win pile count", "win pile", [](GameServerVars* v) { v->piles[1].win_num = 53; }},
+        {"cards at an unused seat", "cards at an empty seat", [](GameServerVars* v) { v->piles[4].win_num = 1; }},
+        {"card rank", "hand", [](GameServerVars* v) { v->piles[2].hand[3].rank = 15; }},
+        {"low ace", "hand", [](GameServerVars* v) { v->piles[2].hand[3].rank = 1; }},
+        {"card suit", "hand", [](GameServerVars* v) { v->piles[2].hand[3].suit = 4; }},
+        {"card held twice", "card held twice",
+         [](GameServerVars* v) { v->piles[2].hand[3] = v->piles[1].hand[0]; }},
+        {"dealer", "dealer", [](GameServerVars* v) { v->dealer = 4; }},
+        {"main state", "main state", [](GameServerVars* v) { v->main_state = 6; }},
+        {"pass target", "pass target", [](GameServerVars* v) { v->pass[1].to_player = 4; }},
+        {"pass count", "pass count", [](GameServerVars* v) { v->pass[1].num_chosen = 4; }},
+        {"pass code", "pass code or play set-up", [](GameServerVars* v) { v->pass_code = 6; }},
+        {"trick number", "trick number", [](GameServerVars* v) { v->play.round = 18; }},
+        {"trick leader", "leader or current seat", [](GameServerVars* v) { v->play.leader = 4; }},
+        {"seat to play", "leader or current seat", [](GameServerVars* v) { v->prev_play.cur_player = -1; }},
+        {"tricks logged", "tricks logged", [](GameServerVars* v) { v->play.num_logged = 18; }},
+        {"trick log winner", "trick log seats", [](GameServerVars* v) {
              v->play.num_logged = 1;
              v->play.log[0].winner = 7;
          }},
-        {"played card", [](GameServerVars* v) {
+        {"played card", "trick card", [](GameServerVars* v) {
              v->play.players[1].played = 1;
              v->play.players[1].card = {5, 5};
          }},
-        {"moon choice awaited", [](GameServerVars* v) { v->play.waiting_shoot = 5; }},
-        {"winners", [](GameServerVars* v) { v->num_winners = 5; }},
-        {"winner seat", [](GameServerVars* v) {
+        {"moon choice awaited", "moon choice awaited", [](GameServerVars* v) { v->play.waiting_shoot = 5; }},
+        {"winners", "game over, winners or losers", [](GameServerVars* v) { v->num_winners = 5; }},
+        {"winner seat", "winner", [](GameServerVars* v) {
              v->num_winners = 1;
              v->winners[0] = 4;
          }},
-        {"history count", [](GameServerVars* v) { v->history_num = 51; }},
-        {"shooter", [](GameServerVars* v) { v->shooters[0] = 4; }},
-        {"hands played", [](GameServerVars* v) { v->hands_played = -1; }},
+        {"history count", "history or hands played", [](GameServerVars* v) { v->history_num = 51; }},
+        {"shooter", "moon shooter", [](GameServerVars* v) { v->shooters[0] = 4; }},
+        {"hands played", "history or hands played", [](GameServerVars* v) { v->hands_played = -1; }},
     };
     for (const BadRecord& c : cases) {
         GameServerVars v = good;
         c.spoil(&v);
         const GameServerVars before = v;
+        ResetLogForTest();
         EXPECT_EQ(0, GameServerVarsCheck(&v, "test")) << c.what;
         EXPECT_EQ(0, memcmp(&before, &v, sizeof(v))) << c.what;
+        EXPECT_TRUE(LogContains(std::string("test: bad record: ") + c.reason + " ("))
+            << c.what << ": refused for its own fault";
     }
     EXPECT_TRUE(LogContains("test: bad record"));
 }
