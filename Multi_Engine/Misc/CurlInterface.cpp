@@ -188,12 +188,30 @@ char CurlInterface::MakeHandle(const char* signature) {
 
 // The options that every transfer of the object carries; a close asked from another thread stops the transfer
 // at libcurl's next progress report.
-char CurlInterface::SetCommonOptions(int timeout) {
+char CurlInterface::SetCommonOptions() {
     return (CurlInterface_SetSafeOptions(m_curl_e) &&
             curl_easy_setopt(m_curl_e, CURLOPT_IPRESOLVE, CURL_IPRESOLVE_V4) == CURLE_OK &&
             curl_easy_setopt(m_curl_e, CURLOPT_NOPROGRESS, 0L) == CURLE_OK)
                ? 1
                : 0;
+}
+
+CURLcode CurlInterface::SetDownloadOptions(const std::string& address, curl_write_callback write, int timeout,
+                                           int* step) {
+    const long bound = Bound(timeout);
+    CURLcode code = CURLE_OK;
+    if ((code = curl_easy_setopt(m_curl_e, CURLOPT_WRITEDATA, this)) == CURLE_OK && ++*step &&
+        (code = curl_easy_setopt(m_curl_e, CURLOPT_WRITEFUNCTION, write)) == CURLE_OK && ++*step &&
+        (code = curl_easy_setopt(m_curl_e, CURLOPT_URL, address.c_str())) == CURLE_OK && ++*step &&
+        (code = curl_easy_setopt(m_curl_e, CURLOPT_TIMEOUT, bound)) == CURLE_OK && ++*step &&
+        (code = curl_easy_setopt(m_curl_e, CURLOPT_CONNECTTIMEOUT, bound)) == CURLE_OK && ++*step) {
+        code = SetCommonOptions() &&
+                       curl_easy_setopt(m_curl_e, CURLOPT_XFERINFOFUNCTION, DownloadProgressCB_Static) == CURLE_OK &&
+                       curl_easy_setopt(m_curl_e, CURLOPT_XFERINFODATA, this) == CURLE_OK
+                   ? CURLE_OK
+                   : CURLE_FAILED_INIT;
+    }
+    return code;
 }
 
 void CurlInterface::DropFile(char delete_it, const char* path) {
@@ -379,26 +397,14 @@ char CurlInterface::DoDownloadFromUrl(const char* signature, const char* url, co
     CURLcode code = CURLE_OK;
     {
         Hold hold(m_mutex);
-        const bool post = body && body_size > 0;
-        long bound = Bound(timeout);
-        if ((code = curl_easy_setopt(m_curl_e, CURLOPT_WRITEDATA, this)) == CURLE_OK && ++step &&
-            (code = curl_easy_setopt(m_curl_e, CURLOPT_WRITEFUNCTION, WriteDataFunctionCB_Static)) == CURLE_OK &&
-            ++step && (code = curl_easy_setopt(m_curl_e, CURLOPT_URL, address.c_str())) == CURLE_OK && ++step &&
-            (code = curl_easy_setopt(m_curl_e, CURLOPT_TIMEOUT, bound)) == CURLE_OK && ++step &&
-            (code = curl_easy_setopt(m_curl_e, CURLOPT_CONNECTTIMEOUT, bound)) == CURLE_OK && ++step) {
-            code = SetCommonOptions(timeout) &&
-                           curl_easy_setopt(m_curl_e, CURLOPT_XFERINFOFUNCTION, DownloadProgressCB_Static) == CURLE_OK &&
-                           curl_easy_setopt(m_curl_e, CURLOPT_XFERINFODATA, this) == CURLE_OK
-                       ? CURLE_OK
-                       : CURLE_FAILED_INIT;
-            if (code == CURLE_OK && post) {
-                step = 6;
-                if ((code = curl_easy_setopt(m_curl_e, CURLOPT_POSTFIELDSIZE, (long)body_size)) == CURLE_OK) {
-                    step = 7;
-                    if ((code = curl_easy_setopt(m_curl_e, CURLOPT_POSTFIELDS, body)) == CURLE_OK) {
-                        step = 8;
-                        code = curl_easy_setopt(m_curl_e, CURLOPT_POST, 1L);
-                    }
+        code = SetDownloadOptions(address, WriteDataFunctionCB_Static, timeout, &step);
+        if (code == CURLE_OK && body && body_size > 0) {
+            step = 6;
+            if ((code = curl_easy_setopt(m_curl_e, CURLOPT_POSTFIELDSIZE, (long)body_size)) == CURLE_OK) {
+                step = 7;
+                if ((code = curl_easy_setopt(m_curl_e, CURLOPT_POSTFIELDS, body)) == CURLE_OK) {
+                    step = 8;
+                    code = curl_easy_setopt(m_curl_e, CURLOPT_POST, 1L);
                 }
             }
         }
@@ -480,19 +486,10 @@ char CurlInterface::DownloadFromUrlToFile(const char* url, const char* args, Eng
     CURLcode code = CURLE_OK;
     {
         Hold hold(m_mutex);
-        long bound = Bound(timeout);
-        if ((code = curl_easy_setopt(m_curl_e, CURLOPT_WRITEDATA, this)) == CURLE_OK && ++step &&
-            (code = curl_easy_setopt(m_curl_e, CURLOPT_WRITEFUNCTION, WriteFileFunctionCB_Static)) == CURLE_OK &&
-            ++step && (code = curl_easy_setopt(m_curl_e, CURLOPT_URL, address.c_str())) == CURLE_OK && ++step &&
-            (code = curl_easy_setopt(m_curl_e, CURLOPT_TIMEOUT, bound)) == CURLE_OK && ++step &&
-            (code = curl_easy_setopt(m_curl_e, CURLOPT_CONNECTTIMEOUT, bound)) == CURLE_OK && ++step) {
-            // An error page from the server is no download.
-            code = SetCommonOptions(timeout) &&
-                           curl_easy_setopt(m_curl_e, CURLOPT_FAILONERROR, 1L) == CURLE_OK &&
-                           curl_easy_setopt(m_curl_e, CURLOPT_XFERINFOFUNCTION, DownloadProgressCB_Static) == CURLE_OK &&
-                           curl_easy_setopt(m_curl_e, CURLOPT_XFERINFODATA, this) == CURLE_OK
-                       ? CURLE_OK
-                       : CURLE_FAILED_INIT;
+        code = SetDownloadOptions(address, WriteFileFunctionCB_Static, timeout, &step);
+        // An error page from the server is no download.
+        if (code == CURLE_OK && curl_easy_setopt(m_curl_e, CURLOPT_FAILONERROR, 1L) != CURLE_OK) {
+            code = CURLE_FAILED_INIT;
         }
     }
     if (code == CURLE_OK) {

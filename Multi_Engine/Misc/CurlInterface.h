@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <string>
 
 #include <curl/curl.h>
 
@@ -89,7 +90,10 @@ private:
     // The callbacks' checks: libcurl started and the object set up.
     char CallbackReady(const char* signature) const;
     char MakeHandle(const char* signature);
-    char SetCommonOptions(int timeout);
+    char SetCommonOptions();
+    // The options of a download into memory or a file, in order, stopping at the first that fails; step counts
+    // the options set before the common ones, for the message.
+    CURLcode SetDownloadOptions(const std::string& address, curl_write_callback write, int timeout, int* step);
     void DropFile(char delete_it, const char* path);
     EngUInt32 SkippedNewlines() const;
 

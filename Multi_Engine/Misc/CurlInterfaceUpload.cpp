@@ -67,7 +67,7 @@ char CurlInterface::UploadToUrl(const char* url, const void* data, EngUInt32 siz
         ++step) {
         code = curl_easy_setopt(m_curl_e, CURLOPT_HTTPHEADER, headers);
     }
-    if (code == CURLE_OK && !SetCommonOptions(timeout)) {
+    if (code == CURLE_OK && !SetCommonOptions()) {
         code = CURLE_FAILED_INIT;
     }
     EngMutexUnlock(m_mutex);
