@@ -74,6 +74,16 @@ EngUInt32 EngTgaPackColour(float r, float g, float b, float a) {
            (EngUInt32)ColourByte(b);
 }
 
+void EngTgaWordsToRgba(const EngUInt32* words, size_t count, unsigned char* rgba) {
+    for (size_t i = 0; i < count; i++) {
+        EngUInt32 p = words[i];
+        rgba[i * 4 + 0] = (unsigned char)(p >> 16);
+        rgba[i * 4 + 1] = (unsigned char)(p >> 8);
+        rgba[i * 4 + 2] = (unsigned char)p;
+        rgba[i * 4 + 3] = (unsigned char)(p >> 24);
+    }
+}
+
 EngTga::EngTga() : m_data(nullptr), m_width(0), m_height(0), m_bpp(0), m_size(0) {}
 
 EngTga::EngTga(int width, int height, int bpp) : EngTga() {

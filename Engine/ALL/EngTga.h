@@ -109,3 +109,5 @@ private:
 
 // Packs float colour components (0..1, truncated to bytes) into a pixel word.
 EngUInt32 EngTgaPackColour(float r, float g, float b, float a);
+// Pixel words as the red, green, blue and alpha bytes a texture takes.
+void EngTgaWordsToRgba(const EngUInt32* words, size_t count, unsigned char* rgba);

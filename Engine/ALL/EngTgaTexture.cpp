@@ -114,14 +114,7 @@ char EngTga::FillTexture_GL(EngTexture* texture) {
     if (!texels) {
         return 0;
     }
-    size_t count = (size_t)tw * (size_t)th;
-    for (size_t i = 0; i < count; i++) {
-        EngUInt32 p = m_data[i];
-        texels[i * 4 + 0] = (unsigned char)(p >> 16);
-        texels[i * 4 + 1] = (unsigned char)(p >> 8);
-        texels[i * 4 + 2] = (unsigned char)p;
-        texels[i * 4 + 3] = (unsigned char)(p >> 24);
-    }
+    EngTgaWordsToRgba(m_data, (size_t)tw * (size_t)th, texels);
     char ok = gl->UpdateTextureFromAllocatedImageData();
     gl->FreeAllocatedTextureImageData();
     return ok;

@@ -195,13 +195,7 @@ char EngTextureGL::LoadFromFileToMemory(const char* file, char want_alpha, char 
             DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_OMEM);
             return 0;
         }
-        for (size_t i = 0; i < count; i++) {
-            EngUInt32 p = image->m_data[i];
-            pixels[i * 4 + 0] = (unsigned char)(p >> 16);
-            pixels[i * 4 + 1] = (unsigned char)(p >> 8);
-            pixels[i * 4 + 2] = (unsigned char)p;
-            pixels[i * 4 + 3] = (unsigned char)(p >> 24);
-        }
+        EngTgaWordsToRgba(image->m_data, count, pixels);
         w = image->m_width;
         h = image->m_height;
         n = 4;
