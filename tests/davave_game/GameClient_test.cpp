@@ -439,6 +439,8 @@ TEST_F(GameClientTest, SmallStateMessagesAreCheckedBeforeTheyAreTaken) {
             << c.name;
         if (!c.result) {
             EXPECT_EQ(0, memcmp(&before, client.GetVars(), sizeof(before))) << c.name << ": the copy is unchanged";
+        } else {
+            EXPECT_NE(0, memcmp(&before, client.GetVars(), sizeof(before))) << c.name << ": the copy took it";
         }
     }
 }
