@@ -11,7 +11,6 @@ EngTimerThread::EngTimerThread(EngTimerCallback callback, void* user_data, doubl
     : EngThread("EngTimerThread", 0, 0),
       m_callback(callback),
       m_user_data(user_data),
-      m_first_fire(first_fire),
       m_interval(interval),
       m_max_count(max_count),
       m_state(STATE_NEW),
@@ -32,10 +31,9 @@ char EngTimerThread::TickCB() {
     double now = EngMainGetCurrentTimeWithoutUpdatingGlobalCurrentTime();
     char state = m_state;
     if (state == STATE_WAITING) {
-        if (now < m_first_fire) {
+        if (now < m_next_fire) {
             return 1;
         }
-        m_next_fire = m_first_fire;
         m_state = STATE_RUNNING;
         state = STATE_RUNNING;
     }

@@ -28,11 +28,11 @@ public:
 private:
     EngTimerCallback m_callback;
     void* m_user_data;
-    double m_first_fire;
     double m_interval;
     EngUInt32 m_max_count;
     std::atomic<char> m_state;
     std::atomic<EngUInt32> m_count;
+    // The first fire until it comes, then each next one.
     double m_next_fire;
 };
 
