@@ -10,6 +10,7 @@
 #include "EngProgram.h"
 #include "EngWindow.h"
 #include "EngWindowGlobals.h"
+#include "TextFile.h"
 
 namespace {
 
@@ -21,12 +22,7 @@ SDL_Window* Sdl(void* window) {
 void Latin1ToUtf8(const char* in, char* out, size_t size) {
     size_t n = 0;
     for (const unsigned char* p = (const unsigned char*)in; *p && n + 3 < size; p++) {
-        if (*p < 0x80) {
-            out[n++] = (char)*p;
-        } else {
-            out[n++] = (char)(0xC0 | (*p >> 6));
-            out[n++] = (char)(0x80 | (*p & 0x3F));
-        }
+        n += (size_t)UtoUTF8(*p, (unsigned char*)out + n);
     }
     out[n] = 0;
 }
