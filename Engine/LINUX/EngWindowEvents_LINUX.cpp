@@ -104,8 +104,7 @@ char EngWindow::EventsInit_LINUX() {
 }
 
 void EngWindow::EventsExit_LINUX() {
-    m_events_stopped = 1;
-    if (m_program) m_program->SetExitingFlag();
+    EventsStopLoop_LINUX();
 }
 
 void EngWindow::EventsStopLoop_LINUX() {
