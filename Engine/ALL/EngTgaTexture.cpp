@@ -22,6 +22,16 @@ unsigned char* ReadBackRgba(const char* signature, EngTextureGL* gl) {
     return texels;
 }
 
+// The GL side of a texture that is ok and not empty, else null with the reason logged. A texture that is ok
+// always has its GL side.
+EngTextureGL* UsableGL(const char* signature, EngTexture* texture) {
+    if (!texture->IsOk() || texture->GetWidth() <= 0 || texture->GetHeight() <= 0) {
+        DebugErrorAlt(signature, "Invalid texure");
+        return nullptr;
+    }
+    return texture->GetGL();
+}
+
 }  // namespace
 
 char EngTga::CreateFromTexture(EngTexture* texture) {
@@ -57,10 +67,6 @@ char EngTga::FillFromTexture_GL(int sx, int sy, int sw, int sh, EngTexture* text
         return 0;
     }
     EngTextureGL* gl = texture->GetGL();
-    if (!gl) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Invalid GL texture");
-        return 0;
-    }
     if (sw == -1) {
         sw = texture->GetWidth();
     }
@@ -95,13 +101,8 @@ char EngTga::FillTexture_GL(EngTexture* texture) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "Invalid parameters");
         return 0;
     }
-    if (texture->GetWidth() <= 0 || texture->GetHeight() <= 0) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Invalid texure");
-        return 0;
-    }
-    EngTextureGL* gl = texture->GetGL();
+    EngTextureGL* gl = UsableGL(__PRETTY_FUNCTION__, texture);
     if (!gl) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Invalid texture (2)");
         return 0;
     }
     int tw = gl->GetWidth(), th = gl->GetHeight(), tb = gl->GetNumChannels() * 8;
@@ -125,13 +126,8 @@ char EngTga::UpdateTexCharBufferFromGlTexture_GL(EngTexture* texture, unsigned c
         DebugErrorAlt(__PRETTY_FUNCTION__, "Invalid parameters");
         return 0;
     }
-    if (!texture->IsOk() || texture->GetWidth() <= 0 || texture->GetHeight() <= 0) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Invalid texure");
-        return 0;
-    }
-    EngTextureGL* gl = texture->GetGL();
+    EngTextureGL* gl = UsableGL(__PRETTY_FUNCTION__, texture);
     if (!gl) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Invalid texture (2)");
         return 0;
     }
     size_t count = (size_t)gl->GetWidth() * (size_t)gl->GetHeight();
