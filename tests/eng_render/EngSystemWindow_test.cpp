@@ -1,6 +1,7 @@
 // Tests of the system calls that reach the real main window: moving it, drawing outside the loop, waiting.
 #include <gtest/gtest.h>
 
+#include "EngDevice.h"
 #include "EngMain.h"
 #include "EngSystem.h"
 #include "EngWindow.h"
@@ -23,10 +24,19 @@ TEST_F(SystemWindowTest, MoveMainWindowPlacesItsContent) {
     }
 }
 
+// The program's drawing reaches the real device: its clear colour is the one the device holds afterwards.
 TEST_F(SystemWindowTest, RenderOutsideTheLoopOnTheRealDevice) {
-    EngMiscRenderAndSwapBuffers(1, 1);
-    EngMiscRenderAndSwapBuffers(1, 0);
-    EXPECT_EQ(0, CountGLErrors());
+    for (char measure : {1, 0}) {
+        SCOPED_TRACE(measure ? "measured" : "not measured");
+        Device()->SetClearColour(0.0f, 0.0f, 0.0f);
+        EngMiscRenderAndSwapBuffers(1, measure);
+        _ColourRGB colour;
+        Device()->GetClearColour(&colour);
+        EXPECT_FLOAT_EQ(0.2f, colour.r);
+        EXPECT_FLOAT_EQ(0.4f, colour.g);
+        EXPECT_FLOAT_EQ(0.3f, colour.b);
+        EXPECT_EQ(0, CountGLErrors());
+    }
 }
 
 TEST_F(SystemWindowTest, SleepKeepsTheWindowAnswering) {
