@@ -12,15 +12,14 @@ namespace {
 
 std::string test_ca_file;
 
-// The reply after one leading newline, or two when the second byte is a newline too.
-EngUInt32 LeadingNewlines(const char* data, EngUInt32 size) {
+}  // namespace
+
+EngUInt32 EngInternetCountLeadingNewlines(const char* data, EngUInt32 size) {
     if (size > 0 && data[0] == '\n') {
         return (size > 1 && data[1] == '\n') ? 2 : 1;
     }
     return 0;
 }
-
-}  // namespace
 
 void EngInternetSetTestCaFile(const char* path) {
     test_ca_file = path ? path : "";
@@ -163,7 +162,7 @@ char* EngInternet::GetData() {
         DebugErrorAlt(__PRETTY_FUNCTION__, "No Data");
         return nullptr;
     }
-    return m_data + (m_skip_newlines ? LeadingNewlines(m_data, m_received) : 0);
+    return m_data + (m_skip_newlines ? EngInternetCountLeadingNewlines(m_data, m_received) : 0);
 }
 
 const char* EngInternet::GetErrorText() const {

@@ -22,6 +22,9 @@ char EngInternetConnectAndReadURL(const char* url, char* buffer, EngUInt32 size,
 char EngInternetConnectAndReadURL_LINUX(const char* url, char* buffer, EngUInt32 size, EngUInt32* received,
                                         char* error_text, const char* prefix, int timeout, char flag);
 
+// The leading newlines a reply of size bytes skips on request: one, or two when the second byte is one too.
+EngUInt32 EngInternetCountLeadingNewlines(const char* data, EngUInt32 size);
+
 // New strings that the caller releases with EngFree.
 char* EngInternetURLEncodeString(const char* text);
 char* EngInternetURLDecodeString(const char* text);

@@ -320,10 +320,7 @@ char CurlInterface::ExitWithWait() {
 }
 
 EngUInt32 CurlInterface::SkippedNewlines() const {
-    if (!m_skip_newlines || !m_buffer || m_received == 0 || m_buffer[0] != '\n') {
-        return 0;
-    }
-    return (m_received > 1 && m_buffer[1] == '\n') ? 2 : 1;
+    return m_skip_newlines && m_buffer ? EngInternetCountLeadingNewlines(m_buffer, m_received) : 0;
 }
 
 char* CurlInterface::GetDownloadedData() {
