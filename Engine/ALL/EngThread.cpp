@@ -36,6 +36,8 @@ struct EngThreadShared {
     std::atomic<char> worker_id_set{0};
 
     bool CalledByWorker() const { return worker_id_set.load() && pthread_equal(pthread_self(), worker_id); }
+    // Whether the calling side, owner or worker, holds the mutex.
+    std::atomic<char>& CallerHolds() { return CalledByWorker() ? worker_holds : owner_holds; }
 
     EngThreadShared() : mutex(), id(), name(), debug_level(0), worker_id() {}
     ~EngThreadShared() { pthread_mutex_destroy(&mutex); }
@@ -368,7 +370,7 @@ char EngThread::HasMutex() {
     if (State() == 0) {
         return 0;
     }
-    return m_shared->CalledByWorker() ? m_shared->worker_holds.load() : m_shared->owner_holds.load();
+    return m_shared->CallerHolds().load();
 }
 
 void EngThread::SetThreadTickCallback(char (*callback)(void*), void* user_data) {
@@ -412,7 +414,7 @@ char EngThread::WaitForMutex() {
         return 0;
     }
     std::shared_ptr<EngThreadShared> sh = m_shared;
-    std::atomic<char>& holds = sh->CalledByWorker() ? sh->worker_holds : sh->owner_holds;
+    std::atomic<char>& holds = sh->CallerHolds();
     if (holds) {
         printf("Error: EngThread::WaitForMutex - Already have mutex\n");
         return 0;
@@ -448,7 +450,7 @@ void EngThread::DoneWithMutex() {
         return;
     }
     std::shared_ptr<EngThreadShared> sh = m_shared;
-    std::atomic<char>& holds = sh->CalledByWorker() ? sh->worker_holds : sh->owner_holds;
+    std::atomic<char>& holds = sh->CallerHolds();
     if (!holds) {
         DebugErrorQuickAlt(__PRETTY_FUNCTION__, "Don't have mutex");
         return;
