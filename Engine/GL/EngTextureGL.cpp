@@ -201,12 +201,7 @@ char EngTextureGL::LoadFromFileToMemory(const char* file, char want_alpha, char 
         n = 4;
     } else {
         euint size = 0;
-        unsigned char* bytes = nullptr;
-        EngFile probe;
-        if (probe.OpenForReading(file, 0, 1)) {
-            probe.Close();
-            bytes = (unsigned char*)EngFileReadFileContentsToMemory(file, 0, 0, &size);
-        }
+        unsigned char* bytes = (unsigned char*)EngFileReadFileContentsToMemory(file, 0, 0, &size);
         char is_jpeg = (bytes && size <= 0x7FFFFFFFu) ? EngTextureIsJpegData(bytes, (int)size) : 0;
         const char* reason = "";
         if (is_jpeg && !EngJpegIsFilled()) {
