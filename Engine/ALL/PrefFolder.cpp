@@ -126,6 +126,16 @@ char StoreFolderName(const char* signature, const char* name, char* store) {
     return 1;
 }
 
+// The log file's name: log_filename, or "LogFile.txt" when it is null or not a safe name (logged).
+const char* LogFileName(const char* signature, const char* log_filename) {
+    const char* name = log_filename ? log_filename : kDefaultLogFile;
+    if (!PrefFolderIsSafeName(name)) {
+        DebugErrorAlt(signature, "Invalid file name <%s>", name);
+        name = kDefaultLogFile;
+    }
+    return name;
+}
+
 char* NewPathBuffer() {
     return (char*)EngMalloc(PREF_FOLDER_OBJECT_BUFFER_SIZE, nullptr, 1);
 }
@@ -195,11 +205,7 @@ char* PrefFolderSetup(const char* folder_name, char set_log, const char* log_fil
 }
 
 char PrefFolderSetDebugLogFile(const char* log_filename) {
-    const char* name = log_filename ? log_filename : kDefaultLogFile;
-    if (!PrefFolderIsSafeName(name)) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Invalid file name <%s>", name);
-        name = kDefaultLogFile;
-    }
+    const char* name = LogFileName(__PRETTY_FUNCTION__, log_filename);
     PrefFolderGetMainFolder();
     if (!JoinPath(pf_buffer2, sizeof(pf_buffer2), pf_buffer, name)) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "Path too long <%s/%s>", pf_buffer, name);
@@ -326,11 +332,7 @@ char* PrefFolder::Setup(const char* folder_name, char set_log, const char* log_f
 }
 
 char PrefFolder::SetDebugLogFile(const char* log_filename) {
-    const char* name = log_filename ? log_filename : kDefaultLogFile;
-    if (!PrefFolderIsSafeName(name)) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Invalid file name <%s>", name);
-        name = kDefaultLogFile;
-    }
+    const char* name = LogFileName(__PRETTY_FUNCTION__, log_filename);
     char* folder = GetMainFolder();
     char* path = NewPathBuffer();
     char ok = 0;
