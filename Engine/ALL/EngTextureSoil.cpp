@@ -35,6 +35,10 @@ unsigned LE16(const unsigned char* p) {
     return (unsigned)(p[0] | (p[1] << 8));
 }
 
+int GifTest(const stbi_uc* b, int len) {
+    return (len >= 6 && (memcmp(b, "GIF87a", 6) == 0 || memcmp(b, "GIF89a", 6) == 0)) ? 1 : 0;
+}
+
 // The decoders compute buffer sizes in int: sides from the header are checked here first.
 char HeaderSizeIsSane(const unsigned char* b, int len) {
     if (len >= 24 && memcmp(b, "\x89PNG\r\n\x1a\n", 8) == 0) {
@@ -70,7 +74,8 @@ char HeaderSizeIsSane(const unsigned char* b, int len) {
         }
         return 0;
     }
-    if (len >= 6 && (memcmp(b, "GIF87a", 6) == 0 || memcmp(b, "GIF89a", 6) == 0)) {
+    if (GifTest(b, len)) {
+        // The GIF loader checks its own sizes.
         return 1;
     }
     if (stbi_jpeg_test_memory(b, len)) {
@@ -99,10 +104,6 @@ int GifRead(GifFileType* gif, GifByteType* out, int n) {
         r->pos += n;
     }
     return n < 0 ? 0 : n;
-}
-
-int GifTest(const stbi_uc* b, int len) {
-    return (len >= 6 && (memcmp(b, "GIF87a", 6) == 0 || memcmp(b, "GIF89a", 6) == 0)) ? 1 : 0;
 }
 
 // Converts RGBA pixels to the requested channel count (0 keeps them), in a new block.
