@@ -15,11 +15,6 @@ EngLinkedList::~EngLinkedList() {
 
 void EngLinkedList::Exit() {
     ReleaseAll();
-    m_count = 0;
-    m_first = nullptr;
-    m_last = nullptr;
-    m_current = nullptr;
-    m_current_index = -1;
 }
 
 void EngLinkedList::SetElementConstantSize(EngInt32 size) {
