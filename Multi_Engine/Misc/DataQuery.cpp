@@ -119,11 +119,9 @@ DataQueryResult* DataDoQueryURL(const char* url, const char* data, const char* p
         return nullptr;
     }
     char ok;
-    if (post && data) {
-        ok = client->DownloadFromUrlUsingPost(url, nullptr, max_bytes, data, (EngUInt32)strlen(data), 1,
-                                              DATA_QUERY_TIMEOUT, nullptr);
-    } else if (post) {
-        ok = client->DownloadFromUrlUsingPost(url, nullptr, max_bytes, nullptr, 0, 1, DATA_QUERY_TIMEOUT, nullptr);
+    if (post) {
+        EngUInt32 size = data ? (EngUInt32)strlen(data) : 0;
+        ok = client->DownloadFromUrlUsingPost(url, nullptr, max_bytes, data, size, 1, DATA_QUERY_TIMEOUT, nullptr);
     } else {
         ok = client->DownloadFromUrl(url, data, max_bytes, 1, DATA_QUERY_TIMEOUT, nullptr);
     }
