@@ -8,10 +8,8 @@
 #include "EngWindowGlobals.h"
 
 float EngFont::LetterAdvance(ENG_UCHAR ch) const {
-    if (!m_letters || (int)ch >= m_char_count || !m_letters[ch].present) {
-        return 0;
-    }
-    return m_letters[ch].advance;
+    const EngFontLetter* letter = GetLetter(ch);
+    return letter ? letter->advance : 0;
 }
 
 float EngFont::DrawStringPartAlignGetYPos(float y, char v_align) {

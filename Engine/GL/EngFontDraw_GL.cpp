@@ -189,10 +189,11 @@ void DisplayProjMatrix(char* title) {
 }
 
 float EngFont::DrawLetter_GL(ENG_UCHAR ch) {
-    if (!m_letters || (int)ch >= m_char_count || !m_letters[ch].present) {
+    const EngFontLetter* letter = GetLetter(ch);
+    if (!letter) {
         return 0;
     }
-    const EngFontLetter& l = m_letters[ch];
+    const EngFontLetter& l = *letter;
     glBindTexture(GL_TEXTURE_2D, m_sheet_textures[l.sheet]);
     glPushMatrix();
     glTranslatef(l.x_offset, l.y_offset, 0);
