@@ -12,6 +12,7 @@
 #include "EngWindow.h"
 #include "EngWindowGlobals.h"
 #include "EngWindowLink.h"
+#include "GLTestFixture.h"
 #include "LogCapture.h"
 #include "RecordingProgram.h"
 #include "XInput.h"
@@ -28,14 +29,7 @@ protected:
         ResetLogForTest();
         EngWindowInstallProgramLink();
         program_ = new RecordingProgram();
-        EngCreateWindowParms parms = {};
-        parms.x = 0;
-        parms.y = 0;
-        parms.width = 640;
-        parms.height = 480;
-        parms.bit_depth = 32;
-        parms.windowed = 1;
-        parms.refresh_rate = 60;
+        EngCreateWindowParms parms = TestWindowParms(640, 480, 1);
         parms.double_click_messages = double_clicks_;
         ASSERT_EQ(1, program_->CreateMainWindowAndDevice("input test", &parms));
         xid_ = std::to_string(xinput::XWindowOf(eng_main_window->GetPlatformWindow_LINUX()));

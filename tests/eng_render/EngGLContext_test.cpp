@@ -33,12 +33,7 @@ protected:
     // The window alone, as the program makes it before its device. The grab is checked by its flag: X only
     // grabs for a window with the keyboard focus, which nothing gives it here.
     EngWindow* MakeWindow(char windowed) {
-        EngCreateWindowParms parms = {};
-        parms.width = 640;
-        parms.height = 480;
-        parms.bit_depth = 32;
-        parms.windowed = windowed;
-        parms.refresh_rate = 60;
+        EngCreateWindowParms parms = TestWindowParms(640, 480, windowed);
         char result = 0;
         return program_->CreateMainWindow("context test", &parms, &result);
     }

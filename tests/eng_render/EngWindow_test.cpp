@@ -15,6 +15,7 @@
 #include "EngWindow.h"
 #include "EngWindowGlobals.h"
 #include "EngWindowLink.h"
+#include "GLTestFixture.h"
 #include "LogCapture.h"
 #include "RecordingProgram.h"
 
@@ -47,14 +48,7 @@ protected:
     static double FakeNow() { return fake_now; }
 
     EngWindow* Open(int width, int height, char windowed = 1) {
-        EngCreateWindowParms parms = {};
-        parms.x = 0;
-        parms.y = 0;
-        parms.width = width;
-        parms.height = height;
-        parms.bit_depth = 32;
-        parms.windowed = windowed;
-        parms.refresh_rate = 60;
+        EngCreateWindowParms parms = TestWindowParms(width, height, windowed);
         if (program_->CreateMainWindowAndDevice("window test", &parms) != 1) return nullptr;
         return eng_main_window;
     }

@@ -31,14 +31,7 @@ std::string ExecutableFolder() {
 void GLTestFixture::SetUp() {
     EngWindowInstallProgramLink();
     program_ = new GLTestProgram();
-    EngCreateWindowParms parms = {};
-    parms.x = 0;
-    parms.y = 0;
-    parms.width = window_width_;
-    parms.height = window_height_;
-    parms.bit_depth = 32;
-    parms.windowed = 1;
-    parms.refresh_rate = 60;
+    EngCreateWindowParms parms = TestWindowParms(window_width_, window_height_, 1);
     parms.anti_aliasing = anti_aliasing_;
     ASSERT_EQ(1, program_->CreateMainWindowAndDevice("GL test", &parms)) << "no window or device";
     ASSERT_NE(nullptr, Device());
@@ -125,6 +118,18 @@ void GLTestFixture::FillQuadNdc(float x0, float y0, float x1, float y1, float r,
     glVertex2f(x0, y1);
     glEnd();
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+EngCreateWindowParms TestWindowParms(int width, int height, char windowed) {
+    EngCreateWindowParms parms = {};
+    parms.x = 0;
+    parms.y = 0;
+    parms.width = width;
+    parms.height = height;
+    parms.bit_depth = 32;
+    parms.windowed = windowed;
+    parms.refresh_rate = 60;
+    return parms;
 }
 
 ::testing::AssertionResult PixelNear(const GLPixel& actual, int r, int g, int b, int tolerance) {

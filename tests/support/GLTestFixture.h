@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "EngProgram.h"
+#include "EngWindowParms.h"
 
 class EngDevice;
 class EngWindow;
@@ -54,6 +55,9 @@ protected:
     int anti_aliasing_ = 0;
     GLTestProgram* program_ = nullptr;
 };
+
+// The creation record the window tests open their windows with: at the top-left corner, 32 bits, 60 Hz.
+EngCreateWindowParms TestWindowParms(int width, int height, char windowed);
 
 // Two pixels match within a tolerance per channel (alpha not compared).
 ::testing::AssertionResult PixelNear(const GLPixel& actual, int r, int g, int b, int tolerance);
