@@ -110,6 +110,34 @@ void ParseObject(const char* text, size_t len, json::Object* obj) {
     *obj = std::move(parsed);
 }
 
+// ParseObject with its exceptions logged under signature, naming path when one is given.
+char ParseLogged(const char* signature, const char* text, size_t len, json::Object* obj, const char* path) {
+    try {
+        ParseObject(text, len, obj);
+        return 1;
+    } catch (const std::exception& e) {
+        if (path) {
+            DebugErrorAlt(signature, "json::Exception <%s> in <%s>", e.what(), path);
+        } else {
+            DebugErrorAlt(signature, "json::Exception <%s>", e.what());
+        }
+    }
+    return 0;
+}
+
+// The checks of the file readers: both arguments given and the file there.
+char FileToReadOk(const char* signature, const json::Object* obj, const char* path) {
+    if (!obj || !path || !path[0]) {
+        DebugStandardError(signature, DEBUG_ERR_BAPA);
+        return 0;
+    }
+    if (!EngFileExists(path)) {
+        DebugErrorAlt(signature, "File does not exist <%s>", path);
+        return 0;
+    }
+    return 1;
+}
+
 // The object's JSON text (UTF-8); 0, logged under signature, when the library refuses it.
 char DumpObject(const char* signature, const json::Object& obj, int indent, std::string* text) {
     try {
@@ -130,22 +158,11 @@ char EngJsonReadObjectFromString(json::Object* obj, const char* text) {
         DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_BAPA);
         return 0;
     }
-    try {
-        ParseObject(text, strlen(text), obj);
-        return 1;
-    } catch (const std::exception& e) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "json::Exception <%s>", e.what());
-    }
-    return 0;
+    return ParseLogged(__PRETTY_FUNCTION__, text, strlen(text), obj, nullptr);
 }
 
 char EngJsonReadObjectFromFile(json::Object* obj, const char* path) {
-    if (!obj || !path || !path[0]) {
-        DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_BAPA);
-        return 0;
-    }
-    if (!EngFileExists(path)) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "File does not exist <%s>", path);
+    if (!FileToReadOk(__PRETTY_FUNCTION__, obj, path)) {
         return 0;
     }
     euint size = 0;
@@ -153,13 +170,7 @@ char EngJsonReadObjectFromFile(json::Object* obj, const char* path) {
     if (!text) {
         return 0;
     }
-    char ok = 0;
-    try {
-        ParseObject(text, size, obj);
-        ok = 1;
-    } catch (const std::exception& e) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "json::Exception <%s> in <%s>", e.what(), path);
-    }
+    char ok = ParseLogged(__PRETTY_FUNCTION__, text, size, obj, path);
     EngFree(text, 0, nullptr);
     return ok;
 }
@@ -214,12 +225,7 @@ char EngJsonWriteCompressedAndEncryptedObjectToFile(const json::Object& obj, con
 }
 
 char EngJsonReadCompressedAndEncryptedObjectFromFile(json::Object* obj, const char* path) {
-    if (!obj || !path || !path[0]) {
-        DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_BAPA);
-        return 0;
-    }
-    if (!EngFileExists(path)) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "File does not exist <%s>", path);
+    if (!FileToReadOk(__PRETTY_FUNCTION__, obj, path)) {
         return 0;
     }
     EngUInt32 size = EngFileGetFileSize(path, 0);
@@ -253,12 +259,7 @@ char EngJsonReadCompressedAndEncryptedObjectFromFile(json::Object* obj, const ch
     if (chars == 0) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "No length in string.");
     } else {
-        try {
-            ParseObject(text, chars, obj);
-            ok = 1;
-        } catch (const std::exception& e) {
-            DebugErrorAlt(__PRETTY_FUNCTION__, "json::Exception <%s> in <%s>", e.what(), path);
-        }
+        ok = ParseLogged(__PRETTY_FUNCTION__, text, chars, obj, path);
     }
     EngFree(text, 0, nullptr);
     return ok;
