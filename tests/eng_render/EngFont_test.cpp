@@ -176,6 +176,17 @@ TEST_F(EngFontTest, TextLandsInsideThePredictedBoxForEachAlignment) {
     EXPECT_LE(x1, (int)(100 + 2 * w) + 4);
     EXPECT_GT(x1 - x0, (int)(2 * w * 0.7f));
     EXPECT_TRUE(PixelNear(ReadPixel((x0 + x1) / 2, y1 - 2), ReadPixel((x0 + x1) / 2, y1 - 2).r, 0, 0, 0));
+    // The text is red: some of it at full strength, none of it with green or blue.
+    std::vector<std::uint8_t> frame = ReadFrame();
+    int brightest = 0, tinted = 0;
+    for (size_t i = 0; i < frame.size(); i += 4) {
+        brightest = std::max(brightest, (int)frame[i]);
+        if (frame[i] > 40 && (frame[i + 1] > 2 || frame[i + 2] > 2)) {
+            tinted++;
+        }
+    }
+    EXPECT_GT(brightest, 200);
+    EXPECT_EQ(0, tinted);
     font.SetScale(0, 2);
     EXPECT_FLOAT_EQ(w, font.GetStringWidth(text));
 

@@ -232,6 +232,12 @@ TEST_F(EngTextureTest, PureAnd3dPlacementAndParts) {
     // A refused pure size keeps the old position.
     t.PositionPure(10, 20, 0, 5);
     EXPECT_TRUE(LogContains("Invalid sizes"));
+    float x = -1, y = -1, w = -1, h = -1;
+    t.GetGL()->GetPosition(&x, &y, &w, &h);
+    EXPECT_EQ(0.0f, x);
+    EXPECT_EQ(0.0f, y);
+    EXPECT_EQ(640.0f, w);
+    EXPECT_EQ(480.0f, h);
 }
 
 TEST_F(EngTextureTest, CornerColoursAndNinePieceFrames) {
