@@ -39,11 +39,11 @@ void EngFont::DoDrawStringPartAlign(float x, float y, char h_align, const ENG_CH
     if (!m_created || !text) {
         return;
     }
-    float w = GetStringWidth(text);
+    // Left-aligned text, the usual case in a frame, needs no measuring.
     if (h_align == 1) {
-        x -= w / 2;
+        x -= GetStringWidth(text) / 2;
     } else if (h_align == 2) {
-        x -= w;
+        x -= GetStringWidth(text);
     }
     char prepared = 0;
     if (prepare) {
