@@ -113,6 +113,11 @@ TEST(Blowfish, KeysShorterThanEightAreRefused) {
     EXPECT_TRUE(LogContains("Invalid key."));
     EXPECT_EQ("12345678", data);
     EXPECT_EQ(1, EngEncryptionEncryptDataUsingBlowfishEncryptionNew("8charkey", &data[0], 8));
+    std::string same = "12345678";
+    ASSERT_EQ(1, EngEncryptionEncryptDataUsingBlowfishEncryption("8charkey", &same[0], 8));
+    EXPECT_EQ(same, data) << "both forms are the same cipher";
+    EXPECT_EQ(1, EngEncryptionDecryptDataUsingBlowfishEncryptionNew("8charkey", &data[0], 8));
+    EXPECT_EQ("12345678", data);
 }
 
 TEST(Blowfish, EcbGivesEqualBlocksEqualOutputAndKeysBeyond72CharactersDoNotCount) {
