@@ -160,7 +160,11 @@ TEST(Zlib, DeflateAndInflateRoundTrip) {
 
     // Compressing one byte needs the 100 bytes of room that the compressor leaves.
     Buffer one(EngZlibCompressData("x", 1, &size, 0));
-    EXPECT_NE(nullptr, one.get());
+    ASSERT_NE(nullptr, one.get());
+    EngUInt32 one_size = 0;
+    Buffer x(EngZlibUncompressData(one.get(), size, &one_size, NO_LIMIT));
+    ASSERT_NE(nullptr, x.get());
+    EXPECT_EQ("x", std::string(x.get(), one_size));
 }
 
 TEST(Zlib, DeflateIntoTooSmallABuffer) {
