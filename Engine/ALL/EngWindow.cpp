@@ -59,8 +59,7 @@ char EngWindow::Create(EngCreateWindowParms* parms) {
     if (rc <= 0) {
         return rc;
     }
-    EngCreateWindowParms copy = *parms;
-    if (!Create_LINUX(&copy)) {
+    if (!Create_LINUX(parms)) {
         return 0;
     }
     m_shown = 1;

@@ -75,7 +75,6 @@ char EngWindow::Create_LINUX(const EngCreateWindowParms* parms) {
         return 0;
     }
     m_platform_ready = 1;
-    m_parms = *parms;
     return 1;
 }
 
@@ -123,7 +122,6 @@ char EngWindow::DoCreateWindow_LINUX(const EngCreateWindowParms* parms) {
     }
     m_sdl_window = window;
     m_sdl_window_id = SDL_GetWindowID(window);
-    m_shown = 1;
     if (parms->windowed) {
         // The window manager may have placed or sized it otherwise.
         SDL_GetWindowSize(window, &width, &height);
