@@ -123,7 +123,6 @@ char EngWindow::DoCreateGraphicsDevice(char create_device) {
                               eng_main_window_bitdepth, eng_main_window_frequency)) {
             return 0;
         }
-        eng_main_device = m_device;
     } else if (!eng_main_device) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "No device.");
         return 0;
