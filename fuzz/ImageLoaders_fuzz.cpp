@@ -1,30 +1,16 @@
 // Fuzz target: the image loaders: TGA files, JPEG files through libjpeg, and the other kinds through SOIL.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "EngFile.h"
 #include "EngMemory.h"
 #include "EngTextureSoil.h"
 #include "EngTga.h"
+#include "FuzzWorkFile.h"
 #include "Jpeg/EngJpeg.h"
 
 namespace {
-
-std::string work_path;
-
-bool Setup() {
-    char dir[] = "/tmp/davave_fuzz_img_XXXXXX";
-    if (!mkdtemp(dir)) {
-        abort();
-    }
-    work_path = std::string(dir) + "/input";
-    return true;
-}
 
 // The first byte picks a signature to put in front, so that short runs reach every decoder.
 std::vector<uint8_t> WithSignature(const uint8_t* data, size_t size) {
@@ -45,16 +31,15 @@ std::vector<uint8_t> WithSignature(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool ready = Setup();
-    if (!ready || size < 1 || size > (1 << 20)) {
+    if (size < 1 || size > (1 << 20)) {
         return 0;
     }
     std::vector<uint8_t> bytes = WithSignature(data, size);
     if (bytes.empty()) {
         return 0;
     }
-    EngFileOpenWriteAndClose(work_path.c_str(), 0, bytes.data(), (EngUInt32)bytes.size());
-    const char* path = work_path.c_str();
+    const char* path = FuzzWorkFilePath();
+    EngFileOpenWriteAndClose(path, 0, bytes.data(), (EngUInt32)bytes.size());
     data = bytes.data();
     size = bytes.size();
 

@@ -1,40 +1,23 @@
 // Fuzz target: the JSON readers, the compressed-and-encrypted JSON file, the encrypted file and the codings.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 #include "EngEncryption.h"
 #include "EngFile.h"
 #include "EngJson.h"
 #include "EngMemory.h"
 #include "EngZlib.h"
+#include "FuzzWorkFile.h"
 
 namespace {
 
-std::string work_dir;
-std::string work_path;
-
-// The run leaves no folder behind.
-void RemoveWorkDir() {
-    unlink(work_path.c_str());
-    rmdir(work_dir.c_str());
-}
-
 bool Setup() {
-    char dir[] = "/tmp/davave_fuzz_XXXXXX";
-    if (!mkdtemp(dir)) {
-        abort();
-    }
-    work_dir = dir;
-    work_path = work_dir + "/input";
-    atexit(RemoveWorkDir);
     return EngEncryptionInit("PLAYER_BOX_TIN") == 1;
 }
 
 void WriteInput(const uint8_t* data, size_t size) {
-    EngFileOpenWriteAndClose(work_path.c_str(), 0, data, (EngUInt32)size);
+    EngFileOpenWriteAndClose(FuzzWorkFilePath(), 0, data, (EngUInt32)size);
 }
 
 }  // namespace
@@ -56,12 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 1:
             // Raw bytes as a compressed-and-encrypted JSON file.
             WriteInput(data, size);
-            EngJsonReadCompressedAndEncryptedObjectFromFile(&obj, work_path.c_str());
+            EngJsonReadCompressedAndEncryptedObjectFromFile(&obj, FuzzWorkFilePath());
             break;
         case 2:
             // The bytes as the file's deciphered content, so that inflate and the parser see them.
-            if (size > 0 && EngEncryptionEncryptAndWriteToFile(work_path.c_str(), data, (EngUInt32)size)) {
-                EngJsonReadCompressedAndEncryptedObjectFromFile(&obj, work_path.c_str());
+            if (size > 0 && EngEncryptionEncryptAndWriteToFile(FuzzWorkFilePath(), data, (EngUInt32)size)) {
+                EngJsonReadCompressedAndEncryptedObjectFromFile(&obj, FuzzWorkFilePath());
             }
             break;
         case 3: {
@@ -73,12 +56,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         case 4:
             WriteInput(data, size);
-            EngJsonReadObjectFromFile(&obj, work_path.c_str());
+            EngJsonReadObjectFromFile(&obj, FuzzWorkFilePath());
             break;
         default: {
             unsigned char record[64];
             WriteInput(data, size);
-            EngEncryptionReadFromFileAndDecrypt(work_path.c_str(), record, size > 16 && size - 16 <= 64 ?
+            EngEncryptionReadFromFileAndDecrypt(FuzzWorkFilePath(), record, size > 16 && size - 16 <= 64 ?
                                                 (EngUInt32)(size - 16) : 5);
             break;
         }
