@@ -69,7 +69,7 @@ protected:
         ResetLogForTest();
     }
 
-    // Clears to a colour with depth and lighting out of the way, in 2D.
+    // Clears the colour and depth buffers, the colour to the one given.
     void ClearTo(float r, float g, float b) {
         Device()->SetClearColour(r, g, b);
         Device()->ClearScreenAndDepthBuffers();
