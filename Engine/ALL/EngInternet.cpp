@@ -147,13 +147,10 @@ char EngInternet::ConnectAndReadURL(const char* url, const char* args, EngUInt32
         m_received = received;
         return 1;
     }
-    // Keep the text for the person across the clean-up.
-    std::string error = m_error ? m_error : "";
-    Exit();
-    m_error = (char*)EngMalloc(ENG_INTERNET_ERROR_TEXT_SIZE, nullptr, 1);
-    if (m_error) {
-        EngSafeStrcpy(m_error, error.c_str(), ENG_INTERNET_ERROR_TEXT_SIZE);
-    }
+    // The text for the person stays; the rest of a failed read goes.
+    EngFree(m_data, 0, nullptr);
+    m_data = nullptr;
+    m_skip_newlines = 0;
     return 0;
 }
 
