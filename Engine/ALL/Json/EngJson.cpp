@@ -18,19 +18,12 @@ char BadArguments(const char* signature) {
     return 0;
 }
 
-// The number at name. A missing member or one of another type is logged only when report is set.
-char ReadNumber(const char* signature, const json::Object* obj, const char* name, double* out, char report) {
+// Runs read, which looks the member name up; a missing member or one of another type is logged only when
+// report is set, any other failure always.
+template <typename Read>
+char ReadMember(const char* signature, const char* name, char report, Read read) {
     try {
-        const json::Value& v = obj->at(name);
-        if (!v.is_number()) {
-            if (report) {
-                DebugErrorAlt(signature, "Exception <[json.exception.type_error.302] type must be number, but is %s> "
-                              "for element <%s>", v.type_name(), name);
-            }
-            return 0;
-        }
-        *out = v.get<double>();
-        return 1;
+        return read();
     } catch (const nlohmann::ordered_json::out_of_range& e) {
         if (report) {
             DebugErrorAlt(signature, "Exception <%s> for element <%s>", e.what(), name);
@@ -43,6 +36,22 @@ char ReadNumber(const char* signature, const json::Object* obj, const char* name
         DebugErrorAlt(signature, "json::Exception <%s>", e.what());
     }
     return 0;
+}
+
+// The number at name. A missing member or one of another type is logged only when report is set.
+char ReadNumber(const char* signature, const json::Object* obj, const char* name, double* out, char report) {
+    return ReadMember(signature, name, report, [&]() -> char {
+        const json::Value& v = obj->at(name);
+        if (!v.is_number()) {
+            if (report) {
+                DebugErrorAlt(signature, "Exception <[json.exception.type_error.302] type must be number, but is %s> "
+                              "for element <%s>", v.type_name(), name);
+            }
+            return 0;
+        }
+        *out = v.get<double>();
+        return 1;
+    });
 }
 
 // Truncation toward zero into 32 bits; values beyond the range stop at its ends.
@@ -266,20 +275,12 @@ const char* EngJsonGetStringFromObjectElement(const json::Object* obj, const cha
         BadArguments(__PRETTY_FUNCTION__);
         return nullptr;
     }
-    try {
-        return obj->at(name).get_ref<const std::string&>().c_str();
-    } catch (const nlohmann::ordered_json::out_of_range& e) {
-        if (report) {
-            DebugErrorAlt(__PRETTY_FUNCTION__, "Exception <%s> for element <%s>", e.what(), name);
-        }
-    } catch (const nlohmann::ordered_json::type_error& e) {
-        if (report) {
-            DebugErrorAlt(__PRETTY_FUNCTION__, "Exception <%s> for element <%s>", e.what(), name);
-        }
-    } catch (const std::exception& e) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "json::Exception <%s>", e.what());
-    }
-    return nullptr;
+    const char* text = nullptr;
+    ReadMember(__PRETTY_FUNCTION__, name, report, [&]() -> char {
+        text = obj->at(name).get_ref<const std::string&>().c_str();
+        return 1;
+    });
+    return text;
 }
 
 char EngJsonGetStringFromObjectElement(const json::Object* obj, const char* name, char* buf, size_t size,
