@@ -138,3 +138,11 @@ char EngMutexLockWaitForever(EngMutex* m) {
 char EngMutexUnlock(EngMutex* m) {
     return MutexMissing(m, __PRETTY_FUNCTION__) ? 0 : m->Unlock();
 }
+
+EngMutexHold::EngMutexHold(EngMutex* m) : m_mutex(m), m_locked(EngMutexLock(m)) {}
+
+EngMutexHold::~EngMutexHold() {
+    if (m_locked) {
+        EngMutexUnlock(m_mutex);
+    }
+}

@@ -32,6 +32,20 @@ private:
     int m_lock_time_ms;
 };
 
+// Holds a mutex for one scope; Locked() tells whether the lock was had within its lock time.
+class EngMutexHold {
+public:
+    explicit EngMutexHold(EngMutex* m);
+    ~EngMutexHold();
+    EngMutexHold(const EngMutexHold&) = delete;
+    EngMutexHold& operator=(const EngMutexHold&) = delete;
+    char Locked() const { return m_locked; }
+
+private:
+    EngMutex* m_mutex;
+    char m_locked;
+};
+
 // Null-safe forms: a null mutex logs 'DNEX' and gives 0.
 char EngMutexLock(EngMutex* m);
 char EngMutexLock(EngMutex* m, double seconds);

@@ -30,20 +30,6 @@ enum StreamStatus {
     STREAM_ERROR = 7
 };
 
-// Holds eim_mutex for one scope; a lock that times out has been reported by the mutex itself.
-class EimLock {
-public:
-    EimLock() : m_locked(eim_mutex.Lock()) {}
-    ~EimLock() {
-        if (m_locked) {
-            eim_mutex.Unlock();
-        }
-    }
-
-private:
-    char m_locked;
-};
-
 // One HTTP GET driven by polls: it reports its state, whether bytes wait, and hands them out. It keeps at
 // most keep bytes of the reply; the rest of a longer reply is dropped as it arrives.
 class WebStream {
@@ -216,7 +202,7 @@ char EngInternetConnectAndReadURL_LINUX(const char* url, char* buffer, EngUInt32
     char* work = nullptr;
     WebStream* stream = nullptr;
     {
-        EimLock lock;
+        EngMutexHold lock(&eim_mutex);
         work = (char*)EngMalloc((size_t)size + 1, nullptr, 1);
         if (!work) {
             DebugErrorAlt(__PRETTY_FUNCTION__, "No memory");
@@ -249,7 +235,7 @@ char EngInternetConnectAndReadURL_LINUX(const char* url, char* buffer, EngUInt32
     for (;;) {
         int status;
         {
-            EimLock lock;
+            EngMutexHold lock(&eim_mutex);
             status = stream->Status();
         }
         if (status != STREAM_OPENING) {
@@ -258,7 +244,7 @@ char EngInternetConnectAndReadURL_LINUX(const char* url, char* buffer, EngUInt32
         if (Now() - start > limit) {
             DebugErrorAlt(__PRETTY_FUNCTION__, "Timeout after %d seconds", limit);
             SetErrorText(error_text, prefix, "Timeout occured");
-            EimLock lock;
+            EngMutexHold lock(&eim_mutex);
             delete stream;
             EngFree(work, 0, nullptr);
             return 0;
@@ -276,7 +262,7 @@ char EngInternetConnectAndReadURL_LINUX(const char* url, char* buffer, EngUInt32
         }
         bool delivered = false;
         {
-            EimLock lock;
+            EngMutexHold lock(&eim_mutex);
             int status = stream->Status();
             if (status == STREAM_OPEN || status == STREAM_READING) {
                 if (stream->HasBytesAvailable()) {
@@ -301,7 +287,7 @@ char EngInternetConnectAndReadURL_LINUX(const char* url, char* buffer, EngUInt32
     }
 
     {
-        EimLock lock;
+        EngMutexHold lock(&eim_mutex);
         delete stream;
         // Replies are text: the copy stops at the first zero byte and zeros fill the rest of the count.
         size_t text = strnlen(work, got);

@@ -39,21 +39,6 @@ long Bound(int timeout) {
     return timeout > 0 ? (long)timeout : (long)CURL_INTERFACE_DEFAULT_TIMEOUT;
 }
 
-// Holds an object's mutex for one scope; a lock that timed out has been reported by the mutex.
-class Hold {
-public:
-    explicit Hold(EngMutex* m) : m_mutex(m), m_locked(EngMutexLock(m)) {}
-    ~Hold() {
-        if (m_locked) {
-            EngMutexUnlock(m_mutex);
-        }
-    }
-
-private:
-    EngMutex* m_mutex;
-    char m_locked;
-};
-
 }  // namespace
 
 char CurlInterface_InitCurl() {
@@ -127,7 +112,7 @@ char CurlInterface::CheckSelf(const char* signature) const {
 }
 
 char CurlInterface::BeginTransfer(const char* signature, char kind) {
-    Hold hold(m_mutex);
+    EngMutexHold hold(m_mutex);
     if (m_doing_perform.load() || m_exiting.load()) {
         DebugErrorAlt(signature, "m_doing_perform = %d,  m_exiting = %d", m_doing_perform.load(), m_exiting.load());
         if (m_doing_perform.load()) {
@@ -140,7 +125,7 @@ char CurlInterface::BeginTransfer(const char* signature, char kind) {
 }
 
 bool CurlInterface::EndTransfer() {
-    Hold hold(m_mutex);
+    EngMutexHold hold(m_mutex);
     m_doing_perform = 0;
     return m_exiting.load() != 0;
 }
@@ -173,7 +158,7 @@ char CurlInterface::CallbackReady(const char* signature) const {
 }
 
 char CurlInterface::MakeHandle(const char* signature) {
-    Hold hold(m_mutex);
+    EngMutexHold hold(m_mutex);
     if (m_curl_e) {
         DebugErrorAlt(signature, "m_curl_e already exists.");
         return 0;
@@ -226,7 +211,7 @@ void CurlInterface::DropFile(char delete_it, const char* path) {
 }
 
 void CurlInterface::CleanupHandles() {
-    Hold hold(m_mutex);
+    EngMutexHold hold(m_mutex);
     if (m_doing_perform.load()) {
         if (!m_exiting.load()) {
             DebugErrorAlt(__PRETTY_FUNCTION__, "Exiting not on.");
@@ -255,7 +240,7 @@ void CurlInterface::Exit() {
     if (m_verbose) {
         DebugInfoAlt(__PRETTY_FUNCTION__, "[%s] Exiting1... [dp: %d ex: %d]", m_name, m_doing_perform.load(), 0);
     }
-    Hold hold(m_mutex);
+    EngMutexHold hold(m_mutex);
     if (m_doing_perform.load()) {
         m_exiting = 1;
         return;
@@ -282,7 +267,7 @@ char CurlInterface::ExitWithWait() {
     }
     if (m_doing_perform.load()) {
         {
-            Hold hold(m_mutex);
+            EngMutexHold hold(m_mutex);
             m_exiting = 1;
         }
         if (m_verbose) {
@@ -324,7 +309,7 @@ EngUInt32 CurlInterface::SkippedNewlines() const {
 }
 
 char* CurlInterface::GetDownloadedData() {
-    Hold hold(m_mutex);
+    EngMutexHold hold(m_mutex);
     if (!m_buffer || m_received == 0) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "No Data");
         return nullptr;
@@ -333,7 +318,7 @@ char* CurlInterface::GetDownloadedData() {
 }
 
 EngUInt32 CurlInterface::GetDownloadedDataSize() {
-    Hold hold(m_mutex);
+    EngMutexHold hold(m_mutex);
     return m_buffer ? m_received - SkippedNewlines() : 0;
 }
 
@@ -373,7 +358,7 @@ char CurlInterface::DoDownloadFromUrl(const char* signature, const char* url, co
         return 0;
     }
     {
-        Hold hold(m_mutex);
+        EngMutexHold hold(m_mutex);
         m_buffer = (char*)EngMalloc((size_t)max_bytes + 1, nullptr, 1);
     }
     if (!m_buffer || !MakeHandle(signature)) {
@@ -393,7 +378,7 @@ char CurlInterface::DoDownloadFromUrl(const char* signature, const char* url, co
     int step = 0;
     CURLcode code = CURLE_OK;
     {
-        Hold hold(m_mutex);
+        EngMutexHold hold(m_mutex);
         code = SetDownloadOptions(address, WriteDataFunctionCB_Static, timeout, &step);
         if (code == CURLE_OK && body && body_size > 0) {
             step = 6;
@@ -482,7 +467,7 @@ char CurlInterface::DownloadFromUrlToFile(const char* url, const char* args, Eng
     int step = 0;
     CURLcode code = CURLE_OK;
     {
-        Hold hold(m_mutex);
+        EngMutexHold hold(m_mutex);
         code = SetDownloadOptions(address, WriteFileFunctionCB_Static, timeout, &step);
         // An error page from the server is no download.
         if (code == CURLE_OK && curl_easy_setopt(m_curl_e, CURLOPT_FAILONERROR, 1L) != CURLE_OK) {
