@@ -201,6 +201,17 @@ int UtoUTF8(unsigned int ch, unsigned char* out) {
     return 4;
 }
 
+void EngTextLatin1ToUtf8(const char* in, char* out, size_t size) {
+    if (!out || size == 0) {
+        return;
+    }
+    size_t n = 0;
+    for (const unsigned char* p = (const unsigned char*)(in ? in : ""); *p && n + 3 < size; p++) {
+        n += (size_t)UtoUTF8(*p, (unsigned char*)out + n);
+    }
+    out[n] = 0;
+}
+
 // Readers.
 
 TextFileReader::TextFileReader(const char* name, EngFile* file, int buffer_size, int unit_size)

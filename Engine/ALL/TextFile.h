@@ -49,6 +49,8 @@ int linebuf_UtoA(const wchar_t* text, int count, char** block);
 int linebuf_AtoU(const char* text, int length, char** block);
 // The UTF-8 form of one character; returns 1 to 4.
 int UtoUTF8(unsigned int ch, unsigned char* out);
+// ISO 8859-1 text as terminated UTF-8 in a buffer of size bytes; a character that does not fit whole is left out.
+void EngTextLatin1ToUtf8(const char* in, char* out, size_t size);
 
 class TextFileReader {
 public:

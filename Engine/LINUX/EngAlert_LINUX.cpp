@@ -5,24 +5,11 @@
 #include "EngDebug.h"
 #include "EngMain.h"
 #include "EngMemory.h"
+#include "TextFile.h"
 
 namespace {
 
 EngMiscAlertHook alert_hook = nullptr;
-
-// Alert texts are ISO Latin-1; SDL wants UTF-8.
-void Latin1ToUtf8(const char* in, char* out, size_t out_size) {
-    size_t o = 0;
-    for (const unsigned char* p = (const unsigned char*)in; *p && o + 3 < out_size; p++) {
-        if (*p < 0x80) {
-            out[o++] = (char)*p;
-        } else {
-            out[o++] = (char)(0xC0 | (*p >> 6));
-            out[o++] = (char)(0x80 | (*p & 0x3F));
-        }
-    }
-    out[o] = 0;
-}
 
 // Shows the box; returns the pressed button's id, or -1 when no box could be shown.
 int ShowBox(int type, const char* title, const char* text, int buttons) {
@@ -31,8 +18,8 @@ int ShowBox(int type, const char* title, const char* text, int buttons) {
     }
     char title8[400];
     char text8[1600];
-    Latin1ToUtf8(title ? title : "", title8, sizeof(title8));
-    Latin1ToUtf8(text ? text : "", text8, sizeof(text8));
+    EngTextLatin1ToUtf8(title ? title : "", title8, sizeof(title8));
+    EngTextLatin1ToUtf8(text ? text : "", text8, sizeof(text8));
     SDL_MessageBoxButtonData button_data[2];
     button_data[0].flags = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
     button_data[0].buttonid = 1;

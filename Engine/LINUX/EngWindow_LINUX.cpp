@@ -18,15 +18,6 @@ SDL_Window* Sdl(void* window) {
     return (SDL_Window*)window;
 }
 
-// Titles are ISO 8859-1 in the engine and UTF-8 for SDL.
-void Latin1ToUtf8(const char* in, char* out, size_t size) {
-    size_t n = 0;
-    for (const unsigned char* p = (const unsigned char*)in; *p && n + 3 < size; p++) {
-        n += (size_t)UtoUTF8(*p, (unsigned char*)out + n);
-    }
-    out[n] = 0;
-}
-
 }  // namespace
 
 char EngWindowVideoReady_LINUX() {
@@ -82,7 +73,7 @@ char EngWindow::DoCreateWindow_LINUX(const EngCreateWindowParms* parms) {
     if (!EngWindowVideoReady_LINUX()) return 0;
     EngGLContextSetAttributes_LINUX(parms->anti_aliasing);
     char title[512];
-    Latin1ToUtf8(m_title, title, sizeof(title));
+    EngTextLatin1ToUtf8(m_title, title, sizeof(title));
 
     int width = parms->width;
     int height = parms->height;
@@ -218,7 +209,7 @@ void EngWindow::Minimize_LINUX(char minimise) {
 void EngWindow::UpdateTitle_LINUX() {
     if (!m_sdl_window) return;
     char title[512];
-    Latin1ToUtf8(m_title, title, sizeof(title));
+    EngTextLatin1ToUtf8(m_title, title, sizeof(title));
     SDL_SetWindowTitle(Sdl(m_sdl_window), title);
 }
 

@@ -10,6 +10,7 @@
 #include "EngJson.h"
 #include "EngMemory.h"
 #include "EngZlib.h"
+#include "TextFile.h"
 
 namespace {
 
@@ -18,12 +19,8 @@ std::string Latin1ToUtf8(const std::string& in) {
     std::string out;
     out.reserve(in.size());
     for (unsigned char c : in) {
-        if (c < 0x80) {
-            out.push_back((char)c);
-        } else {
-            out.push_back((char)(0xC0 | (c >> 6)));
-            out.push_back((char)(0x80 | (c & 0x3F)));
-        }
+        unsigned char bytes[4];
+        out.append((const char*)bytes, (size_t)UtoUTF8(c, bytes));
     }
     return out;
 }
