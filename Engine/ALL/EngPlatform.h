@@ -50,6 +50,8 @@ void EngMiscShowFrameRatePeriodically(const char* process_name);
 
 // Linux bodies.
 char EngMiscGetDesktopDirectory_LINUX(char* buffer, int size);
+// The folder holding the running executable (the bundle); 0 when it cannot be had or does not fit.
+char EngMiscGetExecutableFolder_LINUX(char* buffer, size_t size);
 char EngMiscGetDocumentsDirectory_LINUX(char* buffer, int size);
 char EngMiscGetApplicationsDirectory_LINUX(char* buffer, int size);
 char EngMiscGetTrashDirectory_LINUX(char* buffer, int size);

@@ -1,9 +1,8 @@
 // EngSettings_LINUX.cpp: where the bundle's settings file lies: Resources/Settings.json beside the executable.
 #include <cstdio>
-#include <cstring>
-#include <unistd.h>
 
 #include "EngDebug.h"
+#include "EngPlatform.h"
 #include "EngSettings.h"
 
 char EngSettingsGetDefaultPath_LINUX(char* out, size_t size) {
@@ -13,15 +12,9 @@ char EngSettingsGetDefaultPath_LINUX(char* out, size_t size) {
     }
     out[0] = 0;
     char exe[1024];
-    ssize_t n = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
-    if (n <= 0 || n >= (ssize_t)sizeof(exe) - 1) {
+    if (!EngMiscGetExecutableFolder_LINUX(exe, sizeof(exe))) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "readlink(/proc/self/exe) failed");
         return 0;
-    }
-    exe[n] = 0;
-    char* slash = strrchr(exe, '/');
-    if (slash) {
-        *slash = 0;
     }
     int written = snprintf(out, size, "%s/Resources/Settings.json", exe);
     if (written < 0 || (size_t)written >= size) {
