@@ -85,7 +85,7 @@ private:
     wchar_t* m_wide;
     char* m_8bit;
     char m_keep_8bit_only;
-    const wchar_t* m_from_wide;
+    [[maybe_unused]] const wchar_t* m_from_wide;  // kept as a record of the input
     const char* m_from_8bit;
 };
 

@@ -203,7 +203,7 @@ char EngDeviceGL::AglSetupContext_LINUX() {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window, &w, &h);
     if (w > 0 && h > 0 && (w != eng_main_window_width || h != eng_main_window_height)) {
-        eng_main_window->UpdateWindowVariables(255, w, h, -1, -1);
+        eng_main_window->UpdateWindowVariables((char)255, w, h, -1, -1);
     }
     RestoreDisplayLook(1);
     return 1;
