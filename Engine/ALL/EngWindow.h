@@ -149,6 +149,12 @@ public:
     void UpdateTitle_LINUX();
     void RestrictResizing_LINUX();
     void* GetPlatformWindow_LINUX() const { return m_sdl_window; }
+    // The size of a resize burst still settling; 0 when none waits.
+    char GetPendingResize_LINUX(int* width, int* height) const {
+        if (width) *width = m_resize_width;
+        if (height) *height = m_resize_height;
+        return m_resize_pending;
+    }
 
 private:
     char MsgsSend(int type, int parm1, int parm2);

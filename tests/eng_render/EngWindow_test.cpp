@@ -18,6 +18,7 @@
 #include "GLTestFixture.h"
 #include "LogCapture.h"
 #include "RecordingProgram.h"
+#include "WaitFor.h"
 
 namespace {
 
@@ -196,6 +197,17 @@ TEST_F(WindowTest, ResizeRecreatesTheDeviceOnceWithoutDeviceInitOrExit) {
 
 // The burst settles on the engine clock: held still, no size change is applied however long the window system
 // takes, and one step past the settling time applies the last size once.
+// Takes the window's events until a burst settling at that size waits, bounded in real time only against hangs.
+void DrainUntilPendingResize(int width, int height) {
+    bool seen = WaitFor([&] {
+        while (eng_main_window->GetWindowEvents()) {
+        }
+        int w = 0, h = 0;
+        return eng_main_window->GetPendingResize_LINUX(&w, &h) && w == width && h == height;
+    }, 10.0);
+    ASSERT_TRUE(seen) << "no size event for " << width << "x" << height;
+}
+
 TEST_F(WindowTest, BurstOfSizeChangesIsOneResize) {
     ASSERT_NE(nullptr, Open(640, 480));
     SDL_Window* sdl = (SDL_Window*)eng_main_window->GetPlatformWindow_LINUX();
@@ -206,9 +218,8 @@ TEST_F(WindowTest, BurstOfSizeChangesIsOneResize) {
     SDL_SetWindowSize(sdl, 900, 550);
     SDL_PumpEvents();
     SDL_SetWindowSize(sdl, 1200, 600);
-    // SDL has waited for the X server's answer to each size; drain what it queued.
-    for (int i = 0; i < 1000 && eng_main_window->GetWindowEvents(); i++) {
-    }
+    // The X server's answer to the last size can come late on a busy machine: drain until it is in.
+    DrainUntilPendingResize(1200, 600);
     fake_now += 0.1;
     while (eng_main_window->GetWindowEvents()) {
     }
@@ -226,8 +237,7 @@ TEST_F(WindowTest, BurstOfSizeChangesIsOneResize) {
 
     // A clock set back does not hold the next resize until it catches up.
     SDL_SetWindowSize(sdl, 1000, 600);
-    while (eng_main_window->GetWindowEvents()) {
-    }
+    DrainUntilPendingResize(1000, 600);
     EXPECT_EQ(1200, eng_main_window_width);
     fake_now -= 3600.0;
     eng_main_window->GetWindowEvents();
