@@ -235,20 +235,27 @@ char EngPicture::ReadJson(const char* path) {
     return 1;
 }
 
+char EngPicture::FilePath(const char* signature, const char* folder, const char* name, char add_extension,
+                          char* path, size_t size) {
+    if (!name || !name[0]) {
+        DebugErrorAlt(signature, "No filename");
+        return 0;
+    }
+    // A given folder becomes the picture's own, where its textures are looked for.
+    if (folder) {
+        snprintf(path, size, "%s/%s%s", folder, name, add_extension ? ".ttx" : "");
+        SetPath(folder);
+    } else {
+        snprintf(path, size, "%s%s", name, add_extension ? ".ttx" : "");
+    }
+    return 1;
+}
+
 char EngPicture::LoadFromFile(const char* folder, const char* name, char add_extension) {
     DestroyGraphics();
     Init();
-    if (!name || !name[0]) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "No filename");
-        return 0;
-    }
     char path[ENG_PICTURE_FOLDER_SIZE + ENG_PICTURE_FILE_SIZE + 8];
-    if (folder) {
-        snprintf(path, sizeof path, "%s/%s%s", folder, name, add_extension ? ".ttx" : "");
-        SetPath(folder);
-    } else {
-        snprintf(path, sizeof path, "%s%s", name, add_extension ? ".ttx" : "");
-    }
+    if (!FilePath(__PRETTY_FUNCTION__, folder, name, add_extension, path, sizeof path)) return 0;
     if (!EngFileExists(path)) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "File not found <%s>", path);
         Init();
@@ -264,17 +271,8 @@ char EngPicture::LoadFromFile(const char* folder, const char* name, char add_ext
 }
 
 char EngPicture::SaveToFile(const char* folder, const char* name, char add_extension) {
-    if (!name || !name[0]) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "No filename");
-        return 0;
-    }
     char path[ENG_PICTURE_FOLDER_SIZE + ENG_PICTURE_FILE_SIZE + 8];
-    if (folder) {
-        snprintf(path, sizeof path, "%s/%s%s", folder, name, add_extension ? ".ttx" : "");
-        SetPath(folder);
-    } else {
-        snprintf(path, sizeof path, "%s%s", name, add_extension ? ".ttx" : "");
-    }
+    if (!FilePath(__PRETTY_FUNCTION__, folder, name, add_extension, path, sizeof path)) return 0;
     try {
         json::Object obj = json::Value::object();
         const _Dimension& d = m_draw_area;

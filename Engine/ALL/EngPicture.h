@@ -2,6 +2,8 @@
 // moving window of it) in a rectangle of the draw area, gliding, jumping, turning, pulsing and scrolling in time.
 #pragma once
 
+#include <cstddef>
+
 #include "EngTypes.h"
 
 class EngTexture;
@@ -112,6 +114,8 @@ private:
     void MoveToNextRandomPosition(int n);
     char CheckLayer(const char* signature, int n);
     char ReadJson(const char* path);
+    char FilePath(const char* signature, const char* folder, const char* name, char add_extension, char* path,
+                  size_t size);
 
     char* m_path = nullptr;
     char m_created = 0;

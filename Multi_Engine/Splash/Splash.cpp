@@ -87,6 +87,13 @@ char SetupSoundAndFont(const char* sound_file, EngFont* font, float sx, float sy
     return 1;
 }
 
+void StoreCallbacks(SplashGetTextCB text_cb, SplashWaitCB wait_cb, SplashDoneCB done_cb, void* context) {
+    splash_get_text_cb = text_cb;
+    splash_wait_cb = wait_cb;
+    splash_done_cb = done_cb;
+    splash_context = context;
+}
+
 bool EffectOk() { return splash_show_effects && splash_effect_tex && splash_effect_tex->IsOk(); }
 
 }  // namespace
@@ -100,10 +107,7 @@ char SplashSetupPicture(const char* folder, const char* picture_file, const char
     splash_show_effects = 0;
     if (!SetupSoundAndFont(sound_file, font, font_scale_x, font_scale_y)) return 0;
     splash_texs_have_alphas = 0;
-    splash_get_text_cb = text_cb;
-    splash_wait_cb = wait_cb;
-    splash_done_cb = done_cb;
-    splash_context = context;
+    StoreCallbacks(text_cb, wait_cb, done_cb, context);
     ModulesSetEngPictureTextureFileOverwriteCB(nullptr);
     if (!splash_epic->LoadFromFile(folder, picture_file, 0)) return 0;
     splash_setup_ok = 2;
@@ -141,10 +145,7 @@ char SplashSetup(char* texture1, char* texture2, char* texture3, char* texture4,
     }
     if (!SetupSoundAndFont(sound_file, font, font_scale_x, font_scale_y)) return 0;
     splash_setup_ok = 1;
-    splash_get_text_cb = text_cb;
-    splash_wait_cb = wait_cb;
-    splash_done_cb = done_cb;
-    splash_context = context;
+    StoreCallbacks(text_cb, wait_cb, done_cb, context);
     splash_texs_have_alphas = textures_have_alpha;
     return 1;
 }
