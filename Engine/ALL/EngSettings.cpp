@@ -21,6 +21,8 @@ typedef struct _SettingDefault {
 const SettingDefault setting_defaults[] = {
     // The AES key of the player's encrypted files: files written under one key read only under the same key.
     {ENG_SETTING_FILE_KEY, ENG_SETTING_STRING, "PLAYER_BOX_TIN", 0},
+    // The maker's web site, in front of the pages the game opens in the browser.
+    {ENG_SETTING_WEB_SITE, ENG_SETTING_STRING, "https://www.plondervik.com", 0},
 };
 
 const int setting_count = (int)(sizeof(setting_defaults) / sizeof(setting_defaults[0]));

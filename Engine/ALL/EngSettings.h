@@ -8,6 +8,7 @@
 // Setting names; each has a built-in default in EngSettings.cpp, and Resources/Settings.json holds the same
 // members with the same values.
 #define ENG_SETTING_FILE_KEY "FileKey"
+#define ENG_SETTING_WEB_SITE "WebSite"
 
 typedef enum _EngSettingType {
     ENG_SETTING_STRING = 0,

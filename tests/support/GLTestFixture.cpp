@@ -3,8 +3,6 @@
 
 #include <GL/glew.h>
 #include <lodepng.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdlib>
 
@@ -13,20 +11,7 @@
 #include "EngWindow.h"
 #include "EngWindowGlobals.h"
 #include "EngWindowParms.h"
-
-namespace {
-
-std::string ExecutableFolder() {
-    char path[1024];
-    ssize_t n = readlink("/proc/self/exe", path, sizeof(path) - 1);
-    if (n <= 0) return ".";
-    path[n] = 0;
-    std::string s(path);
-    size_t slash = s.rfind('/');
-    return slash == std::string::npos ? "." : s.substr(0, slash);
-}
-
-}  // namespace
+#include "Screens.h"
 
 void GLTestFixture::SetUp() {
     EngWindowInstallProgramLink();
@@ -92,15 +77,12 @@ bool GLTestFixture::SaveFramePng(const std::string& path) const {
                                  (unsigned)eng_main_window_height) == 0;
 }
 
+bool GLTestFixture::SaveScreen() const {
+    return SaveFramePng(TestScreenPath());
+}
+
 std::string GLTestFixture::FailedFramePath() const {
-    std::string folder = ExecutableFolder() + "/failed_frames";
-    mkdir(folder.c_str(), 0755);
-    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "frame";
-    for (char& c : name) {
-        if (c == '/') c = '_';
-    }
-    return folder + "/" + name + ".png";
+    return TestPicturePath("failed_frames");
 }
 
 int GLTestFixture::CountGLErrors() const {

@@ -41,6 +41,8 @@ protected:
     // The whole frame, RGBA rows from the top.
     std::vector<std::uint8_t> ReadFrame() const;
     bool SaveFramePng(const std::string& path) const;
+    // Saves the frame as the test's screen (Screens.h): the final picture of a test that draws a screen.
+    bool SaveScreen() const;
     // Where a failed test's frame goes: failed_frames/<suite>.<test>.png beside the test program.
     std::string FailedFramePath() const;
     // Pending GL errors, cleared by the call.

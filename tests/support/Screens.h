@@ -1,0 +1,11 @@
+// Screens.h: where a test that shows a screen saves its final picture, and grabbing an X window as a PNG.
+#pragma once
+
+#include <string>
+
+// <folder>/<Suite>.<Test>.png beside the test program; the folder is made when missing.
+std::string TestPicturePath(const char* folder);
+// The screens folder's picture of the running test.
+std::string TestScreenPath();
+// What the X window shows (it must be mapped), as an opaque RGBA PNG.
+bool SaveXWindowPng(unsigned long window, const std::string& path);

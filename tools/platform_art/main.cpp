@@ -1,0 +1,137 @@
+// main.cpp: writes the platform layer's pictures into the bundle: the platform icon sheet, the battery
+// indicator's pieces and the title picture of the start-up dialog.
+#include <cstdio>
+#include <string>
+
+#include "Canvas.h"
+
+namespace {
+
+const int kCell = 64;
+
+struct Icon {
+    int column, row;
+    enum Kind { DESKTOP, PHONE, TABLET, UNKNOWN } kind;
+    const char* label;
+    Rgba body;
+    Rgba screen;
+};
+
+const Rgba kWhite = {1, 1, 1, 1};
+const Rgba kShadow = {0, 0, 0, 0.35f};
+
+// The cells follow the platform table of the code: (column, row) per platform.
+const Icon kIcons[] = {
+    {0, 0, Icon::DESKTOP, "M", {0.78f, 0.80f, 0.84f, 1}, {0.30f, 0.45f, 0.75f, 1}},   // Mac
+    {1, 0, Icon::DESKTOP, "PC", {0.22f, 0.24f, 0.28f, 1}, {0.10f, 0.50f, 0.85f, 1}},  // PC
+    {2, 0, Icon::PHONE, "i", {0.85f, 0.86f, 0.88f, 1}, {0.25f, 0.55f, 0.85f, 1}},     // iPhone
+    {3, 0, Icon::TABLET, "i", {0.85f, 0.86f, 0.88f, 1}, {0.30f, 0.60f, 0.80f, 1}},    // iPad
+    {0, 1, Icon::PHONE, "A", {0.20f, 0.22f, 0.20f, 1}, {0.45f, 0.75f, 0.25f, 1}},     // Android
+    {1, 1, Icon::DESKTOP, "L", {0.18f, 0.18f, 0.18f, 1}, {0.95f, 0.70f, 0.15f, 1}},   // Linux
+    {2, 1, Icon::TABLET, "RT", {0.15f, 0.15f, 0.18f, 1}, {0.05f, 0.40f, 0.80f, 1}},   // Windows RT
+    {3, 1, Icon::TABLET, "S", {0.55f, 0.57f, 0.60f, 1}, {0.10f, 0.45f, 0.85f, 1}},    // Surface
+    {0, 2, Icon::TABLET, "K", {0.12f, 0.12f, 0.12f, 1}, {0.90f, 0.62f, 0.20f, 1}},    // Kindle
+    {1, 2, Icon::PHONE, "W", {0.12f, 0.12f, 0.14f, 1}, {0.60f, 0.20f, 0.75f, 1}},     // Windows Phone
+    {2, 2, Icon::UNKNOWN, "?", {0.45f, 0.45f, 0.48f, 1}, {0.60f, 0.60f, 0.64f, 1}},   // not a valid code
+    {3, 2, Icon::TABLET, "P", {0.10f, 0.10f, 0.10f, 1}, {0.80f, 0.15f, 0.20f, 1}},    // PlayBook
+};
+
+void DrawIcon(Canvas* c, const Icon& icon, const std::string& font) {
+    float x = icon.column * kCell, y = icon.row * kCell;
+    Rgba light = Mix(icon.screen, kWhite, 0.35f);
+    float sx0, sy0, sx1, sy1, text;
+    switch (icon.kind) {
+        case Icon::DESKTOP:
+            c->FillRoundRect(x + 26, y + 46, x + 38, y + 55, 1, Mix(icon.body, {0, 0, 0, 1}, 0.2f));
+            c->FillRoundRect(x + 18, y + 53, x + 46, y + 58, 2, icon.body);
+            c->FillRoundRect(x + 6, y + 10, x + 59, y + 50, 4, kShadow);
+            c->FillRoundRect(x + 5, y + 8, x + 59, y + 48, 4, icon.body);
+            sx0 = x + 9, sy0 = y + 12, sx1 = x + 55, sy1 = y + 44, text = 22;
+            break;
+        case Icon::PHONE:
+            c->FillRoundRect(x + 19, y + 5, x + 47, y + 61, 6, kShadow);
+            c->FillRoundRect(x + 18, y + 3, x + 46, y + 59, 6, icon.body);
+            sx0 = x + 21, sy0 = y + 10, sx1 = x + 43, sy1 = y + 50, text = 18;
+            c->FillCircle(x + 32, y + 54.5f, 2.2f, Mix(icon.body, kWhite, 0.3f));
+            break;
+        case Icon::TABLET:
+            c->FillRoundRect(x + 9, y + 7, x + 57, y + 61, 6, kShadow);
+            c->FillRoundRect(x + 8, y + 5, x + 56, y + 59, 6, icon.body);
+            sx0 = x + 12, sy0 = y + 10, sx1 = x + 52, sy1 = y + 54, text = 22;
+            break;
+        default:
+            c->FillCircle(x + 33, y + 33, 26, kShadow);
+            c->FillCircle(x + 32, y + 32, 26, icon.body);
+            c->FillCircle(x + 32, y + 32, 22, icon.screen);
+            c->DrawTextCentred(font, icon.label, 32, x + 32, y + 32, kWhite);
+            return;
+    }
+    c->FillRoundRectGradient(sx0, sy0, sx1, sy1, 2, light, icon.screen);
+    c->DrawTextCentred(font, icon.label, text, (sx0 + sx1) / 2 + 1, (sy0 + sy1) / 2 + 1, kShadow);
+    c->DrawTextCentred(font, icon.label, text, (sx0 + sx1) / 2, (sy0 + sy1) / 2, kWhite);
+}
+
+bool MakePlatformSheet(const std::string& out, const std::string& font) {
+    Canvas c(4 * kCell, 4 * kCell);
+    for (const Icon& icon : kIcons) DrawIcon(&c, icon, font);
+    return c.SavePng(out);
+}
+
+// The battery's pieces, placed where the indicator's texture coordinates take them (u and v of a 256 sheet):
+// lying: filled body u 0..0.25, empty body 0.244..0.46 with its own left edge at 0.244, tip 0.46..0.5, all in
+// v 0.51..0.74; standing: tip v 0..0.04, empty body 0.04..0.244 with its bottom edge below 0.2, filled body
+// 0.31..0.5, all in u 0.005..0.245.
+bool MakeBattery(const std::string& out) {
+    const float s = 256;
+    Canvas c(256, 256);
+    const Rgba frame = {0.92f, 0.93f, 0.95f, 1}, hollow = {0.08f, 0.09f, 0.10f, 0.55f};
+    const Rgba green_top = {0.55f, 0.92f, 0.45f, 1}, green_bottom = {0.12f, 0.58f, 0.16f, 1};
+    const float edge = 4;
+    // Lying.
+    float y0 = 0.51f * s, y1 = 0.74f * s;
+    c.FillRoundRectGradient(0, y0, 0.25f * s, y1, 0, frame, frame);
+    c.FillRoundRectGradient(edge, y0 + edge, 0.25f * s, y1 - edge, 0, green_top, green_bottom);
+    c.FillRoundRect(0.244f * s, y0, 0.46f * s, y1, 0, frame);
+    c.FillRoundRect(0.25f * s, y0 + edge, 0.46f * s - edge, y1 - edge, 0, hollow);
+    c.FillRoundRect(0.46f * s, y0 + 0.25f * (y1 - y0), 0.5f * s, y1 - 0.25f * (y1 - y0), 0, frame);
+    // Standing.
+    float x0 = 0.005f * s, x1 = 0.245f * s;
+    c.FillRoundRect(x0 + 0.3f * (x1 - x0), 0, x1 - 0.3f * (x1 - x0), 0.04f * s, 0, frame);
+    c.FillRoundRect(x0, 0.04f * s, x1, 0.244f * s, 0, frame);
+    c.FillRoundRect(x0 + edge, 0.04f * s + edge, x1 - edge, 0.244f * s - edge, 0, hollow);
+    c.FillRoundRect(x0, 0.31f * s, x1, 0.5f * s, 0, frame);
+    c.FillRoundRectGradient(x0 + edge, 0.31f * s, x1 - edge, 0.5f * s - edge, 0, green_top, green_bottom);
+    return c.SaveTga(out);
+}
+
+bool MakeTitle(const std::string& out, const std::string& font, const std::string& symbols) {
+    Canvas c(460, 96);
+    c.FillRoundRectGradient(0, 0, 460, 96, 10, {0.10f, 0.42f, 0.22f, 1}, {0.03f, 0.20f, 0.10f, 1});
+    c.StrokeRoundRect(0, 0, 460, 96, 10, 3, {0.85f, 0.72f, 0.35f, 1});
+    bool ok = c.DrawTextCentred(font, "Plondervik' Davave", 38, 232, 42, kShadow) &&
+              c.DrawTextCentred(font, "Plondervik' Davave", 38, 230, 40, kWhite);
+    const char* suits[] = {"\xE2\x99\xA0", "\xE2\x99\xA5", "\xE2\x99\xA6", "\xE2\x99\xA3"};
+    const Rgba black = {0.05f, 0.05f, 0.05f, 1}, red = {0.85f, 0.12f, 0.12f, 1};
+    for (int i = 0; i < 4; i++) {
+        float cx = 176 + i * 36;
+        c.FillCircle(cx, 76, 13, {0.97f, 0.96f, 0.92f, 1});
+        ok = ok && c.DrawTextCentred(symbols, suits[i], 18, cx, 76, i == 1 || i == 2 ? red : black);
+    }
+    return ok && c.SavePng(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        fprintf(stderr, "usage: %s <out folder> <bold font> <symbol font>\n", argv[0]);
+        return 2;
+    }
+    std::string dir = argv[1], font = argv[2], symbols = argv[3];
+    if (!MakePlatformSheet(dir + "/Platform.png", font) || !MakeBattery(dir + "/Battery.tga") ||
+        !MakeTitle(dir + "/DialogTitle.png", font, symbols)) {
+        fprintf(stderr, "platform_art: could not write the pictures into %s\n", dir.c_str());
+        return 1;
+    }
+    return 0;
+}
