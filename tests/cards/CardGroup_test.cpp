@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Card.h"
-#include "Cards.h"
+#include "CardsCore.h"
 #include "CardsBasic.h"
 #include "EngMain.h"
 #include "EngRandom.h"
@@ -41,7 +41,7 @@ protected:
         return g;
     }
 
-    Cards cards{reinterpret_cast<Game*>(&fake_game)};
+    CardsCore cards{reinterpret_cast<Game*>(&fake_game)};
 };
 
 TEST_F(CardGroupTest, SetupChecksCapacityAndFill) {
@@ -172,7 +172,7 @@ struct LayoutCase {
 };
 
 TEST_F(CardGroupTest, LayoutsByAlignmentType) {
-    // Cards are 2 wide, 3 high and 0.1 thick.
+    // CardsCore are 2 wide, 3 high and 0.1 thick.
     const LayoutCase cases[] = {
         {"stack", CARDS_ALIGN_STACKED, 5, 0, 0, 0, 4, 0, 0, 0.4f, 0},
         {"column by fraction of the height", CARDS_ALIGN_VERTICAL_FROM_TOP, 5, 0, 0.5f, 0, 3, 0, -4.5f, 0, 0},
@@ -263,7 +263,7 @@ TEST_F(CardGroupTest, GapRulesAndDefaults) {
 }
 
 TEST_F(CardGroupTest, PointHitsTheTopmostCard) {
-    // Cards 2 wide, half a width apart: each point but the last half card is covered by two cards.
+    // CardsCore 2 wide, half a width apart: each point but the last half card is covered by two cards.
     auto row = MakeGroup(4, CARDS_ALIGN_HORIZONTAL_FROM_LEFT, 0, 0.5f, 0, 0.5f, 0);
     row->SetPos(10, 0, 0);
     struct Case {

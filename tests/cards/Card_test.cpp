@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Card.h"
-#include "Cards.h"
+#include "CardsCore.h"
 #include "CardsBasic.h"
 #include "EngMatrix.h"
 #include "FixedMaxCards/CardGroup_FixedMaxCards.h"
@@ -24,7 +24,7 @@ Game* FakeGame() {
 class CardTest : public ::testing::Test {
 protected:
     void SetUp() override { ResetLogForTest(); }
-    Cards cards{FakeGame()};
+    CardsCore cards{FakeGame()};
 };
 
 TEST_F(CardTest, CardNumbersCountTheHighAceAsOne) {

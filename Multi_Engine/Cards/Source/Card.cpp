@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "Cards.h"
+#include "CardsCore.h"
 #include "CardsBasic.h"
 #include "EngDebug.h"
 #include "EngRandom.h"
@@ -33,7 +33,7 @@ Card::Card() : cards(nullptr) {
     Reset();
 }
 
-Card::Card(Cards* manager) : cards(manager) {
+Card::Card(CardsCore* manager) : cards(manager) {
     matrix.SetIdentityMatrix();
     Reset();
 }
@@ -60,7 +60,7 @@ Card::Card(CardsSuit suit_value, CardsRank rank_value, EngUInt8 deck) : cards(nu
     Init(nullptr, 1, suit_value, rank_value, deck, 0, 0, 0);
 }
 
-Card::Card(Cards* manager, char face, CardsSuit suit_value, CardsRank rank_value, EngUInt8 deck) : cards(manager) {
+Card::Card(CardsCore* manager, char face, CardsSuit suit_value, CardsRank rank_value, EngUInt8 deck) : cards(manager) {
     matrix.SetIdentityMatrix();
     Reset();
     Init(manager, face, suit_value, rank_value, deck, 0, 0, 0);
@@ -89,7 +89,7 @@ void Card::Reset() {
     UpdateMatrix();
 }
 
-char Card::Init(Cards* manager, char face, CardsSuit suit_value, CardsRank rank_value, EngUInt8 deck, float x,
+char Card::Init(CardsCore* manager, char face, CardsSuit suit_value, CardsRank rank_value, EngUInt8 deck, float x,
                 float y, float z) {
     cards = manager;
     suit = suit_value;
@@ -193,7 +193,7 @@ char Card::CopyFromOtherCard(const Card* other) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "No card.");
         return 0;
     }
-    Cards* keep_cards = cards;
+    CardsCore* keep_cards = cards;
     CardGroup* keep_group = group;
     *this = *other;
     cards = keep_cards;

@@ -4,7 +4,7 @@
 #include "CardsTypes.h"
 #include "EngMatrix.h"
 
-class Cards;
+class CardsCore;
 class CardGroup;
 
 // A plain value: copying a card copies every field, its manager and group pointers included.
@@ -12,15 +12,15 @@ class CardGroup;
 class Card {
 public:
     Card();
-    explicit Card(Cards* cards);
+    explicit Card(CardsCore* cards);
     explicit Card(const CardBasic* basic);
     explicit Card(const CardTiny* tiny);
     Card(CardsSuit suit, CardsRank rank, EngUInt8 deck_num);
-    Card(Cards* cards, char face_up, CardsSuit suit, CardsRank rank, EngUInt8 deck_num);
+    Card(CardsCore* cards, char face_up, CardsSuit suit, CardsRank rank, EngUInt8 deck_num);
 
     // State setters.
     void Reset();
-    char Init(Cards* cards, char face_up, CardsSuit suit, CardsRank rank, EngUInt8 deck_num, float x, float y,
+    char Init(CardsCore* cards, char face_up, CardsSuit suit, CardsRank rank, EngUInt8 deck_num, float x, float y,
               float z);
     char SetSuitAndRank(CardsSuit suit, CardsRank rank);
     char SetSuitAndRank(int suit, int rank);
@@ -71,7 +71,7 @@ public:
     // Whether a stored card's suit, rank and card number lie within their ranges (-1 for none).
     static char AreStoredValuesInRange(const EngUInt8* in);
 
-    Cards* cards;
+    CardsCore* cards;
     Vector3d actual_pos;
     char display[3];
     CardGroup* group;

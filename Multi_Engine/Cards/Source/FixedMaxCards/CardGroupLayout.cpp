@@ -1,7 +1,7 @@
 // CardGroupLayout.cpp: a card group's layouts, its loose moves and the tests of points against its cards.
 #include <cmath>
 
-#include "Cards.h"
+#include "CardsCore.h"
 #include "EngDebug.h"
 #include "EngMain.h"
 #include "EngMath.h"

@@ -1,7 +1,7 @@
 // CardGroupStore.cpp: a card group's compact form and stored layout, and the deck fill and shuffle.
 #include <cstring>
 
-#include "Cards.h"
+#include "CardsCore.h"
 #include "EngDebug.h"
 #include "EngMemory.h"
 #include "EngRandom.h"
@@ -112,7 +112,7 @@ char CardGroup::FillCompactCardGroup(CardGroupCompact* out) const {
     return 1;
 }
 
-char CardGroup::SetupFromCompactCardGroup(Cards* cards, const CardGroupCompact* in) {
+char CardGroup::SetupFromCompactCardGroup(CardsCore* cards, const CardGroupCompact* in) {
     if (!in) {
         return 0;
     }

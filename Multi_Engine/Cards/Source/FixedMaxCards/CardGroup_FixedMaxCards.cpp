@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "Cards.h"
+#include "CardsCore.h"
 #include "CardsBasic.h"
 #include "EngDebug.h"
 #include "EngMath.h"
@@ -12,7 +12,7 @@
 
 CardGroup::CardGroup() : CardGroup(nullptr, nullptr) {}
 
-CardGroup::CardGroup(Cards* cards, const char* name) : m_cards(cards), m_loose_move(0) {
+CardGroup::CardGroup(CardsCore* cards, const char* name) : m_cards(cards), m_loose_move(0) {
     m_name[0] = 0;
     m_matrix.SetIdentityMatrix();
     m_set = CardGroupSettings();
@@ -25,7 +25,7 @@ CardGroup::~CardGroup() {
     OnDestruction();
 }
 
-void CardGroup::OnConstruction(Cards* cards, const char* name) {
+void CardGroup::OnConstruction(CardsCore* cards, const char* name) {
     m_cards = cards;
     EngSafeStrcpy(m_name, name, sizeof(m_name));
     Reset(cards, 0);
@@ -36,7 +36,7 @@ void CardGroup::OnDestruction() {
     m_name[0] = 0;
 }
 
-void CardGroup::Reset(Cards* cards, char keep_owner_numbers) {
+void CardGroup::Reset(CardsCore* cards, char keep_owner_numbers) {
     EngInt32 owners[3];
     memcpy(owners, m_set.owner_num, sizeof(owners));
     m_set = CardGroupSettings();
@@ -60,7 +60,7 @@ void CardGroup::Exit() {
     Reset(m_cards, 0);
 }
 
-char CardGroup::Setup(Cards* cards, const char* name, int max_cards, int num_cards, char face_up, char set_pos,
+char CardGroup::Setup(CardsCore* cards, const char* name, int max_cards, int num_cards, char face_up, char set_pos,
                       float x, float y, float z, char set_alignment, CardsGroupAlignType align_type,
                       int align_num, float gap_frac_face_up, float gap_face_up, float gap_frac_face_down,
                       float gap_face_down, char fill, int owner_num1, int owner_num2) {
@@ -136,7 +136,7 @@ char CardGroup::Setup(Cards* cards, const char* name, int max_cards, int num_car
     return 1;
 }
 
-void CardGroup::UpdatePointers(Cards* cards) {
+void CardGroup::UpdatePointers(CardsCore* cards) {
     m_space_model = -1;
     m_space_tex = nullptr;
     for (Card& slot : m_slots) {
@@ -149,7 +149,7 @@ void CardGroup::UpdatePointers(Cards* cards) {
     m_cards = cards;
 }
 
-void CardGroup::UpdateAfterScaleChange(Cards* cards) {
+void CardGroup::UpdateAfterScaleChange(CardsCore* cards) {
     if (cards) {
         m_cards = cards;
     }
@@ -472,6 +472,14 @@ float CardGroup::GetTopCardHeight(float base, int num) const {
         return base;
     }
     return m_cards->GetTopCardHeight(base, num);
+}
+
+void CardGroup::Render() {
+    if (!m_cards) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "(%s) No cards class", m_name);
+        return;
+    }
+    m_cards->RenderGroup(this);
 }
 
 float CardGroup::GetTopCardXPos() const {

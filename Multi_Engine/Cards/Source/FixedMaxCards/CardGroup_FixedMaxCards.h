@@ -5,7 +5,7 @@
 #include "CardsTypes.h"
 #include "EngMatrix.h"
 
-class Cards;
+class CardsCore;
 class EngTexture;
 
 // The settings the group clears, copies and stores as one block.
@@ -89,22 +89,22 @@ static_assert(offsetof(CardGroupCompact, cards) == 124, "compact cards at 124");
 class CardGroup {
 public:
     CardGroup();
-    CardGroup(Cards* cards, const char* name);
+    CardGroup(CardsCore* cards, const char* name);
     ~CardGroup();
     CardGroup(const CardGroup&) = delete;
     CardGroup& operator=(const CardGroup&) = delete;
 
     // Life cycle.
-    void OnConstruction(Cards* cards, const char* name);
+    void OnConstruction(CardsCore* cards, const char* name);
     void OnDestruction();
-    void Reset(Cards* cards, char keep_owner_numbers);
+    void Reset(CardsCore* cards, char keep_owner_numbers);
     void Exit();
-    char Setup(Cards* cards, const char* name, int max_cards, int num_cards, char face_up, char set_pos, float x,
+    char Setup(CardsCore* cards, const char* name, int max_cards, int num_cards, char face_up, char set_pos, float x,
                float y, float z, char set_alignment, CardsGroupAlignType align_type, int align_num,
                float gap_frac_face_up, float gap_face_up, float gap_frac_face_down, float gap_face_down,
                char fill, int owner_num1, int owner_num2);
-    void UpdatePointers(Cards* cards);
-    void UpdateAfterScaleChange(Cards* cards);
+    void UpdatePointers(CardsCore* cards);
+    void UpdateAfterScaleChange(CardsCore* cards);
     char CopyFromOtherCardGroup(const CardGroup* source, char copy_name, char keep_pos, char keep_misalign);
 
     // Position and shape.
@@ -150,6 +150,8 @@ public:
     Card* GetCard(int index, char quiet);
     Card* GetTopCard();
     float GetTopCardHeight(float base, int num) const;
+    // Draws the group through its manager.
+    void Render();
     float GetTopCardXPos() const;
     float GetTopCardYPos() const;
     char HasCard(int suit, int rank) const;
@@ -167,12 +169,12 @@ public:
     // Compact form and the 36,420-byte stored layout (pointers written as zero; run UpdatePointers after
     // reading, as after any raw copy).
     char FillCompactCardGroup(CardGroupCompact* out) const;
-    char SetupFromCompactCardGroup(Cards* cards, const CardGroupCompact* in);
+    char SetupFromCompactCardGroup(CardsCore* cards, const CardGroupCompact* in);
     void WriteBytes(EngUInt8* out) const;
     char ReadBytes(const EngUInt8* in);
 
     // Accessors.
-    Cards* GetCards() const { return m_cards; }
+    CardsCore* GetCards() const { return m_cards; }
     const char* GetName() const { return m_name; }
     char IsSetup() const { return m_set.setup; }
     int GetNumCards() const { return m_set.num_cards; }
@@ -209,7 +211,7 @@ private:
     // Copies the card into the slot as CardsCopyCard does, drawing a new misalignment unless it keeps the card's.
     void AddIntoSlot(int slot, const Card* card, char keep_pos, char keep_misalign, char relayout);
 
-    Cards* m_cards;
+    CardsCore* m_cards;
     char m_name[16];
     char m_loose_move;
     EngMatrix m_matrix;

@@ -1,4 +1,5 @@
-// Cards.h: the card manager's general settings: card size, layout edges, random misalignment and callbacks.
+// CardsCore.h: the card manager's general settings that cards and groups read: card size, layout edges, random
+// misalignment and callbacks.
 #pragma once
 
 #include "CardsTypes.h"
@@ -12,14 +13,18 @@ typedef void (*CardsCardAdjustmentsCB)(Card* card, void* user);
 // Turns a screen point into the table plane at height z; 1 on success.
 typedef char (*CardsScreenToTableCB)(void* user, int screen_x, int screen_y, float z, float* out_x, float* out_y);
 
-// The drawing, deck, generation and animation members of the manager arrive with those modules; the
-// settings below are what cards and groups read through their manager pointer.
-class Cards {
+// Draws one group; the drawing manager above the renderer installs it.
+typedef void (*CardsRenderGroupCB)(CardGroup* group, void* user);
+
+// The part of the card manager that needs no drawing device: what cards and groups read through their manager
+// pointer. The whole manager (`Cards`, with decks, face generation, textures, drawing and animation) derives
+// from it in the drawing library; a headless program uses this part alone.
+class CardsCore {
 public:
-    explicit Cards(Game* game);
-    ~Cards();
-    Cards(const Cards&) = delete;
-    Cards& operator=(const Cards&) = delete;
+    explicit CardsCore(Game* game);
+    ~CardsCore();
+    CardsCore(const CardsCore&) = delete;
+    CardsCore& operator=(const CardsCore&) = delete;
 
     void ResetVars();
 
@@ -66,6 +71,10 @@ public:
     void SetScreenToTableCB(CardsScreenToTableCB cb, void* user);
     char Get3dPointUnderCursor(int screen_x, int screen_y, float z, float* out_x, float* out_y);
 
+    // Group drawing goes through the drawing manager when there is one; 0 without.
+    void SetRenderGroupCB(CardsRenderGroupCB cb, void* user);
+    char RenderGroup(CardGroup* group);
+
 private:
     Game* m_game;
     char m_aces_high;
@@ -85,4 +94,6 @@ private:
     float m_rand_angle[3];
     CardsScreenToTableCB m_screen_to_table_cb;
     void* m_screen_to_table_user;
+    CardsRenderGroupCB m_render_group_cb;
+    void* m_render_group_user;
 };
