@@ -202,7 +202,7 @@ char Cards::DecksReadSettingsFile(const char* path) {
     m_cur_gen_settings = m_default_gen_settings;
     m_cur_deck_settings = m_default_deck_settings;
     euint size = 0;
-    char* text = (char*)EngFileReadFileContentsToMemory(path, 0, 1, &size);
+    char* text = (char*)EngFileReadFileContentsToMemory(path, 0, 0, &size);
     if (!text) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "Could not open file <%s>", path);
         return 0;

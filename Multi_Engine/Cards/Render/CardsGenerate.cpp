@@ -430,6 +430,8 @@ char Cards::GenerateSetupSuitAndRankDatas() {
     for (int suit = 0; suit < 4; suit++) {
         EngTga* sheet = &m_suit_sheets[suit];
         EngTga* rank_sheet = &m_rank_sheets[suit];
+        sheet->Destroy();
+        rank_sheet->Destroy();
         if (!sheet->CreateFromOtherTga((EngTga*)&suits.image, 1) ||
             !rank_sheet->CreateFromOtherTga((EngTga*)&ranks.image, 1)) {
             DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_OMEM);

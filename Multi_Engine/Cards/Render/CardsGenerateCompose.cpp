@@ -399,7 +399,12 @@ char Cards::GenerateASingleCard(int suit, int rank) {
     }
     for (int i = 0; i < m_gen_supersampling; i++) {
         EngTga half;
-        if (!half.CreateFromTwiceSizeData(&card, 1) || !card.CreateFromOtherTga(&half, 1)) {
+        if (!half.CreateFromTwiceSizeData(&card, 1)) {
+            DebugErrorAlt(__PRETTY_FUNCTION__, "Problem creating card [%d,%d]", suit, rank);
+            return 0;
+        }
+        card.Destroy();
+        if (!card.CreateFromOtherTga(&half, 1)) {
             DebugErrorAlt(__PRETTY_FUNCTION__, "Problem creating card [%d,%d]", suit, rank);
             return 0;
         }
