@@ -240,12 +240,12 @@ TEST(GenerateStandardDeck, TheClassicDeckIsMadeFromTheBundlesElements) {
     ResetLogForTest();
     const std::string dir = MakeTempDir("cards_std");
     auto cards = std::make_unique<Cards>(FakeGame());
-    ASSERT_EQ(1, cards->DecksSetPaths(kBundleSettings, kBundleElements, nullptr, dir.c_str()));
+    ASSERT_EQ(1, cards->DecksSetPaths(BundleSettings().c_str(), BundleElements().c_str(), nullptr, dir.c_str()));
     ASSERT_GE(cards->DecksGetNumDecks(), 2);
     EXPECT_STREQ("Classic", cards->DecksGetDeckName(1));
     ASSERT_EQ(1, cards->DecksSetDeckTextureQuality(0, 0));
-    ASSERT_EQ(1, cards->GenerateSetElementPathAndFilename(CARDS_ELEM_BACK, "./Resources", "Back Indo Black"));
-    ASSERT_EQ(1, cards->GenerateSetElementPathAndFilename(CARDS_ELEM_SIDE, "./Resources", "Side Dark Gray"));
+    ASSERT_EQ(1, cards->GenerateSetElementPathAndFilename(CARDS_ELEM_BACK, BundleResources().c_str(), "Back Indo Black"));
+    ASSERT_EQ(1, cards->GenerateSetElementPathAndFilename(CARDS_ELEM_SIDE, BundleResources().c_str(), "Side Dark Gray"));
     EXPECT_EQ(1, cards->DecksGenerateDeckIfNeeded(1, 0, 0));
     const std::string deck = dir + "/2Cols/Classic/";
     for (const char* name : {"ah", "as", "td", "kc", "ba", "ds"}) {

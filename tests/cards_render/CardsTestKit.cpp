@@ -2,6 +2,7 @@
 #include "CardsTestKit.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -52,3 +53,17 @@ DeckTree MakeDeckTree(const char* tag) {
     }
     return t;
 }
+
+std::string TestProgramFolder() {
+    char path[1024];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof(path) - 1);
+    if (n <= 0) return ".";
+    path[n] = 0;
+    std::string s(path);
+    const size_t slash = s.rfind('/');
+    return slash == std::string::npos ? "." : s.substr(0, slash);
+}
+
+std::string BundleResources() { return TestProgramFolder() + "/Resources"; }
+std::string BundleSettings() { return BundleResources() + "/Deck Settings"; }
+std::string BundleElements() { return BundleResources() + "/Elements"; }

@@ -33,6 +33,9 @@ struct DeckTree {
 };
 DeckTree MakeDeckTree(const char* tag);
 
-// The bundle's own resources (the tests run beside a link to them).
-const char* const kBundleSettings = "./Resources/Deck Settings";
-const char* const kBundleElements = "./Resources/Elements";
+// The test program's folder, and the bundle's resources linked beside it (a window makes the resources folder
+// the working folder, so paths are made absolute).
+std::string TestProgramFolder();
+std::string BundleResources();
+std::string BundleSettings();
+std::string BundleElements();

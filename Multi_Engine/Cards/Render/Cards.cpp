@@ -10,6 +10,7 @@ Cards::Cards(Game* game) : CardsCore(game), m_deck_side(nullptr) {
     m_spare_matrix.SetRotateXMatrix(3.14159265f);
     for (CardsAnim& anim : m_anims) {
         anim.draw_group.Reset(nullptr, 0);
+        AnimClearSlot(&anim);
     }
     ResetVars();
     Init();
