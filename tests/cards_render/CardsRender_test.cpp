@@ -21,7 +21,7 @@ namespace {
 std::string g_deck_root;
 
 struct TexturePaths {
-    std::string back, fallback, shadow;
+    std::string back, fallback, shadow, side, models;
 };
 TexturePaths g_paths;
 
@@ -35,12 +35,16 @@ const char* TestTextureName(Game*, Cards*, CardsTextureFilenameType kind, char* 
             return p->fallback.c_str();
         case CARDS_TEX_SHADOW:
             return p->shadow.c_str();
+        case CARDS_TEX_DECK_SIDE:
+            return p->side.c_str();
         default:
             return nullptr;
     }
 }
 
-const char* NoFolder(int) { return nullptr; }
+// Models come from the bundle's resources; no other folder is asked for.
+const char* ModelFolder(int kind) { return kind == 0 ? g_paths.models.c_str() : nullptr; }
+const char* DeckSideFile(int kind) { return kind == 0 ? "DeckSide4.x" : nullptr; }
 
 class CardsRenderTest : public GLTestFixture {
 protected:
@@ -69,12 +73,16 @@ protected:
         g_paths.back = std::string(cards_->GenerateGetGeneratedCardsPath()) + "/ba.tga";
         g_paths.fallback = BundleResources() + "/Back Blue.jpg";
         g_paths.shadow = BundleElements() + "/Element Shapes/Normal Shape.png";
-        cards_->SetPathFilenameCB(NoFolder);
+        g_paths.side = std::string(cards_->GenerateGetGeneratedCardsPath()) + "/ds.tga";
+        g_paths.models = BundleResources();
+        cards_->SetPathFilenameCB(ModelFolder);
+        cards_->SetXfileFilenameCB(DeckSideFile);
         cards_->SetTextureFilenameCB(TestTextureName, &g_paths);
         cards_->SetFileTypesToTgas();
         ASSERT_EQ(1, cards_->LoadCardFaces());
         ASSERT_EQ(1, cards_->LoadCardBack(FakeGame()));
         ASSERT_EQ(1, cards_->LoadCardShadow(FakeGame()));
+        ASSERT_EQ(1, cards_->LoadDeckSide(FakeGame(), 0.029f * 0.98f, 0.0406f * 0.98f, 0.01f));
 
         Device()->TurnOffLighting();
         Device()->SetClearColour(0.11f, 0.33f, 0.2f);
@@ -246,6 +254,31 @@ TEST_F(CardsRenderTest, CardsInFlightAreDrawnOnTheirWay) {
     EXPECT_TRUE(IsCard(ReadPixel((int)at.x, (int)at.y)));
     const _Vector2d start = OnScreen(-20, 0, 0);
     EXPECT_FALSE(IsCard(ReadPixel((int)start.x, (int)start.y)));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CardsRenderTest, AStackStandsOnItsSideModelAsHighAsItsCards) {
+    CardGroup deck(cards_.get(), "deck");
+    ASSERT_EQ(1, deck.Setup(cards_.get(), "deck", 52, 52, 0, 1, 0, 0, 0, 1, CARDS_ALIGN_STACKED, 52, 0, 0, 0, 0, 1, -1, -1));
+    // Low and close, so that the stack's front side fills a good part of the frame.
+    const _Vector3d eye = {0.0f, -14.0f, 9.0f}, target = {0.0f, 0.0f, 1.0f};
+    Device()->SetupLookAtView(&eye, &target);
+    Device()->BeginRendering();
+    Device()->ClearScreenAndDepthBuffers();
+    cards_->PrepareToRender();
+    deck.Render();
+    cards_->RestoreAfterRendering();
+    Device()->EndRendering();
+    SaveScreenshot();
+    // Half way up the front side: the side picture's pale card edges or dark lines, not the table.
+    const _Vector2d front = OnScreen(0, -8.12f * 0.49f, deck.GetStackHeight() / 2);
+    EXPECT_TRUE(IsCard(ReadPixel((int)front.x, (int)front.y)));
+    // Just above the top card's far edge: the table again.
+    const _Vector2d above = OnScreen(0, 8.12f / 2 + 0.3f, deck.GetStackHeight());
+    EXPECT_FALSE(IsCard(ReadPixel((int)above.x, (int)above.y)));
 }
 
 }  // namespace

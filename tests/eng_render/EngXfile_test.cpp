@@ -375,11 +375,12 @@ TEST_F(XfileTest, DeckSideModelShowsItsTextureWhereItLies) {
     ASSERT_NE(nullptr, model.GetPart(0)->texture);
 
     // The program runs in the bundle's resources folder, where the game finds the model. The stack's front side
-    // (y = -4.06) is turned to face the viewer and its 0.05 units of height stretched over the frame.
+    // (y = -4.06) is turned to face the viewer and its 3.82 units of height (100 at this depth scale) stretched over
+    // the frame.
     EngMatrix view;
     for (float& v : view.m) v = 0.0f;
     view(0, 0) = 0.31f;
-    view(1, 2) = 36.0f;
+    view(1, 2) = 1.8f / 3.81971f;
     view(1, 3) = -0.9f;
     view(2, 1) = -0.1f;
     view(3, 3) = 1.0f;

@@ -274,7 +274,7 @@ Canvas DrawSide(const std::string& name, int size) {
     Canvas c(size, size);
     // The edges of stacked cards: pale paper lines over the back's colour.
     for (int y = 0; y < size; y++) {
-        const float band = std::fmod((float)y, 8.0f) < 5.0f ? 1.0f : 0.0f;
+        const float band = std::fmod((float)y, 4.0f) < 2.5f ? 1.0f : 0.0f;
         const Rgba colour = Mix(Hex(tone), Hex(0xF1ECE0), band * 0.8f);
         for (int x = 0; x < size; x++) {
             c.Set(x, y, colour);

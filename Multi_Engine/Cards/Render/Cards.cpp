@@ -3,10 +3,10 @@
 
 #include "EngDebug.h"
 #include "EngDevice.h"
+#include "EngMain.h"
+#include "EngXfile.h"
 
-extern EngDevice* eng_main_device;
-
-Cards::Cards(Game* game) : CardsCore(game), m_deck_side(nullptr) {
+Cards::Cards(Game* game) : CardsCore(game), m_deck_side(new EngXfile()) {
     m_spare_matrix.SetRotateXMatrix(3.14159265f);
     for (CardsAnim& anim : m_anims) {
         anim.draw_group.Reset(nullptr, 0);
@@ -22,6 +22,7 @@ Cards::~Cards() {
     }
     ReleaseAll();
     GenerateCleanupAfterGenerating();
+    delete m_deck_side;
 }
 
 void Cards::ResetVars() {

@@ -242,7 +242,8 @@ public:
     void UnloadSpecialTexture();
     char LoadModel(Game* game, int kind, EngXfile* model);
     char LoadDeckSide(Game* game, float width, float height, float depth);
-    EngXfile* GetDeckSideModel() { return m_deck_side; }
+    // The deck-side model once loaded, else null.
+    EngXfile* GetDeckSideModel();
     void SetupCardTexture(EngTexture* texture, char flat, char keep_settings);
     void UpdateAllCardTextures();
     EngTexture* GetCardFaceTexture(int number, char log);

@@ -10,6 +10,7 @@
 #include "EngLayouts.h"
 #include "EngMemory.h"
 #include "EngTextureUtils.h"
+#include "EngXfile.h"
 
 char CardsGetSuitAndRankFromNumber(int number, int* suit, int* rank) {
     if (number < 0 || number > 55) {
@@ -278,6 +279,15 @@ void Cards::UnloadSpecialTexture() {
     ReleaseTexture(&m_special_tex);
 }
 
+namespace {
+
+const char* XfileTextureName(EngXfile* model, int part, const char* folder, const char* texture_file, void* user1,
+                             void* user2) {
+    return Cards::CardsMaterialOverwrite(model, part, nullptr, texture_file, user1, user2);
+}
+
+}  // namespace
+
 char Cards::LoadModel(Game* game, int kind, EngXfile* model) {
     if (!m_path_cb || !m_xfile_cb) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "No path or xfile filename callback specified");
@@ -291,9 +301,17 @@ char Cards::LoadModel(Game* game, int kind, EngXfile* model) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "Unknown xfile type [%d]", kind);
         return 0;
     }
-    // Models are read by the engine's model loader, which this build does not have yet.
-    DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_NOIM);
-    return 0;
+    // Model files wind their faces the DirectX way round; for the OpenGL device the corners are taken reversed.
+    _XfileConvert convert = {};
+    convert.reverse_winding = 1;
+    const char* folder = m_path_cb(kind);
+    const char* file = m_xfile_cb(kind);
+    if (!file) {
+        return 0;
+    }
+    return model->LoadFromFile(folder, file, m_load_scale * m_load_width, m_load_scale * m_load_height,
+                               m_load_scale * m_load_depth, &convert, m_textures_have_alpha, m_texture_alpha_type,
+                               XfileTextureName, game, this);
 }
 
 char Cards::LoadDeckSide(Game* game, float width, float height, float depth) {
@@ -379,11 +397,19 @@ void Cards::ReleaseCardTextures() {
     ReleaseTexture(&m_special_tex);
 }
 
-void Cards::ReleaseCardModels() {}
+void Cards::ReleaseCardModels() {
+    if (m_deck_side) {
+        m_deck_side->Destroy();
+    }
+}
 
 void Cards::ReleaseAll() {
     ReleaseCardModels();
     ReleaseCardTextures();
+}
+
+EngXfile* Cards::GetDeckSideModel() {
+    return (m_deck_side && m_deck_side->IsOk()) ? m_deck_side : nullptr;
 }
 
 const char* Cards::MaterialOverwrite(EngXfile* model, int index, const char* material, const char* texture_name) {

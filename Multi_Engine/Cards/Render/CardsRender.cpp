@@ -3,6 +3,7 @@
 #include "Cards.h"
 #include "EngDebug.h"
 #include "EngMain.h"
+#include "EngXfile.h"
 
 namespace {
 
@@ -181,9 +182,16 @@ void Cards::RenderGroupStackSide(CardGroup* group) {
 }
 
 void Cards::DrawStackedGroupSide() {
-    // The side model is drawn by the engine's model loader once the model is loaded (LoadDeckSide).
-    if (!m_deck_side) {
+    EngXfile* side = GetDeckSideModel();
+    if (!side) {
         return;
+    }
+    if (m_side_tint_on) {
+        side->SetColour(m_side_tint[0], m_side_tint[1], m_side_tint[2]);
+    }
+    side->Render();
+    if (m_side_tint_on) {
+        side->SetColour(1, 1, 1);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "EngDebug.h"
 #include "EngLayouts.h"
 #include "EngMemory.h"
+#include "EngXfile.h"
 #include "LoadCards.h"
 
 const char decks_standard_back_names[DECKS_NUM_STANDARD_BACKS][DECKS_BACK_NAME_SIZE] = {
@@ -115,9 +116,11 @@ void DecksCheckIfDeckChanged(LoadCards* loader, char reason, char show_notice) {
     loader->LoadCardBack();
     loader->LoadCardShadow();
     Cards* cards = loader->GetCards();
-    if (cards->GetDeckSideModel()) {
-        // The side model's first material takes the deck's side picture; the model loader applies it.
-        loader->GetMcTextureFilenameCB(cards, CARDS_TEX_DECK_SIDE, nullptr, 0);
+    if (EngXfile* side = cards->GetDeckSideModel()) {
+        const char* picture = loader->GetMcTextureFilenameCB(cards, CARDS_TEX_DECK_SIDE, nullptr, 0);
+        if (picture) {
+            side->SetMaterialTextureFromFile(0, picture, 0, 0, 0);
+        }
     }
     if (notice && link->hide_notice) {
         link->hide_notice(link->notice_user);
