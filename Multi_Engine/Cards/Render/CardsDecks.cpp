@@ -230,7 +230,12 @@ char Cards::DecksApplyDeckSettings(int n, int print_mode) {
         set_standard(CARDS_ELEM_RANKS, "Ranks", CARDS_DECKS_TYPE_RANKS, d->ranks_index, " Ranks");
     }
     if (d->aces_type == 0) {
-        set_standard(CARDS_ELEM_ACES, "Aces", CARDS_DECKS_TYPE_ACES, d->aces_index, " Aces");
+        // Aces drawn with their pips alone ("Use Suits") have no picture to look for.
+        if (m_cur_gen_settings.num_aces_pics == 0) {
+            GenerateSetElementPathAndFilename(CARDS_ELEM_ACES, nullptr, nullptr);
+        } else {
+            set_standard(CARDS_ELEM_ACES, "Aces", CARDS_DECKS_TYPE_ACES, d->aces_index, " Aces");
+        }
     }
     struct Court {
         int slot, type, index;
