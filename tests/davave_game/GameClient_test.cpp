@@ -91,7 +91,7 @@ protected:
 };
 
 TEST_F(GameClientTest, TakesAStateAndSeesSeatsFromItsOwnMachine) {
-    GameClient client(&game, &link, 1);
+    GameClient client(&game.GetUserOptions()->rules, game.GetName(), &link, 1);
     ASSERT_EQ(1, Send(client, GS_MSG_SERVER_VARS, State()));
     const GameServerVars* v = client.GetVars();
     EXPECT_EQ(2700, v->version) << "host order again";
@@ -104,7 +104,7 @@ TEST_F(GameClientTest, TakesAStateAndSeesSeatsFromItsOwnMachine) {
 }
 
 TEST_F(GameClientTest, RecentStatesAreIgnoredButANeedIsTaken) {
-    GameClient client(&game, &link, 1);
+    GameClient client(&game.GetUserOptions()->rules, game.GetName(), &link, 1);
     ASSERT_EQ(1, Send(client, GS_MSG_SERVER_VARS, State()));
     eng_main_current_time += 3;
     GameServerVars second = State();
@@ -122,7 +122,7 @@ TEST_F(GameClientTest, RecentStatesAreIgnoredButANeedIsTaken) {
 }
 
 TEST_F(GameClientTest, BadStatesChangeNothing) {
-    GameClient client(&game, &link, 1);
+    GameClient client(&game.GetUserOptions()->rules, game.GetName(), &link, 1);
     ASSERT_EQ(1, Send(client, GS_MSG_SERVER_VARS, State()));
     eng_main_current_time += 10;
     const GameServerVars before = *client.GetVars();
@@ -150,7 +150,7 @@ TEST_F(GameClientTest, BadStatesChangeNothing) {
 }
 
 TEST_F(GameClientTest, AStateWithoutOurSeatWaitsThenIsDropped) {
-    GameClient client(&game, &link, 1);
+    GameClient client(&game.GetUserOptions()->rules, game.GetName(), &link, 1);
     client.Setup();
     GameServerVars early = State();
     early.players[1].name[0] = 0;
@@ -165,7 +165,7 @@ TEST_F(GameClientTest, AStateWithoutOurSeatWaitsThenIsDropped) {
     EXPECT_EQ(2, client.Tick());
     EXPECT_EQ(1, client.GetVars()->setup);
 
-    GameClient other(&game, &link, 1);
+    GameClient other(&game.GetUserOptions()->rules, game.GetName(), &link, 1);
     other.Setup();
     ASSERT_EQ(1, Send(other, GS_MSG_SERVER_VARS, early));
     int frames = 0;
@@ -179,7 +179,7 @@ TEST_F(GameClientTest, AStateWithoutOurSeatWaitsThenIsDropped) {
 }
 
 TEST_F(GameClientTest, QueuedMessagesReplayOnePerFrameInOrder) {
-    GameClient client(&game, &link, 1);
+    GameClient client(&game.GetUserOptions()->rules, game.GetName(), &link, 1);
     client.Setup();
     ASSERT_EQ(1, Send(client, GS_MSG_SERVER_VARS, State()));
     const GameServerVars* v = client.GetVars();
@@ -208,7 +208,7 @@ TEST_F(GameClientTest, QueuedMessagesReplayOnePerFrameInOrder) {
 }
 
 TEST_F(GameClientTest, TheQueueHoldsAtMost101) {
-    GameClient client(&game, &link, 1);
+    GameClient client(&game.GetUserOptions()->rules, game.GetName(), &link, 1);
     for (int i = 0; i < 101; i++) {
         ASSERT_EQ(1, client.AddMessageToQueue(GS_MSG_NEED_SHOOT_TYPE, nullptr, 0)) << i;
     }
@@ -232,7 +232,7 @@ TEST_F(GameClientTest, TheQueueHoldsAtMost101) {
 }
 
 TEST_F(GameClientTest, StateRequestsRetry) {
-    GameClient client(&game, &link, 1);
+    GameClient client(&game.GetUserOptions()->rules, game.GetName(), &link, 1);
     client.Setup();
     ASSERT_EQ(1, CountSent(GS_MSG_CLIENT_NEEDS_SERVER_VARS));
     EXPECT_EQ(1, sent[0].data[0]);
@@ -248,13 +248,13 @@ TEST_F(GameClientTest, StateRequestsRetry) {
     eng_main_current_time += 0.2;
     client.Tick();
     EXPECT_EQ(3, CountSent(GS_MSG_CLIENT_NEEDS_SERVER_VARS)) << "then every 4 s";
-    GameClient taken(&game, &link, 2);
+    GameClient taken(&game.GetUserOptions()->rules, game.GetName(), &link, 2);
     taken.JustTakenOverMpPlayer();
     EXPECT_EQ(99, sent.back().data[0]);
 }
 
 TEST_F(GameClientTest, PassChoicesMustBeFromTheSeatsCards) {
-    GameClient client(&game, &link, 1);
+    GameClient client(&game.GetUserOptions()->rules, game.GetName(), &link, 1);
     ASSERT_EQ(1, Send(client, GS_MSG_SERVER_VARS, State()));
     const GameServerVars* v = client.GetVars();
     // Seat 2 receives deck cards 52 - 1 - j for j = 1, 5, 9, ...: its first card is deck[50].
@@ -267,7 +267,7 @@ TEST_F(GameClientTest, PassChoicesMustBeFromTheSeatsCards) {
 }
 
 TEST_F(GameClientTest, HandDoneNeedsAFinishedHand) {
-    GameClient client(&game, &link, 1);
+    GameClient client(&game.GetUserOptions()->rules, game.GetName(), &link, 1);
     ASSERT_EQ(1, Send(client, GS_MSG_SERVER_VARS, State()));
     GameServerVars done = State();
     done.deck_num = 0;
@@ -287,7 +287,7 @@ TEST_F(GameClientTest, HandDoneNeedsAFinishedHand) {
 }
 
 TEST_F(GameClientTest, RequestsOfTheServer) {
-    GameClient client(&game, &link, 1);
+    GameClient client(&game.GetUserOptions()->rules, game.GetName(), &link, 1);
     ASSERT_EQ(1, Send(client, GS_MSG_SERVER_VARS, State()));
     client_state = TABLE_CLIENT_DEALING;
     EXPECT_EQ(1, client.IncomingMessageFromGameServer(GS_MSG_NEED_DEALING_DONE, nullptr, 0, 0));
@@ -431,7 +431,7 @@ TEST_F(GameClientTest, SmallStateMessagesAreCheckedBeforeTheyAreTaken) {
     };
     for (const SmallMessageCase& c : cases) {
         ResetLogForTest();
-        GameClient client(&game, &link, 1);
+        GameClient client(&game.GetUserOptions()->rules, game.GetName(), &link, 1);
         ASSERT_EQ(1, Send(client, GS_MSG_SERVER_VARS, State()));
         const GameServerVars before = *client.GetVars();
         const std::vector<EngUInt8> payload = c.payload(before);
@@ -446,7 +446,7 @@ TEST_F(GameClientTest, SmallStateMessagesAreCheckedBeforeTheyAreTaken) {
 }
 
 TEST_F(GameClientTest, WhilePlayingOnlyThisOrTheNextTrickIsReady) {
-    GameClient client(&game, &link, 1);
+    GameClient client(&game.GetUserOptions()->rules, game.GetName(), &link, 1);
     ASSERT_EQ(1, Send(client, GS_MSG_SERVER_VARS, State()));
     client.GetVarsForEdit()->play = FreshTrick(3);
     client_state = TABLE_CLIENT_PLAYING;
@@ -480,7 +480,7 @@ TEST_F(GameClientTest, MoonChoicesGoToTheTrickTheyBelongTo) {
         {"no such choice", 12, 0, 2, 0, -1, -1},
     };
     for (const Case& c : cases) {
-        GameClient client(&game, &link, 1);
+        GameClient client(&game.GetUserOptions()->rules, game.GetName(), &link, 1);
         ASSERT_EQ(1, Send(client, GS_MSG_SERVER_VARS, State()));
         GameServerVars* v = client.GetVarsForEdit();
         v->play = FreshTrick(12);
@@ -512,7 +512,7 @@ TEST_F(GameClientTest, ReadinessForTheDeal) {
         {"the last hand's end, 2 s on", GS_STATE_HAND_OVER, 0, 2.0, 0, 1},
     };
     for (const Case& c : cases) {
-        GameClient client(&game, &link, 1);
+        GameClient client(&game.GetUserOptions()->rules, game.GetName(), &link, 1);
         EXPECT_EQ(0, client.IsReadyForDealing()) << "no state yet";
         ASSERT_EQ(1, Send(client, GS_MSG_SERVER_VARS, State()));
         client.GetVarsForEdit()->main_state = (EngInt8)c.main_state;
@@ -532,7 +532,7 @@ TEST_F(GameClientTest, ReadinessForTheDeal) {
 }
 
 TEST_F(GameClientTest, AStateRequestOnTheNextTick) {
-    GameClient client(&game, &link, 1);
+    GameClient client(&game.GetUserOptions()->rules, game.GetName(), &link, 1);
     client.Setup();
     ASSERT_EQ(1, Send(client, GS_MSG_SERVER_VARS, State()));
     const int requests = CountSent(GS_MSG_CLIENT_NEEDS_SERVER_VARS);

@@ -11,6 +11,8 @@
 #include "LogCapture.h"
 #include "Players.h"
 #include "Rules.h"
+#include "RulesOfGame.h"
+#include "PlayersTexture.h"
 #include "ServerRig.h"
 
 namespace {

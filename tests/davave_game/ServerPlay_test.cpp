@@ -141,7 +141,7 @@ TEST_F(ServerPlayTest, LegalityOnTheServerAndThroughTheClient) {
         const CardBasic card = ParseCards(c.card)[0];
         EXPECT_EQ(c.legal, rig.server->IsCardLegalForPlayer(c.seat, &card, nullptr)) << "server: " << c.name;
 
-        GameClient client(&rig.game, rig.Link(), (EngInt8)c.seat);
+        GameClient client(&rig.game.GetUserOptions()->rules, rig.game.GetName(), rig.Link(), (EngInt8)c.seat);
         *client.GetVarsForEdit() = *rig.Vars();
         const GsPileVars* pile = &rig.Vars()->piles[c.seat];
         const char* reason = nullptr;

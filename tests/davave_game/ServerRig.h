@@ -60,7 +60,7 @@ public:
         m_link.get_local_player_number = [](void*) -> int { return 0; };
         m_link.get_client_state = [](void* ctx) -> int { return ((ServerRig*)ctx)->client_state; };
         m_link.should_be_getting_card_played_msg = [](void*, int) -> char { return 1; };
-        server = std::make_unique<GameServer>(&game, &m_link);
+        server = std::make_unique<GameServer>(&game.GetUserOptions()->rules, &m_link);
     }
 
     // Seats everybody and, with start, begins the game.
@@ -68,7 +68,7 @@ public:
         ASSERT_EQ(1, server->Setup((EngInt8)m_num_players, 0));
         for (int s = 0; s < m_num_players; s++) {
             if (s == 0 || !m_remote) {
-                clients[s] = std::make_unique<GameClient>(&game, &m_link, (EngInt8)s);
+                clients[s] = std::make_unique<GameClient>(&game.GetUserOptions()->rules, game.GetName(), &m_link, (EngInt8)s);
             }
             const std::string name = "P" + std::to_string(s);
             ASSERT_EQ(1, server->SetupPlayer((EngInt8)s, m_remote ? 1 : 0, s == 0 || m_remote ? name.c_str() : nullptr,

@@ -6,6 +6,7 @@
 #include "EngDebug.h"
 #include "EngLayouts.h"
 #include "EngMain.h"
+#include "EngMatrix.h"
 #include "EngWindowGlobals.h"
 #include "LogCapture.h"
 

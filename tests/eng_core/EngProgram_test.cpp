@@ -9,6 +9,7 @@
 #include "EngDebug.h"
 #include "EngMain.h"
 #include "EngMainHooks.h"
+#include "EngMiscString.h"
 #include "EngPower.h"
 #include "EngProgram.h"
 #include "EngWindowParms.h"

@@ -103,11 +103,11 @@ public:
     bool Run() {
         srand(m_opt.seed);
         const int np = m_opt.num_players;
-        m_server.reset(new GameServer(&m_game, &m_link));
+        m_server.reset(new GameServer(&m_game.GetUserOptions()->rules, &m_link));
         m_server->SetDealSeed(1, m_opt.seed * 7919u);
         if (!m_server->Setup((EngInt8)np, 0)) return Problem("setup");
         for (int s = 0; s < np; s++) {
-            m_clients[s].reset(new GameClient(&m_game, &m_link, (EngInt8)s));
+            m_clients[s].reset(new GameClient(&m_game.GetUserOptions()->rules, m_game.GetName(), &m_link, (EngInt8)s));
             if (!m_server->SetupPlayer((EngInt8)s, 0, s == 0 ? "Host" : nullptr, (EngUInt16)s, 0)) return Problem("seat");
         }
         m_state = 0;

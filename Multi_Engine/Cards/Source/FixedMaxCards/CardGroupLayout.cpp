@@ -3,7 +3,7 @@
 
 #include "CardsCore.h"
 #include "EngDebug.h"
-#include "EngMain.h"
+#include "EngMainClock.h"
 #include "EngMath.h"
 #include "FixedMaxCards/CardGroup_FixedMaxCards.h"
 

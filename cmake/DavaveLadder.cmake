@@ -1,0 +1,33 @@
+# The ladder of libraries, lowest first. Each row: the library | the folders holding its files | the libraries
+# whose headers it may include (those below it), lists separated by commas. tests/ladder checks every file
+# against it. A new library adds its row here and exports only its own folders (target_include_directories
+# PUBLIC), so that a wrong-way include also fails to compile.
+set(DAVAVE_LADDER
+  "eng_base|Engine/ALL/Base,Engine/LINUX/Base|"
+  "eng_core|Engine/ALL/Core,Engine/LINUX/Core|eng_base"
+  "eng_render|Engine/ALL/Render,Engine/GL,Engine/LINUX/Render|eng_core,eng_base"
+  "eng_sound|Engine/ALL/Sound,Engine/LINUX/Sound|eng_core,eng_base"
+  "mwin|Engine/MWin|eng_sound,eng_render,eng_core,eng_base"
+  "cards|Multi_Engine/Cards/Source|eng_base"
+  "cards_render|Multi_Engine/Cards/Render|cards,eng_render,eng_core,eng_base"
+  "cards_load|Multi_Engine/Cards/MWin|cards_render,cards,mwin,eng_sound,eng_render,eng_core,eng_base"
+  "platform|Multi_Engine/Platform|eng_render,eng_core,eng_base"
+  "misc|Multi_Engine/Misc|eng_core,eng_base"
+  "splash|Multi_Engine/Splash|eng_render,eng_core,eng_base"
+  "davave_rules|ALL/Source/Rules|cards,eng_base"
+  "davave_game|ALL/Source/Main|davave_rules,cards_load,cards_render,cards,platform,misc,splash,mwin,eng_sound,eng_render,eng_core,eng_base"
+)
+
+# davave_ladder_row(<row> <lib_var> <folders_var> <allowed_var>) splits one row.
+function(davave_ladder_row row lib_var folders_var allowed_var)
+  string(REPLACE "|" ";" fields "${row}")
+  list(APPEND fields "" "")
+  list(GET fields 0 lib)
+  list(GET fields 1 folders)
+  list(GET fields 2 allowed)
+  string(REPLACE "," ";" folders "${folders}")
+  string(REPLACE "," ";" allowed "${allowed}")
+  set(${lib_var} "${lib}" PARENT_SCOPE)
+  set(${folders_var} "${folders}" PARENT_SCOPE)
+  set(${allowed_var} "${allowed}" PARENT_SCOPE)
+endfunction()
