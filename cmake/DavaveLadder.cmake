@@ -15,7 +15,8 @@ set(DAVAVE_LADDER
   "misc|Multi_Engine/Misc|eng_core,eng_base"
   "splash|Multi_Engine/Splash|eng_render,eng_core,eng_base"
   "davave_rules|ALL/Source/Rules|cards,eng_base"
-  "davave_game|ALL/Source/Main|davave_rules,cards_load,cards_render,cards,platform,misc,splash,mwin,eng_sound,eng_render,eng_core,eng_base"
+  "modules|Multi_Engine/Modules,Multi_Engine/Accounts/Source|davave_rules,cards_load,cards_render,cards,splash,eng_render,eng_core,eng_base"
+  "davave_game|ALL/Source/Main|modules,davave_rules,cards_load,cards_render,cards,platform,misc,splash,mwin,eng_sound,eng_render,eng_core,eng_base"
 )
 
 # davave_ladder_row(<row> <lib_var> <folders_var> <allowed_var>) splits one row.

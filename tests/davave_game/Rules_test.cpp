@@ -14,17 +14,22 @@
 #include "RulesOfGame.h"
 #include "PlayersTexture.h"
 #include "ServerRig.h"
+#include "UserClass.h"
 
 namespace {
 
 class RulesTest : public ::testing::Test {
 protected:
-    void SetUp() override { ResetLogForTest(); }
+    // A new player's options: the defaults of every rule and seat.
+    void SetUp() override {
+        ResetLogForTest();
+        ASSERT_EQ(1, game.GetUser()->CreateNewUser("Tester", "GB", 0));
+    }
     GameRules* Rules() { return &game.GetUserOptions()->rules; }
     Game game{"Test"};
 };
 
-TEST_F(RulesTest, FreshOptionsHoldTheDefaults) {
+TEST_F(RulesTest, NewPlayersOptionsHoldTheDefaults) {
     struct Case {
         const char* what;
         int value, expected;

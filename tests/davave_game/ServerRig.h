@@ -13,6 +13,7 @@
 #include "Game.h"
 #include "GameClient.h"
 #include "GameServer.h"
+#include "UserClass.h"
 
 // Cards written as "Ah Qs 2c": rank letter, suit letter.
 inline std::vector<CardBasic> ParseCards(const char* text) {
@@ -40,6 +41,8 @@ class ServerRig {
 public:
     // Seat 0 is the person here; the others are people at other machines (remote) or computers.
     ServerRig(int num_players, bool remote_others) : m_num_players(num_players), m_remote(remote_others) {
+        // A player with the new player's options sits at the table, as in the game.
+        game.GetUser()->CreateNewUser("Tester", "GB", 0);
         memset(&m_link, 0, sizeof(m_link));
         m_link.context = this;
         m_link.get_ai_player_for_player = [](void* ctx, int seat, const GameServerVars* vars) -> const AiPlayer* {

@@ -40,6 +40,7 @@ protected:
     }
 
     static char Setup(SplashWaitCB wait = nullptr) {
+        ModulesSetItemFilenameCB([](int) -> const char* { return nullptr; });
         ModulesSetEngPictureTextureFileOverwriteCB(ResourceFile);
         return SplashSetupPicture(nullptr, "Splash.ttx", nullptr, nullptr, 0, 0, nullptr, wait, CountDone, nullptr);
     }

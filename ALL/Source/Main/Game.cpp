@@ -1,22 +1,89 @@
-// Game.cpp: the game hub: its log name, the player's options and the network-game flag.
+// Game.cpp: the game hub: its log name, the player holder and what the game does around a player's load and
+// unload, the network game's settings and the network-game flag.
 #include "Game.h"
 
 #include <cstring>
 
+#include "Account.h"
 #include "EngDebug.h"
+#include "EngFile.h"
 #include "EngMemory.h"
+#include "UserClass.h"
+#include "UserInfoHooks.h"
 
-Game::Game(const char* name) : m_mp_game(0) {
+namespace {
+
+const char kGameName[] = "Davave";
+
+}  // namespace
+
+Game::Game(const char* name) : m_user(nullptr), m_mp_game(0) {
     EngSafeStrcpy(m_name, name ? name : "Game", sizeof(m_name));
-    memset(&m_options, 0, sizeof(m_options));
-    RulesSetDefaultRules(&m_options.rules);
-    PlayersSetDefaultSettings(&m_options.players);
+    m_last_player[0] = 0;
+    UserInfoInstallGameLink();
+    m_user = new UserClass(this, kGameName, 1, USER_STORAGE_ENCRYPTED_READ_PLAIN);
     memset(&m_mp_game_vars, 0, sizeof(m_mp_game_vars));
     RulesSetDefaultRules(&m_mp_game_vars.rules);
     PlayersSetDefaultNumComputerPlayersForMpGames(&m_mp_game_vars);
 }
 
-Game::~Game() {}
+Game::~Game() {
+    delete m_user;
+}
+
+UserInfo* Game::GetUserInfo() {
+    DebugAssertAlt(m_user != nullptr, __PRETTY_FUNCTION__, "No user.");
+    return m_user ? m_user->GetInfo() : nullptr;
+}
+
+UserOptions* Game::GetUserOptions() {
+    DebugAssertAlt(m_user != nullptr, __PRETTY_FUNCTION__, "No user.");
+    return m_user ? m_user->GetOptions() : nullptr;
+}
+
+void Game::AfterUserLoaded(char, char flag) {
+    // The game's sounds, graphics, awards and screens join here as they are built.
+    if (flag) return;
+    UserInfo* info = GetUserInfo();
+    const float version = m_user->GetGameVersion(info);
+    if (UserInfoRepairAfterLoad(info)) {
+        // Older records had no photo in the account: the player's picture file becomes it.
+        Account* account = m_user->GetAccount(1);
+        char* photo = m_user->GetFileName(".png");
+        if (account && account->IsConnected() && !account->GetRecord()->avatar_blend_type && photo &&
+            EngFileExists(photo)) {
+            DebugNoteAlt(0, __PRETTY_FUNCTION__, "Updating user photo [V%.2f]", version);
+            m_user->UpdatePhotoFromFile(photo);
+        }
+        EngFree(photo, 0, "Game");
+    }
+    info->times_loaded++;
+}
+
+char Game::SaveUser(char flag) {
+    if (!m_user || !m_user->IsLoaded()) {
+        if (flag) DebugNoteAlt(0, __PRETTY_FUNCTION__, "No user loaded.");
+        return 0;
+    }
+    return m_user->Save(1);
+}
+
+void Game::UserIsBeingUnloaded() {
+    if (!m_user) {
+        DebugNoteAlt(0, __PRETTY_FUNCTION__, "No user.");
+        return;
+    }
+    if (!m_user->IsLoaded()) {
+        DebugNoteAlt(0, __PRETTY_FUNCTION__, "User is not loaded.");
+        return;
+    }
+    SaveUser(0);
+    m_user->Unload();
+}
+
+void Game::SetLastPlayerName(const char* name) {
+    EngSafeStrcpy(m_last_player, name, sizeof(m_last_player));
+}
 
 void Game::SetSettingUpOrPlayingMultiplayerGameVar(char flag) {
     if ((unsigned char)flag > 1) {

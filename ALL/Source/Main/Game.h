@@ -1,12 +1,19 @@
-// Game.h: the game hub: its log name, the player's options and the network-game flag.
+// Game.h: the game hub: its log name, the player holder with the loaded player's options, the network game's
+// settings and the network-game flag.
 #pragma once
 
-#include "UserOptions.h"
+#include "MpGameVars.h"
+#include "UserInfo.h"
 
-// The hub owns everything the program does after start-up; the screens, the table, the profiles and the
-// network part join it as they are built. Until the player profiles exist it keeps the options block
-// itself (with its defaults), and until the network pre-game screen exists it keeps that screen's
-// network-game settings.
+class UserClass;
+
+enum {
+    GAME_LAST_PLAYER_SIZE = 32
+};
+
+// The hub owns everything the program does after start-up; the screens, the table and the network part join it
+// as they are built. Until the network pre-game screen exists it keeps that screen's network-game settings, and
+// until the display settings exist it keeps their last player's name.
 class Game {
 public:
     explicit Game(const char* name = nullptr);
@@ -15,8 +22,22 @@ public:
     Game& operator=(const Game&) = delete;
 
     const char* GetName() const { return m_name; }
-    UserOptions* GetUserOptions() { return &m_options; }
+    // The player holder for the whole run, its record and options block (all zero while no player is loaded).
+    UserClass* GetUser() { return m_user; }
+    UserInfo* GetUserInfo();
+    UserOptions* GetUserOptions();
     MpGameVars* GetMpGameVars() { return &m_mp_game_vars; }
+
+    // After a player was created or loaded: with the flag set only stops the game's sounds; otherwise repairs the
+    // record, refreshes an older record's photo and counts the load.
+    void AfterUserLoaded(char created, char flag);
+    // Saves the loaded player; with the flag set, notes when there is none.
+    char SaveUser(char flag);
+    // Saves and unloads the player.
+    void UserIsBeingUnloaded();
+    // The display settings' last player: set by every save, cleared by every full load.
+    void SetLastPlayerName(const char* name);
+    const char* GetLastPlayerName() const { return m_last_player; }
 
     // 1 while a network game is set up or played; a value above 1 is logged and stored as 1.
     void SetSettingUpOrPlayingMultiplayerGameVar(char flag);
@@ -24,7 +45,8 @@ public:
 
 private:
     char m_name[16];
-    UserOptions m_options;
+    UserClass* m_user;
     MpGameVars m_mp_game_vars;
     char m_mp_game;
+    char m_last_player[GAME_LAST_PLAYER_SIZE];
 };

@@ -1,10 +1,12 @@
 // Program.cpp: the game's program callbacks.
 #include "Program.h"
 
+#include "Countries.h"
 #include "CurlInterface.h"
 #include "EngDebug.h"
 #include "EngLanguages.h"
 #include "EngMain.h"
+#include "ProgramModules.h"
 
 Program::Program() {}
 
@@ -14,6 +16,7 @@ char Program::InitCB(int, char**) {
     CurlInterface_InitCurl();
     // English at every start; without language files the game runs on with empty texts, as the log says.
     EngLanguagesInit("./Languages", nullptr, 0);
+    ProgramSetupModules(this);
     return 1;
 }
 
@@ -32,10 +35,14 @@ char Program::PostDeviceInitCB() {
 }
 
 char Program::CreateGraphicsObjectsCB() {
+    // A missing flag atlas is logged; the game goes on without flags.
+    CountryCreateGraphics();
     return 1;
 }
 
-void Program::DestroyGraphicsObjectsCB() {}
+void Program::DestroyGraphicsObjectsCB() {
+    CountryDestroyGraphics();
+}
 
 char Program::TickCB() {
     return eng_main_device ? 1 : 0;

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "EngDebug.h"
-#include "UserOptions.h"
+#include "MpGameVars.h"
 
 const AiPlayer ai_players[PLAYERS_NUM_AI_PLAYERS] = {
     {'a', "Amelie", "Fournier", "FR", 4, 1, 5},

@@ -1,0 +1,74 @@
+// AccountPhoto.cpp: a picture file decoded, halved to at most 256 pixels a side and encoded as PNG for the player's
+// photo.
+#include "AccountPhoto.h"
+
+#include <lodepng.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "EngDebug.h"
+#include "EngMemory.h"
+#include "EngMiscPaths.h"
+#include "EngTexture.h"
+#include "EngTextureSoil.h"
+#include "EngTextureUtils.h"
+
+namespace {
+
+const unsigned kMaxPhotoSide = 256;
+
+}  // namespace
+
+void* Account_GetPngDataFromPhoto(const char* picture_file, EngUInt32* out_size) {
+    if (!picture_file || !picture_file[0] || !out_size) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "Bad parameters.");
+        return nullptr;
+    }
+    *out_size = 0;
+    const char* dot = strrchr(picture_file, '.');
+    if (!dot || dot == picture_file || !dot[1]) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "No extension in file.");
+        return nullptr;
+    }
+    // JPEG and BMP pictures have no alpha: they become RGB, every other kind keeps its alpha.
+    const EngTextureFileExt kind = EngTexture_GetFileExt(picture_file, ENG_TEXTURE_FILE_EXT_UNKNOWN);
+    const int channels = (kind == ENG_TEXTURE_FILE_EXT_JPG || kind == ENG_TEXTURE_FILE_EXT_BMP) ? 3 : 4;
+    int width = 0;
+    int height = 0;
+    unsigned char* pixels = SOIL_load_OGL_texture_to_memory(picture_file, channels, 0, &width, &height, nullptr);
+    if (!pixels) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "Could not load <%s> (%s)", picture_file,
+                      SOIL_texture_to_memory_last_result());
+        return nullptr;
+    }
+    EngTextureReduceTextureDataSizeParms parms = {width, height, pixels};
+    const char reduced = channels == 4 ? EngTexture_ReduceTextureDataSizeIfNeeded(&parms, kMaxPhotoSide)
+                                       : EngTexture_Reduce24BitTextureDataSizeIfNeeded(&parms, kMaxPhotoSide);
+    if (!reduced) {
+        EngFree(parms.data, 0, nullptr);
+        return nullptr;
+    }
+    unsigned char* png = nullptr;
+    size_t png_size = 0;
+    const unsigned error =
+        channels == 4
+            ? lodepng_encode32(&png, &png_size, (const unsigned char*)parms.data, (unsigned)parms.width,
+                               (unsigned)parms.height)
+            : lodepng_encode24(&png, &png_size, (const unsigned char*)parms.data, (unsigned)parms.width,
+                               (unsigned)parms.height);
+    EngFree(parms.data, 0, nullptr);
+    if (error || !png || png_size == 0) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "error %u: %s", error, lodepng_error_text(error));
+        free(png);
+        return nullptr;
+    }
+    // Handed out in the engine's allocation, so the caller frees it as every other block.
+    void* data = EngMalloc(png_size, "Account", 0);
+    if (data) {
+        memcpy(data, png, png_size);
+        *out_size = (EngUInt32)png_size;
+    }
+    free(png);
+    return data;
+}
