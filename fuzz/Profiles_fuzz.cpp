@@ -83,7 +83,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (mode % 6 == 0) {
                 WriteRaw(PlayerFile(".usr"), data, size);
             } else {
-                WriteText(PlayerFile(".usr"), Block(data, size, USER_INFO_SIZE));
+                // The record from byte 4 on, behind the right version, so that every later check is reached.
+                std::vector<uint8_t> record(size + 4);
+                const float version = USER_INFO_VERSION;
+                memcpy(record.data(), &version, 4);
+                memcpy(record.data() + 4, data, size);
+                WriteText(PlayerFile(".usr"), Block(record.data(), record.size(), USER_INFO_SIZE));
             }
             char always = 0;
             char country[USER_COUNTRY_CODE_SIZE];

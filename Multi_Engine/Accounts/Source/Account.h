@@ -65,6 +65,8 @@ public:
 private:
     void RemoveAllRatings();
     char AddRating(const AccountRating* rating);
+    // Makes the room and game type's entry current and gives it; logs bad arguments and failures as the caller.
+    AccountRating* MakeCurrent(const char* signature, const char* room, EngInt8 game_type);
 
     Game* m_game;
     char* m_program_name;

@@ -95,17 +95,19 @@ char Account::IsCurrentRatingOk() {
     return rating && rating->needs_update == 0;
 }
 
-char Account::DoesRatingNeedToBeUpdated(const char* room, EngInt8 game_type) {
+AccountRating* Account::MakeCurrent(const char* signature, const char* room, EngInt8 game_type) {
     if (BadRoomOrType(room, game_type)) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Bad parameters.");
-        return 0;
+        DebugErrorAlt(signature, "Bad parameters.");
+        return nullptr;
     }
     AccountRating* rating = SetCurrentRoomAndGameType(room, game_type) ? GetCurrentRating(0) : nullptr;
-    if (!rating) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Internal error.");
-        return 0;
-    }
-    return rating->needs_update;
+    if (!rating) DebugErrorAlt(signature, "Internal error.");
+    return rating;
+}
+
+char Account::DoesRatingNeedToBeUpdated(const char* room, EngInt8 game_type) {
+    AccountRating* rating = MakeCurrent(__PRETTY_FUNCTION__, room, game_type);
+    return rating ? rating->needs_update : 0;
 }
 
 char Account::DoesCurrentRatingNeedToBeUpdated() {
@@ -118,15 +120,9 @@ char Account::DoesCurrentRatingNeedToBeUpdated() {
 }
 
 char Account::NetworkGameHasBeenFinished(const char* room, EngInt8 game_type) {
-    if (BadRoomOrType(room, game_type)) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Bad parameters.");
-        return 0;
-    }
-    AccountRating* rating = SetCurrentRoomAndGameType(room, game_type) ? GetCurrentRating(0) : nullptr;
-    if (!rating) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Internal error.");
-        return 0;
-    }
+    // The values are fetched again the next time they are shown.
+    AccountRating* rating = MakeCurrent(__PRETTY_FUNCTION__, room, game_type);
+    if (!rating) return 0;
     rating->needs_update = 1;
     return 1;
 }
