@@ -3,6 +3,7 @@
 
 #include "Countries.h"
 #include "CurlInterface.h"
+#include "DesktopCommon.h"
 #include "EngDebug.h"
 #include "EngLanguages.h"
 #include "EngMain.h"
@@ -30,17 +31,20 @@ char Program::PreDeviceInitCB() {
 
 char Program::PostDeviceInitCB() {
     // The window and the drawing device stand; the main loop follows.
+    CommonAddResolutionToLogfile(-1);
     DebugInfo("Main window and graphics device are ready.");
     return 1;
 }
 
 char Program::CreateGraphicsObjectsCB() {
-    // A missing flag atlas is logged; the game goes on without flags.
+    // A missing flag atlas or corner mark is logged; the game goes on without them.
     CountryCreateGraphics();
+    CommonCreateMacWindowCornerTex();
     return 1;
 }
 
 void Program::DestroyGraphicsObjectsCB() {
+    CommonDestroyMacWindowCornerTex();
     CountryDestroyGraphics();
 }
 
@@ -50,6 +54,7 @@ char Program::TickCB() {
 
 void Program::RenderCB() {
     EngProgram::RenderCB();
+    CommonRenderMacWindowCorner();
 }
 
 char Program::InputCB(EngDesktopInputType, EngInputParm1, EngInputParm2) {
