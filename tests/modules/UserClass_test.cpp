@@ -1,7 +1,9 @@
 // Tests of the player holder with its files under a temporary home: creating, saving, loading in both storage
 // modes, refusing damaged files, test loads, deleting, resetting and renaming, and the network-account bridge.
 #include <gtest/gtest.h>
+#include <lodepng.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -321,4 +323,62 @@ TEST_F(UserClassTest, NetworkBridgeKeepsTheStatisticsOfAPlayerItLoaded) {
     EXPECT_EQ(0, UserCreateOrUpdateUserFromNetworkAccount(game_, "Zad", "Newcomer", ACCOUNT_TYPE_OWN, nullptr,
                                                           nullptr, "z@example.org", "NL", nullptr, 1));
     EXPECT_TRUE(LogContains("This player already exists."));
+}
+
+TEST_F(UserClassTest, CreateNewSwitchRemakesAFileThatFailsItsChecks) {
+    MakePlayer("Zad", "SE");
+    User()->GetOptions()->rules.passing = 2;
+    ASSERT_EQ(1, User()->Save(0));
+    std::vector<EngUInt8> bytes(USER_INFO_SIZE);
+    UserInfoWriteBytes(User()->GetInfo(), bytes.data());
+    User()->Unload();
+    // Version 1.5: refused, or with the switch on made again with the file's country and fresh options.
+    const float old_version = 1.5f;
+    memcpy(bytes.data(), &old_version, 4);
+    WriteWholeFile(UserFile("Zad", ".usr"), std::string((const char*)bytes.data(), bytes.size()));
+    EXPECT_EQ(0, User()->LoadUser("Zad", 0, nullptr, nullptr));
+    UserCreateNewIfCannotLoad(1);
+    ResetLogForTest();
+    const char loaded = User()->LoadUser("Zad", 0, nullptr, nullptr);
+    UserCreateNewIfCannotLoad(0);
+    ASSERT_EQ(1, loaded);
+    EXPECT_TRUE(LogContains("Created new options for user Zad."));
+    EXPECT_EQ(USER_INFO_VERSION, User()->GetInfo()->version);
+    EXPECT_STREQ("SE", User()->GetInfo()->country_code);
+    EXPECT_EQ(0, User()->GetOptions()->rules.passing);
+    EXPECT_EQ(4, User()->GetOptions()->players.num_players);
+}
+
+TEST_F(UserClassTest, CountryAndPhotoReachTheAccount) {
+    MakePlayer("Zad", "NL");
+    Account* account = User()->GetAccount(0);
+    ASSERT_EQ(1, account->SetupFromNetworkAccount(ACCOUNT_TYPE_OWN, "Zad", nullptr, nullptr, "z@example.org", "NL", 1));
+    ASSERT_EQ(1, User()->UpdateCountryCode("FRX"));
+    EXPECT_STREQ("FR", User()->GetInfo()->country_code);
+    EXPECT_STREQ("FR", account->GetRecord()->country_code);
+    EXPECT_STREQ("France", account->GetExtraUserInfo());
+    EXPECT_EQ(0, User()->UpdateCountryCode(""));
+
+    // A large picture becomes the player's photo at no more than 256 pixels a side.
+    const std::string picture = home_.Path() + "/photo.png";
+    std::vector<unsigned char> rgba(600 * 300 * 4);
+    for (size_t i = 0; i < rgba.size(); i++) rgba[i] = (unsigned char)(i % 4 == 3 ? 255 : i / 4 % 251);
+    ASSERT_EQ(0u, lodepng_encode32_file(picture.c_str(), rgba.data(), 600, 300));
+    ASSERT_EQ(1, User()->UpdatePhotoFromFile(picture.c_str()));
+    unsigned char* photo = nullptr;
+    unsigned width = 0, height = 0;
+    ASSERT_EQ(0u, lodepng_decode32_file(&photo, &width, &height, UserFile("Zad", ".png").c_str()));
+    free(photo);
+    EXPECT_EQ(150u, width);
+    EXPECT_EQ(75u, height);
+    EXPECT_STREQ("png", account->GetRecord()->picture_ext);
+
+    // A picture that cannot be read leaves the photo and takes the picture off the account.
+    WriteWholeFile(home_.Path() + "/broken.png", "not a picture");
+    ResetLogForTest();
+    ASSERT_EQ(1, User()->UpdatePhotoFromFile((home_.Path() + "/broken.png").c_str()));
+    EXPECT_TRUE(LogContains("Could not get png data."));
+    EXPECT_STREQ("", account->GetRecord()->picture_ext);
+    ASSERT_EQ(1, User()->UpdatePhotoFromFile(nullptr));
+    EXPECT_FALSE(Exists(UserFile("Zad", ".png")));
 }
