@@ -66,7 +66,16 @@ double FrameTime(Cards* cards, bool with_cards, int frames) {
     return Seconds(start) / frames;
 }
 
-void FrameCost() {
+std::string g_back;
+
+const char* BackName(Game*, Cards*, CardsTextureFilenameType kind, char* half, char, void*) {
+    if (half) *half = 0;
+    return kind == CARDS_TEX_BACK || kind == CARDS_TEX_BACK_FALLBACK ? g_back.c_str() : nullptr;
+}
+
+const char* NoFolder(int) { return nullptr; }
+
+void FrameCost(const std::string& folder) {
     EngWindowInstallProgramLink();
     BenchProgram program;
     EngCreateWindowParms parms = {};
@@ -81,12 +90,33 @@ void FrameCost() {
         return;
     }
     auto cards = std::make_unique<Cards>(BenchGame());
+    cards->SetCardModelDimensionsForGame(5.8f, 8.12f, 0.05f, 0, 0, 0);
+    // The deck generated above (at the highest quality, the last one made), as the table would show it.
+    cards->DecksSetPaths("./Deck Settings", "./Elements", nullptr, folder.c_str());
+    cards->DecksUpdateGeneratedPathForDeck(1);
+    g_back = std::string(cards->GenerateGetGeneratedCardsPath()) + "/ba.tga";
+    cards->SetPathFilenameCB(NoFolder);
+    cards->SetTextureFilenameCB(BackName, nullptr);
     cards->SetFileTypesToTgas();
+    if (!cards->LoadCardFaces() || !cards->LoadCardBack(BenchGame())) {
+        printf("no card textures: frame cost not measured\n");
+        return;
+    }
+    eng_main_device->SetPerspectiveFOV(45.0f, 0);
+    eng_main_device->SetPerspectiveAspect(1024.0f / 768.0f, 0);
+    eng_main_device->SetPerspectiveNearAndFarPlanes(1.0f, 300.0f, 1);
+    const _Vector3d eye = {0.0f, -44.0f, 52.0f}, target = {0.0f, -3.0f, 0.0f};
+    eng_main_device->SetupLookAtView(&eye, &target);
     CardGroup deck(cards.get(), "deck"), table(cards.get(), "table");
-    deck.Setup(cards.get(), "deck", 52, 52, 1, 1, 0, 0, 0, 1, CARDS_ALIGN_STACKED, 52, 0, 0, 0, 0, 1, -1, -1);
-    table.Setup(cards.get(), "table", 52, 0, 1, 1, 0, 0, 0, 1, CARDS_ALIGN_HORIZONTAL_CENTRED, 52, 0, 0, 0, 0, 0, -1, -1);
-    cards->AnimMoveCardsFromGroupToGroup(52, 52, 0, &deck, &table, 1, 0.01f, nullptr, nullptr, 0);
-    cards->AnimTick();
+    deck.Setup(cards.get(), "deck", 52, 52, 0, 1, -15, 0, 0, 1, CARDS_ALIGN_STACKED, 52, 0, 0, 0, 0, 1, -1, -1);
+    table.Setup(cards.get(), "table", 52, 0, 1, 1, 0, -10, 0, 1, CARDS_ALIGN_HORIZONTAL_CENTRED, 52, 0.3f, 0, 0.3f, 0, 0, -1,
+                -1);
+    // All 52 in flight at once, a third of the way and turning over.
+    cards->AnimMoveCardsFromGroupToGroup(52, 52, 0, &deck, &table, 1, 1.0f, nullptr, nullptr, 0);
+    eng_main_frames_per_second = 1.0f / 60.0f;
+    for (int i = 0; i < 20; i++) {
+        cards->AnimTick();
+    }
     const int frames = 600;
     const double empty = FrameTime(cards.get(), false, frames);
     const double full = FrameTime(cards.get(), true, frames);
@@ -99,7 +129,7 @@ int main(int argc, char** argv) {
     TempHome home;
     const std::string folder = argc > 1 ? argv[1] : MakeTempDir("bench_cards");
     GenerationTimes(folder);
-    FrameCost();
+    FrameCost(folder);
     if (argc <= 1) {
         RemoveTree(folder);
     }
