@@ -94,6 +94,17 @@ TEST_F(AnimTest, TheDealStartsEachCardOnTheTimerAndLandsItAfterItsFlight) {
     EXPECT_EQ(std::vector<std::string>{"finished 1"}, events_.log);
 }
 
+TEST_F(AnimTest, WithoutADrawingDeviceNothingIsPickedOrDrawn) {
+    float x = 7, y = 7;
+    EXPECT_EQ(0, cards_->Get3dPointUnderCursor(10, 10, 0, &x, &y));
+    EXPECT_EQ(7, x);
+    ASSERT_EQ(1, cards_->AnimMoveSingleCardFromGroupToGroup(deck_.get(), row_.get(), 1, 1.0f, nullptr, nullptr, 0));
+    cards_->AnimTick();
+    cards_->AnimRender();
+    cards_->RenderCardGroup(row_.get());
+    EXPECT_EQ(1, RunUntilIdle(0) > 0);
+}
+
 TEST_F(AnimTest, TheOverallSpeedScalesEveryStepEvenInFlight) {
     float speed = 1.0f;
     cards_->AnimRegisterOverallSpeedVariable(&speed);

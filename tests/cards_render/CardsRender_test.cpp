@@ -124,8 +124,10 @@ protected:
 TEST_F(CardsRenderTest, ATableOfGroupsDrawsFacesBacksStacksSpacesAndShadows) {
     CardGroup hand(cards_.get(), "hand"), deck(cards_.get(), "deck"), pile(cards_.get(), "pile"), trick(cards_.get(), "trick"),
         space(cards_.get(), "space");
-    ASSERT_EQ(1, hand.Setup(cards_.get(), "hand", 52, 0, 1, 1, 0, -16, 0, 1, CARDS_ALIGN_HORIZONTAL_CENTRED, 13, 0.28f, 0, 0.2f,
-                            0, 0, -1, -1));
+    // A spread fan: cards a third of a width apart on a circle three card heights round.
+    hand.SetSpreadFanVars(0.3f, 3.0f, 60.0f, 0);
+    ASSERT_EQ(1, hand.Setup(cards_.get(), "hand", 52, 0, 1, 1, 0, -18, 0, 1, CARDS_ALIGN_SPREAD_FAN, 13, 0, 0, 0, 0, 0, -1,
+                            -1));
     const int ranks[13] = {14, 13, 12, 11, 10, 7, 2, 14, 12, 9, 5, 13, 3};
     for (int i = 0; i < 13; i++) {
         hand.AddCard(1, (CardsSuit)(i < 7 ? 1 : (i < 11 ? 0 : 2)), (CardsRank)ranks[i], 0, 1);
