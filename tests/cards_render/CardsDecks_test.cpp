@@ -9,6 +9,7 @@
 
 #include "Cards.h"
 #include "CardsTestKit.h"
+#include "EngFile.h"
 #include "LogCapture.h"
 #include "PrefFolder.h"
 #include "TempHome.h"
@@ -273,6 +274,37 @@ TEST_F(DecksTest, TheAcesRuleFollowsTheChosenAcesPictures) {
         EXPECT_EQ(c.pics, cards_->DecksGetCurrentGenSettings()->num_aces_pics) << c.aces_type << "/" << c.aces_index;
         EXPECT_EQ(c.center, cards_->DecksGetCurrentGenSettings()->aces_center_pip) << c.aces_type << "/" << c.aces_index;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DecksTest, TheCurrentDecksBackAndSideAreCopiedToDecksThatHaveThemAndDeletingEmptiesAFolder) {
+    WriteWholeFile(tree_.settings + "/Two.dat", "MCG_RANKS_ON: 1\n");
+    ASSERT_EQ(1, cards_->DecksGetDecks());
+    ASSERT_EQ(2, cards_->DecksGetNumDecks());
+    const std::string gen = tree_.gen;
+    for (const char* folder : {"/2Cols/Std", "/2Cols/Two", "/4Cols/Two"}) {
+        MakeFolders(gen + folder);
+    }
+    WriteWholeFile(gen + "/2Cols/Std/ba.tga", "new back");
+    WriteWholeFile(gen + "/2Cols/Std/ds.tga", "new side");
+    WriteWholeFile(gen + "/2Cols/Two/ba.tga", "old back");
+    WriteWholeFile(gen + "/4Cols/Two/ds.tga", "old side");
+    ASSERT_EQ(1, cards_->DecksUpdateGeneratedPathForDeck(0));
+    cards_->DecksUpdateCardBacksAndSidesForAllDecksWithCurrentDecksCardBack();
+    EXPECT_EQ("new back", ReadWholeFile(gen + "/2Cols/Two/ba.tga"));
+    EXPECT_EQ("new side", ReadWholeFile(gen + "/4Cols/Two/ds.tga"));
+    // Pictures a deck did not have are not made for it.
+    EXPECT_FALSE(EngFileExists((gen + "/2Cols/Two/ds.tga").c_str()));
+    EXPECT_EQ(0, cards_->DecksGetFourColourSetting());
+    EXPECT_EQ(gen + "/2Cols/Std", cards_->GenerateGetGeneratedCardsPath());
+
+    ASSERT_EQ(1, cards_->DecksUpdateGeneratedPathForDeck(1));
+    EXPECT_EQ(1, cards_->GenerateDeleteGeneratedFilesAndDirectory());
+    EXPECT_FALSE(EngFileDirectoryExists((gen + "/2Cols/Two").c_str()));
+    EXPECT_TRUE(EngFileExists((gen + "/2Cols/Std/ba.tga").c_str()));
 }
 
 }  // namespace
