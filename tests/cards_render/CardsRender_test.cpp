@@ -1,7 +1,6 @@
 // Tests of card drawing in a real window: a table of card groups (a fanned hand, a stacked deck, a face-down pile,
 // a trick, an empty space, shadows) drawn from a generated deck, checked on pixels and saved as a screenshot.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <memory>
 #include <string>
@@ -98,14 +97,6 @@ protected:
         GLTestFixture::TearDown();
     }
 
-    // The frame as a screenshot: screens/<suite>.<test>.png beside the test program.
-    void SaveScreenshot() {
-        const std::string folder = TestProgramFolder() + "/screens";
-        mkdir(folder.c_str(), 0755);
-        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        SaveFramePng(folder + "/" + info->test_suite_name() + "." + info->name() + ".png");
-    }
-
     // Where a point of the table appears in the window.
     _Vector2d OnScreen(float x, float y, float z) {
         const _Vector3d p = {x, y, z};
@@ -167,7 +158,7 @@ TEST_F(CardsRenderTest, ATableOfGroupsDrawsFacesBacksStacksSpacesAndShadows) {
     Device()->TurnOnDepthBuffer();
     cards_->RestoreAfterRendering();
     Device()->EndRendering();
-    SaveScreenshot();
+    SaveScreen();
 
     // The last card of the hand shows its face (paper colour) beside its middle pip; the pile shows its dark back.
     const Card* last = hand.GetCard(12);
@@ -249,7 +240,7 @@ TEST_F(CardsRenderTest, CardsInFlightAreDrawnOnTheirWay) {
     cards_->AnimRender();
     cards_->RestoreAfterRendering();
     Device()->EndRendering();
-    SaveScreenshot();
+    SaveScreen();
     const CardsAnimCard* flying = &cards_->AnimGetSlot(0)->cards[0];
     const _Vector2d at = OnScreen(flying->group_pos_cur.x + flying->pos_cur.x, flying->group_pos_cur.y + flying->pos_cur.y,
                                   flying->pos_cur.z);
@@ -274,7 +265,7 @@ TEST_F(CardsRenderTest, AStackStandsOnItsSideModelAsHighAsItsCards) {
     deck.Render();
     cards_->RestoreAfterRendering();
     Device()->EndRendering();
-    SaveScreenshot();
+    SaveScreen();
     // Half way up the front side: the side picture's pale card edges or dark lines, not the table.
     const _Vector2d front = OnScreen(0, -8.12f * 0.49f, deck.GetStackHeight() / 2);
     EXPECT_TRUE(IsCard(ReadPixel((int)front.x, (int)front.y)));

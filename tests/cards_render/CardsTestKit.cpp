@@ -2,10 +2,10 @@
 #include "CardsTestKit.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 
+#include "Screens.h"
 #include "TempHome.h"
 
 Game* FakeGame() {
@@ -52,16 +52,6 @@ DeckTree MakeDeckTree(const char* tag) {
         MakeFolders(t.elements + "/Element " + word);
     }
     return t;
-}
-
-std::string TestProgramFolder() {
-    char path[1024];
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof(path) - 1);
-    if (n <= 0) return ".";
-    path[n] = 0;
-    std::string s(path);
-    const size_t slash = s.rfind('/');
-    return slash == std::string::npos ? "." : s.substr(0, slash);
 }
 
 std::string BundleResources() { return TestProgramFolder() + "/Resources"; }

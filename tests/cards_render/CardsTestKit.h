@@ -8,6 +8,7 @@
 
 #include "Cards.h"
 #include "EngTga.h"
+#include "Screens.h"
 
 class Game;
 
@@ -33,9 +34,8 @@ struct DeckTree {
 };
 DeckTree MakeDeckTree(const char* tag);
 
-// The test program's folder, and the bundle's resources linked beside it (a window makes the resources folder
-// the working folder, so paths are made absolute).
-std::string TestProgramFolder();
+// The bundle's resources linked beside the test program (a window makes the resources folder the working
+// folder, so paths are made absolute).
 std::string BundleResources();
 std::string BundleSettings();
 std::string BundleElements();

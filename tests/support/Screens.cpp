@@ -13,16 +13,6 @@
 
 namespace {
 
-std::string ExecutableFolder() {
-    char path[1024];
-    ssize_t n = readlink("/proc/self/exe", path, sizeof(path) - 1);
-    if (n <= 0) return ".";
-    path[n] = 0;
-    std::string s(path);
-    size_t slash = s.rfind('/');
-    return slash == std::string::npos ? "." : s.substr(0, slash);
-}
-
 int Channel(unsigned long pixel, unsigned long mask) {
     if (!mask) return 0;
     int shift = __builtin_ctzl(mask);
@@ -32,12 +22,22 @@ int Channel(unsigned long pixel, unsigned long mask) {
 
 }  // namespace
 
+std::string TestProgramFolder() {
+    char path[1024];
+    ssize_t n = readlink("/proc/self/exe", path, sizeof(path) - 1);
+    if (n <= 0) return ".";
+    path[n] = 0;
+    std::string s(path);
+    size_t slash = s.rfind('/');
+    return slash == std::string::npos ? "." : s.substr(0, slash);
+}
+
 std::string TestScreenPath() {
     return TestPicturePath("screens");
 }
 
 std::string TestPicturePath(const char* name) {
-    std::string folder = ExecutableFolder() + "/" + name;
+    std::string folder = TestProgramFolder() + "/" + name;
     mkdir(folder.c_str(), 0755);
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string test = info ? std::string(info->test_suite_name()) + "." + info->name() : "picture";

@@ -3,6 +3,8 @@
 
 #include <string>
 
+// The folder of the running test program.
+std::string TestProgramFolder();
 // <folder>/<Suite>.<Test>.png beside the test program; the folder is made when missing.
 std::string TestPicturePath(const char* folder);
 // The screens folder's picture of the running test.
