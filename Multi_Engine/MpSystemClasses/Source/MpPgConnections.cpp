@@ -1,0 +1,394 @@
+// MpPgConnections.cpp: connections of a running network game: enet's connect and disconnect events, lost and
+// regained seats, a player's reconnection to the host, leaving, and the recovery that moves the host.
+#include <cstdio>
+#include <cstring>
+
+#include "EngDebug.h"
+#include "EngMain.h"
+#include "EngMemory.h"
+#include "MpBase.h"
+#include "MpPreGameControl.h"
+
+enum {
+    MPPG_CONNECT_RECONNECT = 3000,
+    MPPG_DISCONNECT_END_GAME = 2000,
+    MPPG_DISCONNECT_STALE = 5000,
+    MPPG_DISCONNECT_WRONG_PEER = 6000
+};
+
+static const double MPPG_RECONNECT_INTERVAL = 4.0;
+
+double MpPreGameControl::GiveUpSeconds() const {
+    if (user_message_cb) return 60.0;
+    return HasAPlayerLeft() ? 15.0 : 30.0;
+}
+
+void MpPreGameControl::MessagesGetMessagesTick() {
+    const double now = eng_main_current_time;
+    if (!is_host && local_disconnected) {
+        if (now > local_disconnect_time + GiveUpSeconds()) {
+            Info(debug_messages, "MPPG> Giving up trying to reconnect local player.");
+            Info(debug_messages, "MPPG> Assuming server disconnected, moving on to next server.");
+            const int old_host = host_player;
+            {
+                EngMutexHold hold(mutex);
+                local_disconnected = 0;
+                local_disconnect_time = 0;
+                next_reconnect_attempt = 0;
+                if (SeatOk(old_host)) {
+                    player_left[old_host] = 1;
+                    player_left_reason[old_host] = MPPG_LEFT_DISCONNECTED;
+                }
+            }
+            if (SeatOk(old_host)) RecoverFromPlayerLeft((char)old_host, MPPG_LEFT_DISCONNECTED);
+            return;
+        }
+        if (now >= next_reconnect_attempt) {
+            next_reconnect_attempt = now + MPPG_RECONNECT_INTERVAL;
+            Info(debug_messages, "MPPG> Local player trying to reconnect.");
+            if (!net_host) {
+                NoteError(__PRETTY_FUNCTION__, "No host.");
+                return;
+            }
+            ENetPeer* peer = enet_host_connect(net_host, &host_address, 2, (enet_uint32)(MPPG_CONNECT_RECONNECT + local_player));
+            if (peer) {
+                EngSafeStrcpy(host_peer_tag, "$C$", sizeof(host_peer_tag));
+                MpBaseSetPeerTag(peer, host_peer_tag);
+                enet_host_flush(net_host);
+            }
+            Info(debug_messages, "MPPG> Local player is disconnected.");
+        }
+        return;
+    }
+    if (is_host && players_disconnected) {
+        EngMutexHold hold(mutex);
+        players_disconnected = 0;
+        for (int i = 0; i < num_players && i < MPPG_MAX_SEATS; i++) {
+            if (player_disconnect_time[i] <= 0 || player_left[i]) continue;
+            players_disconnected = 1;
+            if (now > player_disconnect_time[i] + GiveUpSeconds()) {
+                Info(debug_messages, "MPPG> Giving up trying to reconnect to player %d.", i);
+                player_disconnect_time[i] = 0;
+                EngMutexUnlock(mutex);
+                PlayerLeft((char)i, MPPG_LEFT_DISCONNECTED, 0);
+                EngMutexLock(mutex);
+            }
+        }
+    }
+}
+
+void MpPreGameControl::MessagesAPlayerHasBeenDisconnected(char seat, ENetPeer* peer) {
+    if (!is_host) {
+        DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_IERR);
+        return;
+    }
+    if (!SeatOk(seat)) {
+        NoteError(__PRETTY_FUNCTION__, "Bad pnum %d.", (int)seat);
+        return;
+    }
+    if (seat == host_player) {
+        NoteError(__PRETTY_FUNCTION__, "Should not be called for server (%d).", (int)seat);
+        return;
+    }
+    if (player_left[(int)seat]) {
+        Info(debug_messages, "MPPG> Ignoring disconnect as player %d has left.", (int)seat);
+        player_disconnect_time[(int)seat] = 0;
+        return;
+    }
+    if (player_disconnect_time[(int)seat] > 0) {
+        Info(debug_messages, "MPPG> Player %d has been disconnected already.", (int)seat);
+        return;
+    }
+    Info(debug_messages, "MPPG> Player %d has been disconnected.", (int)seat);
+    {
+        EngMutexHold hold(mutex);
+        players_disconnected = 1;
+        player_disconnect_time[(int)seat] = eng_main_current_time;
+        player_reconnect_check[(int)seat] = eng_main_current_time + MPPG_RECONNECT_INTERVAL;
+        if (peer && MpBasePeerTag(peer)) {
+            Info(debug_messages, "MPPG> Removing data for disconnected peer [hpn:%d].", PeerIndex(peer));
+            MpBaseSetPeerTag(peer, nullptr);
+        }
+    }
+    if (players[(int)seat].status) {
+        char text[96];
+        snprintf(text, sizeof(text), "Trying to connect to %s...", players[(int)seat].name);
+        SendChatTextToAllPlayers(1, -1, -1, text);
+    }
+}
+
+void MpPreGameControl::MessagesPlayerHasBeenReconnected(char seat) {
+    if (!is_host || !SeatOk(seat)) {
+        DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_IERR);
+        return;
+    }
+    {
+        EngMutexHold hold(mutex);
+        if (player_disconnect_time[(int)seat] <= 0) {
+            Info(debug_messages, "MPPG> Player %d has been reconnected already.", (int)seat);
+            return;
+        }
+        player_disconnect_time[(int)seat] = 0;
+        player_reconnect_check[(int)seat] = 0;
+        players_disconnected = 0;
+        for (int i = 0; i < num_players && i < MPPG_MAX_SEATS; i++) {
+            if (!player_left[i] && player_disconnect_time[i] > 0) players_disconnected = 1;
+        }
+    }
+    Info(debug_messages, "MPPG> Player %d is connected again.", (int)seat);
+    if (players[(int)seat].status) {
+        char text[96];
+        snprintf(text, sizeof(text), "Connected to %s.", players[(int)seat].name);
+        SendChatTextToAllPlayers(1, -1, -1, text);
+    }
+}
+
+void MpPreGameControl::MessagesLocalPlayerWasDisconnected(char from_service_error) {
+    if (is_host) {
+        DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_IERR);
+        return;
+    }
+    if (local_disconnected) {
+        Info(debug_messages, "MPPG> Local player (%d) already disconnected.", (int)local_player);
+        return;
+    }
+    {
+        EngMutexHold hold(mutex);
+        if (host_peer) MpBaseSetPeerTag(host_peer, nullptr);
+        host_peer = nullptr;
+        local_disconnected = 1;
+        local_disconnect_time = eng_main_current_time;
+        next_reconnect_attempt = eng_main_current_time + MPPG_RECONNECT_INTERVAL;
+    }
+    MessagesUpdatePeerToPlayerMaps();
+    Info(debug_messages, "MPPG> Local player (%d) disconnected (f:%d).", (int)local_player, (int)from_service_error);
+}
+
+void MpPreGameControl::HandleConnectEvent(ENetPeer* peer, EngUInt32 data) {
+    if (!is_host) {
+        const char* tag = MpBasePeerTag(peer);
+        if (!tag || strcmp(tag, "$C$") != 0) return;
+        Info(debug_messages, "MPPG> Got a reconnect for our local player (%d).", (int)local_player);
+        {
+            EngMutexHold hold(mutex);
+            if (host_peer && host_peer != peer) MpBaseSetPeerTag(host_peer, nullptr);
+            host_peer = peer;
+            local_disconnected = 0;
+            local_disconnect_time = 0;
+            next_reconnect_attempt = 0;
+        }
+        MessagesUpdatePeerToPlayerMaps();
+        MessagesSetPeerTimeoutTimes(0);
+        return;
+    }
+    int seat = -1;
+    if (data >= MPPG_CONNECT_RECONNECT && data < (EngUInt32)(MPPG_CONNECT_RECONNECT + num_players)) {
+        seat = (int)(data - MPPG_CONNECT_RECONNECT);
+        Info(debug_messages, "MPPG> Got re-connect for player %d (peer:%d).", seat, PeerIndex(peer));
+    } else if (MpBasePeerTag(peer)) {
+        seat = GetPlayerNumberFromPeerData(MpBasePeerTag(peer), 1, 1);
+    }
+    if (seat < 0 || seat == local_player || player_left[seat]) {
+        char ip[64] = "";
+        enet_address_get_host_ip(&peer->address, ip, sizeof(ip));
+        Info(1, "MPPG> Unexpected connect from (IP %s:%u, data: %u).", ip, (unsigned)peer->address.port, data);
+        return;
+    }
+    if (player_disconnect_time[seat] <= 0) Info(debug_messages, "MPPG> Player %d was not disconnected.", seat);
+    const int index = PeerIndex(peer);
+    if (index < 0) {
+        Info(debug_messages, "MPPG> Could not find peer at host.");
+        return;
+    }
+    {
+        EngMutexHold hold(mutex);
+        const int old = player_peer[seat];
+        if (old != index && old >= 0 && net_host && old < (int)net_host->peerCount) {
+            MpBaseSetPeerTag(&net_host->peers[old], nullptr);
+        }
+        player_peer[seat] = (EngInt16)index;
+        MpBaseSetPeerTag(peer, player_peer_tags[seat]);
+        for (int i = 0; i < num_players && i < MPPG_MAX_SEATS; i++) {
+            if (i != seat && player_peer[i] == index) {
+                NoteError(__PRETTY_FUNCTION__, "Player %d also had peer of %d.", i, index);
+                player_peer[i] = -1;
+            }
+        }
+        player_extra[seat].address = peer->address;
+    }
+    MessagesUpdatePeerToPlayerMaps();
+    MessagesSetPeerTimeoutTimes(0);
+    MessagesPlayerHasBeenReconnected((char)seat);
+}
+
+void MpPreGameControl::HandleDisconnectEvent(ENetPeer* peer, EngUInt32 data) {
+    const char* tag = MpBasePeerTag(peer);
+    Info(debug_messages, "MPPG> Received Disconnect [%u] <%s>", data, tag ? tag : "");
+    int seat = -1;
+    if (data >= MPPG_DISCONNECT_END_GAME && data < MPPG_DISCONNECT_END_GAME + MPPG_MAX_SEATS) {
+        seat = (int)(data - MPPG_DISCONNECT_END_GAME);
+    } else if (data >= MPPG_DISCONNECT_STALE && data < MPPG_DISCONNECT_STALE + MPPG_MAX_SEATS) {
+        seat = (int)(data - MPPG_DISCONNECT_STALE);
+    } else if (data >= MPPG_DISCONNECT_WRONG_PEER && data < MPPG_DISCONNECT_WRONG_PEER + MPPG_MAX_SEATS) {
+        seat = (int)(data - MPPG_DISCONNECT_WRONG_PEER);
+    } else if (tag) {
+        seat = GetPlayerNumberFromPeerData(tag, 1, 0);
+    }
+    const char host_side_peer = tag && host_peer == peer;
+    if (seat == local_player || host_side_peer) {
+        if (is_host) {
+            Info(1, "Local player disconnected but is host.");
+        } else if (peer == host_peer) {
+            MessagesLocalPlayerWasDisconnected(0);
+        }
+        return;
+    }
+    if (seat < 0 || seat >= MPPG_MAX_SEATS) {
+        Info(1, "Unexpected disconnect [%u,%d].", data, seat);
+        return;
+    }
+    Info(debug_messages, "MPPG> Player %d disconnected.", seat);
+    if (is_host) {
+        if (seat == host_player) {
+            MpBaseSetPeerTag(peer, nullptr);
+            MessagesUpdatePeerToPlayerMaps();
+            Info(debug_messages, "MPPG> Got disconnect for server player %d.", seat);
+        } else {
+            MessagesAPlayerHasBeenDisconnected((char)seat, peer);
+        }
+    } else if (seat == host_player) {
+        Info(debug_messages, "MPPG> Server has been disconnected.");
+    } else {
+        NoteError(__PRETTY_FUNCTION__, "Got disconnect for player %d but server: %d (%d).", seat, host_player,
+                  (int)is_host);
+    }
+}
+
+char MpPreGameControl::ServerGotPlayerLeftMessage(const void* data, EngUInt32 length) {
+    int8_t b[2];
+    if (!MpPgSmallDecode(data, length, 2, b)) {
+        NoteError(__PRETTY_FUNCTION__, "Bad length (pl).");
+        return 0;
+    }
+    if (!is_host) {
+        DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_IERR);
+        return 0;
+    }
+    if (!SeatOk(b[0])) {
+        NoteError(__PRETTY_FUNCTION__, "Bad pnum %d.", (int)b[0]);
+        return 0;
+    }
+    Info(debug_messages, "Server> Sending player left message [p:%d, r:%d] to all players...", (int)b[0], (int)b[1]);
+    return MessagesSendMessageFromServerToAllPlayers(MPPG_PLAYER_LEFT_C, b, 2);
+}
+
+void MpPreGameControl::LocalPlayerLeft(MpPgPlayerLeftReason reason) {
+    if (!IsSetup()) return;
+    if (local_left_state) {
+        Info(debug_info, "MPPG> Ignoring local player left (reason:%d) as have already (reason:%d).", (int)reason,
+             (int)local_left_reason);
+        return;
+    }
+    Info(debug_info, "MPPG> Local player left (reason:%d).", (int)reason);
+    {
+        EngMutexHold hold(mutex);
+        local_left_state = 1;
+        local_left_reason = reason;
+        local_left_time = 0;
+    }
+    PlayerLeft((char)local_player, reason, 0);
+}
+
+void MpPreGameControl::PlayerLeft(char seat, MpPgPlayerLeftReason reason, char from_message) {
+    if (!IsSetup()) return;
+    if (seat < 0 || seat >= MPPG_MAX_SEATS) {
+        NoteError(__PRETTY_FUNCTION__, "Bad parameters.");
+        return;
+    }
+    if (seat == local_player && !from_message) {
+        Info(debug_info, "MPPG> Player left is local (r:%d, im:%d) so returning to screens.", (int)reason, (int)from_message);
+        if (callbacks.return_to_screen) callbacks.return_to_screen(this, callbacks_context);
+    }
+    if (player_left[(int)seat]) {
+        Info(debug_info, "MPPG> Ignoring player %d left (r:%d, im:%d) as have already (r:%d).", (int)seat, (int)reason,
+             (int)from_message, (int)player_left_reason[(int)seat]);
+        return;
+    }
+    Info(debug_info, "MPPG> Player %d left (r:%d, im:%d).", (int)seat, (int)reason, (int)from_message);
+    if (!from_message) {
+        const int8_t b[2] = {(int8_t)seat, (int8_t)reason};
+        int wait = 0;
+        if (is_host && seat == host_player) {
+            Info(debug_messages, "MPPG> Sending player (host) left message to all clients (p:%d, r:%d).", (int)seat,
+                 (int)reason);
+            MessagesSendMessageFromServerToAllPlayers(MPPG_PLAYER_LEFT_C, b, 2);
+            wait = 2;
+        } else if (!is_host && seat == host_player) {
+            IncomingMessageForClient(nullptr, (char)local_player, MPPG_PLAYER_LEFT_C, b, 2);
+        } else {
+            if (!MessagesSendMessageToServer(MPPG_PLAYER_LEFT_S, b, 2, 0)) {
+                NoteError(__PRETTY_FUNCTION__, "Client could not send player left message to server. Processing it locally.");
+                IncomingMessageForClient(nullptr, (char)local_player, MPPG_PLAYER_LEFT_C, b, 2);
+            }
+            if (seat == local_player) wait = 1;
+        }
+        // Keep the game alive long enough for the notice to get out (bounded by passes, not by the clock).
+        if (wait && IsAnotherPlayerPresent() && net_host) {
+            for (int pass = 0; pass < wait * 200; pass++) {
+                OnTickCB();
+                if (net_host) enet_host_flush(net_host);
+                EngMiscCallPlatformSleepFunc(0.01);
+            }
+        }
+        return;
+    }
+    {
+        EngMutexHold hold(mutex);
+        player_left[(int)seat] = 1;
+        player_left_reason[(int)seat] = reason;
+    }
+    if (seat == local_player && reason == MPPG_LEFT_AGREEMENT) {
+        Info(debug_info, "MPPG> Local player has left [r:%d].", (int)reason);
+        return;
+    }
+    if (seat != local_player) RecoverFromPlayerLeft(seat, reason);
+    buttons_update_requested = 1;
+}
+
+char MpPreGameControl::RecoverFromPlayerLeft(char seat, MpPgPlayerLeftReason reason) {
+    const double now = eng_main_current_time;
+    if (last_left_time > 0 && last_left_player != seat && now < last_left_time + 30) {
+        Info(debug_info, "MPPG> Another player left recently - not recovering (%d,%d).", (int)last_left_player, (int)seat);
+        LocalPlayerLeft(MPPG_LEFT_DISCONNECTED);
+        return 0;
+    }
+    if (!is_host && seat == host_player) {
+        int next = -1;
+        for (int candidate = host_player + 1; candidate < num_players && candidate < MPPG_MAX_SEATS; candidate++) {
+            if (!player_left[candidate]) {
+                next = candidate;
+                break;
+            }
+            Info(debug_info, "MPPG> Player [%d] already left. Next server: %d.", candidate, candidate + 1);
+        }
+        if (next < 0) {
+            NoteError(__PRETTY_FUNCTION__, "No more players left to be server");
+            return 0;
+        }
+        Info(debug_info, "MPPG> Server left. Moving to next server %d.", next);
+        if (next != local_player) MessagesLocalPlayerWasDisconnected(0);
+        ServerChanged((char)next);
+    }
+    if (chat_line_cb) {
+        char text[96];
+        snprintf(text, sizeof(text), "%s has left.", players[(int)seat].name);
+        chat_line_cb(this, MPPG_SYSTEM_CHAT_SEAT, text, chat_line_context);
+    }
+    if (seat != local_player) {
+        pending_take_over = seat;
+        pending_take_over_reason = reason;
+    }
+    last_left_player = seat;
+    last_left_time = now;
+    return 1;
+}

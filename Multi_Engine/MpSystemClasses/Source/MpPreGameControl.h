@@ -1,0 +1,331 @@
+// MpPreGameControl.h: one network game on one machine, from the hand-over of the connected players to the end:
+// seats and their details, settings and avatars, the server variables, the Start agreement, the message layer
+// over enet, leaving, host change and take-over.
+#pragma once
+
+#include <enet/enet.h>
+
+#include "EngMutex.h"
+#include "EngTypes.h"
+#include "MpPgAvatarWire.h"
+#include "MpPgWire.h"
+#include "MpSystemConnectedGame.h"
+
+class EngIndexedList;
+
+enum MpPgPlayerLeftReason {
+    MPPG_LEFT_NONE = 0,
+    MPPG_LEFT_QUIT = 1,
+    MPPG_LEFT_AGREEMENT = 2,
+    MPPG_LEFT_PROGRAM_QUIT = 3,
+    MPPG_LEFT_DID_NOT_PLAY = 4,
+    MPPG_LEFT_FROM_PRE_GAME = 5,
+    MPPG_LEFT_DISCONNECTED = 6,
+    MPPG_LEFT_LOST_HOST = 7,
+    MPPG_LEFT_SETUP_ERROR = 8
+};
+
+enum MpPgMessageType { MPPG_MESSAGE = 1 };
+
+enum MpPgStatus { MPPG_STATUS_NONE = 0, MPPG_STATUS_ASKED = 1, MPPG_STATUS_RECEIVED = 2, MPPG_STATUS_READY = 10 };
+
+enum MpPgStartState { MPPG_START_IDLE = 0, MPPG_START_STARTING = 1, MPPG_START_NOW = 2, MPPG_START_STARTED = 10 };
+
+// The lobby game types.
+enum { MPPG_GAME_OLD = 1, MPPG_GAME_COMPETITIVE = 2, MPPG_GAME_CASUAL = 3, MPPG_GAME_PRIVATE = 10, MPPG_GAME_LOCAL = 11 };
+
+// Resume check states; nothing registers saved-game callbacks, so the check ends in OFF.
+enum MpPgResumeGameState { MPPG_RESUME_NOT_CHECKED = 0, MPPG_RESUME_READY_TO_RESUME = 8, MPPG_RESUME_OFF = 9 };
+
+// What the game's message callback receives.
+struct MpPgMessageInfo {
+    EngInt8 player;
+    EngUInt8 id;
+    const void* data;
+    EngUInt32 length;
+};
+
+// Who the local player is: the profile's or, in Competitive and Casual games, the account's identity.
+struct MpPgLocalIdentity {
+    EngUInt16 profile_user_id;
+    char profile_name[21];
+    char profile_country[3];
+    char has_account;
+    char account_name[64];
+    char account_country[3];
+    char platform;
+    const char* avatar_path;  // the account's picture, or null
+    EngUInt8 avatar_blend;
+};
+
+class MpPreGameControl;
+
+// The screen's twelve callbacks, in the order the pre-game screen registers them.
+struct MpPgScreenCallbacks {
+    void (*init_and_start_screen)(MpPreGameControl*, void*);
+    void (*setup_buttons)(MpPreGameControl*, void*);
+    void (*update_buttons)(MpPreGameControl*, void*);
+    void (*clear_buttons)(MpPreGameControl*, void*);
+    void* (*get_or_fill_server_vars)(MpPreGameControl*, char fill, const void* data, EngUInt32* size, void*);
+    void (*fill_player_settings)(MpPreGameControl*, void* buffer, EngUInt32* size, void*);
+    char (*start_game)(MpPreGameControl*, void*);
+    void (*return_to_screen)(MpPreGameControl*, void*);
+    void (*graphics_created_or_destroyed)(MpPreGameControl*, char created, void*);
+    char (*play_timed_out)(MpPreGameControl*, char, void*);
+    char (*take_over_player)(MpPreGameControl*, char seat, MpPgPlayerLeftReason, void*);
+    void (*disconnected_from_game)(MpPreGameControl*, MpPgPlayerLeftReason, const char* text, void*);
+};
+
+typedef char (*MpPgUserMessageCB)(char for_server, MpPgMessageType, const MpPgMessageInfo*, void*);
+typedef const char* (*MpPgMessageNameCB)(EngUInt8 id, void*);
+// A chat line that reached this machine (sender seat or -99, the text).
+typedef void (*MpPgChatLineCB)(MpPreGameControl*, int sender, const char* text, void*);
+
+struct MpPgPlayerExtra {
+    EngUInt16 rating;
+    EngUInt16 prev_rating;
+    ENetAddress address;
+};
+
+struct MpPgPlayerSettings {
+    EngUInt8 status;
+    EngUInt32 size;
+    EngUInt8* data;
+};
+
+struct MpPgAvatar {
+    EngInt8 status;
+    EngInt8 exists;
+    char* file_name;
+    char extension[MPPG_AVATAR_EXT_SIZE];
+    EngUInt8 blend;
+    EngUInt8* data;
+    EngUInt32 size;
+    EngUInt8 parts;
+    EngUInt8 received;
+};
+
+class MpPreGameControl {
+public:
+    explicit MpPreGameControl(const char* game_name);
+    ~MpPreGameControl();
+    MpPreGameControl(const MpPreGameControl&) = delete;
+    MpPreGameControl& operator=(const MpPreGameControl&) = delete;
+
+    // Life cycle and the screen.
+    void InitVars(char exiting);
+    void SetupCallbacks(const MpPgScreenCallbacks* callbacks, void* context);
+    void SetLocalIdentity(const MpPgLocalIdentity* identity);
+    void SetChatLineCallback(MpPgChatLineCB cb, void* context);
+    void SetDebugLevels(char info, char messages, char resume, char avatars);
+    void SetupUserMessageCallbacks(MpPgUserMessageCB cb, MpPgMessageNameCB name_cb, void* context);
+    void OnStartingCB();
+    void OnTickCB();
+    void OnStartCB();
+    void StartGame();
+    void TickExternal();
+    char IsSetup() const;
+    char IsOk() const;
+    char IsAnotherPlayerPresent() const;
+    MpPgPlayerDetails* GetPlayerDetails(char seat);
+    const char* GetLocalPlayerName() const;
+    void ClearButtons();
+    void UpdateButtons(char now);
+    void DoUpdateButtons();
+    void Free();
+    void Exit();
+    void ResetForRestartingAfterGameEnd();
+    void ControlResetVarsForNewGame();
+    void UpdateExtraPlayerDetailsOnServer(char seat);
+    char UpdatePlayersRatings(EngInt16 count, const EngUInt16* ratings);
+    void ServerChanged(char seat);
+    char SendServerVarsToPlayer(char seat);
+    void ServerVarsUpdated();
+    void IncomingServerVars(const void* data, EngUInt32 size);
+    void LocalPlayerSettingsUpdated(char send);
+    char GetExternalToTakeOverPlayer(char seat, MpPgPlayerLeftReason reason);
+    char DoChangeServer(char seat);
+
+    // Leaving and recovery.
+    void PlayerLeft(char seat, MpPgPlayerLeftReason reason, char from_message);
+    void LocalPlayerLeft(MpPgPlayerLeftReason reason);
+    char RecoverFromPlayerLeft(char seat, MpPgPlayerLeftReason reason);
+    char HasPlayerLeft(char seat) const;
+    char HasAPlayerLeft() const;
+
+    // Messages.
+    char SetupFromConnectedGame(char game_type, MpSystemConnectedGame* record, void (*done)(char ok, void*),
+                                void* done_context, char debug, char chat_debug);
+    char MessagesSendMessageToServer(EngUInt8 id, const void* data, EngUInt32 length, char compress);
+    char MessagesDoSendMessageFromServerToPlayers(char to, char except, EngUInt8 id, const void* data, EngUInt32 length);
+    char MessagesSendMessageFromServerToPlayer(char to, EngUInt8 id, const void* data, EngUInt32 length);
+    char MessagesSendMessageFromServerToOtherPlayers(char except, EngUInt8 id, const void* data, EngUInt32 length);
+    char MessagesSendMessageFromServerToAllPlayers(EngUInt8 id, const void* data, EngUInt32 length);
+    int MessagesGetMessages();
+    char IncomingMessage(ENetPeer* peer, char for_server, char player, EngUInt8 id, const void* data,
+                         EngUInt32 length, char compressed);
+    char IncomingMessageForServer(ENetPeer* peer, char player, EngUInt8 id, const void* data, EngUInt32 length);
+    char IncomingMessageForClient(ENetPeer* peer, char player, EngUInt8 id, const void* data, EngUInt32 length);
+    const char* MessageNameCB(EngUInt8 id);
+    int GetPlayerNumberFromPeerData(const char* text, char allow_own, char report);
+    char MessagesUpdatePeerToPlayerMaps();
+    char MessagesIsPeerDataOk(char seat, ENetPeer* peer);
+    void MessagesSetPeerTimeoutTimes(char long_deadline);
+    char ProcessIncomingMessageWhilePlaying(char for_server, char sender, EngUInt8 id, const void* data,
+                                            EngUInt32 length);
+    char SendChatTextToAllPlayers(char system, char to, char except, const char* text);
+
+    // Avatars.
+    const char* GetPlayerAvatarFile(char seat) const;
+    void AvatarsFillOurAvatarDetailsIfNeeded();
+
+    // Read by tests and the test program.
+    int GetLocalPlayer() const { return local_player; }
+    int GetNumPlayers() const { return num_players; }
+    char IsHost() const { return is_host; }
+    int GetHostPlayer() const { return host_player; }
+    int GetStartState() const { return start_state; }
+    char HaveAllDetails() const { return have_all_details; }
+    char HaveServerVars() const { return have_server_vars; }
+    char HaveAllAvatars() const { return have_all_avatars; }
+    char AllClientsGotAvatars() const { return all_clients_got_avatars; }
+    const char* GetStatusText() const { return status_text; }
+    char IsStartEnabled() const { return start_enabled; }
+    const MpPgPlayerSettings* GetPlayerSettings(char seat) const;
+    char IsWaitingForInitialMessage() const { return waiting_initial_message; }
+    int GetLocalLeftState() const { return local_left_state; }
+    char IsLocalDisconnected() const { return local_disconnected; }
+    EngIndexedList* GetChatTexts() const { return chat_texts; }
+
+private:
+    friend struct MpPgTestAccess;
+    // Pre-game messages.
+    char MessagesTick();
+    void MessagesInitVars(char exiting);
+    void MessagesInitVarsForSetup();
+    void MessagesInitPlayerDatas();
+    void MessagesExit();
+    char MessagesProcessIncomingPlayerDetailsMessage(const void* data, EngUInt32 length, char on_host);
+    char BuildLocalDetails(MpPgPlayerDetails* d);
+    char SendLocalPlayerSettingsToServer();
+    char ProcessServerChatMessage(char sender, const void* data, EngUInt32 length);
+    char ProcessClientIncomingChatMessage(const void* data, EngUInt32 length);
+    char ProcessInGameMessage(const void* data, EngUInt32 length);
+    char SendPacketToSeat(char seat, const EngUInt8 header[MPPG_HEADER_SIZE], const void* data, EngUInt32 length);
+    char SettingsAgreement() const;  // 0 missing, 1 different, 2 equal
+    char SeatOk(int seat) const { return seat >= 0 && seat < num_players && seat < MPPG_MAX_SEATS; }
+    int PeerIndex(ENetPeer* peer) const;
+
+    // Connections.
+    void HandleConnectEvent(ENetPeer* peer, EngUInt32 data);
+    void HandleDisconnectEvent(ENetPeer* peer, EngUInt32 data);
+    void MessagesAPlayerHasBeenDisconnected(char seat, ENetPeer* peer);
+    void MessagesPlayerHasBeenReconnected(char seat);
+    void MessagesLocalPlayerWasDisconnected(char from_service_error);
+    void MessagesGetMessagesTick();
+    char ServerGotPlayerLeftMessage(const void* data, EngUInt32 length);
+    double GiveUpSeconds() const;
+
+    // Avatars.
+    void AvatarsInitVars();
+    void AvatarsExit();
+    void AvatarsFreeData();
+    char AvatarsTick();
+    void AvatarsRequestGraphics(int seat);
+    char AvatarsSetAvatarFilenameForPlayer(char seat);
+    char AvatarsDoSendAvatarToPlayer(const MpPgWantAvatar* want);
+    char AvatarsServerGotWantAvatarMessage(char from, const void* data, EngUInt32 length);
+    char AvatarsClientGotWantAvatarMessage(char from, const void* data, EngUInt32 length);
+    char AvatarsForwardToRequester(EngUInt8 id, const void* data, EngUInt32 length);
+    char AvatarsClientGotAvatarDetailsMessageFromServer(char from, const void* data, EngUInt32 length);
+    char AvatarsIncomingAvatarPartMessage(const void* data, EngUInt32 length);
+    char AvatarsIncomingDidServerGetAvatarsMessage(char from, const void* data, EngUInt32 length);
+    char AvatarsClientGotServerGotAvatarsMessageFromServer(char from, const void* data, EngUInt32 length);
+    char AvatarsIncomingDidClientGetAvatarsMessage(char from, const void* data, EngUInt32 length);
+    char AvatarsIncomingClientGotAvatarsMessage(char from, const void* data, EngUInt32 length);
+    void AvatarLog(int level, const char* fmt, ...) const;
+
+    void NoteError(const char* signature, const char* fmt, ...) const;
+    void Info(char on, const char* fmt, ...) const;
+
+    char game_name[32];
+    EngInt16 local_player;
+    EngUInt32 pid;
+    EngInt16 num_players;
+    EngInt16 player_peer[MPPG_MAX_SEATS];
+    EngUInt8 game_type;
+    MpPgPlayerExtra player_extra[MPPG_MAX_SEATS];
+    MpPgPlayerDetails players[MPPG_MAX_SEATS];
+    MpPgPlayerSettings player_settings[MPPG_MAX_SEATS];
+    MpPgAvatar avatars[MPPG_MAX_SEATS];
+    char player_peer_tags[MPPG_MAX_SEATS][8];
+    char host_peer_tag[8];
+    EngIndexedList* chat_texts;
+    MpPgScreenCallbacks callbacks;
+    void* callbacks_context;
+    MpPgLocalIdentity identity;
+    char identity_avatar_path[1024];
+    MpPgChatLineCB chat_line_cb;
+    void* chat_line_context;
+    void (*setup_done_cb)(char ok, void*);
+    void* setup_done_context;
+    char status_text[96];
+    char start_enabled;
+    char buttons_shown;
+    EngUInt8 have_all_details;
+    EngUInt8 graphics_request;
+    EngUInt8 have_server_vars;
+    double next_server_vars_request;
+    EngUInt8 server_got_avatars;
+    EngUInt8 server_avatar_version;
+    EngUInt8 have_all_avatars;
+    EngUInt8 buttons_update_requested;
+    EngUInt8 all_pressed_start;
+    double next_details_check;
+    double details_timeout[MPPG_MAX_SEATS];
+    double settings_timeout[MPPG_MAX_SEATS];
+    double avatar_request_time[MPPG_MAX_SEATS];
+    double next_server_poll;
+    EngUInt8 all_clients_got_avatars;
+    EngUInt8 client_got_avatars[MPPG_MAX_SEATS];
+    double next_client_poll;
+    EngUInt8 start_pressed[MPPG_MAX_SEATS];
+    double start_time;
+    EngUInt8 start_state;
+    char message_name[16];
+    EngMutex* mutex;
+    ENetHost* net_host;
+    ENetPeer* host_peer;
+    ENetAddress host_address;
+    EngUInt8 is_host;
+    int host_player;
+    EngUInt8 game_ended_state;
+    EngUInt8 local_left_state;
+    MpPgPlayerLeftReason local_left_reason;
+    double local_left_time;
+    EngUInt8 player_left[MPPG_MAX_SEATS];
+    MpPgPlayerLeftReason player_left_reason[MPPG_MAX_SEATS];
+    EngInt8 last_left_player;
+    double last_left_time;
+    EngInt8 pending_new_host;
+    EngInt8 pending_take_over;
+    MpPgPlayerLeftReason pending_take_over_reason;
+    EngUInt8 local_disconnected;
+    double local_disconnect_time;
+    double next_reconnect_attempt;
+    EngUInt8 players_disconnected;
+    double player_disconnect_time[MPPG_MAX_SEATS];
+    double player_reconnect_check[MPPG_MAX_SEATS];
+    EngUInt16 game_port;
+    EngUInt8 waiting_initial_message;
+    double next_initial_request;
+    MpPgUserMessageCB user_message_cb;
+    MpPgMessageNameCB message_name_cb;
+    void* user_message_context;
+    EngUInt8 resume_state;
+    EngUInt8 debug_info;
+    EngUInt8 debug_messages;
+    EngUInt8 debug_resume;
+    EngUInt8 debug_avatars;
+    double periodic_log[4];
+};

@@ -1,0 +1,46 @@
+// MpSystemConnectedGame.h: the hand-over record of a started lobby game: the enet host the game keeps, the
+// local player and every seat with its peer. It holds pointers, so it never travels or is stored.
+#pragma once
+
+#include <enet/enet.h>
+
+#include "EngTypes.h"
+#include "MpPgWire.h"
+
+struct MpSystemConnectedGamePlayer {
+    ENetHost* host;
+    ENetPeer* peer;       // on the host, seats 1 and up; its data points at peer_data
+    char peer_data[32];   // "CG_PLAYER_%d"
+    EngUInt32 pid;        // lobby table id + 1000
+    EngUInt16 user_id;
+    char name[64];
+    char country[3];
+    EngUInt8 platform;
+    EngUInt16 level;
+    EngInt32 connect_type;
+    char external_public_ip[16];
+    char local_public_ip[16];
+    char lan_ip[16];
+    EngUInt16 game_port;
+    char net_ip[16];
+    EngUInt16 net_port;
+    char stun_ip[16];
+    EngUInt16 stun_port;
+};
+
+struct MpSystemConnectedGame {
+    char game_name[32];
+    EngUInt8 is_host;
+    EngUInt16 port;
+    ENetHost* host;
+    ENetPeer* client_peer;    // a player's machine: the peer to the game's host
+    char client_peer_data[32];  // "CG_CLIENT_PEER"
+    EngUInt32 pid;
+    EngUInt16 user_id;
+    char name[64];
+    char country[3];
+    EngUInt8 platform;
+    EngInt32 local_player_num;
+    EngInt32 num_players;
+    MpSystemConnectedGamePlayer players[MPPG_MAX_SEATS];
+};
