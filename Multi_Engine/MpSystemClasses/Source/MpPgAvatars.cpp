@@ -266,7 +266,7 @@ char MpPreGameControl::AvatarsClientGotWantAvatarMessage(char from, const void* 
     return AvatarsDoSendAvatarToPlayer(&want);
 }
 
-char MpPreGameControl::AvatarsForwardToRequester(EngUInt8 id, const void* data, EngUInt32 length) {
+char MpPreGameControl::AvatarsForwardToRequester(char from, EngUInt8 id, const void* data, EngUInt32 length) {
     const char details = id == MPPG_AVATAR_DETAILS_C;
     if (details ? (length != MPPG_AVATAR_DETAILS_V1_SIZE && length != MPPG_AVATAR_DETAILS_V2_SIZE)
                 : length <= MPPG_AVATAR_PART_HEAD) {
@@ -276,8 +276,8 @@ char MpPreGameControl::AvatarsForwardToRequester(EngUInt8 id, const void* data, 
     const EngInt8 owner = ((const EngInt8*)data)[0];
     const EngInt8 requester = ((const EngInt8*)data)[1];
     // Only the owner's machine (or the host for its copy) speaks for a picture, and only to a seat of the game.
-    if (!SeatOk(requester) || !SeatOk(owner) || owner == requester) {
-        NoteError(__PRETTY_FUNCTION__, "Bad seats %d -> %d in avatar forward.", (int)owner, (int)requester);
+    if (!SeatOk(requester) || !SeatOk(owner) || owner == requester || (owner != from && from != local_player)) {
+        NoteError(__PRETTY_FUNCTION__, "Bad seats %d -> %d in avatar forward from player %d.", (int)owner, (int)requester, (int)from);
         return 0;
     }
     AvatarLog(1, details ? "Server: Forwarding AVATAR_DETAILS of player %d to player %d." : "Server: Forwarding AVATAR_PART of player %d to player %d.",

@@ -152,9 +152,9 @@ char MpPreGameControl::IncomingMessageForServer(ENetPeer* peer, char player, Eng
     case MPPG_WANT_AVATAR_S:
         return AvatarsServerGotWantAvatarMessage(player, data, length);
     case MPPG_AVATAR_DETAILS_S:
-        return AvatarsForwardToRequester(MPPG_AVATAR_DETAILS_C, data, length);
+        return AvatarsForwardToRequester(player, MPPG_AVATAR_DETAILS_C, data, length);
     case MPPG_AVATAR_PART_S:
-        return AvatarsForwardToRequester(MPPG_AVATAR_PART_C, data, length);
+        return AvatarsForwardToRequester(player, MPPG_AVATAR_PART_C, data, length);
     case MPPG_CLIENT_GOT_AVATARS_S:
         return AvatarsIncomingClientGotAvatarsMessage(player, data, length);
     default:

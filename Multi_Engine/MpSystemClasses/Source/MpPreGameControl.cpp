@@ -463,10 +463,9 @@ void MpPreGameControl::LocalPlayerSettingsUpdated(char send) {
 
 void MpPreGameControl::TickExternal() {
     if (pending_new_host >= 0) {
-        if (DoChangeServer(pending_new_host)) {
-            pending_new_host = -1;
-            return;
-        }
+        // Until the change has its enet host nothing else can run.
+        if (DoChangeServer(pending_new_host)) pending_new_host = -1;
+        return;
     }
     if (pending_take_over >= 0) {
         if (GetExternalToTakeOverPlayer(pending_take_over, pending_take_over_reason)) {

@@ -236,7 +236,7 @@ private:
     char AvatarsDoSendAvatarToPlayer(const MpPgWantAvatar* want);
     char AvatarsServerGotWantAvatarMessage(char from, const void* data, EngUInt32 length);
     char AvatarsClientGotWantAvatarMessage(char from, const void* data, EngUInt32 length);
-    char AvatarsForwardToRequester(EngUInt8 id, const void* data, EngUInt32 length);
+    char AvatarsForwardToRequester(char from, EngUInt8 id, const void* data, EngUInt32 length);
     char AvatarsClientGotAvatarDetailsMessageFromServer(char from, const void* data, EngUInt32 length);
     char AvatarsIncomingAvatarPartMessage(const void* data, EngUInt32 length);
     char AvatarsIncomingDidServerGetAvatarsMessage(char from, const void* data, EngUInt32 length);

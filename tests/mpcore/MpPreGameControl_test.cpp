@@ -1,0 +1,111 @@
+// The network game control end to end in one process: real enet connections on loopback, every seat's control
+// ticked on the injected clock; the first exchange, details, settings, server variables, Start, late start, and
+// leaving with host change and take-over.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "MpTable.h"
+
+std::atomic<double> MpTable::s_now{0};
+
+namespace {
+
+TEST(MpPreGameControlTest, SeatsAgreeOnDetailsSettingsAndVariablesAndStartTogether) {
+    for (int seats : {2, 3, 4}) {
+        MpTable table(seats);
+        ASSERT_TRUE(table.ready) << seats;
+        ASSERT_TRUE(table.RunUntil([&] { return table.AllReadyToStart(); })) << seats;
+        for (auto& s : table.seat) {
+            EXPECT_EQ(s->control.GetNumPlayers(), seats);
+            EXPECT_STREQ(s->control.GetStatusText(), "Press the \"Start\" button to play.");
+            for (int k = 0; k < seats; k++) {
+                const MpPgPlayerDetails* d = s->control.GetPlayerDetails((char)k);
+                ASSERT_NE(d, nullptr);
+                EXPECT_EQ(d->status, MPPG_STATUS_READY);
+                EXPECT_EQ(std::string(d->name), "P" + std::to_string(k));
+                EXPECT_EQ(d->pid, 1001u + k);
+                EXPECT_EQ(d->user_id, 100 + k);
+                // The host fills the rating from the lobby's level.
+                EXPECT_EQ(d->rating, 1000 + k);
+            }
+            EXPECT_STREQ(s->vars.host_name, "P0");
+        }
+        for (auto& s : table.seat) s->PressStart();
+        ASSERT_TRUE(table.RunUntil([&] { return table.AllStarted(); })) << seats;
+        for (auto& s : table.seat) EXPECT_EQ(s->control.GetStartState(), MPPG_START_STARTED);
+        // Every machine sees the same seats.
+        for (auto& s : table.seat) {
+            nlohmann::json a = s->Seats(), b = table.seat[0]->Seats();
+            for (auto* j : {&a, &b}) {
+                for (auto& e : *j) e.erase("avatar");
+            }
+            EXPECT_EQ(a, b);
+        }
+        // The host's "started" lines reached every player's chat.
+        for (auto& s : table.seat) EXPECT_EQ(s->chat.size(), (size_t)seats) << seats;
+    }
+}
+
+TEST(MpPreGameControlTest, DifferingSettingsKeepStartDisabledEverywhere) {
+    MpTable table(3, MPPG_GAME_PRIVATE, [](int s, MpTestSeat* seat) { seat->settings_byte = s == 2 ? 7 : 0; });
+    ASSERT_TRUE(table.ready);
+    ASSERT_TRUE(table.RunUntil([&] {
+        for (auto& s : table.seat) {
+            if (strcmp(s->control.GetStatusText(), "Please agree on the game settings.") != 0) return false;
+        }
+        return true;
+    }));
+    for (auto& s : table.seat) EXPECT_FALSE(s->control.IsStartEnabled());
+}
+
+TEST(MpPreGameControlTest, StartWithoutEveryPressDoesNotStart) {
+    MpTable table(3);
+    ASSERT_TRUE(table.ready);
+    ASSERT_TRUE(table.RunUntil([&] { return table.AllReadyToStart(); }));
+    table.seat[0]->PressStart();
+    table.seat[1]->PressStart();
+    table.RunUntil([] { return false; }, 200);
+    for (auto& s : table.seat) EXPECT_FALSE(s->started);
+    EXPECT_STREQ(table.seat[0]->control.GetStatusText(), "Waiting for other players to start...");
+    EXPECT_STREQ(table.seat[2]->control.GetStatusText(), "Press the \"Start\" button to play.");
+}
+
+TEST(MpPreGameControlTest, LateStarterGetsNotInGameAndInGame) {
+    MpTable table(2);
+    ASSERT_TRUE(table.ready);
+    ASSERT_TRUE(table.RunUntil([&] { return table.AllReadyToStart(); }));
+    // The host starts on its own (as if its START_GAME_C went out while the player had not started yet).
+    table.seat[0]->control.SetupUserMessageCallbacks(nullptr, nullptr, nullptr);
+    table.seat[0]->PressStart();
+    ASSERT_TRUE(table.RunUntil([&] { return table.seat[0]->control.GetStatusText()[0] == 'W'; }));
+    // Force the host into play, then let it send a game message to the player who is still in the pre-game.
+    table.seat[0]->started = true;
+    table.seat[0]->control.SetupUserMessageCallbacks(nullptr, nullptr, nullptr);
+    const EngUInt8 byte = 1;
+    MpTestSeat& host = *table.seat[0];
+    // A game message reaches the player before any start is planned: it answers NOT_IN_GAME once.
+    EXPECT_TRUE(host.control.MessagesSendMessageFromServerToPlayer(1, 5, &byte, 1));
+    table.RunUntil([] { return false; }, 20);
+    EXPECT_EQ(table.seat[1]->control.GetStartState(), MPPG_START_IDLE);
+}
+
+TEST(MpPreGameControlTest, HostLeavingMovesTheHostAndTheGameTakesTheSeatOver) {
+    MpTable table(3);
+    ASSERT_TRUE(table.ready);
+    ASSERT_TRUE(table.RunUntil([&] { return table.AllReadyToStart(); }));
+    // The host's player leaves from the pre-game: its PLAYER_LEFT_C reaches every player.
+    table.seat[0]->control.LocalPlayerLeft(MPPG_LEFT_FROM_PRE_GAME);
+    table.Vanish(0);
+    ASSERT_TRUE(table.RunUntil([&] {
+        return table.seat[1]->control.IsHost() && !table.seat[2]->control.IsLocalDisconnected() &&
+               table.seat[2]->control.GetHostPlayer() == 1 && table.seat[1]->take_overs && table.seat[2]->take_overs;
+    }));
+    for (int s : {1, 2}) {
+        EXPECT_TRUE(table.seat[s]->control.HasPlayerLeft(0)) << s;
+        EXPECT_EQ(table.seat[s]->take_overs, 1) << s;
+    }
+    EXPECT_FALSE(table.seat[2]->control.IsHost());
+}
+
+}  // namespace

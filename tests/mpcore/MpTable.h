@@ -1,0 +1,111 @@
+// MpTable.h: every seat of a network game in one process over real enet connections on loopback, ticked frame
+// by frame on the engine's injected clock, with a temporary HOME for the avatar files.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "EngMain.h"
+#include "MpBase.h"
+#include "MpTestGame.h"
+#include "MpTestSeat.h"
+#include "PrefFolder.h"
+#include "TempHome.h"
+
+// Reaches into a control to make its machine vanish.
+struct MpPgTestAccess {
+    static void DropHost(MpPreGameControl* c) {
+        if (c->net_host) enet_host_destroy(c->net_host);
+        c->net_host = nullptr;
+        c->host_peer = nullptr;
+    }
+};
+
+class MpTable {
+public:
+    static std::atomic<double> s_now;
+
+    explicit MpTable(int seats, int game_type = MPPG_GAME_PRIVATE,
+                     const std::function<void(int, MpTestSeat*)>& prepare = nullptr) {
+        MpBaseInit(0);
+        PrefFolderSetup("DavaveNetTest", 0, nullptr, 1);
+        s_now = 1000.0;
+        EngMainSetClockHook([]() -> double { return s_now; });
+        EngMainSetSleepHook([](double seconds) { s_now = s_now + seconds; });
+        EngMainUpdateCurrentTime();
+        port = MpTestFreeUdpPort();
+        records.resize(seats);
+        ready = MpTestLoopbackGame(port, seats, records.data(), 5.0);
+        for (int s = 0; s < seats && ready; s++) {
+            seat.emplace_back(new MpTestSeat(("P" + std::to_string(s)).c_str()));
+            if (prepare) prepare(s, seat.back().get());
+        }
+        for (int s = 0; s < seats && ready; s++) ready = seat[s]->Setup(&records[s], game_type);
+        gone.assign(seats, false);
+    }
+
+    // Each seat closes on its own thread, which services its own enet host, so that the others' disconnections
+    // are answered at once instead of running into their waits.
+    ~MpTable() {
+        std::vector<std::thread> closing;
+        for (auto& s : seat) closing.emplace_back([&s] { s.reset(); });
+        for (auto& t : closing) t.join();
+        seat.clear();
+        EngMainSetClockHook(nullptr);
+        EngMainSetSleepHook(nullptr);
+    }
+
+    // Ticks every seat frame by frame (0.05 s each) until done() holds; false when it did not within frames.
+    bool RunUntil(const std::function<bool()>& done, int frames = 4000) {
+        for (int f = 0; f < frames; f++) {
+            if (done()) return true;
+            Frame();
+        }
+        return done();
+    }
+
+    void Frame() {
+        s_now = s_now + 0.05;
+        EngMainUpdateCurrentTime();
+        for (size_t i = 0; i < seat.size(); i++) {
+            if (i >= gone.size() || !gone[i]) seat[i]->Tick();
+        }
+    }
+
+    // The seat's machine vanishes: its enet host is gone at once, as when a program ends.
+    void Vanish(int s) {
+        MpPgTestAccess::DropHost(&seat[s]->control);
+        gone[s] = true;
+    }
+
+    bool AllStarted() const {
+        for (auto& s : seat) {
+            if (!s->started) return false;
+        }
+        return true;
+    }
+
+    // Every seat shows Start as the next step: details, variables, settings and avatars are all there.
+    bool AllReadyToStart() const {
+        for (auto& s : seat) {
+            if (!s->control.IsStartEnabled() || strcmp(s->control.GetStatusText(), kPressStart) != 0) return false;
+        }
+        return true;
+    }
+
+    static constexpr const char* kPressStart = "Press the \"Start\" button to play.";
+
+    TempHome home;
+    int port = 0;
+    bool ready = false;
+    std::vector<MpSystemConnectedGame> records;
+    std::vector<std::unique_ptr<MpTestSeat>> seat;
+    std::vector<bool> gone;
+};

@@ -1,0 +1,60 @@
+// MpTestSeat.h: one seat of a network game driven headless: a network game control with the screen's callbacks
+// answered as the pre-game screen would (settings, the settings record, the start), and an event log of
+// everything that happened (seats, statuses, details, settings, avatars, chat, start, totals).
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "MpPreGameControl.h"
+#include "PreMpGameVarsWire.h"
+
+// The game message that carries the final totals from the host to the players.
+enum { MP_TEST_TOTALS_MSG = 60 };
+
+class MpTestSeat {
+public:
+    explicit MpTestSeat(const char* name);
+    ~MpTestSeat();
+    MpTestSeat(const MpTestSeat&) = delete;
+    MpTestSeat& operator=(const MpTestSeat&) = delete;
+
+    // Sets the control up from the record and shows the pre-game screen; false when the control refuses.
+    bool Setup(MpSystemConnectedGame* record, int game_type);
+    // One frame: the control's external tick and, while the pre-game screen is up, its tick.
+    void Tick();
+    void PressStart() { control.OnStartCB(); }
+    // Records the final totals (host: sends them to every player as a game message).
+    void FinishGame(const std::vector<int>& totals);
+
+    MpPreGameControl control;
+    PreMpGameVars vars;
+    EngUInt8 settings_byte = 0;
+    const char* avatar_path = nullptr;
+    bool has_account = false;
+    bool started = false;
+    bool disconnected = false;
+    int take_overs = 0;
+    std::vector<std::string> chat;
+    std::vector<int> totals;
+    nlohmann::json events = nlohmann::json::array();
+
+    void Log(const std::string& kind, nlohmann::json value);
+    // A summary of the seats as this machine sees them, for the log and the tests.
+    nlohmann::json Seats();
+
+private:
+    static void InitScreen(MpPreGameControl*, void*);
+    static void* ServerVars(MpPreGameControl*, char fill, const void* data, EngUInt32* size, void*);
+    static void FillSettings(MpPreGameControl*, void* buffer, EngUInt32* size, void*);
+    static char StartGame(MpPreGameControl*, void*);
+    static char TakeOver(MpPreGameControl*, char seat, MpPgPlayerLeftReason reason, void*);
+    static void Disconnected(MpPreGameControl*, MpPgPlayerLeftReason reason, const char* text, void*);
+    static void ChatLine(MpPreGameControl*, int sender, const char* text, void*);
+    static char GameMessage(char for_server, MpPgMessageType, const MpPgMessageInfo* info, void*);
+    static void SetupDone(char ok, void*);
+    std::string m_name;
+    bool m_screen = false;
+    std::string m_last_status;
+};
