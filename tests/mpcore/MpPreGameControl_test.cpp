@@ -71,23 +71,33 @@ TEST(MpPreGameControlTest, StartWithoutEveryPressDoesNotStart) {
     EXPECT_STREQ(table.seat[2]->control.GetStatusText(), "Press the \"Start\" button to play.");
 }
 
-TEST(MpPreGameControlTest, LateStarterGetsNotInGameAndInGame) {
+// The host's game callback as the table glue has it: control ids go back to the control, NOT_IN_GAME counted.
+struct HostInPlay {
+    MpPreGameControl* control;
+    int not_in_game = 0;
+    static char Message(char for_server, MpPgMessageType, const MpPgMessageInfo* info, void* ctx) {
+        HostInPlay* h = (HostInPlay*)ctx;
+        if (info->id == MPPG_NOT_IN_GAME) h->not_in_game++;
+        if (info->id < MPPG_FIRST_CONTROL_ID) return 1;
+        return h->control->ProcessIncomingMessageWhilePlaying(for_server, info->player, info->id, info->data, info->length);
+    }
+};
+
+TEST(MpPreGameControlTest, LateStarterAnswersNotInGameAndLearnsTheHostIsPlaying) {
     MpTable table(2);
     ASSERT_TRUE(table.ready);
     ASSERT_TRUE(table.RunUntil([&] { return table.AllReadyToStart(); }));
-    // The host starts on its own (as if its START_GAME_C went out while the player had not started yet).
-    table.seat[0]->control.SetupUserMessageCallbacks(nullptr, nullptr, nullptr);
-    table.seat[0]->PressStart();
-    ASSERT_TRUE(table.RunUntil([&] { return table.seat[0]->control.GetStatusText()[0] == 'W'; }));
-    // Force the host into play, then let it send a game message to the player who is still in the pre-game.
+    HostInPlay host{&table.seat[0]->control};
+    MpPgTestAccess::ForceInGame(host.control, &HostInPlay::Message, &host);
     table.seat[0]->started = true;
-    table.seat[0]->control.SetupUserMessageCallbacks(nullptr, nullptr, nullptr);
     const EngUInt8 byte = 1;
-    MpTestSeat& host = *table.seat[0];
-    // A game message reaches the player before any start is planned: it answers NOT_IN_GAME once.
-    EXPECT_TRUE(host.control.MessagesSendMessageFromServerToPlayer(1, 5, &byte, 1));
+    EXPECT_TRUE(host.control->MessagesSendMessageFromServerToPlayer(1, 5, &byte, 1));
     table.RunUntil([] { return false; }, 20);
+    // Exactly one NOT_IN_GAME for the one game message; the player learns the host pressed Start and still waits.
+    EXPECT_EQ(host.not_in_game, 1);
+    EXPECT_EQ(MpPgTestAccess::StartPressed(&table.seat[1]->control, 0), 1);
     EXPECT_EQ(table.seat[1]->control.GetStartState(), MPPG_START_IDLE);
+    EXPECT_FALSE(table.seat[1]->started);
 }
 
 TEST(MpPreGameControlTest, HostLeavingMovesTheHostAndTheGameTakesTheSeatOver) {

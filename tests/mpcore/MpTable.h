@@ -26,6 +26,15 @@ struct MpPgTestAccess {
         c->net_host = nullptr;
         c->host_peer = nullptr;
     }
+    // Puts the machine into play with the game's message callback, as the table does when the game starts.
+    static void ForceInGame(MpPreGameControl* c, MpPgUserMessageCB cb, void* ctx) {
+        c->start_state = MPPG_START_STARTED;
+        c->SetupUserMessageCallbacks(cb, nullptr, ctx);
+    }
+    static int StartPressed(const MpPreGameControl* c, int seat) { return c->start_pressed[seat]; }
+    static ENetHost* Host(const MpPreGameControl* c) { return c->net_host; }
+    static ENetPeer* HostPeer(const MpPreGameControl* c) { return c->host_peer; }
+    static const MpPgAvatar& Avatar(const MpPreGameControl* c, int seat) { return c->avatars[seat]; }
 };
 
 class MpTable {
@@ -33,7 +42,9 @@ public:
     static std::atomic<double> s_now;
 
     explicit MpTable(int seats, int game_type = MPPG_GAME_PRIVATE,
-                     const std::function<void(int, MpTestSeat*)>& prepare = nullptr) {
+                     const std::function<void(int, MpTestSeat*)>& prepare = nullptr, bool own_home = true,
+                     const std::vector<std::string>& names = {}) {
+        if (own_home) home.reset(new TempHome());
         MpBaseInit(0);
         PrefFolderSetup("DavaveNetTest", 0, nullptr, 1);
         s_now = 1000.0;
@@ -46,6 +57,9 @@ public:
         for (int s = 0; s < seats && ready; s++) {
             seat.emplace_back(new MpTestSeat(("P" + std::to_string(s)).c_str()));
             if (prepare) prepare(s, seat.back().get());
+        }
+        for (size_t s = 0; s < names.size() && s < records.size(); s++) {
+            snprintf(records[s].name, sizeof(records[s].name), "%s", names[s].c_str());
         }
         for (int s = 0; s < seats && ready; s++) ready = seat[s]->Setup(&records[s], game_type);
         gone.assign(seats, false);
@@ -85,6 +99,29 @@ public:
         gone[s] = true;
     }
 
+    // Sends raw bytes (a network-game header and payload) as seat from's machine would, bypassing its control:
+    // a player's machine to the host, or the host to seat to.
+    void SendRaw(int from, int to, EngUInt8 id, const std::vector<EngUInt8>& payload, EngUInt8 compressed = 0) {
+        EngUInt8 header[MPPG_HEADER_SIZE];
+        MpPgHeaderEncode(id, from == 0 ? MPPG_DIR_TO_PLAYERS : MPPG_DIR_TO_HOST, compressed, header);
+        std::vector<EngUInt8> bytes(header, header + MPPG_HEADER_SIZE);
+        bytes.insert(bytes.end(), payload.begin(), payload.end());
+        ENetPeer* peer = nullptr;
+        if (from == 0) {
+            ENetHost* host = MpPgTestAccess::Host(&seat[0]->control);
+            for (size_t i = 0; i < host->peerCount && !peer; i++) {
+                const char* tag = MpBasePeerTag(&host->peers[i]);
+                if (tag && tag[0] == '#' && tag[1] == 'A' + to) peer = &host->peers[i];
+            }
+        } else {
+            peer = MpPgTestAccess::HostPeer(&seat[from]->control);
+        }
+        ASSERT_NE(peer, nullptr);
+        ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
+        ASSERT_EQ(enet_peer_send(peer, 0, packet), 0);
+        enet_host_flush(peer->host);
+    }
+
     bool AllStarted() const {
         for (auto& s : seat) {
             if (!s->started) return false;
@@ -102,7 +139,7 @@ public:
 
     static constexpr const char* kPressStart = "Press the \"Start\" button to play.";
 
-    TempHome home;
+    std::unique_ptr<TempHome> home;
     int port = 0;
     bool ready = false;
     std::vector<MpSystemConnectedGame> records;

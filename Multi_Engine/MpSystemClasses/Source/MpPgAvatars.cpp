@@ -300,6 +300,14 @@ char MpPreGameControl::AvatarsClientGotAvatarDetailsMessageFromServer(char from,
         NoteError(__PRETTY_FUNCTION__, "Bad player num %d (%d).", (int)d.owner, (int)num_players);
         return 0;
     }
+    // A host that answers both forms of a request sends the details twice: the second form would throw away
+    // what the first found (a cached picture, or parts already coming).
+    if (d.form == 2) {
+        server_avatar_version = 2;
+    } else if (server_avatar_version == 2) {
+        AvatarLog(1, "Ignoring avatar details V1 from pl %d as server is V2.", (int)d.owner);
+        return 1;
+    }
     AvatarLog(1, "Incoming avatar details V%d from pl %d (parts:%d).", (int)d.form, (int)d.owner, (int)d.parts);
     MpPgAvatar& a = avatars[(int)d.owner];
     EngMutexHold hold(mutex);
