@@ -7,11 +7,28 @@
 #include "EngMain.h"
 #include "EngMemory.h"
 #include "EngZlib.h"
+#include <zlib.h>
 #include "MpBase.h"
 #include "MpPreGameControl.h"
 
 // Inflating stops here: only an avatar part may arrive compressed, and a part holds at most this many bytes.
 static const EngUInt32 MPPG_MAX_INFLATED = MPPG_AVATAR_PART_HEAD + MPPG_AVATAR_PART_SIZE;
+
+// Inflates one whole zlib stream into out; a stream that would give more than capacity bytes (a bomb) or that is
+// broken or cut short is refused without inflating further.
+static char InflateBounded(const void* in, EngUInt32 in_size, void* out, EngUInt32 capacity, EngUInt32* out_size) {
+    z_stream stream;
+    memset(&stream, 0, sizeof(stream));
+    if (inflateInit(&stream) != Z_OK) return 0;
+    stream.next_in = (Bytef*)in;
+    stream.avail_in = in_size;
+    stream.next_out = (Bytef*)out;
+    stream.avail_out = capacity;
+    const int err = inflate(&stream, Z_FINISH);
+    *out_size = (EngUInt32)stream.total_out;
+    inflateEnd(&stream);
+    return err == Z_STREAM_END && stream.avail_in == 0;
+}
 
 const char* MpPreGameControl::MessageNameCB(EngUInt8 id) {
     if (message_name_cb) return message_name_cb(id, user_message_context);
@@ -297,8 +314,9 @@ char MpPreGameControl::IncomingMessage(ENetPeer* peer, char for_server, char pla
             return 0;
         }
         EngUInt32 out = 0;
-        inflated = EngZlibUncompressData(data, length, &out, MPPG_MAX_INFLATED);
-        if (!inflated) {
+        inflated = (char*)EngMalloc(MPPG_MAX_INFLATED, __PRETTY_FUNCTION__, 0);
+        if (!inflated || !InflateBounded(data, length, inflated, MPPG_MAX_INFLATED, &out)) {
+            EngFree(inflated, 0, nullptr);
             NoteError(__PRETTY_FUNCTION__, "Could not uncompress data.");
             return 0;
         }

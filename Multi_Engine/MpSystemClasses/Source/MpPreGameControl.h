@@ -195,6 +195,7 @@ public:
     char IsWaitingForInitialMessage() const { return waiting_initial_message; }
     int GetLocalLeftState() const { return local_left_state; }
     char IsLocalDisconnected() const { return local_disconnected; }
+    char ArePlayersDisconnected() const { return players_disconnected; }
     EngIndexedList* GetChatTexts() const { return chat_texts; }
 
 private:

@@ -1,0 +1,164 @@
+// Whole network games between netbot processes on loopback, set up from test-made hand-over records: two, three
+// and four machines agree on details, settings, variables and Start and see the same totals; the host leaving
+// moves the host to the next seat, which takes the old host's seat over.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "MpTestGame.h"
+#include "TempHome.h"
+
+namespace {
+
+// One netbot child with its own HOME; killed if it outlives the test.
+class Netbot {
+public:
+    Netbot(const std::string& dir, int seat, std::vector<std::string> args) : m_dir(dir + "/seat" + std::to_string(seat)) {
+        mkdir(m_dir.c_str(), 0700);
+        m_log = m_dir + "/log.json";
+        args.insert(args.begin(), "./netbot");
+        args.push_back("--seat");
+        args.push_back(std::to_string(seat));
+        args.push_back("--log");
+        args.push_back(m_log);
+        m_pid = fork();
+        if (m_pid == 0) {
+            setenv("HOME", m_dir.c_str(), 1);
+            setenv("XDG_DATA_HOME", (m_dir + "/data").c_str(), 1);
+            FILE* err = freopen((m_dir + "/stderr.txt").c_str(), "w", stderr);
+            (void)err;
+            std::vector<char*> argv;
+            for (auto& a : args) argv.push_back(&a[0]);
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+    }
+    ~Netbot() {
+        if (m_pid > 0 && !m_done) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    // The exit status, or -1 when still running after seconds.
+    int Wait(double seconds) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            int status = 0;
+            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+                m_done = true;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return -1;
+    }
+    // The end of what the bot logged, for a failure's message.
+    std::string Tail() const {
+        const std::string all = ReadWholeFile(m_dir + "/stderr.txt");
+        return all.size() > 3000 ? all.substr(all.size() - 3000) : all;
+    }
+    nlohmann::json Log() const {
+        std::ifstream in(m_log);
+        nlohmann::json j;
+        if (in) in >> j;
+        return j;
+    }
+    std::vector<nlohmann::json> Events(const std::string& kind) const {
+        std::vector<nlohmann::json> out;
+        const nlohmann::json log = Log();
+        if (!log.contains("events")) return out;
+        for (const auto& e : log["events"]) {
+            if (e["event"] == kind) out.push_back(e["value"]);
+        }
+        return out;
+    }
+
+private:
+    std::string m_dir;
+    std::string m_log;
+    pid_t m_pid = -1;
+    bool m_done = false;
+};
+
+std::vector<std::unique_ptr<Netbot>> StartGame(const std::string& dir, int seats, const std::vector<std::string>& host_extra,
+                                               const std::vector<std::string>& player_extra,
+                                               const std::vector<std::string>& seat1_extra = {}) {
+    const std::string port = std::to_string(MpTestFreeUdpPort());
+    std::vector<std::unique_ptr<Netbot>> bots;
+    std::vector<std::string> host = {"--host", "--port", port, "--seats", std::to_string(seats), "--timeout", "20"};
+    host.insert(host.end(), host_extra.begin(), host_extra.end());
+    bots.emplace_back(new Netbot(dir, 0, host));
+    for (int s = 1; s < seats; s++) {
+        std::vector<std::string> args = {"--port", port, "--seats", std::to_string(seats), "--timeout", "20"};
+        args.insert(args.end(), player_extra.begin(), player_extra.end());
+        if (s == 1) args.insert(args.end(), seat1_extra.begin(), seat1_extra.end());
+        bots.emplace_back(new Netbot(dir, s, args));
+    }
+    return bots;
+}
+
+nlohmann::json WithoutFiles(nlohmann::json seats) {
+    for (auto& s : seats) s.erase("avatar");
+    return seats;
+}
+
+TEST(NetbotTest, MachinesAgreeSeatBySeatAndSeeTheSameTotals) {
+    // The three games run at once, each on its own port: the pre-game paces itself in real time.
+    TempHome home;
+    const std::string picture = home.Path() + "/me.png";
+    WriteWholeFile(picture, std::string(10001, 'a'));
+    std::vector<std::vector<std::unique_ptr<Netbot>>> games;
+    for (int seats : {2, 3, 4}) {
+        const std::string dir = home.Path() + "/game" + std::to_string(seats);
+        mkdir(dir.c_str(), 0700);
+        games.push_back(StartGame(dir, seats, {}, {}, {"--avatar", picture}));
+    }
+    for (auto& bots : games) {
+        const size_t seats = bots.size();
+        for (auto& b : bots) ASSERT_EQ(b->Wait(30), 0) << seats << b->Tail();
+        const nlohmann::json host = bots[0]->Log();
+        const auto totals = bots[0]->Events("totals");
+        ASSERT_EQ(totals.size(), 1u) << seats;
+        EXPECT_EQ(totals[0].size(), 4u);
+        for (auto& b : bots) {
+            const nlohmann::json log = b->Log();
+            EXPECT_EQ(WithoutFiles(log["seats"]), WithoutFiles(host["seats"])) << seats;
+            EXPECT_EQ(b->Events("start").size(), 1u);
+            EXPECT_EQ(b->Events("totals"), totals) << seats;
+            // Every machine has seat 1's picture: its own file, or the received one under "Avatars/Online".
+            const std::string file = log["seats"][1]["avatar"];
+            EXPECT_EQ(ReadWholeFile(file), std::string(10001, 'a')) << file;
+        }
+        for (size_t s = 0; s < seats; s++) {
+            EXPECT_EQ(host["seats"][s]["name"], "P" + std::to_string(s));
+            EXPECT_EQ(host["seats"][s]["status"], 10);
+        }
+    }
+}
+
+TEST(NetbotTest, HostLeavingMovesTheHostToTheNextSeat) {
+    TempHome home;
+    auto bots = StartGame(home.Path(), 3, {"--leave-when-ready", "--no-start"}, {"--until", "take_over", "--no-start"});
+    for (auto& b : bots) ASSERT_EQ(b->Wait(30), 0) << b->Tail();
+    EXPECT_EQ(bots[0]->Events("leave").size(), 1u);
+    for (int s : {1, 2}) {
+        const nlohmann::json log = bots[s]->Log();
+        EXPECT_EQ(log["host_player"], 1) << s;
+        const auto take_overs = bots[s]->Events("take_over");
+        ASSERT_EQ(take_overs.size(), 1u) << s;
+        EXPECT_EQ(take_overs[0]["seat"], 0);
+        EXPECT_EQ(take_overs[0]["host"], 1);
+    }
+}
+
+}  // namespace
