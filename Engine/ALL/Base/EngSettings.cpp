@@ -23,6 +23,14 @@ const SettingDefault setting_defaults[] = {
     {ENG_SETTING_FILE_KEY, ENG_SETTING_STRING, "PLAYER_BOX_TIN", 0},
     // The maker's web site, in front of the pages the game opens in the browser.
     {ENG_SETTING_WEB_SITE, ENG_SETTING_STRING, "https://www.plondervik.com", 0},
+    // The lobby server used when the player's own server address is empty, and its enet port.
+    {ENG_SETTING_LOBBY_ADDRESS, ENG_SETTING_STRING, "127.0.0.1", 0},
+    {ENG_SETTING_LOBBY_PORT, ENG_SETTING_INT, nullptr, 2998},
+    // The system web service: every web request path is appended to this address.
+    {ENG_SETTING_WEB_SERVICE_BASE, ENG_SETTING_STRING, "http://127.0.0.1:8418", 0},
+    // The request-coding keys of the game report and the chat report, shared with the web service.
+    {ENG_SETTING_GAME_REPORT_KEY, ENG_SETTING_STRING, "KTR_WX_482", 0},
+    {ENG_SETTING_CHAT_REPORT_KEY, ENG_SETTING_STRING, "PLM_HVD_73", 0},
 };
 
 const int setting_count = (int)(sizeof(setting_defaults) / sizeof(setting_defaults[0]));

@@ -9,6 +9,12 @@
 // members with the same values.
 #define ENG_SETTING_FILE_KEY "FileKey"
 #define ENG_SETTING_WEB_SITE "WebSite"
+// Network play: the lobby server, the web service and the keys of the reports sent to it.
+#define ENG_SETTING_LOBBY_ADDRESS "LobbyServerAddress"
+#define ENG_SETTING_LOBBY_PORT "LobbyServerPort"
+#define ENG_SETTING_WEB_SERVICE_BASE "WebServiceBaseAddress"
+#define ENG_SETTING_GAME_REPORT_KEY "GameReportKey"
+#define ENG_SETTING_CHAT_REPORT_KEY "ChatReportKey"
 
 typedef enum _EngSettingType {
     ENG_SETTING_STRING = 0,
