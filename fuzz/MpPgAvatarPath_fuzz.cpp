@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <dirent.h>
 
 #include "MpFuzzTable.h"
 #include "MpWireBytes.h"
@@ -12,20 +11,13 @@ namespace {
 
 // Aborts when a file lies anywhere but directly in an "Avatars/Online" folder (the log file aside).
 void CheckFiles(const std::string& dir) {
-    DIR* d = opendir(dir.c_str());
-    if (!d) return;
-    while (dirent* e = readdir(d)) {
-        const std::string name = e->d_name;
-        if (name == "." || name == "..") continue;
-        const std::string path = dir + "/" + name;
-        if (e->d_type == DT_DIR) {
-            CheckFiles(path);
-        } else if (name.find("Log") == std::string::npos) {
-            const size_t at = path.rfind("/Avatars/Online/");
-            if (at == std::string::npos || path.find('/', at + 16) != std::string::npos) abort();
-        }
+    std::vector<std::string> files;
+    MpTestListFiles(dir, &files);
+    for (const std::string& path : files) {
+        if (path.find("Log") != std::string::npos) continue;
+        const size_t at = path.rfind("/Avatars/Online/");
+        if (at == std::string::npos || path.find('/', at + 16) != std::string::npos) abort();
     }
-    closedir(d);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <dirent.h>
 #include <functional>
 
 #include "EngZlib.h"
@@ -56,23 +55,6 @@ Bytes Chat(int sender, const char* text) {
     Bytes out(MpPgChatEncodedSize(text));
     MpPgChatEncode((int8_t)sender, -1, -1, text, out.data(), (EngUInt32)out.size());
     return out;
-}
-
-// Every file under a folder, with its path.
-void ListFiles(const std::string& dir, std::vector<std::string>* out) {
-    DIR* d = opendir(dir.c_str());
-    if (!d) return;
-    while (dirent* e = readdir(d)) {
-        const std::string name = e->d_name;
-        if (name == "." || name == "..") continue;
-        const std::string path = dir + "/" + name;
-        if (e->d_type == DT_DIR) {
-            ListFiles(path, out);
-        } else {
-            out->push_back(path);
-        }
-    }
-    closedir(d);
 }
 
 TEST(MpHostileTest, HostRefusesForgedSeatsBadChatAndCompressedMessages) {
@@ -192,7 +174,7 @@ TEST(MpHostileTest, NamesFromOtherMachinesStayInsideTheAvatarFolder) {
         return true;
     }, 8000));
     std::vector<std::string> files;
-    ListFiles(table.home->Path(), &files);
+    MpTestListFiles(table.home->Path(), &files);
     int avatars = 0;
     for (const std::string& f : files) {
         if (f.find(".png") == std::string::npos) continue;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <thread>
@@ -126,4 +127,20 @@ bool MpTestLoopbackGame(int port, int seats, MpSystemConnectedGame* records, dou
         if (Now() > end) return false;
         for (int s = 0; s < seats; s++) ServiceHost(records[s].host, &records[s], &connected[s]);
     }
+}
+
+void MpTestListFiles(const std::string& dir, std::vector<std::string>* out) {
+    DIR* d = opendir(dir.c_str());
+    if (!d) return;
+    while (dirent* e = readdir(d)) {
+        const std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        const std::string path = dir + "/" + name;
+        if (e->d_type == DT_DIR) {
+            MpTestListFiles(path, out);
+        } else {
+            out->push_back(path);
+        }
+    }
+    closedir(d);
 }

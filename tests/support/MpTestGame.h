@@ -2,6 +2,9 @@
 // would hand them over, for tests and the test program only; and a free loopback port.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "MpSystemConnectedGame.h"
 
 // A UDP port on 127.0.0.1 that nothing is bound to right now.
@@ -18,3 +21,6 @@ bool MpTestJoinGame(const char* address, int port, int seat, const char* name, M
                     double seconds);
 // Every seat in one process: records[0] hosts, 1..seats-1 join; the hosts are serviced in turn.
 bool MpTestLoopbackGame(int port, int seats, MpSystemConnectedGame* records, double seconds);
+
+// Every file below a folder (not following links), with its path: where received files landed.
+void MpTestListFiles(const std::string& dir, std::vector<std::string>* out);
