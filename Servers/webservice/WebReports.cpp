@@ -1,0 +1,120 @@
+// WebReports.cpp: decoding and checking of the game and chat reports, and the rating update.
+#include "WebReports.h"
+
+#include <cmath>
+#include <cstring>
+#include <nlohmann/json.hpp>
+
+#include "EngMemory.h"
+#include "EngZlib.h"
+
+namespace {
+
+// The request coding's reverse; the coded text carries its terminating NUL, which is dropped here.
+bool DecodeText(const std::string& coded, const std::string& key, std::string* text, std::string* why) {
+    if (coded.empty() || coded.size() > 4 * WEB_MAX_REPORT_BYTES) {
+        *why = "bad size";
+        return false;
+    }
+    EngUInt32 size = 0;
+    char* plain = EngZlibDecodeDataFromBase64UncompressItAndDecrpytIt(key.c_str(), coded.c_str(), &size, WEB_MAX_REPORT_BYTES);
+    if (!plain) {
+        *why = "does not decode";
+        return false;
+    }
+    text->assign(plain, strnlen(plain, size));
+    EngFree(plain, 0, nullptr);
+    return true;
+}
+
+bool TextMember(const nlohmann::json& j, const char* name, size_t max, bool allow_empty, std::string* out) {
+    auto it = j.find(name);
+    if (it == j.end() || !it->is_string()) return false;
+    *out = it->get<std::string>();
+    return out->size() <= max && (allow_empty || !out->empty());
+}
+
+bool IntMember(const nlohmann::json& j, const char* name, int lo, int hi, int* out) {
+    auto it = j.find(name);
+    if (it == j.end() || !it->is_number_integer()) return false;
+    const long long v = it->get<long long>();
+    if (v < lo || v > hi) return false;
+    *out = (int)v;
+    return true;
+}
+
+}  // namespace
+
+bool WebDecodeGameReport(const std::string& coded, const std::string& key, WebGameReport* out, std::string* why) {
+    std::string text;
+    if (!DecodeText(coded, key, &text, why)) return false;
+    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        *why = "not a JSON object";
+        return false;
+    }
+    WebGameReport r;
+    auto vr = j.find("vr");
+    if (vr == j.end() || !vr->is_number()) {
+        *why = "no version";
+        return false;
+    }
+    r.version = vr->get<double>();
+    if (!TextMember(j, "pr", 64, true, &r.program) || !TextMember(j, "rn", 64, true, &r.room) ||
+        !IntMember(j, "gt", 0, 255, &r.game_type) || !TextMember(j, "ru", 1024, true, &r.rules)) {
+        *why = "bad header field";
+        return false;
+    }
+    for (int i = 1; i <= WEB_MAX_ENTRIES; i++) {
+        const std::string n = std::to_string(i);
+        if (j.find("u" + n) == j.end()) break;
+        WebReportEntry e;
+        if (!TextMember(j, ("u" + n).c_str(), 63, false, &e.name) ||
+            !IntMember(j, ("s" + n).c_str(), -1000000, 1000000, &e.score) ||
+            !IntMember(j, ("c" + n).c_str(), 0, 2, &e.completion)) {
+            *why = "bad entry " + n;
+            return false;
+        }
+        r.entries.push_back(e);
+    }
+    if (r.entries.size() < 2) {
+        *why = "fewer than two entries";
+        return false;
+    }
+    *out = r;
+    return true;
+}
+
+bool WebDecodeChatReport(const std::string& coded, const std::string& key, std::string* out, std::string* why) {
+    std::string text;
+    if (!DecodeText(coded, key, &text, why)) return false;
+    if (text.compare(0, 5, "#VER:") != 0 || text.size() < 7 || text.compare(text.size() - 2, 2, "##") != 0) {
+        *why = "not a chat report";
+        return false;
+    }
+    *out = text;
+    return true;
+}
+
+bool WebIsRatedGameType(int game_type) { return game_type == 2 || game_type == 3; }
+
+std::vector<int> WebEloUpdate(const std::vector<int>& ratings, const std::vector<WebReportEntry>& entries) {
+    const size_t n = ratings.size();
+    std::vector<double> change(n, 0.0);
+    if (n < 2 || entries.size() != n) return ratings;
+    const double k = 32.0 / (double)(n - 1);
+    for (size_t a = 0; a < n; a++) {
+        for (size_t b = a + 1; b < n; b++) {
+            const double expected = 1.0 / (1.0 + std::pow(10.0, (ratings[b] - ratings[a]) / 400.0));
+            const double result = entries[a].score == entries[b].score ? 0.5 : 1.0;  // a is placed above b
+            change[a] += k * (result - expected);
+            change[b] -= k * (result - expected);
+        }
+    }
+    std::vector<int> out(n);
+    for (size_t i = 0; i < n; i++) {
+        const long v = std::lround(ratings[i] + change[i]);
+        out[i] = (int)(v < 100 ? 100 : v > 3000 ? 3000 : v);
+    }
+    return out;
+}

@@ -1,0 +1,49 @@
+// WebService.h: the web service: its configuration file and the four paths network play relies on, served by
+// cpp-httplib over the store.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "WebStore.h"
+
+namespace httplib {
+class Server;
+}
+
+struct WebConfig {
+    std::string bind = "0.0.0.0";
+    int port = 8418;
+    std::string lobby_address = "127.0.0.1";
+    std::string game_report_key = "KTR_WX_482";
+    std::string chat_report_key = "PLM_HVD_73";
+    std::string storage = "sqlite";  // or "postgresql"
+    std::string sqlite_path = "davave-web.sqlite";
+    std::string postgresql;  // libpq connection text
+    int max_body = 65536;
+};
+
+// Reads the JSON configuration; unknown keys are refused, missing ones keep their defaults.
+bool WebConfigRead(const std::string& path, WebConfig* out, std::string* why);
+
+class WebService {
+public:
+    explicit WebService(const WebConfig& config);
+    ~WebService();
+    bool Open(std::string* why);
+    // Serves until Stop; false when the address could not be bound.
+    bool Run();
+    void Stop();
+
+    // The paths' answers, for the server and for tests that call them directly.
+    std::string GetServerIP() const;
+    std::string SubmitGame(const std::string& body);
+    std::string SubmitChat(const std::string& coded);
+
+private:
+    WebConfig m_config;
+    std::unique_ptr<WebStore> m_store;
+    std::mutex m_store_mutex;
+    std::unique_ptr<httplib::Server> m_server;
+};

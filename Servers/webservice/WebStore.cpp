@@ -1,0 +1,38 @@
+// WebStore.cpp: the schema steps and the one game submission that both back-ends share.
+#include "WebStore.h"
+
+// Written in the SQL common to SQLite and PostgreSQL.
+const char* const web_schema_steps[] = {
+    "CREATE TABLE game_reports (id BIGINT, received TEXT NOT NULL, version DOUBLE PRECISION, program TEXT,"
+    " room TEXT, game_type INTEGER NOT NULL, rules TEXT, entries TEXT NOT NULL);"
+    "CREATE TABLE chat_reports (received TEXT NOT NULL, report TEXT NOT NULL);"
+    "CREATE TABLE ratings (name TEXT NOT NULL, game_type INTEGER NOT NULL, rating INTEGER NOT NULL,"
+    " games INTEGER NOT NULL, PRIMARY KEY (name, game_type));",
+};
+const int web_schema_version = (int)(sizeof(web_schema_steps) / sizeof(web_schema_steps[0]));
+
+bool WebStore::SubmitGame(const WebGameReport& report, std::vector<int>* ratings, std::string* why) {
+    ratings->clear();
+    if (!Begin()) {
+        *why = "could not begin";
+        return false;
+    }
+    bool ok = AddGameReport(report, why);
+    if (ok && WebIsRatedGameType(report.game_type)) {
+        std::vector<int> old;
+        for (const WebReportEntry& e : report.entries) {
+            int r = WEB_START_RATING;
+            ok = ok && GetRating(e.name, report.game_type, &r, why);
+            old.push_back(r);
+        }
+        if (ok) *ratings = WebEloUpdate(old, report.entries);
+        for (size_t i = 0; ok && i < ratings->size(); i++) {
+            ok = PutRating(report.entries[i].name, report.game_type, (*ratings)[i], why);
+        }
+    }
+    if (ok && Commit()) return true;
+    Rollback();
+    ratings->clear();
+    if (why->empty()) *why = "could not commit";
+    return false;
+}

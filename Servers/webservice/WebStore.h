@@ -1,0 +1,38 @@
+// WebStore.h: the web service's storage behind one interface: reports, chat reports and ratings, kept in SQLite
+// (one file, the default) or PostgreSQL (for deployments that outgrow one machine). Every statement binds its
+// values; the schema is made and migrated by the store when it opens.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "WebReports.h"
+
+class WebStore {
+public:
+    virtual ~WebStore() {}
+    // Opens the store and brings its schema to the current version.
+    virtual bool Open(const std::string& target, std::string* why) = 0;
+    // One game: the report is kept and, for rated game types, the entries' ratings move together; the new
+    // ratings come back in the report's order (empty for games that are not rated).
+    bool SubmitGame(const WebGameReport& report, std::vector<int>* ratings, std::string* why);
+    virtual bool AddChatReport(const std::string& text, std::string* why) = 0;
+    // The rating of a name in a game type; the starting rating when it has none.
+    virtual bool GetRating(const std::string& name, int game_type, int* rating, std::string* why) = 0;
+    virtual long CountRows(const char* table) = 0;
+
+protected:
+    virtual bool Begin() = 0;
+    virtual bool Commit() = 0;
+    virtual void Rollback() = 0;
+    virtual bool AddGameReport(const WebGameReport& report, std::string* why) = 0;
+    virtual bool PutRating(const std::string& name, int game_type, int rating, std::string* why) = 0;
+};
+
+// The schema's statements by version; each store runs the ones above its recorded version.
+extern const char* const web_schema_steps[];
+extern const int web_schema_version;
+
+std::unique_ptr<WebStore> WebStoreMakeSqlite();
+std::unique_ptr<WebStore> WebStoreMakePostgres();

@@ -1,0 +1,38 @@
+// davave-web: the system web service. Usage: davave-web --config FILE
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "WebService.h"
+
+namespace {
+WebService* g_service = nullptr;
+void OnSignal(int) {
+    if (g_service) g_service->Stop();
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3 || strcmp(argv[1], "--config") != 0) {
+        fprintf(stderr, "usage: davave-web --config FILE\n");
+        return 2;
+    }
+    WebConfig config;
+    std::string why;
+    if (!WebConfigRead(argv[2], &config, &why)) {
+        fprintf(stderr, "davave-web: configuration: %s\n", why.c_str());
+        return 2;
+    }
+    WebService service(config);
+    if (!service.Open(&why)) {
+        fprintf(stderr, "davave-web: storage: %s\n", why.c_str());
+        return 3;
+    }
+    g_service = &service;
+    signal(SIGTERM, OnSignal);
+    signal(SIGINT, OnSignal);
+    const bool ok = service.Run();
+    g_service = nullptr;
+    return ok ? 0 : 4;
+}

@@ -1,0 +1,33 @@
+// ServerProcess.h: one of our own server programs run as a child process by a test, its output in a file; a
+// child still running when the object goes is asked to stop, then killed.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+class ServerProcess {
+public:
+    ServerProcess() = default;
+    ~ServerProcess();
+    ServerProcess(const ServerProcess&) = delete;
+    ServerProcess& operator=(const ServerProcess&) = delete;
+
+    // Runs the program with its arguments (no shell); its standard output and error go to output_path.
+    bool Start(const std::string& program, const std::vector<std::string>& args, const std::string& output_path);
+    // SIGTERM, then SIGKILL when it has not ended within seconds; the exit status, or -1.
+    int Stop(double seconds = 5.0);
+    bool Running();
+    std::string Output() const;
+    pid_t Pid() const { return m_pid; }
+
+private:
+    pid_t m_pid = -1;
+    std::string m_output;
+};
+
+// Where the build puts the servers: <build>/servers, beside <build>/tests_bin.
+std::string ServerProgramPath(const char* name);
+// A TCP port on 127.0.0.1 that nothing listens on right now.
+int FreeTcpPort();

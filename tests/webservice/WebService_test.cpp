@@ -1,0 +1,169 @@
+// The real davave-web started as a child process on loopback, on SQLite and on PostgreSQL: the four paths, game
+// reports coded as the game codes them, ratings, chat reports, and refusals that change nothing.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <httplib.h>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "EngMemory.h"
+#include "EngZlib.h"
+#include "PgCluster.h"
+#include "ServerProcess.h"
+#include "TempHome.h"
+
+namespace {
+
+PgCluster* g_cluster = nullptr;
+
+class ClusterEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override {
+        delete g_cluster;
+        g_cluster = nullptr;
+    }
+};
+const ::testing::Environment* const g_env = ::testing::AddGlobalTestEnvironment(new ClusterEnvironment());
+
+PgCluster* Cluster() {
+    if (!g_cluster) g_cluster = new PgCluster();
+    return g_cluster;
+}
+
+// The game's coding of a report: the JSON text with its terminating NUL, under the key.
+std::string Code(const std::string& text, const char* key) {
+    char* coded = EngZlibEncryptCompressAndEncodeToBase64Data(key, text.c_str(), (EngUInt32)text.size() + 1, 0);
+    std::string out = coded ? coded : "";
+    EngFree(coded, 0, nullptr);
+    return out;
+}
+
+std::string GameReport(int game_type, const std::vector<std::pair<std::string, int>>& entries) {
+    nlohmann::ordered_json j;
+    j["vr"] = 1.1;
+    j["pr"] = "Davave";
+    j["rn"] = "Room";
+    j["gt"] = game_type;
+    j["ru"] = "rules";
+    for (size_t i = 0; i < entries.size(); i++) {
+        const std::string n = std::to_string(i + 1);
+        j["u" + n] = entries[i].first;
+        j["s" + n] = entries[i].second;
+        j["c" + n] = 1;
+    }
+    return Code(j.dump(), "KTR_WX_482");
+}
+
+class WebServiceTest : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override {
+        dir = MakeTempDir("webservice");
+        port = FreeTcpPort();
+        nlohmann::json config = {{"bind", "127.0.0.1"}, {"port", port}, {"lobby_address", "10.1.2.3"},
+                                 {"storage", GetParam()}, {"sqlite_path", dir + "/web.sqlite"}};
+        if (GetParam() == "postgresql") {
+            if (!Cluster()->Ok()) GTEST_SKIP() << "PostgreSQL half skipped: " << Cluster()->Reason();
+            static int n = 0;
+            config["postgresql"] = Cluster()->NewDatabase("web" + std::to_string(++n));
+        }
+        std::ofstream(dir + "/web.json") << config.dump();
+        ASSERT_TRUE(server.Start(ServerProgramPath("davave-web"), {"--config", dir + "/web.json"}, dir + "/out.txt"));
+        client.reset(new httplib::Client("127.0.0.1", port));
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!Get("/cgi-bin/mpsystem/V2/GetServerIP.cgi").size()) {
+            ASSERT_TRUE(server.Running()) << server.Output();
+            ASSERT_LT(std::chrono::steady_clock::now(), end);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    void TearDown() override {
+        server.Stop();
+        RemoveTree(dir);
+    }
+    std::string Get(const std::string& path) {
+        auto r = client->Get(path.c_str());
+        return r && r->status == 200 ? r->body : "";
+    }
+    std::string Post(const std::string& body) {
+        auto r = client->Post("/cgi-bin/network/SubmitGameIG.cgi", body, "text/plain");
+        return r && r->status == 200 ? r->body : "";
+    }
+    std::string dir;
+    int port = 0;
+    ServerProcess server;
+    std::unique_ptr<httplib::Client> client;
+};
+
+TEST_P(WebServiceTest, AnswersTheLobbyAddressAndTheCallersAddress) {
+    EXPECT_EQ(Get("/cgi-bin/mpsystem/V2/GetServerIP.cgi"), "10.1.2.3\n");
+    EXPECT_EQ(Get("/cgi-bin/common/GetIPAddress.cgi"), "127.0.0.1");
+}
+
+TEST_P(WebServiceTest, RatedGamesMoveRatingsInTheReportsOrder) {
+    const std::vector<std::pair<std::string, int>> game = {{"Ann", 20}, {"Bob", 40}, {"O'Neil'; DROP TABLE ratings;--", 60},
+                                                           {"Dee", 80}};
+    const std::string first = Post(GameReport(2, game));
+    ASSERT_EQ(first.substr(0, 2), "Y ") << server.Output();
+    int r[4];
+    ASSERT_EQ(sscanf(first.c_str(), "Y %d %d %d %d", &r[0], &r[1], &r[2], &r[3]), 4) << first;
+    EXPECT_GT(r[0], r[1]);
+    EXPECT_GT(r[1], 1500);
+    EXPECT_LT(r[2], 1500);
+    EXPECT_GT(r[2], r[3]);
+    // The next game continues from the stored ratings: the same result moves them further apart.
+    const std::string second = Post(GameReport(2, game));
+    int s[4];
+    ASSERT_EQ(sscanf(second.c_str(), "Y %d %d %d %d", &s[0], &s[1], &s[2], &s[3]), 4) << second;
+    EXPECT_GT(s[0], r[0]);
+    EXPECT_LT(s[3], r[3]);
+    // Casual ratings are their own; an unrated game is stored and answered with "Y" alone.
+    const std::string casual = Post(GameReport(3, game));
+    int c0 = 0;
+    ASSERT_EQ(sscanf(casual.c_str(), "Y %d", &c0), 1);
+    EXPECT_EQ(c0, r[0]);
+    EXPECT_EQ(Post(GameReport(10, game)), "Y");
+    const std::string third = Post(GameReport(2, game));
+    int t0 = 0;
+    ASSERT_EQ(sscanf(third.c_str(), "Y %d", &t0), 1);
+    EXPECT_GT(t0, s[0]);
+}
+
+TEST_P(WebServiceTest, BadReportsAreRefusedAndChangeNothing) {
+    const std::vector<std::pair<std::string, int>> game = {{"Ann", 20}, {"Bob", 40}};
+    nlohmann::ordered_json no_entries = {{"vr", 1.1}, {"pr", "D"}, {"rn", "R"}, {"gt", 2}, {"ru", "r"}, {"u1", "Ann"},
+                                         {"s1", 1}, {"c1", 1}};
+    const std::string refused[] = {
+        "",
+        "not coded at all",
+        Code("{\"vr\":1.1}", "WRONG_KEY_1"),
+        Code(no_entries.dump(), "KTR_WX_482"),
+        Code("[1,2,3]", "KTR_WX_482"),
+        Code("{\"vr\":1.1,\"pr\":\"D\",\"rn\":\"R\",\"gt\":2,\"ru\":\"r\",\"u1\":\"A\",\"s1\":1,\"c1\":9,\"u2\":\"B\",\"s2\":2,\"c2\":1}",
+             "KTR_WX_482"),
+    };
+    for (const std::string& body : refused) EXPECT_EQ(Post(body), "N") << body.substr(0, 40);
+    // Nothing above counted: the first real game starts both players from 1500.
+    const std::string reply = Post(GameReport(2, game));
+    int a = 0, b = 0;
+    ASSERT_EQ(sscanf(reply.c_str(), "Y %d %d", &a, &b), 2) << reply;
+    EXPECT_EQ(a + b, 3000);
+    EXPECT_EQ(a, 1516);
+}
+
+TEST_P(WebServiceTest, ChatReportsAreStoredAndNeverLogged) {
+    const std::string report = "#VER:1.000#PR:Davave#RO:Room#GT:2#UN1:Ann_#P_0_#T_secret words##";
+    const std::string coded = Code(report, "PLM_HVD_73");
+    EXPECT_EQ(Get("/cgi-bin/network/SubmitChatTexts.cgi?c=" + coded), "Y");
+    EXPECT_EQ(Get("/cgi-bin/network/SubmitChatTexts.cgi?c=" + Code("no frame", "PLM_HVD_73")), "N");
+    EXPECT_EQ(Get("/cgi-bin/network/SubmitChatTexts.cgi?c=" + Code(report, "KTR_WX_482")), "N");
+    const std::string out = server.Output();
+    EXPECT_EQ(out.find("secret"), std::string::npos);
+    EXPECT_EQ(out.find(coded.substr(0, 16)), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Storage, WebServiceTest, ::testing::Values("sqlite", "postgresql"));
+
+}  // namespace
