@@ -1,0 +1,381 @@
+// LobbyServer.cpp: the lobby server's sessions, rooms, list, chat, details and keep-alives.
+#include "LobbyServer.h"
+
+#include <cstring>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "EngDebug.h"
+
+bool LobbyConfigRead(const std::string& path, LobbyConfig* out, std::string* why) {
+    std::ifstream in(path);
+    if (!in) {
+        *why = "cannot read " + path;
+        return false;
+    }
+    const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        *why = "not a JSON object";
+        return false;
+    }
+    LobbyConfig c;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& k = it.key();
+        const nlohmann::json& v = it.value();
+        int* number = k == "port" ? &c.port
+                      : k == "min_version" ? &c.min_version_x1000
+                      : k == "max_sessions" ? &c.max_sessions
+                      : k == "max_sessions_per_address" ? &c.max_sessions_per_address
+                      : k == "max_messages_per_second" ? &c.max_messages_per_second
+                                                       : nullptr;
+        if (number && v.is_number_integer()) {
+            *number = v.get<int>();
+        } else if ((k == "bind" || k == "motd") && v.is_string()) {
+            (k == "bind" ? c.bind : c.motd) = v.get<std::string>();
+        } else if (k == "check_account_sessions" && v.is_boolean()) {
+            c.check_account_sessions = v.get<bool>();
+        } else if (k == "keep_alive_seconds" && v.is_number()) {
+            c.keep_alive_seconds = v.get<double>();
+        } else if (k == "game_ids" && v.is_array()) {
+            c.game_ids.clear();
+            for (const auto& g : v) {
+                if (!g.is_string()) {
+                    *why = "game_ids holds texts";
+                    return false;
+                }
+                c.game_ids.push_back(g.get<std::string>());
+            }
+        } else {
+            *why = "bad or unknown key " + k;
+            return false;
+        }
+    }
+    if (c.port <= 0 || c.port > 65535 || c.max_sessions < 1 || c.max_sessions > 60000 || c.keep_alive_seconds <= 0) {
+        *why = "bad port, session limit or keep-alive";
+        return false;
+    }
+    *out = c;
+    return true;
+}
+
+LobbyServer::LobbyServer(const LobbyConfig& config) : m_config(config) {}
+
+LobbyServer::~LobbyServer() {
+    if (m_host) enet_host_destroy(m_host);
+}
+
+bool LobbyServer::Open(std::string* why) {
+    ENetAddress address;
+    if (enet_address_set_host_ip(&address, m_config.bind.c_str()) != 0) {
+        *why = "bad bind address";
+        return false;
+    }
+    address.port = (enet_uint16)m_config.port;
+    m_host = enet_host_create(&address, (size_t)m_config.max_sessions, 1, 0, 0);
+    if (!m_host) {
+        *why = "cannot bind the port";
+        return false;
+    }
+    return true;
+}
+
+size_t LobbyServer::LoggedInCount() const {
+    size_t n = 0;
+    for (const auto& s : m_sessions) n += s.second.logged_in;
+    return n;
+}
+
+uint16_t LobbyServer::NextTableId() {
+    for (int tries = 0; tries < 65536; tries++) {
+        const uint16_t id = m_next_table_id++;
+        if (m_next_table_id == 0) m_next_table_id = 1;
+        // A high byte of 10 or 11 would make a start message read as a network-game message.
+        if (id == 0 || (id >> 8) == 10 || (id >> 8) == 11 || m_table_ids.count(id)) continue;
+        return id;
+    }
+    return 0;
+}
+
+LobbySession* LobbyServer::SessionOf(ENetPeer* peer) {
+    auto it = m_sessions.find(peer);
+    return it == m_sessions.end() ? nullptr : &it->second;
+}
+
+void LobbyServer::Send(ENetPeer* peer, const void* data, uint32_t length) {
+    ENetPacket* p = enet_packet_create(data, length, ENET_PACKET_FLAG_RELIABLE);
+    if (p && enet_peer_send(peer, 0, p) < 0) enet_packet_destroy(p);
+}
+
+void LobbyServer::SendToRoom(const std::string& room, const void* data, uint32_t length, const LobbySession* except) {
+    for (auto& it : m_sessions) {
+        if (it.second.logged_in && it.second.room_key == room && &it.second != except) Send(it.first, data, length);
+    }
+}
+
+void LobbyServer::Refuse(ENetPeer* peer, const char* why, uint8_t number, uint32_t length) {
+    char ip[64] = "";
+    enet_address_get_host_ip(&peer->address, ip, sizeof(ip));
+    DebugInfo("LOBBY> Dropped message %u (%u bytes) from %s:%u: %s.", number, length, ip, peer->address.port, why);
+}
+
+void LobbyServer::Connect(ENetPeer* peer, double now) {
+    int same_address = 0;
+    for (const auto& it : m_sessions) same_address += it.first->address.host == peer->address.host;
+    if (same_address >= m_config.max_sessions_per_address) {
+        DebugInfo("LOBBY> Too many sessions from one address.");
+        enet_peer_disconnect_now(peer, 0);
+        return;
+    }
+    LobbySession s;
+    s.peer = peer;
+    s.last_heard = now;
+    s.rate_window = now;
+    m_sessions[peer] = s;
+}
+
+void LobbyServer::Drop(ENetPeer* peer, bool tell_room) {
+    LobbySession* s = SessionOf(peer);
+    if (!s) return;
+    if (s->logged_in && tell_room) {
+        MpLobbyHead h = {MPL_PLAYER_LEFT, 0, s->table_id, s->login.user_id};
+        uint8_t out[MPL_HEAD_SIZE];
+        MpLobbyHeadEncode(&h, out);
+        SendToRoom(s->room_key, out, sizeof(out), s);
+    }
+    m_table_ids.erase(s->table_id);
+    m_sessions.erase(peer);
+}
+
+bool LobbyServer::RateOk(LobbySession* s, double now) {
+    if (now - s->rate_window >= 1.0) {
+        s->rate_window = now;
+        s->rate_count = 0;
+    }
+    return ++s->rate_count <= m_config.max_messages_per_second;
+}
+
+LobbySession* LobbyServer::FindInRoom(const std::string& room, uint16_t table_id, uint16_t user_id) {
+    for (auto& it : m_sessions) {
+        LobbySession& s = it.second;
+        if (s.logged_in && s.room_key == room && s.table_id == table_id && s.login.user_id == user_id) return &s;
+    }
+    return nullptr;
+}
+
+void LobbyServer::Reject(LobbySession* s, uint8_t reason, const char* text) {
+    uint8_t out[MPL_LOGIN_REJECTED_SIZE];
+    MpLobbyLoginRejectedEncode(s->init_user_id, reason, text, out);
+    Send(s->peer, out, sizeof(out));
+    DebugInfo("LOBBY> Login refused (%d).", (int)reason);
+}
+
+void LobbyServer::OnInit(LobbySession* s, const uint8_t* data, uint32_t length) {
+    uint16_t user_id = 0;
+    if (!MpLobbyInitDecode(data, length, MPL_INIT_REQUEST, &user_id)) return Refuse(s->peer, "bad init", data[0], length);
+    s->initialised = true;
+    s->init_user_id = user_id;
+    uint8_t out[MPL_INIT_SIZE];
+    MpLobbyInitEncode(MPL_INIT_RESPONSE, user_id, out);
+    Send(s->peer, out, sizeof(out));
+}
+
+void LobbyServer::OnLogin(LobbySession* s, const uint8_t* data, uint32_t length, double now) {
+    MpLobbyLoginV6 m;
+    if (!MpLobbyLoginV6Decode(data, length, &m)) return Refuse(s->peer, "bad login", data[0], length);
+    if (!s->initialised || s->logged_in || m.user_id != s->init_user_id) {
+        return Refuse(s->peer, "login out of turn", data[0], length);
+    }
+    bool known = false;
+    for (const std::string& g : m_config.game_ids) known = known || g == m.game_id;
+    if (!known) return Reject(s, MPL_REJECT_GAME_ID, "");
+    if (m.version_x1000 < m_config.min_version_x1000) return Reject(s, MPL_REJECT_VERSION, "");
+    if (!m.name[0]) return Reject(s, MPL_REJECT_TEXT, "A name is needed.");
+    const bool account_room = m.game_type == 2 || m.game_type == 3;
+    if (account_room && m_config.check_account_sessions) {
+        // No account store is reachable yet: an account-named room cannot be entered.
+        return Reject(s, MPL_REJECT_TEXT, "Sign in to your account to play in this room.");
+    }
+    const std::string room = std::string(m.game_id) + "\n" + std::to_string(m.game_type) + "\n" + m.room;
+    char listed[64];
+    MpLobbyFormatName(m.name, listed, sizeof(listed));
+    // A second login of the same identity replaces the stale session.
+    for (auto it = m_sessions.begin(); it != m_sessions.end(); ++it) {
+        LobbySession& other = it->second;
+        if (&other == s || !other.logged_in || other.room_key != room || other.login.user_id != m.user_id ||
+            strcmp(other.entry.name, listed) != 0) {
+            continue;
+        }
+        ENetPeer* stale = it->first;
+        MpLobbyHead h = {MPL_LOGOUT_V3, 0, other.table_id, other.login.user_id};
+        uint8_t out[MPL_HEAD_SIZE];
+        MpLobbyHeadEncode(&h, out);
+        Send(stale, out, sizeof(out));
+        Drop(stale, true);
+        enet_peer_disconnect_later(stale, 0);
+        break;
+    }
+    const uint16_t table_id = NextTableId();
+    if (!table_id) return Reject(s, MPL_REJECT_TEXT, "The lobby is full.");
+    s->table_id = table_id;
+    m_table_ids.insert(table_id);
+    s->login = m;
+    s->room_key = room;
+    s->logged_in = true;
+    s->last_heard = now;
+    MpLobbyPlayerEntry& e = s->entry;
+    memset(&e, 0, sizeof(e));
+    e.table_id = table_id;
+    e.user_id = m.user_id;
+    memcpy(e.name, listed, sizeof(e.name));
+    memcpy(e.country, m.country, sizeof(e.country));
+    memcpy(e.extra_info, m.extra_info, sizeof(e.extra_info));
+    e.platform = m.platform;
+    enet_address_get_host_ip(&s->peer->address, e.net_ip, sizeof(e.net_ip));
+    e.net_port = s->peer->address.port;
+    memcpy(e.external_ip, m.external_ip, 16);
+    memcpy(e.local_ip, m.local_ip, 16);
+    memcpy(e.lan_ip, m.lan_ip, 16);
+    e.game_port = m.game_port;
+    memcpy(e.stun_ip, m.stun_ip, 16);
+    e.stun_port = m.stun_port;
+    e.level = 1500;
+    MpLobbyHead h = {MPL_LOGIN_ACCEPTED, 0, table_id, m.user_id};
+    uint8_t accepted[MPL_HEAD_SIZE];
+    MpLobbyHeadEncode(&h, accepted);
+    Send(s->peer, accepted, sizeof(accepted));
+    uint8_t joined[MPL_PLAYER_ENTRY_SIZE];
+    MpLobbyPlayerEntryEncode(MPL_PLAYER_JOINED, &e, joined);
+    SendToRoom(room, joined, sizeof(joined), s);
+    if (!m_config.motd.empty()) {
+        uint8_t chat[MPL_CHAT_TEXT_SIZE];
+        MpLobbyChatEncode(MPL_SERVER_USER_ID, MPL_SERVER_USER_ID, m_config.motd.c_str(), chat);
+        Send(s->peer, chat, sizeof(chat));
+    }
+}
+
+void LobbyServer::OnList(LobbySession* s, const uint8_t* data, uint32_t length) {
+    MpLobbyListV6 m;
+    if (!MpLobbyListV6Decode(data, length, &m)) return Refuse(s->peer, "bad list request", data[0], length);
+    std::vector<uint8_t> out(MPL_LIST_RESPONSE_HEAD);
+    uint32_t count = 0;
+    // The requester is always in its own list.
+    for (auto& it : m_sessions) {
+        if (!it.second.logged_in || it.second.room_key != s->room_key) continue;
+        uint8_t e[MPL_PLAYER_ENTRY_SIZE];
+        MpLobbyPlayerEntryEncode(0, &it.second.entry, e);
+        out.insert(out.end(), e, e + sizeof(e));
+        count++;
+    }
+    MpLobbyListResponseHeadEncode(count, out.data());
+    Send(s->peer, out.data(), (uint32_t)out.size());
+}
+
+void LobbyServer::OnChat(LobbySession* s, const uint8_t* data, uint32_t length) {
+    uint16_t table_id = 0, user_id = 0;
+    char text[MPL_CHAT_TEXT_CHARS];
+    if (!MpLobbyChatDecode(data, length, &table_id, &user_id, text)) return Refuse(s->peer, "bad chat", data[0], length);
+    // The true sender's ids are written in, whatever the message claimed.
+    uint8_t out[MPL_CHAT_TEXT_SIZE];
+    MpLobbyChatEncode(s->table_id, s->login.user_id, text, out);
+    SendToRoom(s->room_key, out, sizeof(out), nullptr);
+}
+
+void LobbyServer::OnDetails(LobbySession* s, const uint8_t* data, uint32_t length) {
+    MpLobbyDetails m;
+    if (!MpLobbyDetailsDecode(data, length, &m)) return Refuse(s->peer, "bad details", data[0], length);
+    if (m.from_table != s->table_id || m.from_user != s->login.user_id) {
+        return Refuse(s->peer, "details from another player", data[0], length);
+    }
+    if (m.number == MPL_PLAYER_DETAILS && (m.about_table != s->table_id || m.about_user != s->login.user_id)) {
+        // Details are taken only about the sender; they go to everyone in the room.
+        return Refuse(s->peer, "details about another player", data[0], length);
+    }
+    uint8_t out[MPL_PLAYER_DETAILS_SIZE];
+    const uint32_t n = MpLobbyDetailsEncode(&m, out);
+    if (m.number == MPL_PLAYER_DETAILS) {
+        SendToRoom(s->room_key, out, n, s);
+        return;
+    }
+    LobbySession* to = FindInRoom(s->room_key, m.about_table, m.about_user);
+    if (!to) return Refuse(s->peer, "details asked of nobody", data[0], length);
+    Send(to->peer, out, n);
+}
+
+void LobbyServer::OnLogout(LobbySession* s, const uint8_t* data, uint32_t length) {
+    MpLobbyHead h;
+    if (length != MPL_HEAD_SIZE || !MpLobbyHeadDecode(data, length, &h)) return Refuse(s->peer, "bad logout", data[0], length);
+    ENetPeer* peer = s->peer;
+    Drop(peer, true);
+    enet_peer_disconnect_later(peer, 0);
+}
+
+void LobbyServer::HandleMessage(ENetPeer* peer, const uint8_t* data, uint32_t length, double now) {
+    LobbySession* s = SessionOf(peer);
+    if (!s) return;
+    if (!data || length == 0) return Refuse(peer, "empty", 0, length);
+    if (!RateOk(s, now)) return Refuse(peer, "too many messages", data[0], length);
+    s->last_heard = now;
+    const uint8_t number = data[0];
+    if (number == MPL_INIT_REQUEST) return OnInit(s, data, length);
+    if (number == MPL_LOGIN_V6) return OnLogin(s, data, length, now);
+    if (!s->logged_in) return Refuse(peer, "not logged in", number, length);
+    switch (number) {
+    case MPL_KEEP_ALIVE:
+        if (length != MPL_HEAD_SIZE) return Refuse(peer, "bad keep-alive", number, length);
+        return;
+    case MPL_LIST_V6:
+        return OnList(s, data, length);
+    case MPL_CHAT_TEXT:
+        return OnChat(s, data, length);
+    case MPL_GET_PLAYER_DETAILS:
+    case MPL_PLAYER_DETAILS:
+        return OnDetails(s, data, length);
+    case MPL_LOGOUT_V3:
+        return OnLogout(s, data, length);
+    default:
+        // 98 (messages between players) and everything unknown never go through the server.
+        return Refuse(peer, "unknown message", number, length);
+    }
+}
+
+void LobbyServer::Tick(double now, int wait_ms) {
+    ENetEvent event;
+    int handled = 0;
+    while (handled++ < 10000 && enet_host_service(m_host, &event, handled == 1 ? (enet_uint32)wait_ms : 0) > 0) {
+        switch (event.type) {
+        case ENET_EVENT_TYPE_CONNECT:
+            Connect(event.peer, now);
+            break;
+        case ENET_EVENT_TYPE_DISCONNECT:
+            Drop(event.peer, true);
+            break;
+        case ENET_EVENT_TYPE_RECEIVE:
+            HandleMessage(event.peer, event.packet->data, (uint32_t)event.packet->dataLength, now);
+            enet_packet_destroy(event.packet);
+            break;
+        default:
+            break;
+        }
+    }
+    if (now >= m_next_keep_alive) {
+        m_next_keep_alive = now + m_config.keep_alive_seconds;
+        std::vector<ENetPeer*> silent;
+        for (auto& it : m_sessions) {
+            LobbySession& s = it.second;
+            if (now - s.last_heard > m_config.silence_seconds) {
+                silent.push_back(it.first);
+                continue;
+            }
+            if (!s.logged_in) continue;
+            MpLobbyHead h = {MPL_KEEP_ALIVE, 0, s.table_id, s.login.user_id};
+            uint8_t out[MPL_HEAD_SIZE];
+            MpLobbyHeadEncode(&h, out);
+            Send(it.first, out, sizeof(out));
+        }
+        for (ENetPeer* p : silent) {
+            Drop(p, true);
+            enet_peer_disconnect_now(p, 0);
+        }
+    }
+    enet_host_flush(m_host);
+}

@@ -1,0 +1,84 @@
+// LobbyServer.h: the lobby server: sessions of logged-in players on one enet host, rooms keyed by game id, game
+// type and room text, the players-online list with arrivals and departures, chat relayed to a room, details
+// passed between players, keep-alives; every message checked field by field and every request bounded.
+#pragma once
+
+#include <enet/enet.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "MpLobbyWire.h"
+
+struct LobbyConfig {
+    std::string bind = "0.0.0.0";
+    int port = 2998;
+    std::vector<std::string> game_ids = {"ZododoZ1"};
+    int min_version_x1000 = 2700;
+    std::string motd;
+    int max_sessions = 4000;
+    int max_sessions_per_address = 8;
+    int max_messages_per_second = 50;
+    double keep_alive_seconds = 10;
+    double silence_seconds = 60;
+    // Competitive and Casual rooms need a valid account session (issued by the web service at sign-in).
+    bool check_account_sessions = true;
+};
+
+bool LobbyConfigRead(const std::string& path, LobbyConfig* out, std::string* why);
+
+struct LobbySession {
+    ENetPeer* peer = nullptr;
+    uint16_t table_id = 0;
+    uint16_t init_user_id = 0;
+    bool initialised = false;
+    bool logged_in = false;
+    MpLobbyLoginV6 login;
+    std::string room_key;
+    MpLobbyPlayerEntry entry;
+    double last_heard = 0;
+    double rate_window = 0;
+    int rate_count = 0;
+};
+
+class LobbyServer {
+public:
+    explicit LobbyServer(const LobbyConfig& config);
+    ~LobbyServer();
+    bool Open(std::string* why);
+    // Handles every waiting event and the keep-alives; now is the server's clock in seconds.
+    void Tick(double now, int wait_ms);
+    // Handles one received message from a peer (the fuzz target and Tick use it).
+    void HandleMessage(ENetPeer* peer, const uint8_t* data, uint32_t length, double now);
+    size_t SessionCount() const { return m_sessions.size(); }
+    size_t LoggedInCount() const;
+    // The next table id to be given (ids with a high byte of 10 or 11 are never given).
+    uint16_t NextTableId();
+    ENetHost* Host() const { return m_host; }
+
+private:
+    LobbySession* SessionOf(ENetPeer* peer);
+    void Connect(ENetPeer* peer, double now);
+    void Drop(ENetPeer* peer, bool tell_room);
+    void Send(ENetPeer* peer, const void* data, uint32_t length);
+    void SendToRoom(const std::string& room, const void* data, uint32_t length, const LobbySession* except);
+    void Refuse(ENetPeer* peer, const char* why, uint8_t number, uint32_t length);
+    bool RateOk(LobbySession* s, double now);
+    void OnInit(LobbySession* s, const uint8_t* data, uint32_t length);
+    void OnLogin(LobbySession* s, const uint8_t* data, uint32_t length, double now);
+    void OnList(LobbySession* s, const uint8_t* data, uint32_t length);
+    void OnChat(LobbySession* s, const uint8_t* data, uint32_t length);
+    void OnDetails(LobbySession* s, const uint8_t* data, uint32_t length);
+    void OnLogout(LobbySession* s, const uint8_t* data, uint32_t length);
+    void Reject(LobbySession* s, uint8_t reason, const char* text);
+    LobbySession* FindInRoom(const std::string& room, uint16_t table_id, uint16_t user_id);
+
+    LobbyConfig m_config;
+    ENetHost* m_host = nullptr;
+    std::map<ENetPeer*, LobbySession> m_sessions;
+    std::set<uint16_t> m_table_ids;
+    uint16_t m_next_table_id = 1;
+    double m_next_keep_alive = 0;
+};

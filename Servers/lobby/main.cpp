@@ -1,0 +1,43 @@
+// davave-lobby: the lobby server. Usage: davave-lobby --config FILE
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "LobbyServer.h"
+
+namespace {
+volatile sig_atomic_t g_stop = 0;
+void OnSignal(int) { g_stop = 1; }
+double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3 || strcmp(argv[1], "--config") != 0) {
+        fprintf(stderr, "usage: davave-lobby --config FILE\n");
+        return 2;
+    }
+    LobbyConfig config;
+    std::string why;
+    if (!LobbyConfigRead(argv[2], &config, &why)) {
+        fprintf(stderr, "davave-lobby: configuration: %s\n", why.c_str());
+        return 2;
+    }
+    if (enet_initialize() != 0) return 3;
+    int status = 0;
+    {
+        LobbyServer server(config);
+        if (!server.Open(&why)) {
+            fprintf(stderr, "davave-lobby: %s\n", why.c_str());
+            status = 4;
+        } else {
+            signal(SIGTERM, OnSignal);
+            signal(SIGINT, OnSignal);
+            fprintf(stderr, "davave-lobby: serving on port %d\n", config.port);
+            while (!g_stop) server.Tick(Now(), 5);
+        }
+    }
+    enet_deinitialize();
+    return status;
+}

@@ -1,0 +1,304 @@
+// The real davave-lobby as a child process on loopback, walked through by scripted enet clients built on the
+// wire library: init, login and its refusals, the list with the requester, arrivals and departures, chat with
+// the true sender written in, details, keep-alives, a replaced stale session, and malformed messages.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <enet/enet.h>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <thread>
+#include <vector>
+
+#include "LobbyServer.h"
+#include "MpLobbyWire.h"
+#include "ServerProcess.h"
+#include "TempHome.h"
+
+namespace {
+
+typedef std::vector<uint8_t> Bytes;
+
+// One scripted lobby client on its own enet host.
+class Client {
+public:
+    explicit Client(int port) {
+        host = enet_host_create(nullptr, 1, 1, 0, 0);
+        ENetAddress a;
+        enet_address_set_host_ip(&a, "127.0.0.1");
+        a.port = (enet_uint16)port;
+        peer = enet_host_connect(host, &a, 1, 0);
+    }
+    ~Client() {
+        if (host) enet_host_destroy(host);
+    }
+    bool Connected(double seconds = 5) {
+        return Pump(seconds, [&] { return connected; });
+    }
+    void Send(const void* data, size_t n) {
+        enet_peer_send(peer, 0, enet_packet_create(data, n, ENET_PACKET_FLAG_RELIABLE));
+        enet_host_flush(host);
+    }
+    // Waits for a message with that number (bounded); the message, or empty.
+    Bytes WaitFor(uint8_t number, double seconds = 3) {
+        Bytes found;
+        Pump(seconds, [&] {
+            for (size_t i = 0; i < inbox.size(); i++) {
+                if (inbox[i][0] == number) {
+                    found = inbox[i];
+                    inbox.erase(inbox.begin() + (long)i);
+                    return true;
+                }
+            }
+            return false;
+        });
+        return found;
+    }
+    bool Pump(double seconds, const std::function<bool()>& done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            ENetEvent e;
+            while (enet_host_service(host, &e, 2) > 0) {
+                if (e.type == ENET_EVENT_TYPE_CONNECT) connected = true;
+                if (e.type == ENET_EVENT_TYPE_DISCONNECT) connected = false;
+                if (e.type == ENET_EVENT_TYPE_RECEIVE) {
+                    if (e.packet->dataLength) inbox.emplace_back(e.packet->data, e.packet->data + e.packet->dataLength);
+                    enet_packet_destroy(e.packet);
+                }
+            }
+        }
+        return true;
+    }
+    // Init and login; the table id given, or 0 with the rejection in reason.
+    uint16_t Login(const char* name, uint16_t user_id, int game_type = 10, const char* room = "Room",
+                   const char* game_id = "ZododoZ1", uint16_t version = 2700, uint8_t* reason = nullptr) {
+        uint8_t init[MPL_INIT_SIZE];
+        MpLobbyInitEncode(MPL_INIT_REQUEST, user_id, init);
+        Send(init, sizeof(init));
+        uint16_t echoed = 0;
+        Bytes r = WaitFor(MPL_INIT_RESPONSE);
+        if (!MpLobbyInitDecode(r.data(), (uint32_t)r.size(), MPL_INIT_RESPONSE, &echoed) || echoed != user_id) return 0;
+        MpLobbyLoginV6 m;
+        memset(&m, 0, sizeof(m));
+        m.game_type = (uint8_t)game_type;
+        snprintf(m.game_id, sizeof(m.game_id), "%s", game_id);
+        snprintf(m.name, sizeof(m.name), "%s", name);
+        snprintf(m.room, sizeof(m.room), "%s", room);
+        snprintf(m.country, sizeof(m.country), "GB");
+        m.version_x1000 = version;
+        m.user_id = user_id;
+        m.platform = 'L';
+        uint8_t out[MPL_LOGIN_V6_SIZE];
+        MpLobbyLoginV6Encode(&m, out);
+        Send(out, sizeof(out));
+        Pump(3, [&] {
+            for (auto& b : inbox) {
+                if (b[0] == MPL_LOGIN_ACCEPTED || b[0] == MPL_LOGIN_REJECTED) return true;
+            }
+            return false;
+        });
+        Bytes ok = WaitFor(MPL_LOGIN_ACCEPTED, 0);
+        MpLobbyHead h;
+        if (MpLobbyHeadDecode(ok.data(), (uint32_t)ok.size(), &h)) {
+            table = h.id1;
+            user = user_id;
+            return h.id1;
+        }
+        Bytes no = WaitFor(MPL_LOGIN_REJECTED, 0);
+        uint16_t uid = 0;
+        uint8_t why = 0;
+        char text[128];
+        if (MpLobbyLoginRejectedDecode(no.data(), (uint32_t)no.size(), &uid, &why, text)) {
+            if (reason) *reason = why;
+            reject_text = text;
+        }
+        return 0;
+    }
+    std::vector<MpLobbyPlayerEntry> List() {
+        MpLobbyListV6 m = {"ZododoZ1", "Room", 10};
+        uint8_t out[MPL_LIST_V6_SIZE];
+        MpLobbyListV6Encode(&m, out);
+        Send(out, sizeof(out));
+        Bytes r = WaitFor(MPL_LIST_RESPONSE);
+        std::vector<MpLobbyPlayerEntry> list;
+        uint32_t n = 0;
+        if (!MpLobbyListResponseDecode(r.data(), (uint32_t)r.size(), 1000, &n)) return list;
+        for (uint32_t i = 0; i < n; i++) {
+            MpLobbyPlayerEntry e;
+            MpLobbyPlayerEntryDecode(r.data() + MPL_LIST_RESPONSE_HEAD + i * MPL_PLAYER_ENTRY_SIZE, MPL_PLAYER_ENTRY_SIZE, &e);
+            list.push_back(e);
+        }
+        return list;
+    }
+
+    ENetHost* host = nullptr;
+    ENetPeer* peer = nullptr;
+    bool connected = false;
+    std::vector<Bytes> inbox;
+    uint16_t table = 0, user = 0;
+    std::string reject_text;
+};
+
+class LobbyServerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { enet_initialize(); }
+    void Start(nlohmann::json extra = nlohmann::json::object()) {
+        dir = MakeTempDir("lobby");
+        port = FreeTcpPort();
+        nlohmann::json config = {{"bind", "127.0.0.1"}, {"port", port}, {"motd", "Welcome."},
+                                 {"check_account_sessions", false}, {"keep_alive_seconds", 10}};
+        for (auto it = extra.begin(); it != extra.end(); ++it) config[it.key()] = it.value();
+        std::ofstream(dir + "/lobby.json") << config.dump();
+        ASSERT_TRUE(server.Start(ServerProgramPath("davave-lobby"), {"--config", dir + "/lobby.json"}, dir + "/out.txt"));
+    }
+    void TearDown() override {
+        EXPECT_TRUE(server.Running()) << server.Output();
+        server.Stop();
+        RemoveTree(dir);
+    }
+    std::unique_ptr<Client> Connect() {
+        std::unique_ptr<Client> c(new Client(port));
+        EXPECT_TRUE(c->Connected()) << server.Output();
+        return c;
+    }
+    std::string dir;
+    int port = 0;
+    ServerProcess server;
+};
+
+TEST_F(LobbyServerTest, LoginListJoinChatDetailsAndLeave) {
+    Start();
+    auto ann = Connect();
+    ASSERT_NE(ann->Login("Ann", 101), 0);
+    // The message of the day comes from the server's own id.
+    Bytes motd = ann->WaitFor(MPL_CHAT_TEXT);
+    uint16_t t = 0, u = 0;
+    char text[MPL_CHAT_TEXT_CHARS];
+    ASSERT_TRUE(MpLobbyChatDecode(motd.data(), (uint32_t)motd.size(), &t, &u, text));
+    EXPECT_EQ(u, MPL_SERVER_USER_ID);
+    EXPECT_STREQ(text, "Welcome.");
+    auto list = ann->List();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_STREQ(list[0].name, "Ann");
+    EXPECT_STREQ(list[0].net_ip, "127.0.0.1");
+
+    auto bob = Connect();
+    ASSERT_NE(bob->Login("Bob's", 102), 0);
+    EXPECT_FALSE(bob->WaitFor(MPL_CHAT_TEXT).empty());  // his message of the day
+    Bytes joined = ann->WaitFor(MPL_PLAYER_JOINED);
+    MpLobbyPlayerEntry e;
+    ASSERT_TRUE(MpLobbyPlayerEntryDecode(joined.data(), (uint32_t)joined.size(), &e));
+    EXPECT_STREQ(e.name, "Bobs");  // the listed form has no apostrophe
+    EXPECT_EQ(bob->List().size(), 2u);
+
+    // Bob claims Ann's ids in his chat line: the server writes his own in.
+    uint8_t chat[MPL_CHAT_TEXT_SIZE];
+    MpLobbyChatEncode(ann->table, 101, "hi all", chat);
+    bob->Send(chat, sizeof(chat));
+    for (Client* c : {ann.get(), bob.get()}) {
+        Bytes got = c->WaitFor(MPL_CHAT_TEXT);
+        ASSERT_TRUE(MpLobbyChatDecode(got.data(), (uint32_t)got.size(), &t, &u, text));
+        EXPECT_EQ(t, bob->table);
+        EXPECT_EQ(u, 102);
+        EXPECT_STREQ(text, "hi all");
+    }
+
+    // A details request passes to the player asked; details about someone else are dropped.
+    MpLobbyDetails ask = {MPL_GET_PLAYER_DETAILS, bob->table, 102, ann->table, 101, 0, 0};
+    uint8_t d[MPL_PLAYER_DETAILS_SIZE];
+    bob->Send(d, MpLobbyDetailsEncode(&ask, d));
+    EXPECT_EQ(ann->WaitFor(MPL_GET_PLAYER_DETAILS).size(), (size_t)MPL_GET_PLAYER_DETAILS_SIZE);
+    MpLobbyDetails forged = {MPL_PLAYER_DETAILS, bob->table, 102, ann->table, 101, 4, 1};
+    bob->Send(d, MpLobbyDetailsEncode(&forged, d));
+    EXPECT_TRUE(ann->WaitFor(MPL_PLAYER_DETAILS, 0.3).empty());
+    MpLobbyDetails own = {MPL_PLAYER_DETAILS, bob->table, 102, bob->table, 102, 1, 1};
+    bob->Send(d, MpLobbyDetailsEncode(&own, d));
+    EXPECT_EQ(ann->WaitFor(MPL_PLAYER_DETAILS).size(), (size_t)MPL_PLAYER_DETAILS_SIZE);
+
+    // Logging out and dropping off both tell the room.
+    MpLobbyHead out = {MPL_LOGOUT_V3, 0, bob->table, 102};
+    uint8_t o[MPL_HEAD_SIZE];
+    MpLobbyHeadEncode(&out, o);
+    bob->Send(o, sizeof(o));
+    EXPECT_EQ(ann->WaitFor(MPL_PLAYER_LEFT).size(), (size_t)MPL_HEAD_SIZE);
+    auto cid = Connect();
+    ASSERT_NE(cid->Login("Cid", 103), 0);
+    ann->WaitFor(MPL_PLAYER_JOINED);
+    enet_peer_disconnect_now(cid->peer, 0);
+    enet_host_flush(cid->host);
+    EXPECT_EQ(ann->WaitFor(MPL_PLAYER_LEFT).size(), (size_t)MPL_HEAD_SIZE);
+    EXPECT_EQ(ann->List().size(), 1u);
+}
+
+TEST_F(LobbyServerTest, LoginsAreRefusedWithTheirReasons) {
+    Start({{"check_account_sessions", true}});
+    struct Case {
+        const char* what;
+        int game_type;
+        const char* game_id;
+        uint16_t version;
+        uint8_t reason;
+    } cases[] = {
+        {"unknown game", 10, "Other", 2700, MPL_REJECT_GAME_ID},
+        {"old version", 10, "ZododoZ1", 2600, MPL_REJECT_VERSION},
+        {"account room without a session", 2, "ZododoZ1", 2700, MPL_REJECT_TEXT},
+    };
+    for (const Case& c : cases) {
+        auto client = Connect();
+        uint8_t reason = 0;
+        EXPECT_EQ(client->Login("Ann", 101, c.game_type, "Room", c.game_id, c.version, &reason), 0) << c.what;
+        EXPECT_EQ(reason, c.reason) << c.what;
+    }
+    auto ok = Connect();
+    EXPECT_NE(ok->Login("Ann", 101), 0);
+}
+
+TEST_F(LobbyServerTest, SecondLoginReplacesTheStaleSessionAndKeepAlivesArrive) {
+    Start({{"keep_alive_seconds", 0.2}});
+    auto first = Connect();
+    ASSERT_NE(first->Login("Ann", 101), 0);
+    EXPECT_EQ(first->WaitFor(MPL_KEEP_ALIVE).size(), (size_t)MPL_HEAD_SIZE);
+    auto second = Connect();
+    ASSERT_NE(second->Login("Ann", 101), 0);
+    EXPECT_EQ(first->WaitFor(MPL_LOGOUT_V3).size(), (size_t)MPL_HEAD_SIZE);
+    EXPECT_EQ(second->List().size(), 1u);
+}
+
+TEST_F(LobbyServerTest, MalformedMessagesLeaveTheServerAsItWas) {
+    Start();
+    auto ann = Connect();
+    ASSERT_NE(ann->Login("Ann", 101), 0);
+    const auto before = ann->List();
+    std::vector<Bytes> bad = {
+        {},
+        {MPL_CHAT_TEXT, 0, 0, 1},
+        Bytes(MPL_LOGIN_V6_SIZE - 1, MPL_LOGIN_V6),
+        {MPL_LIST_V6, 1, 2},
+        {98, 118, 11, 0, 1, 2},
+        {200, 0, 0, 0, 0, 0},
+        {MPL_KEEP_ALIVE, 0, 0},
+        {MPL_GET_PLAYER_DETAILS, 0, 0, 1, 0, 101, 0, 9, 0, 9},
+        Bytes(MPL_PLAYER_DETAILS_SIZE + 1, MPL_PLAYER_DETAILS),
+        {MPL_INIT_REQUEST, 0},
+    };
+    for (const Bytes& b : bad) ann->Send(b.data(), b.size());
+    const auto after = ann->List();
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(memcmp(&after[0], &before[0], sizeof(MpLobbyPlayerEntry)), 0);
+    EXPECT_NE(server.Output().find("Dropped message"), std::string::npos);
+}
+
+TEST(LobbyTableIdTest, NoTableIdReadsAsANetworkGameMessage) {
+    LobbyConfig config;
+    LobbyServer server(config);
+    for (int i = 0; i < 4000; i++) {
+        const uint16_t id = server.NextTableId();
+        ASSERT_NE(id, 0);
+        EXPECT_TRUE(id < 2560 || id > 3071) << id;
+    }
+}
+
+}  // namespace
