@@ -50,7 +50,7 @@ bool LobbyConfigRead(const std::string& path, LobbyConfig* out, std::string* why
             return false;
         }
     }
-    if (c.port <= 0 || c.port > 65535 || c.max_sessions < 1 || c.max_sessions > 60000 || c.keep_alive_seconds <= 0) {
+    if (c.port <= 0 || c.port > 65535 || c.max_sessions < 1 || c.max_sessions > 4095 || c.keep_alive_seconds <= 0) {
         *why = "bad port, session limit or keep-alive";
         return false;
     }
