@@ -34,6 +34,8 @@ bool LobbyConfigRead(const std::string& path, LobbyConfig* out, std::string* why
             (k == "bind" ? c.bind : c.motd) = v.get<std::string>();
         } else if (k == "check_account_sessions" && v.is_boolean()) {
             c.check_account_sessions = v.get<bool>();
+        } else if ((k == "max_games_per_host" || k == "max_forwards_per_second") && v.is_number_integer()) {
+            (k == "max_games_per_host" ? c.max_games_per_host : c.max_forwards_per_second) = v.get<int>();
         } else if (k == "keep_alive_seconds" && v.is_number()) {
             c.keep_alive_seconds = v.get<double>();
         } else if (k == "game_ids" && v.is_array()) {
@@ -141,6 +143,10 @@ void LobbyServer::Drop(ENetPeer* peer, bool tell_room) {
         uint8_t out[MPL_HEAD_SIZE];
         MpLobbyHeadEncode(&h, out);
         SendToRoom(s->room_key, out, sizeof(out), s);
+    }
+    DropGamesOf(peer);
+    for (auto it = m_forward_rate.begin(); it != m_forward_rate.end();) {
+        it = (it->first.first == peer || it->first.second == peer) ? m_forward_rate.erase(it) : std::next(it);
     }
     m_table_ids.erase(s->table_id);
     m_sessions.erase(peer);
@@ -332,6 +338,19 @@ void LobbyServer::HandleMessage(ENetPeer* peer, const uint8_t* data, uint32_t le
         return OnDetails(s, data, length);
     case MPL_LOGOUT_V3:
         return OnLogout(s, data, length);
+    case MPL_GET_GAMES_LIST:
+        return OnGetGames(s, data, length);
+    case MPL_CREATE_GAME:
+        return OnCreateGame(s, data, length);
+    case MPL_UPDATE_GAME:
+        return OnUpdateGame(s, data, length);
+    case MPL_END_GAME:
+        return OnEndGame(s, data, length);
+    case MPL_JOIN_REQUEST:
+    case MPL_JOIN_RESULT:
+        return OnJoin(s, data, length);
+    case MPL_JOIN_FORWARD_V6:
+        return OnForward(s, data, length, now);
     default:
         // 98 (messages between players) and everything unknown never go through the server.
         return Refuse(peer, "unknown message", number, length);

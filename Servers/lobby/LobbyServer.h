@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "MpLobbyGamesWire.h"
 #include "MpLobbyWire.h"
 
 struct LobbyConfig {
@@ -23,11 +24,19 @@ struct LobbyConfig {
     int max_messages_per_second = 50;
     double keep_alive_seconds = 10;
     double silence_seconds = 60;
+    int max_games_per_host = 1;
+    int max_forwards_per_second = 5;
     // Competitive and Casual rooms need a valid account session (issued by the web service at sign-in).
     bool check_account_sessions = true;
 };
 
 bool LobbyConfigRead(const std::string& path, LobbyConfig* out, std::string* why);
+
+struct LobbyGame {
+    std::string room;
+    ENetPeer* host = nullptr;
+    MpLobbyGameEntry entry;
+};
 
 struct LobbySession {
     ENetPeer* peer = nullptr;
@@ -74,11 +83,24 @@ private:
     void OnLogout(LobbySession* s, const uint8_t* data, uint32_t length);
     void Reject(LobbySession* s, uint8_t reason, const char* text);
     LobbySession* FindInRoom(const std::string& room, uint16_t table_id, uint16_t user_id);
+    // Lobby games (LobbyGames.cpp).
+    void OnGetGames(LobbySession* s, const uint8_t* data, uint32_t length);
+    void OnCreateGame(LobbySession* s, const uint8_t* data, uint32_t length);
+    void OnUpdateGame(LobbySession* s, const uint8_t* data, uint32_t length);
+    void OnEndGame(LobbySession* s, const uint8_t* data, uint32_t length);
+    void OnJoin(LobbySession* s, const uint8_t* data, uint32_t length);
+    void OnForward(LobbySession* s, const uint8_t* data, uint32_t length, double now);
+    void GamesChanged(const std::string& room);
+    void DropGamesOf(ENetPeer* host);
+    LobbyGame* GameOf(ENetPeer* host);
 
     LobbyConfig m_config;
     ENetHost* m_host = nullptr;
     std::map<ENetPeer*, LobbySession> m_sessions;
     std::set<uint16_t> m_table_ids;
+    std::vector<LobbyGame> m_games;
+    uint8_t m_next_marker = 1;
+    std::map<std::pair<ENetPeer*, ENetPeer*>, std::pair<double, int>> m_forward_rate;
     uint16_t m_next_table_id = 1;
     double m_next_keep_alive = 0;
 };

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "LobbyServer.h"
+#include "MpLobbyGamesWire.h"
 #include "MpLobbyWire.h"
 #include "ServerProcess.h"
 #include "TempHome.h"
@@ -289,6 +290,89 @@ TEST_F(LobbyServerTest, MalformedMessagesLeaveTheServerAsItWas) {
     ASSERT_EQ(after.size(), before.size());
     EXPECT_EQ(memcmp(&after[0], &before[0], sizeof(MpLobbyPlayerEntry)), 0);
     EXPECT_NE(server.Output().find("Dropped message"), std::string::npos);
+}
+
+TEST_F(LobbyServerTest, GamesAreCreatedListedUpdatedAndEndedByTheirHostOnly) {
+    Start();
+    auto host = Connect();
+    auto guest = Connect();
+    ASSERT_NE(host->Login("Host", 201), 0);
+    ASSERT_NE(guest->Login("Guest", 202), 0);
+    auto games = [&](Client* c) {
+        MpLobbyHead h = {MPL_GET_GAMES_LIST, 0, c->table, c->user};
+        uint8_t out[MPL_HEAD_SIZE];
+        MpLobbyHeadEncode(&h, out);
+        c->Send(out, sizeof(out));
+        Bytes r = c->WaitFor(MPL_GAMES_LIST);
+        std::vector<MpLobbyGameEntry> list;
+        EXPECT_TRUE(MpLobbyGamesListDecode(r.data(), (uint32_t)r.size(), &list));
+        return list;
+    };
+    EXPECT_TRUE(games(guest.get()).empty());
+    uint8_t create[MPL_CREATE_GAME_SIZE];
+    MpLobbyGameRequestEncode(MPL_CREATE_GAME, 201, host->table, "Evening", create);
+    host->Send(create, sizeof(create));
+    Bytes result = host->WaitFor(MPL_CREATE_GAME_RESULT);
+    ASSERT_EQ(result, (Bytes{MPL_CREATE_GAME_RESULT, MPL_CREATED}));
+    EXPECT_EQ(guest->WaitFor(MPL_GAMES_UPDATED), (Bytes{MPL_GAMES_UPDATED}));
+    host->Send(create, sizeof(create));  // a second game of the same host is refused
+    EXPECT_EQ(host->WaitFor(MPL_CREATE_GAME_RESULT)[1], MPL_CREATE_REFUSED);
+    auto list = games(guest.get());
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_STREQ(list[0].name, "Evening");
+    ASSERT_EQ(list[0].seats.size(), 1u);
+    EXPECT_EQ(list[0].seats[0].table_id, host->table);
+
+    // The host invites the guest; the guest's answer goes back to the host.
+    MpLobbyJoin invite = {MPL_JOIN_REQUEST, 1, 201, host->table, 202, guest->table, 0};
+    uint8_t j[MPL_JOIN_RESULT_SIZE];
+    host->Send(j, MpLobbyJoinEncode(&invite, j));
+    EXPECT_EQ(guest->WaitFor(MPL_JOIN_REQUEST).size(), (size_t)MPL_JOIN_REQUEST_SIZE);
+    MpLobbyJoin not_host = {MPL_JOIN_REQUEST, 1, 202, guest->table, 201, host->table, 0};
+    guest->Send(j, MpLobbyJoinEncode(&not_host, j));
+    EXPECT_TRUE(host->WaitFor(MPL_JOIN_REQUEST, 0.3).empty());
+    MpLobbyJoin answer = {MPL_JOIN_RESULT, 0, 201, host->table, 202, guest->table, 1};
+    guest->Send(j, MpLobbyJoinEncode(&answer, j));
+    Bytes got = host->WaitFor(MPL_JOIN_RESULT);
+    MpLobbyJoin back;
+    ASSERT_TRUE(MpLobbyJoinDecode(got.data(), (uint32_t)got.size(), &back));
+    EXPECT_EQ(back.result, 1);
+
+    // Each forward becomes a PEER_JOIN_V6 with the sender's addresses; a flood is cut.
+    MpLobbyForward f = {guest->table, 202, host->table, 201};
+    uint8_t fw[MPL_JOIN_FORWARD_SIZE];
+    MpLobbyForwardEncode(&f, fw);
+    for (int i = 0; i < 20; i++) guest->Send(fw, sizeof(fw));
+    Bytes peer = host->WaitFor(MPL_PEER_JOIN_V6);
+    MpLobbyPeerJoin p;
+    ASSERT_TRUE(MpLobbyPeerJoinDecode(peer.data(), (uint32_t)peer.size(), &p));
+    EXPECT_EQ(p.table_id, guest->table);
+    EXPECT_STREQ(p.net_ip, "127.0.0.1");
+    host->Pump(0.3, [] { return false; });
+    int forwards = 1;
+    while (!host->WaitFor(MPL_PEER_JOIN_V6, 0).empty()) forwards++;
+    EXPECT_EQ(forwards, 5);
+
+    // Only the host updates or ends its game; seats are capped at 10.
+    MpLobbyGameEntry update = list[0];
+    update.seats.push_back({guest->table, 202, 8});
+    std::vector<uint8_t> up = MpLobbyUpdateGameEncode(update);
+    guest->Send(up.data(), up.size());
+    host->Send(up.data(), up.size());
+    guest->WaitFor(MPL_GAMES_UPDATED);
+    EXPECT_EQ(games(guest.get())[0].seats.size(), 2u);
+    MpLobbyGameEntry crowded = update;
+    crowded.seats.resize(11, MpLobbySeat{9, 9, 8});
+    up = MpLobbyUpdateGameEncode(crowded);
+    host->Send(up.data(), up.size());
+    uint8_t end[MPL_CREATE_GAME_SIZE];
+    MpLobbyGameRequestEncode(MPL_END_GAME, 202, guest->table, "Evening", end);
+    guest->Send(end, sizeof(end));
+    EXPECT_EQ(games(guest.get())[0].seats.size(), 2u);
+    MpLobbyGameRequestEncode(MPL_END_GAME, 201, host->table, "Evening", end);
+    host->Send(end, sizeof(end));
+    guest->WaitFor(MPL_GAMES_UPDATED);
+    EXPECT_TRUE(games(guest.get()).empty());
 }
 
 TEST(LobbyTableIdTest, NoTableIdReadsAsANetworkGameMessage) {

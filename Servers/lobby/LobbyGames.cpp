@@ -1,0 +1,142 @@
+// LobbyGames.cpp: the lobby server's games: the list per room, create, update and end (only by the game's host),
+// join requests and results relayed between players of one room, and join forwards answered with addresses.
+#include <cstdio>
+#include <cstring>
+
+#include "EngDebug.h"
+#include "LobbyServer.h"
+
+LobbyGame* LobbyServer::GameOf(ENetPeer* host) {
+    for (LobbyGame& g : m_games) {
+        if (g.host == host) return &g;
+    }
+    return nullptr;
+}
+
+void LobbyServer::GamesChanged(const std::string& room) {
+    const uint8_t updated = MPL_GAMES_UPDATED;
+    SendToRoom(room, &updated, 1, nullptr);
+}
+
+void LobbyServer::DropGamesOf(ENetPeer* host) {
+    for (size_t i = 0; i < m_games.size();) {
+        if (m_games[i].host != host) {
+            i++;
+            continue;
+        }
+        const std::string room = m_games[i].room;
+        m_games.erase(m_games.begin() + (long)i);
+        GamesChanged(room);
+    }
+}
+
+void LobbyServer::OnGetGames(LobbySession* s, const uint8_t* data, uint32_t length) {
+    MpLobbyHead h;
+    if (length != MPL_HEAD_SIZE || !MpLobbyHeadDecode(data, length, &h)) return Refuse(s->peer, "bad games request", data[0], length);
+    std::vector<MpLobbyGameEntry> games;
+    for (const LobbyGame& g : m_games) {
+        if (g.room == s->room_key) games.push_back(g.entry);
+    }
+    const std::vector<uint8_t> out = MpLobbyGamesListEncode(games);
+    Send(s->peer, out.data(), (uint32_t)out.size());
+}
+
+void LobbyServer::OnCreateGame(LobbySession* s, const uint8_t* data, uint32_t length) {
+    uint16_t user_id = 0, table_id = 0;
+    char name[MPL_GAME_NAME];
+    if (!MpLobbyGameRequestDecode(data, length, MPL_CREATE_GAME, &user_id, &table_id, name)) {
+        return Refuse(s->peer, "bad create", data[0], length);
+    }
+    if (user_id != s->login.user_id || table_id != s->table_id) return Refuse(s->peer, "create for another player", data[0], length);
+    int hosted = 0;
+    for (const LobbyGame& g : m_games) hosted += g.host == s->peer;
+    uint8_t result[2] = {MPL_CREATE_GAME_RESULT, MPL_CREATED};
+    if (hosted >= m_config.max_games_per_host) {
+        result[1] = MPL_CREATE_REFUSED;
+    } else {
+        LobbyGame g;
+        g.room = s->room_key;
+        g.host = s->peer;
+        memset(g.entry.name, 0, sizeof(g.entry.name));
+        snprintf(g.entry.name, sizeof(g.entry.name), "%s", name[0] ? name : "Standard");
+        g.entry.marker = m_next_marker++;
+        g.entry.seats.push_back({s->table_id, s->login.user_id, 1});
+        m_games.push_back(g);
+    }
+    Send(s->peer, result, sizeof(result));
+    if (result[1] == MPL_CREATED) GamesChanged(s->room_key);
+}
+
+void LobbyServer::OnUpdateGame(LobbySession* s, const uint8_t* data, uint32_t length) {
+    MpLobbyGameEntry e;
+    if (!MpLobbyUpdateGameDecode(data, length, &e)) return Refuse(s->peer, "bad update", data[0], length);
+    LobbyGame* g = GameOf(s->peer);
+    if (!g) return Refuse(s->peer, "update from a player who hosts no game", data[0], length);
+    if (e.seats[0].table_id != s->table_id || e.seats[0].user_id != s->login.user_id) {
+        return Refuse(s->peer, "seat 0 is not the host", data[0], length);
+    }
+    // The listed seats are the host's to say; the name and marker stay as created.
+    g->entry.seats = e.seats;
+    GamesChanged(g->room);
+}
+
+void LobbyServer::OnEndGame(LobbySession* s, const uint8_t* data, uint32_t length) {
+    uint16_t user_id = 0, table_id = 0;
+    char name[MPL_GAME_NAME];
+    if (!MpLobbyGameRequestDecode(data, length, MPL_END_GAME, &user_id, &table_id, name)) {
+        return Refuse(s->peer, "bad end", data[0], length);
+    }
+    if (user_id != s->login.user_id || table_id != s->table_id || !GameOf(s->peer)) {
+        return Refuse(s->peer, "end from a player who hosts no game", data[0], length);
+    }
+    DropGamesOf(s->peer);
+}
+
+void LobbyServer::OnJoin(LobbySession* s, const uint8_t* data, uint32_t length) {
+    MpLobbyJoin m;
+    if (!MpLobbyJoinDecode(data, length, &m)) return Refuse(s->peer, "bad join message", data[0], length);
+    LobbySession* to = nullptr;
+    if (m.number == MPL_JOIN_REQUEST) {
+        // Requests through the server are invitations: only from a host, about itself.
+        if (!m.from_host || !GameOf(s->peer) || m.requester_user != s->login.user_id || m.requester_table != s->table_id) {
+            return Refuse(s->peer, "join request not from a host", data[0], length);
+        }
+        to = FindInRoom(s->room_key, m.other_table, m.other_user);
+    } else {
+        // A result comes from the responder and goes to the requester.
+        if (m.other_user != s->login.user_id || m.other_table != s->table_id) {
+            return Refuse(s->peer, "join result from another player", data[0], length);
+        }
+        to = FindInRoom(s->room_key, m.requester_table, m.requester_user);
+    }
+    if (!to || to == s) return Refuse(s->peer, "join message to nobody in the room", data[0], length);
+    uint8_t out[MPL_JOIN_RESULT_SIZE];
+    Send(to->peer, out, MpLobbyJoinEncode(&m, out));
+}
+
+void LobbyServer::OnForward(LobbySession* s, const uint8_t* data, uint32_t length, double now) {
+    MpLobbyForward f;
+    if (!MpLobbyForwardDecode(data, length, &f)) return Refuse(s->peer, "bad forward", data[0], length);
+    if (f.table_id != s->table_id || f.user_id != s->login.user_id) return Refuse(s->peer, "forward from another player", data[0], length);
+    LobbySession* to = FindInRoom(s->room_key, f.other_table, f.other_user);
+    if (!to || to == s) return Refuse(s->peer, "forward to nobody in the room", data[0], length);
+    std::pair<double, int>& rate = m_forward_rate[std::make_pair(s->peer, to->peer)];
+    if (now - rate.first >= 1.0) rate = std::make_pair(now, 0);
+    if (++rate.second > m_config.max_forwards_per_second) return Refuse(s->peer, "too many forwards", data[0], length);
+    MpLobbyPeerJoin p;
+    memset(&p, 0, sizeof(p));
+    const MpLobbyPlayerEntry& e = s->entry;
+    p.table_id = e.table_id;
+    p.user_id = e.user_id;
+    memcpy(p.net_ip, e.net_ip, 16);
+    p.net_port = e.net_port;
+    memcpy(p.external_ip, e.external_ip, 16);
+    memcpy(p.local_ip, e.local_ip, 16);
+    memcpy(p.lan_ip, e.lan_ip, 16);
+    p.game_port = e.game_port;
+    memcpy(p.stun_ip, e.stun_ip, 16);
+    p.stun_port = e.stun_port;
+    uint8_t out[MPL_PEER_JOIN_SIZE];
+    MpLobbyPeerJoinEncode(&p, out);
+    Send(to->peer, out, sizeof(out));
+}
