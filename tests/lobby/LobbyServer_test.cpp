@@ -284,6 +284,13 @@ TEST_F(LobbyServerTest, MalformedMessagesLeaveTheServerAsItWas) {
         {MPL_GET_PLAYER_DETAILS, 0, 0, 1, 0, 101, 0, 9, 0, 9},
         Bytes(MPL_PLAYER_DETAILS_SIZE + 1, MPL_PLAYER_DETAILS),
         {MPL_INIT_REQUEST, 0},
+        Bytes(MPL_CREATE_GAME_SIZE - 1, MPL_CREATE_GAME),
+        {MPL_UPDATE_GAME},
+        Bytes(36, MPL_UPDATE_GAME),
+        {MPL_GET_GAMES_LIST, 0, 0},
+        Bytes(MPL_JOIN_REQUEST_SIZE + 1, MPL_JOIN_REQUEST),
+        Bytes(MPL_JOIN_FORWARD_SIZE, MPL_JOIN_FORWARD_V6),
+        {MPL_PEER_JOIN_V6, 0, 0, 0, 0, 0},
     };
     for (const Bytes& b : bad) ann->Send(b.data(), b.size());
     const auto after = ann->List();
