@@ -15,6 +15,10 @@ set(DAVAVE_LADDER
   "misc|Multi_Engine/Misc|eng_core,eng_base"
   "splash|Multi_Engine/Splash|eng_render,eng_core,eng_base"
   "davave_rules|ALL/Source/Rules|cards,eng_base"
+  "mpwire|Multi_Engine/MpSystemClasses/Wire|"
+  "mpcore|Multi_Engine/MpSystemClasses/Source|mpwire,eng_base"
+  "lobbyserver|Servers/lobby|mpwire,eng_base"
+  "webservice|Servers/webservice|eng_base"
   "modules|Multi_Engine/Modules,Multi_Engine/Accounts/Source|davave_rules,cards_load,cards_render,cards,splash,eng_render,eng_core,eng_base"
   "davave_game|ALL/Source/Main|modules,davave_rules,cards_load,cards_render,cards,platform,misc,splash,mwin,eng_sound,eng_render,eng_core,eng_base"
 )

@@ -9,7 +9,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "EngMain.h"
+#include "EngMainClock.h"
 #include "MpBase.h"
 #include "MpTestGame.h"
 #include "MpTestSeat.h"

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "EngMain.h"
+#include "EngMainClock.h"
 #include "LogCapture.h"
 #include "MpBase.h"
 #include "MpClientServer.h"

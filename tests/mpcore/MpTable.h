@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "EngMain.h"
+#include "EngMainClock.h"
 #include "MpBase.h"
 #include "MpTestGame.h"
 #include "MpTestSeat.h"

@@ -12,7 +12,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "EngMain.h"
+#include "EngMainClock.h"
 #include "GameHarness.h"
 #include "MpBase.h"
 #include "MpTestGame.h"

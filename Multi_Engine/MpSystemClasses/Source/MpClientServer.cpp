@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "EngDebug.h"
-#include "EngMain.h"
+#include "EngMainClock.h"
 #include "EngMemory.h"
 #include "MpBase.h"
 

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "EngDebug.h"
-#include "EngMain.h"
+#include "EngMainClock.h"
 #include "MpBase.h"
 #include "MpClientServer.h"
 

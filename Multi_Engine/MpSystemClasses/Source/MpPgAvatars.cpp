@@ -7,7 +7,7 @@
 #include "EngDebug.h"
 #include "EngEncryption.h"
 #include "EngFile.h"
-#include "EngMain.h"
+#include "EngMainClock.h"
 #include "EngMemory.h"
 #include "MpPreGameControl.h"
 

@@ -5,7 +5,7 @@
 
 #include "EngDebug.h"
 #include "EngIndexedList.h"
-#include "EngMain.h"
+#include "EngMainClock.h"
 #include "EngMemory.h"
 #include "MpBase.h"
 #include "MpPreGameControl.h"
