@@ -24,3 +24,8 @@ find_path(SOIL_INCLUDE_DIR SOIL/SOIL.h REQUIRED)
 
 # Fonts.
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+
+# The computer players' scripts run in LuaJIT, which takes the Lua 5.1 language and C API; the reference
+# interpreter can be chosen instead (-DDAVAVE_LUA=lua5.1) to compare the two.
+set(DAVAVE_LUA "luajit" CACHE STRING "Lua engine of the computer players: luajit or lua5.1")
+pkg_check_modules(LUA REQUIRED IMPORTED_TARGET ${DAVAVE_LUA})

@@ -19,8 +19,9 @@ set(DAVAVE_LADDER
   "mpcore|Multi_Engine/MpSystemClasses/Source|mpwire,eng_base"
   "lobbyserver|Servers/lobby|mpwire,eng_base"
   "webservice|Servers/webservice|eng_base"
+  "davave_scripts|ALL/Source/Scripts|davave_rules,cards,eng_base"
   "modules|Multi_Engine/Modules,Multi_Engine/Accounts/Source|davave_rules,cards_load,cards_render,cards,splash,eng_render,eng_core,eng_base"
-  "davave_game|ALL/Source/Main|modules,davave_rules,cards_load,cards_render,cards,platform,misc,splash,mwin,eng_sound,eng_render,eng_core,eng_base"
+  "davave_game|ALL/Source/Main|modules,davave_scripts,davave_rules,cards_load,cards_render,cards,platform,misc,splash,mwin,eng_sound,eng_render,eng_core,eng_base"
 )
 
 # davave_ladder_row(<row> <lib_var> <folders_var> <allowed_var>) splits one row.

@@ -1,11 +1,12 @@
 // GameHarness.h: whole games played headless: one game server and one client per seat in one process, an
-// injected clock, a fixed seed and a simple legal-move strategy for every seat, with checks after every message;
-// and the muting of their log on standard error.
+// injected clock, a fixed seed and a strategy per seat (a random legal player unless one is given), with checks
+// after every message; and the muting of their log on standard error.
 #pragma once
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -14,10 +15,10 @@
 #include <unistd.h>
 
 #include "CardsBasic.h"
-#include "EngMain.h"
-#include "Game.h"
+#include "EngMainClock.h"
 #include "GameClient.h"
 #include "GameServer.h"
+#include "Players.h"
 #include "Rules.h"
 
 // Standard error sent to /dev/null while it lives: the server and clients log every step, and many games would
@@ -47,6 +48,20 @@ private:
     int m_saved;
 };
 
+class GameHarness;
+
+// A seat's decisions in a headless game. The harness asks once per decision and checks every answer.
+class HarnessPlayer {
+public:
+    virtual ~HarnessPlayer() {}
+    // The cards to pass from the seat's hand (as many as the state asks).
+    virtual bool ChoosePass(GameHarness& game, int seat, std::vector<CardBasic>* out) = 0;
+    // One of the legal cards (never empty).
+    virtual bool ChoosePlay(GameHarness& game, int seat, const std::vector<CardBasic>& legal, CardBasic* out) = 0;
+    // The moon choice of a shooter under "Ask": 0 old moon, 1 new moon.
+    virtual int ChooseShoot(GameHarness& game, int seat) = 0;
+};
+
 struct HarnessOptions {
     int num_players = 4;
     EngUInt32 seed = 1;
@@ -58,6 +73,11 @@ struct HarnessOptions {
     int drop_nth = 0;
     // A leader who may claim the remaining tricks claims them; otherwise he plays on.
     bool claim_when_possible = true;
+    // The strategy of each seat; null plays random legal cards.
+    HarnessPlayer* players[5] = {nullptr, nullptr, nullptr, nullptr, nullptr};
+    // When set, every seat's five playing styles as the scripts read them.
+    bool set_styles = false;
+    EngUInt8 styles[5][5] = {};
 
     static GameRules DefaultRules() {
         GameRules r;
@@ -69,10 +89,9 @@ struct HarnessOptions {
 class GameHarness {
 public:
     explicit GameHarness(const HarnessOptions& options) : m_opt(options), m_rng(options.seed) {
-        *m_game.GetUserOptions() = UserOptions();
-        m_game.GetUserOptions()->rules = options.rules;
-        PlayersSetDefaultSettings(&m_game.GetUserOptions()->players);
-        m_game.GetUserOptions()->players.num_players = (EngInt8)options.num_players;
+        m_rules = options.rules;
+        PlayersSetDefaultSettings(&m_players);
+        m_players.num_players = (EngInt8)options.num_players;
         memset(&m_link, 0, sizeof(m_link));
         m_link.context = this;
         m_link.get_ai_player_for_player = &GameHarness::AiPlayerCB;
@@ -103,12 +122,15 @@ public:
     bool Run() {
         srand(m_opt.seed);
         const int np = m_opt.num_players;
-        m_server.reset(new GameServer(&m_game.GetUserOptions()->rules, &m_link));
+        m_server.reset(new GameServer(&m_rules, &m_link));
         m_server->SetDealSeed(1, m_opt.seed * 7919u);
         if (!m_server->Setup((EngInt8)np, 0)) return Problem("setup");
         for (int s = 0; s < np; s++) {
-            m_clients[s].reset(new GameClient(&m_game.GetUserOptions()->rules, m_game.GetName(), &m_link, (EngInt8)s));
+            m_clients[s].reset(new GameClient(&m_rules, "Harness", &m_link, (EngInt8)s));
             if (!m_server->SetupPlayer((EngInt8)s, 0, s == 0 ? "Host" : nullptr, (EngUInt16)s, 0)) return Problem("seat");
+        }
+        if (m_opt.set_styles) {
+            for (int s = 0; s < np; s++) memcpy(m_server->GetVarsForTest()->players[s].styles, m_opt.styles[s], 5);
         }
         m_state = 0;
         if (!m_server->NewGame()) return Problem("new game");
@@ -140,6 +162,13 @@ public:
     int ClientMessages(int id) const { return m_client_msgs[id & 31]; }
     int ServerMessages(int id) const { return m_server_msgs[id & 31]; }
     int CardsChecked() const { return m_cards_checked; }
+    int NumPlayers() const { return m_opt.num_players; }
+    const GameRules* Rules() const { return &m_rules; }
+    // The state as the table sees it (the first seat's client copy) and a seat's hand as the table shows it.
+    const GameServerVars* TableVars() const { return m_clients[0] ? m_clients[0]->GetVars() : nullptr; }
+    const std::vector<CardBasic>& TableHand(int seat) const { return m_seats[seat].hand; }
+    // Called after each hand is scored, with the server's state.
+    void SetHandDoneCallback(std::function<void(const GameServerVars*)> cb) { m_hand_done = std::move(cb); }
 
 private:
     struct SeatTable {
@@ -155,7 +184,7 @@ private:
         GameHarness* h = (GameHarness*)ctx;
         const int slot = vars->players[seat].comp_index;
         if (slot < 0 || slot > 4) return nullptr;
-        return PlayersGetAiPlayer(h->m_game.GetUserOptions()->players.comp_persons[slot]);
+        return PlayersGetAiPlayer(h->m_players.comp_persons[slot]);
     }
 
     static void ReadyToStartDealingCB(void* ctx) {
@@ -280,9 +309,17 @@ private:
         for (int seat = 0; seat < np; seat++) {
             SeatTable& t = m_seats[seat];
             if (t.chosen.empty()) {
-                std::vector<CardBasic> pool = t.hand;
-                std::shuffle(pool.begin(), pool.end(), m_rng);
-                t.chosen.assign(pool.begin(), pool.begin() + v->cards_to_pass);
+                if (HarnessPlayer* player = m_opt.players[seat]) {
+                    if (!player->ChoosePass(*this, seat, &t.chosen) || !IsPassFromHand(t.hand, t.chosen, v->cards_to_pass)) {
+                        Problem("seat " + std::to_string(seat) + " chose no pass from its hand");
+                        t.chosen.clear();
+                        return;
+                    }
+                } else {
+                    std::vector<CardBasic> pool = t.hand;
+                    std::shuffle(pool.begin(), pool.end(), m_rng);
+                    t.chosen.assign(pool.begin(), pool.begin() + v->cards_to_pass);
+                }
             }
             // One more card a frame, as a person picks them.
             if (t.pass_sent < v->cards_to_pass) {
@@ -330,7 +367,9 @@ private:
             SeatTable& t = m_seats[shooter];
             if (!t.shoot_sent) {
                 t.shoot_sent = 1;
-                GsMsgClientShootType msg = {play->round, (EngInt8)shooter, (EngInt8)(m_rng() & 1)};
+                const int choice = m_opt.players[shooter] ? m_opt.players[shooter]->ChooseShoot(*this, shooter) : (int)(m_rng() & 1);
+                if (choice != 0 && choice != 1) Problem("moon choice " + std::to_string(choice));
+                GsMsgClientShootType msg = {play->round, (EngInt8)shooter, (EngInt8)choice};
                 m_clients[shooter]->SendMessageToGameServer(GS_MSG_CLIENT_SHOOT_TYPE, &msg, sizeof(msg));
             }
             return;
@@ -365,12 +404,30 @@ private:
             Problem("no legal card for seat " + std::to_string(cur));
             return;
         }
-        const CardBasic card = legal[m_rng() % legal.size()];
+        CardBasic card = legal[m_rng() % legal.size()];
+        if (HarnessPlayer* player = m_opt.players[cur]) {
+            if (!player->ChoosePlay(*this, cur, legal, &card) || !Holds(legal, card)) {
+                Problem("seat " + std::to_string(cur) + " chose a card that is not legal");
+                card = legal[0];
+            }
+        }
         t.hand.erase(std::find_if(t.hand.begin(), t.hand.end(),
                                   [&](const CardBasic& x) { return x.suit == card.suit && x.rank == card.rank; }));
         t.played_round = play->round;
         GsMsgClientPlayCard msg = {play->round, (EngInt8)cur, card};
         m_clients[cur]->SendMessageToGameServer(GS_MSG_CLIENT_PLAY_CARD, &msg, sizeof(msg));
+    }
+
+    static bool Holds(const std::vector<CardBasic>& cards, const CardBasic& c) {
+        return std::any_of(cards.begin(), cards.end(), [&](const CardBasic& x) { return x.suit == c.suit && x.rank == c.rank; });
+    }
+
+    static bool IsPassFromHand(const std::vector<CardBasic>& hand, const std::vector<CardBasic>& chosen, int num) {
+        if ((int)chosen.size() != num) return false;
+        for (size_t i = 0; i < chosen.size(); i++) {
+            if (!Holds(hand, chosen[i]) || Holds(std::vector<CardBasic>(chosen.begin(), chosen.begin() + i), chosen[i])) return false;
+        }
+        return true;
     }
 
     void CheckSameHand(int seat) {
@@ -419,14 +476,17 @@ private:
                                  (from == 3 && state == 5) || (from == 4 && state == 1);
             if (!allowed) Problem("main state moved from " + std::to_string(from) + " to " + std::to_string(state));
             m_last_main_state = state;
-            if (state == GS_STATE_HAND_OVER || state == GS_STATE_GAME_OVER) CheckHandScore();
+            if (state == GS_STATE_HAND_OVER || state == GS_STATE_GAME_OVER) {
+                CheckHandScore();
+                if (m_hand_done) m_hand_done(v);
+            }
         }
     }
 
     // Recomputes the hand's scores from the trick log and compares them, and the totals, with the server.
     void CheckHandScore() {
         const GameServerVars* v = m_server->GetVars();
-        const GameRules* rules = &m_game.GetUserOptions()->rules;
+        const GameRules* rules = &m_rules;
         const int np = v->num_players;
         m_hands++;
         std::vector<std::vector<CardBasic>> won(np);
@@ -524,7 +584,8 @@ private:
 
     HarnessOptions m_opt;
     std::mt19937 m_rng;
-    Game m_game{"Harness"};
+    GameRules m_rules;
+    GamePlayers m_players;
     GameTableLink m_link;
     std::unique_ptr<GameServer> m_server;
     std::unique_ptr<GameClient> m_clients[5];
@@ -543,4 +604,5 @@ private:
     int m_client_msgs[32] = {};
     int m_server_msgs[32] = {};
     std::vector<std::string> m_problems;
+    std::function<void(const GameServerVars*)> m_hand_done;
 };

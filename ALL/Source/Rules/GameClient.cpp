@@ -599,14 +599,7 @@ char GameClient::TakeShootType(const GsMsgClientShootType* msg) {
 
 char GameClient::CanPlayCard(const CardBasic* hand, int hand_num, const CardBasic* card, const char** reason) const {
     const GameRules* rules = m_rules;
-    const GameServerPlayingVars* play = &m_vars.play;
-    RulesPlayCheck check = GameServer_GetPlayCheck(&m_vars, rules, m_seat, hand, hand_num);
-    // Broken once a breaking card has been taken in a trick: in a win pile of this copy, or in the hand's log.
-    for (int t = 0; t < play->num_logged && t < GS_MAX_TRICKS && !check.hearts_broken; t++) {
-        for (int s = 0; s < m_vars.num_players && s < GS_MAX_PLAYERS; s++) {
-            if (RulesDoesCardBreakDavave(rules, &play->log[t].cards[s])) check.hearts_broken = 1;
-        }
-    }
+    const RulesPlayCheck check = GameServer_GetPlayCheck(&m_vars, rules, m_seat, hand, hand_num);
     return RulesCanPlayCard(rules, &check, card, reason);
 }
 

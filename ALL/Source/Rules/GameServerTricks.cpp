@@ -28,6 +28,12 @@ RulesPlayCheck GameServer_GetPlayCheck(const GameServerVars* vars, const GameRul
             if (RulesDoesCardBreakDavave(rules, &vars->piles[s].win[i])) check.hearts_broken = 1;
         }
     }
+    // A client's copy keeps no win piles: there the hand's trick log tells what has been taken.
+    for (int t = 0; t < play->num_logged && t < GS_MAX_TRICKS && !check.hearts_broken; t++) {
+        for (int s = 0; s < vars->num_players && s < GS_MAX_PLAYERS; s++) {
+            if (RulesDoesCardBreakDavave(rules, &play->log[t].cards[s])) check.hearts_broken = 1;
+        }
+    }
     return check;
 }
 

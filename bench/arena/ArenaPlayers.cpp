@@ -1,0 +1,202 @@
+// ArenaPlayers.cpp: timing and pass records around every seat's decisions, and the built-in strategies.
+#include "ArenaPlayers.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+
+#include "ArenaSim.h"
+#include "Scripts.h"
+#include "ScriptsHarness.h"
+
+namespace {
+
+double CpuSeconds() {
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec + ts.tv_nsec * 1e-9;
+}
+
+class DecisionTimer {
+public:
+    DecisionTimer(std::vector<float>* wall, std::vector<float>* cpu, bool keep)
+        : m_wall(wall), m_cpu(cpu), m_keep(keep), m_start(std::chrono::steady_clock::now()), m_cpu_start(CpuSeconds()) {}
+    ~DecisionTimer() {
+        if (!m_keep) return;
+        m_wall->push_back((float)(std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count() * 1000));
+        m_cpu->push_back((float)((CpuSeconds() - m_cpu_start) * 1000));
+    }
+
+private:
+    std::vector<float>* m_wall;
+    std::vector<float>* m_cpu;
+    bool m_keep;
+    std::chrono::steady_clock::time_point m_start;
+    double m_cpu_start;
+};
+
+class RandomPlayer : public ArenaPlayer {
+public:
+    RandomPlayer(const std::string& label, ArenaGameRecord* record, unsigned seed) : ArenaPlayer(label, record), m_rng(seed) {}
+
+protected:
+    bool Pass(GameHarness&, const ArenaView& view, std::vector<CardBasic>* out) override {
+        std::vector<CardBasic> pool = view.hand;
+        std::shuffle(pool.begin(), pool.end(), m_rng);
+        pool.resize(view.cards_to_pass);
+        *out = pool;
+        return true;
+    }
+    bool Play(GameHarness&, const ArenaView& view, CardBasic* out) override {
+        *out = view.legal[m_rng() % view.legal.size()];
+        return true;
+    }
+    int Shoot(GameHarness&, const ArenaView&) override { return (int)(m_rng() & 1); }
+
+private:
+    std::mt19937 m_rng;
+};
+
+class DuckerPlayer : public ArenaPlayer {
+public:
+    using ArenaPlayer::ArenaPlayer;
+
+protected:
+    bool Pass(GameHarness&, const ArenaView& view, std::vector<CardBasic>* out) override {
+        ArenaDuckerPass(view, out);
+        return true;
+    }
+    bool Play(GameHarness&, const ArenaView& view, CardBasic* out) override {
+        const ArenaRules rules(view.rules);
+        const ArenaDeal deal = ArenaDealFromView(view);
+        ArenaCards legal = 0;
+        for (const CardBasic& c : view.legal) legal |= ArenaBit(ArenaCardIndex(c));
+        *out = ArenaCardFromIndex(ArenaDuckerPlay(rules, deal, legal));
+        return true;
+    }
+};
+
+// Sampled worlds consistent with the voids and the passed cards; each legal card played out by the ducker at
+// every seat; the card with the lowest mean points of its own wins.
+class ReferencePlayer : public ArenaPlayer {
+public:
+    ReferencePlayer(const std::string& label, ArenaGameRecord* record, unsigned seed) : ArenaPlayer(label, record), m_rng(seed) {}
+
+protected:
+    bool Pass(GameHarness&, const ArenaView& view, std::vector<CardBasic>* out) override {
+        ArenaDuckerPass(view, out);
+        return true;
+    }
+    bool Play(GameHarness&, const ArenaView& view, CardBasic* out) override {
+        if (view.legal.size() == 1) {
+            *out = view.legal[0];
+            return true;
+        }
+        const ArenaRules rules(view.rules);
+        const ArenaDeal known = ArenaDealFromView(view);
+        std::vector<double> total(view.legal.size(), 0.0);
+        for (int w = 0; w < kWorlds; w++) {
+            ArenaDeal world;
+            ArenaSampleWorld(view, known, m_rng, &world);
+            for (size_t i = 0; i < view.legal.size(); i++) {
+                ArenaDeal deal = world;
+                rules.Play(deal, ArenaCardIndex(view.legal[i]));
+                ArenaPlayOutWithDucker(rules, deal);
+                int points[GS_MAX_PLAYERS];
+                rules.Score(deal, points);
+                total[i] += points[view.seat];
+            }
+        }
+        size_t best = 0;
+        for (size_t i = 1; i < total.size(); i++) {
+            if (total[i] < total[best]) best = i;
+        }
+        *out = view.legal[best];
+        return true;
+    }
+
+private:
+    static const int kWorlds = 40;
+    std::mt19937 m_rng;
+};
+
+// The scripts through the real Scripts object, as the table's computer seats.
+class ScriptPlayer : public ArenaPlayer {
+public:
+    ScriptPlayer(const std::string& label, ArenaGameRecord* record, Scripts* scripts, HarnessScriptsTable* table)
+        : ArenaPlayer(label, record), m_seat_player(table, scripts) {}
+
+protected:
+    bool Pass(GameHarness& game, const ArenaView& view, std::vector<CardBasic>* out) override {
+        return m_seat_player.ChoosePass(game, view.seat, out);
+    }
+    bool Play(GameHarness& game, const ArenaView& view, CardBasic* out) override {
+        return m_seat_player.ChoosePlay(game, view.seat, view.legal, out);
+    }
+    int Shoot(GameHarness& game, const ArenaView& view) override { return m_seat_player.ChooseShoot(game, view.seat); }
+
+private:
+    ScriptsSeatPlayer m_seat_player;
+};
+
+}  // namespace
+
+bool ArenaPlayer::ChoosePass(GameHarness& game, int seat, std::vector<CardBasic>* out) {
+    const ArenaView view = ArenaMakeView(game, seat, m_record->passes, nullptr);
+    bool ok;
+    {
+        DecisionTimer timer(&wall_ms, &cpu_ms, true);
+        ok = Pass(game, view, out);
+    }
+    if (ok) {
+        m_record->passes.known[seat] = true;
+        m_record->passes.cards[seat] = *out;
+    }
+    return ok;
+}
+
+bool ArenaPlayer::ChoosePlay(GameHarness& game, int seat, const std::vector<CardBasic>& legal, CardBasic* out) {
+    const ArenaView view = ArenaMakeView(game, seat, m_record->passes, &legal);
+    DecisionTimer timer(&wall_ms, &cpu_ms, legal.size() > 1);
+    return Play(game, view, out);
+}
+
+int ArenaPlayer::ChooseShoot(GameHarness& game, int seat) {
+    const ArenaView view = ArenaMakeView(game, seat, m_record->passes, nullptr);
+    DecisionTimer timer(&wall_ms, &cpu_ms, true);
+    return Shoot(game, view);
+}
+
+bool ArenaScriptStyles(const std::string& spec, EngUInt8 styles[5]) {
+    if (spec.compare(0, 6, "script") != 0) return false;
+    // The strongest styles: the widest search, the boldest moon play and the other three at their tuned best.
+    const EngUInt8 strongest[5] = {6, 4, 10, 8, 9};
+    for (int i = 0; i < 5; i++) styles[i] = strongest[i];
+    if (spec.size() > 7 && spec[6] == ':') {
+        const char* p = spec.c_str() + 7;
+        for (int i = 0; i < 5 && *p; i++) {
+            styles[i] = (EngUInt8)strtol(p, (char**)&p, 10);
+            if (*p == ',') p++;
+        }
+    }
+    return true;
+}
+
+std::unique_ptr<ArenaPlayer> ArenaMakePlayer(const std::string& spec, ArenaGameRecord* record, Scripts* scripts,
+                                             HarnessScriptsTable* table, unsigned seed, std::string* error) {
+    if (spec == "random") return std::unique_ptr<ArenaPlayer>(new RandomPlayer(spec, record, seed));
+    if (spec == "ducker") return std::unique_ptr<ArenaPlayer>(new DuckerPlayer(spec, record));
+    if (spec == "reference") return std::unique_ptr<ArenaPlayer>(new ReferencePlayer(spec, record, seed));
+    EngUInt8 styles[5];
+    if (ArenaScriptStyles(spec, styles)) return std::unique_ptr<ArenaPlayer>(new ScriptPlayer(spec, record, scripts, table));
+    if (spec.compare(0, 8, "outside:") == 0) {
+        std::unique_ptr<ArenaOutsidePlayer> player(new ArenaOutsidePlayer(spec, record, spec.substr(8), 10.0));
+        if (!player->Started()) {
+            *error = "could not start " + spec.substr(8);
+            return nullptr;
+        }
+        return player;
+    }
+    *error = "unknown strategy " + spec;
+    return nullptr;
+}

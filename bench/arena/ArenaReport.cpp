@@ -1,0 +1,163 @@
+// ArenaReport.cpp: figures of the arena's raw results. Each deal seed is played in every seating rotation, so the
+// seed is the independent unit: every ratio gets its interval from the spread of the per-seed sums.
+#include "ArenaReport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+// Sums of one ratio (sum y / sum n) kept per seed.
+struct Ratio {
+    std::map<int, std::pair<double, double>> by_seed;
+    void Add(int seed, double y, double n) {
+        by_seed[seed].first += y;
+        by_seed[seed].second += n;
+    }
+    double Value() const {
+        double y = 0, n = 0;
+        for (const auto& s : by_seed) {
+            y += s.second.first;
+            n += s.second.second;
+        }
+        return n > 0 ? y / n : 0;
+    }
+    double Total(bool numerator) const {
+        double t = 0;
+        for (const auto& s : by_seed) t += numerator ? s.second.first : s.second.second;
+        return t;
+    }
+    // The linearised deviation of a seed's sums from the ratio.
+    double Deviation(int seed) const {
+        const auto it = by_seed.find(seed);
+        if (it == by_seed.end()) return 0;
+        const double n = Total(false);
+        return n > 0 ? (it->second.first - Value() * it->second.second) / n : 0;
+    }
+};
+
+// Half width of the 95% interval of a sum of per-seed deviations.
+double HalfWidth(const std::vector<double>& deviations) {
+    const size_t n = deviations.size();
+    if (n < 2) return 0;
+    double ss = 0;
+    for (double d : deviations) ss += d * d;
+    return 1.96 * std::sqrt(ss * n / (n - 1));
+}
+
+double Percentile(std::vector<float> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t i = (size_t)std::min<double>(v.size() - 1, std::floor(p * (v.size() - 1) + 0.5));
+    return v[i];
+}
+
+struct Pairing {
+    std::string a, b;
+    int players = 0;
+    int games = 0, failed = 0, fallbacks = 0, script_errors = 0;
+    long hands = 0;
+    Ratio points_a, points_b, payoff_a, wins_a, moons_a, moons_b;
+    std::vector<float> cpu_a, wall_a, cpu_b, wall_b;
+    std::map<int, int> seeds;
+};
+
+void AddGame(Pairing& p, const nlohmann::json& g) {
+    const int seed = g["seed"].get<int>();
+    const std::string seats = g["seats"].get<std::string>();
+    const int np = (int)seats.size();
+    p.games++;
+    p.seeds[seed]++;
+    p.failed += !g["ok"].get<bool>();
+    p.fallbacks += g.value("fallbacks", 0);
+    p.script_errors += g.value("script_errors", 0);
+    const auto& hands = g["hands"];
+    const auto& shooters = g["shooters"];
+    for (size_t h = 0; h < hands.size(); h++) {
+        p.hands++;
+        double sum = 0;
+        for (int s = 0; s < np; s++) sum += hands[h][s].get<double>();
+        for (int s = 0; s < np; s++) {
+            const double own = hands[h][s].get<double>();
+            const bool moon = shooters[h].get<int>() == s;
+            if (seats[s] == 'A') {
+                p.points_a.Add(seed, own, 1);
+                p.payoff_a.Add(seed, (sum - own) / (np - 1) - own, 1);
+                p.moons_a.Add(seed, moon, 1);
+            } else {
+                p.points_b.Add(seed, own, 1);
+                p.moons_b.Add(seed, moon, 1);
+            }
+        }
+    }
+    const auto& totals = g["totals"];
+    int lowest = totals[0].get<int>(), tied = 0;
+    for (int s = 0; s < np; s++) lowest = std::min(lowest, totals[s].get<int>());
+    for (int s = 0; s < np; s++) tied += totals[s].get<int>() == lowest;
+    for (int s = 0; s < np; s++) {
+        if (seats[s] == 'A') p.wins_a.Add(seed, totals[s].get<int>() == lowest ? 1.0 / tied : 0.0, 1);
+    }
+    for (const char* key : {"cpu_ms_A", "wall_ms_A", "cpu_ms_B", "wall_ms_B"}) {
+        if (!g.contains(key)) continue;
+        std::vector<float>& to = key[0] == 'c' ? (key[7] == 'A' ? p.cpu_a : p.cpu_b) : (key[8] == 'A' ? p.wall_a : p.wall_b);
+        for (const auto& t : g[key]) to.push_back(t.get<float>());
+    }
+}
+
+void Print(const Pairing& p, FILE* out) {
+    auto interval = [&](const Ratio& r) {
+        std::vector<double> d;
+        for (const auto& s : p.seeds) d.push_back(r.Deviation(s.first));
+        return HalfWidth(d);
+    };
+    std::vector<double> diff;
+    for (const auto& s : p.seeds) diff.push_back(p.points_b.Deviation(s.first) - p.points_a.Deviation(s.first));
+    const double better = p.points_b.Value() - p.points_a.Value();
+    fprintf(out, "== %s (A) against %s (B), %d players: %zu seeds, %d games, %ld hands (%.0f deals), %d failed\n", p.a.c_str(),
+            p.b.c_str(), p.players, p.seeds.size(), p.games, p.hands, (double)p.hands / p.players, p.failed);
+    fprintf(out, "points per hand      A %6.3f +- %.3f   B %6.3f +- %.3f   A better by %.3f +- %.3f\n", p.points_a.Value(),
+            interval(p.points_a), p.points_b.Value(), interval(p.points_b), better, HalfWidth(diff));
+    const double pay = p.payoff_a.Value(), pay_hw = interval(p.payoff_a);
+    fprintf(out, "payoff per seat/deal A %+6.3f +- %.3f   (95%% interval %+.3f .. %+.3f)\n", pay, pay_hw, pay - pay_hw, pay + pay_hw);
+    fprintf(out, "game wins            A %5.1f%% +- %.1f%%   (fair share %.1f%%)\n", 100 * p.wins_a.Value(),
+            100 * interval(p.wins_a), 100.0 / p.players);
+    fprintf(out, "moons per 100 hands  A %5.2f +- %.2f   B %5.2f +- %.2f\n", 100 * p.moons_a.Value(), 100 * interval(p.moons_a),
+            100 * p.moons_b.Value(), 100 * interval(p.moons_b));
+    fprintf(out, "decision ms (cpu)    A median %.1f  p95 %.1f  (%zu)   B median %.1f  p95 %.1f\n", Percentile(p.cpu_a, 0.5),
+            Percentile(p.cpu_a, 0.95), p.cpu_a.size(), Percentile(p.cpu_b, 0.5), Percentile(p.cpu_b, 0.95));
+    fprintf(out, "decision ms (wall)   A median %.1f  p95 %.1f           B median %.1f  p95 %.1f\n", Percentile(p.wall_a, 0.5),
+            Percentile(p.wall_a, 0.95), Percentile(p.wall_b, 0.5), Percentile(p.wall_b, 0.95));
+    fprintf(out, "outside fallbacks %d, script errors logged %d\n", p.fallbacks, p.script_errors);
+}
+
+}  // namespace
+
+int ArenaReport(int num_files, char** files, FILE* out) {
+    std::map<std::string, Pairing> pairings;
+    for (int f = 0; f < num_files; f++) {
+        std::ifstream in(files[f]);
+        if (!in) {
+            fprintf(stderr, "report: cannot read %s\n", files[f]);
+            return 1;
+        }
+        for (std::string line; std::getline(in, line);) {
+            const nlohmann::json g = nlohmann::json::parse(line, nullptr, false);
+            if (!g.is_object() || !g.contains("seats")) continue;
+            const std::string key = g["a"].get<std::string>() + " | " + g["b"].get<std::string>() + " | " +
+                                    std::to_string(g["players"].get<int>());
+            Pairing& p = pairings[key];
+            p.a = g["a"].get<std::string>();
+            p.b = g["b"].get<std::string>();
+            p.players = g["players"].get<int>();
+            AddGame(p, g);
+        }
+    }
+    for (const auto& p : pairings) Print(p.second, out);
+    return 0;
+}
