@@ -29,3 +29,6 @@ pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 # interpreter can be chosen instead (-DDAVAVE_LUA=lua5.1) to compare the two.
 set(DAVAVE_LUA "luajit" CACHE STRING "Lua engine of the computer players: luajit or lua5.1")
 pkg_check_modules(LUA REQUIRED IMPORTED_TARGET ${DAVAVE_LUA})
+
+# Native dialogs and the native window kit.
+pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
