@@ -3,11 +3,22 @@
 
 #include "EngLanguages.h"
 #include "LogCapture.h"
+#include "MainHooks.h"
 #include "Program.h"
+#include "Resolution.h"
+#include "TempHome.h"
 
 namespace {
 
 TEST(GameProgramTest, StartUpLoadsTheLanguageTextsAndTheEndReleasesThem) {
+    // A returning player's display settings: no start-up dialog.
+    TempHome home;
+    MainSetupMainSettings();
+    ResolutionSetDefaultResolution();
+    resolution.windowed = 1;
+    resolution.show_dialog = 0;
+    resolution.terms_due = 0;
+    ResolutionSaveSettings();
     ResetLogForTest();
     // The program object makes the bundle's Resources folder the working directory.
     Program* program = new Program;

@@ -237,8 +237,7 @@ TEST_F(EngGuiTest, ADialogRunsUntilItsHandlerEndsTheLoop) {
         50,
         [](void* c) {
             LoopScript* s = (LoopScript*)c;
-            EngGuiFlush();
-            s->saved = SaveXWindowPng(EngGuiGetNativeWindow(*s->dialog), TestScreenPath());
+            s->saved = SaveXWindowPngWhenDrawn(EngGuiGetNativeWindow(*s->dialog), TestScreenPath(), EngGuiFlush);
             EngGuiRequestClose(*s->dialog);
         },
         &script);

@@ -251,8 +251,7 @@ TEST_F(SWinTest, ThePlatformLoopRunsAWindowOfEveryKindUntilAButtonQuits) {
         50,
         [](void* c) {
             Script* s = (Script*)c;
-            EngGuiFlush();
-            s->saved = SaveXWindowPng(EngGuiGetNativeWindow(s->win->GetWindow()), TestScreenPath());
+            s->saved = SaveXWindowPngWhenDrawn(EngGuiGetNativeWindow(s->win->GetWindow()), TestScreenPath(), EngGuiFlush);
             EngGuiActivateControl(s->win->GetButtonControl(5), 0);
         },
         &script);

@@ -7,6 +7,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
 #include <thread>
 
 #include "TempHome.h"
@@ -19,8 +22,40 @@ const auto kPoll = std::chrono::milliseconds(20);
 
 }  // namespace
 
-GameProcess::GameProcess(const TempHome& home)
-    : m_data(home.DataHome() + "/Plondervik/Plondervik Dezodi Vive"), m_output(home.Path() + "/game-output.txt") {}
+GameProcess::GameProcess(const TempHome& home, bool first_start)
+    : m_data(home.DataHome() + "/Plondervik/Plondervik Dezodi Vive"), m_output(home.Path() + "/game-output.txt") {
+    if (!first_start) {
+        WriteReturningPlayersDisplaySettings();
+    }
+}
+
+// The 412-byte "Resolution.dat" as a returning player's game leaves it, written byte by byte as the file holds it.
+void GameProcess::WriteReturningPlayersDisplaySettings() const {
+    std::string record(412, '\0');
+    auto put32 = [&record](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; i++) record[at + i] = (char)(v >> (8 * i));
+    };
+    float version = 2.7f;
+    uint32_t bits;
+    memcpy(&bits, &version, 4);
+    put32(0, bits);   // settings version
+    put32(4, bits);   // program version
+    record[8] = 0;    // no dialog at the next start
+    record[20] = 1;   // a window
+    put32(24, 0xFFFFFFFFu);  // centred
+    put32(28, 0xFFFFFFFFu);
+    const uint32_t sizes[] = {1024, 768, 32, 1024, 768, 32, 60};  // window, then full screen with its rate
+    for (int i = 0; i < 7; i++) put32(32 + 4 * i, sizes[i]);
+    record[68] = 1;  // texture qualities
+    record[69] = 1;
+    memcpy(&record[70], "English", 7);
+    record[143] = 1;  // sound, music
+    record[305] = 1;
+    // The folder as the game makes it: private to the person.
+    std::filesystem::create_directories(m_data);
+    std::filesystem::permissions(m_data, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+    WriteWholeFile(m_data + "/Resolution.dat", record);
+}
 
 GameProcess::~GameProcess() {
     Kill();

@@ -11,9 +11,11 @@ class TempHome;
 extern const char kGameReadyLine[];
 
 // One run of the game, its output to a file in the home; a child still running when the object goes is killed.
+// Unless it is a first start, the game finds a returning player's display settings (a window, terms accepted,
+// no start-up dialog asked for) and opens its window at once.
 class GameProcess {
 public:
-    explicit GameProcess(const TempHome& home);
+    explicit GameProcess(const TempHome& home, bool first_start = false);
     ~GameProcess();
     GameProcess(const GameProcess&) = delete;
     GameProcess& operator=(const GameProcess&) = delete;
@@ -41,6 +43,7 @@ public:
 
 private:
     bool Reaped();
+    void WriteReturningPlayersDisplaySettings() const;
 
     std::string m_data;
     std::string m_output;

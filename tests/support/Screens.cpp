@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -47,29 +49,58 @@ std::string TestPicturePath(const char* name) {
     return folder + "/" + test + ".png";
 }
 
-bool SaveXWindowPng(unsigned long window, const std::string& path) {
+namespace {
+
+// What the window shows as RGBA rows; false when it cannot be read.
+bool GrabXWindow(unsigned long window, std::vector<unsigned char>* rgba, int* width, int* height) {
     Display* display = XOpenDisplay(nullptr);
     if (!display) return false;
     XWindowAttributes a;
     bool ok = XGetWindowAttributes(display, (Window)window, &a) && a.width > 0 && a.height > 0;
     XImage* image = ok ? XGetImage(display, (Window)window, 0, 0, a.width, a.height, AllPlanes, ZPixmap) : nullptr;
     if (image) {
-        std::vector<unsigned char> rgba((size_t)a.width * a.height * 4);
+        rgba->assign((size_t)a.width * a.height * 4, 255);
         for (int y = 0; y < a.height; y++) {
             for (int x = 0; x < a.width; x++) {
                 unsigned long p = XGetPixel(image, x, y);
-                unsigned char* out = &rgba[((size_t)y * a.width + x) * 4];
+                unsigned char* out = &(*rgba)[((size_t)y * a.width + x) * 4];
                 out[0] = (unsigned char)Channel(p, image->red_mask);
                 out[1] = (unsigned char)Channel(p, image->green_mask);
                 out[2] = (unsigned char)Channel(p, image->blue_mask);
-                out[3] = 255;
             }
         }
         XDestroyImage(image);
-        ok = lodepng_encode32_file(path.c_str(), rgba.data(), (unsigned)a.width, (unsigned)a.height) == 0;
-    } else {
-        ok = false;
+        *width = a.width;
+        *height = a.height;
     }
     XCloseDisplay(display);
-    return ok;
+    return image != nullptr;
+}
+
+bool SavePng(const std::vector<unsigned char>& rgba, int width, int height, const std::string& path) {
+    return lodepng_encode32_file(path.c_str(), rgba.data(), (unsigned)width, (unsigned)height) == 0;
+}
+
+}  // namespace
+
+bool SaveXWindowPng(unsigned long window, const std::string& path) {
+    std::vector<unsigned char> rgba;
+    int width = 0, height = 0;
+    return GrabXWindow(window, &rgba, &width, &height) && SavePng(rgba, width, height, path);
+}
+
+bool SaveXWindowPngWhenDrawn(unsigned long window, const std::string& path, const std::function<void()>& pump,
+                             double seconds) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    do {
+        pump();
+        std::vector<unsigned char> rgba;
+        int width = 0, height = 0;
+        if (GrabXWindow(window, &rgba, &width, &height)) {
+            for (size_t i = 4; i < rgba.size(); i += 4) {
+                if (memcmp(&rgba[i], &rgba[0], 3) != 0) return SavePng(rgba, width, height, path);
+            }
+        }
+    } while (std::chrono::steady_clock::now() < until);
+    return false;
 }

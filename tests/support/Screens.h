@@ -1,6 +1,7 @@
 // Screens.h: where a test that shows a screen saves its final picture, and grabbing an X window as a PNG.
 #pragma once
 
+#include <functional>
 #include <string>
 
 // The folder of the running test program.
@@ -11,3 +12,7 @@ std::string TestPicturePath(const char* folder);
 std::string TestScreenPath();
 // What the X window shows (it must be mapped), as an opaque RGBA PNG.
 bool SaveXWindowPng(unsigned long window, const std::string& path);
+// The same once the window shows more than one colour (it has been drawn): pump lets the window's toolkit work
+// between tries; false when it is still blank after seconds.
+bool SaveXWindowPngWhenDrawn(unsigned long window, const std::string& path, const std::function<void()>& pump,
+                             double seconds = 10.0);

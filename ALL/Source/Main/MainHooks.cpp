@@ -1,6 +1,7 @@
 // MainHooks.cpp: the game's main settings, and the creation and deletion of its program object.
 #include "MainHooks.h"
 
+#include <cstdio>
 #include <new>
 
 #include "EngDebug.h"
@@ -8,10 +9,13 @@
 #include "EngSettings.h"
 #include "PrefFolder.h"
 #include "Program.h"
+#include "Resolution.h"
+#include "Updater.h"
 
 namespace {
 
 const char kMainFolderName[] = "Plondervik Dezodi Vive";
+const float kGameVersion = 2.7f;
 
 Program* main_program = nullptr;
 
@@ -26,8 +30,10 @@ const EngMainHooks main_hooks = {
     MainExitAndDeleteMainProgram,
 };
 
+}  // namespace
+
 // The game's main settings, once per process: the data folder with the log file (first, so that every later
-// message lands in it), the settings file, then the key of the encrypted player files.
+// message lands in it), the settings file, the key of the encrypted player files, then the display settings.
 void MainSetupMainSettings() {
     static char done = 0;
     if (done) {
@@ -38,9 +44,11 @@ void MainSetupMainSettings() {
     PrefFolderSetup(kMainFolderName, 1, "LogFile.txt", 1);
     EngSettingsLoad(nullptr);
     EngEncryptionInit(EngSettingsGetString(ENG_SETTING_FILE_KEY));
+    // The display settings with the start-up dialogs' file, windows, terms text and title picture.
+    ResolutionSetupModule(UPDATER_PROGRAM_DAVAVE, 0, kGameVersion, kGameVersion, MainGetResolutionLinkCB, 0, 0, 1, 1,
+                          1, "Resolution.ui", "License", "License.txt", "Resolution", "DialogTitle.png");
+    ResolutionLoadSettings();
 }
-
-}  // namespace
 
 char MainCreateAndInitMainProgram(void* context, int argc, char** argv, int* exit_status) {
     MainSetupMainSettings();
@@ -79,6 +87,22 @@ void MainExitAndDeleteMainProgram(char) {
     }
     DebugPlainText("Exited program.");
     DebugPlainText("------------------------------------------------------");
+}
+
+float MainGetGameVersion() {
+    return kGameVersion;
+}
+
+const char* MainGetResolutionLinkCB(ResolutionLinkType type) {
+    static char link[512];
+    const char* page = type == RESOLUTION_LINK_HOME_PAGE ? "davave/index.html"
+                       : type == RESOLUTION_LINK_FORUM   ? "davave/forums/index.html"
+                                                         : nullptr;
+    if (!page) {
+        return nullptr;
+    }
+    snprintf(link, sizeof(link), "%s/%s", EngSettingsGetString(ENG_SETTING_WEB_SITE), page);
+    return link;
 }
 
 const EngMainHooks* MainGetEntryHooks() {

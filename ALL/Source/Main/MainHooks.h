@@ -3,11 +3,18 @@
 
 #include "EngMainHooks.h"
 #include "EngWindowParms.h"
+#include "Resolution.h"
 
 char MainCreateAndInitMainProgram(void* context, int argc, char** argv, int* exit_status);
 const char* MainGetGameName();
 EngCreateWindowParms* MainGetCreateWindowParms();
 void MainExitAndDeleteMainProgram(char unused);
+// The data folder with the log, the settings file, the file key and the display settings; once per process.
+void MainSetupMainSettings();
+// The program's version: 2.7.
+float MainGetGameVersion();
+// The web page of a link button of the start-up dialog: the home page and the forum; null for other links.
+const char* MainGetResolutionLinkCB(ResolutionLinkType type);
 
 // The hooks as the engine takes them.
 const EngMainHooks* MainGetEntryHooks();

@@ -7,7 +7,9 @@
 #include "EngDebug.h"
 #include "EngLanguages.h"
 #include "EngMain.h"
+#include "MainHooks.h"
 #include "ProgramModules.h"
+#include "Resolution.h"
 
 Program::Program() {}
 
@@ -18,6 +20,28 @@ char Program::InitCB(int, char**) {
     // English at every start; without language files the game runs on with empty texts, as the log says.
     EngLanguagesInit("./Languages", nullptr, 0);
     ProgramSetupModules(this);
+    SetMainDeviceType(ENG_DEVICE_TYPE_GL);
+    // A declined terms text or a closed dialog ends the start quietly (below 0).
+    return SetupResolution();
+}
+
+// The display settings before the window: the start-up dialog when there is no usable record, when the record
+// asks for it or when it was written by another version; then the record is saved asking for the dialog, so
+// that a run ending before a later save shows the dialog at the next start.
+char Program::SetupResolution() {
+    resolution.show_dialog = 1;
+    char loaded = ResolutionLoadSettings();
+    if (!loaded || resolution.show_dialog || resolution.program_version != MainGetGameVersion()) {
+        char result = ResolutionDoDialog();
+        if (result <= 0) {
+            return result;
+        }
+    }
+    EngUInt8 ask = resolution.show_dialog;
+    resolution.show_dialog = 1;
+    ResolutionUpdateSettingsFromCurrent();
+    ResolutionSaveSettings();
+    resolution.show_dialog = ask;
     return 1;
 }
 

@@ -24,4 +24,7 @@ public:
     void WindowResizedCB() override;
     void PreDeviceExitCB() override;
     void ExitCB() override;
+
+private:
+    char SetupResolution();
 };

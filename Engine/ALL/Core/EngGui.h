@@ -73,6 +73,7 @@ char EngGuiProcessPendingEvent();
 // Controls.
 char EngGuiGetControl(EngGuiDialog* dialog, EngUInt32 signature, int id, EngGuiControl** control);
 char EngGuiEnableControl(EngGuiControl* control, char enable);
+char EngGuiIsControlEnabled(EngGuiControl* control);
 void EngGuiGuiShowControl(EngGuiControl* control, char show);
 void EngGuiCheckButton(EngGuiControl* control, char on);
 char EngGuiIsButtonChecked(EngGuiControl* control);

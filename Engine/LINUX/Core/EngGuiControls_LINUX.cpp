@@ -150,6 +150,11 @@ char EngGuiEnableControl(EngGuiControl* control, char enable) {
     return 1;
 }
 
+char EngGuiIsControlEnabled(EngGuiControl* control) {
+    GtkWidget* w = EngGuiWidget_LINUX(control);
+    return w && gtk_widget_is_sensitive(w) ? 1 : 0;
+}
+
 void EngGuiGuiShowControl(EngGuiControl* control, char show) {
     if (GtkWidget* w = Check(control, __PRETTY_FUNCTION__)) {
         gtk_widget_set_visible(w, show ? TRUE : FALSE);

@@ -1,0 +1,265 @@
+// Resolution.cpp: the display-settings record: defaults, loading and saving "Resolution.dat", and applying it
+// to the window before the window is made.
+#include "Resolution.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "EngDebug.h"
+#include "EngFile.h"
+#include "EngMain.h"
+#include "EngMainHooks.h"
+#include "EngMemory.h"
+#include "EngPlatform.h"
+#include "EngWindow.h"
+#include "EngWindowGlobals.h"
+#include "EngWindowParms.h"
+#include "PrefFolder.h"
+#include "ResolutionDialog.h"
+#include "Updater.h"
+
+ResolutionModule res_module;
+ResolutionRecord resolution;
+ResolutionRecord res_temp_resolution;
+char res_file_str[RESOLUTION_PATH_SIZE] = "Resolution.dat";
+
+namespace {
+
+// Program 17 takes no version checks.
+const int kProgramWithoutChecks = 17;
+
+char CheckSetUp(const char* caller) {
+    if (res_module.program_id == 0) {
+        DebugErrorAlt(caller, "Module not setup");
+        return 0;
+    }
+    return 1;
+}
+
+// A window may not be larger than the desktop less 50 pixels of height.
+void LimitToDesktop(int* width, int* height) {
+    int dw = 0, dh = 0;
+    if (!EngMiscGetDesktopDimensions(nullptr, nullptr, &dw, &dh, 1)) {
+        return;
+    }
+    if (*width > dw) *width = dw;
+    if (*height > dh) *height = dh;
+}
+
+}  // namespace
+
+char ResolutionSetupModule(int program_id, int edition, float program_version, float settings_version,
+                           ResolutionLinkCB link_cb, char unused_option, char show_music, char show_sound,
+                           char show_table_textures, char show_card_textures, const char* dialog_file,
+                           const char* terms_window, const char* terms_file, const char* main_window,
+                           const char* title_picture) {
+    res_module.program_id = program_id;
+    res_module.edition = edition;
+    res_module.program_version = program_version;
+    res_module.settings_version = settings_version;
+    res_module.link_cb = link_cb;
+    res_module.unused_option = unused_option;
+    res_module.show_music = show_music;
+    res_module.show_sound = show_sound;
+    res_module.show_table_textures = show_table_textures;
+    res_module.show_card_textures = show_card_textures;
+    EngSafeStrcpy(res_module.dialog_file, dialog_file ? dialog_file : "", RESOLUTION_NAME_SIZE);
+    EngSafeStrcpy(res_module.terms_window, terms_window ? terms_window : "", RESOLUTION_NAME_SIZE);
+    EngSafeStrcpy(res_module.terms_file, terms_file ? terms_file : "", RESOLUTION_NAME_SIZE);
+    EngSafeStrcpy(res_module.main_window, main_window ? main_window : "", RESOLUTION_NAME_SIZE);
+    EngSafeStrcpy(res_module.title_picture, title_picture ? title_picture : "", RESOLUTION_NAME_SIZE);
+    return 1;
+}
+
+void ResolutionResetModule() {
+    memset(&res_module, 0, sizeof(res_module));
+    memset(&resolution, 0, sizeof(resolution));
+    memset(&res_temp_resolution, 0, sizeof(res_temp_resolution));
+    EngSafeStrcpy(res_file_str, "Resolution.dat", sizeof(res_file_str));
+}
+
+void ResolutionGetFileName() {
+    snprintf(res_file_str, sizeof(res_file_str), "%s%sResolution.dat", PrefFolderGetMainFolder(), "/");
+}
+
+void ResolutionSetDefaultResolution() {
+    int full_width = 1024, full_height = 768;
+    EngMiscGetDesktopDimensions(nullptr, nullptr, &full_width, &full_height, 0);
+    ResolutionRecord* r = &resolution;
+    memset(r, 0, sizeof(*r));
+    r->settings_version = res_module.settings_version;
+    r->program_version = res_module.program_version;
+    r->show_dialog = 1;
+    r->windowed = 0;
+    r->window_x = -1;
+    r->window_y = -1;
+    r->window_width = 1024;
+    r->window_height = 768;
+    r->window_depth = 32;
+    r->full_width = full_width;
+    r->full_height = full_height;
+    r->full_depth = 32;
+    r->full_refresh = 60;
+    r->table_texture_quality = 1;
+    r->card_texture_quality = 1;
+    EngSafeStrcpy(r->language, "English", sizeof(r->language));
+    r->language_chosen = 1;
+    r->terms_due_other = 1;
+    r->terms_due = 1;
+    r->sound_on = 1;
+    r->music_on = 1;
+    r->unused345 = 1;
+}
+
+char ResolutionLoadSettings() {
+    if (!CheckSetUp(__PRETTY_FUNCTION__)) {
+        return 0;
+    }
+    ResolutionGetFileName();
+    // A missing, short, long or foreign file silently gives the defaults.
+    EngUInt8 bytes[RESOLUTION_RECORD_SIZE];
+    if (EngFileExists(res_file_str) && EngFileGetFileSize(res_file_str, 0) == RESOLUTION_RECORD_SIZE &&
+        EngFileOpenReadAndClose(res_file_str, 0, bytes, RESOLUTION_RECORD_SIZE)) {
+        ResolutionRecordFromBytes(bytes, &res_temp_resolution);
+        if (res_temp_resolution.settings_version == res_module.settings_version) {
+            resolution = res_temp_resolution;
+            if (ResolutionSetSettings()) {
+                return 1;
+            }
+        }
+    }
+    ResolutionSetDefaultResolution();
+    return 0;
+}
+
+void ResolutionSaveSettings() {
+    resolution.program_version = res_module.program_version;
+    ResolutionGetFileName();
+    if (eng_main_window_windowed) {
+        ResolutionEnsureWindowedModeNotTooBig();
+    }
+    if (resolution.windowed) {
+        int width = resolution.window_width, height = resolution.window_height;
+        LimitToDesktop(&width, &height);
+        resolution.window_width = width;
+        resolution.window_height = height;
+    }
+    EngUInt8 bytes[RESOLUTION_RECORD_SIZE];
+    ResolutionRecordToBytes(&resolution, bytes);
+    // The new record replaces the old in one step, so a failed write never leaves half a file.
+    if (!EngFileWriteAtomically(res_file_str, bytes, RESOLUTION_RECORD_SIZE)) {
+        char text[RESOLUTION_PATH_SIZE + 128];
+        snprintf(text, sizeof(text),
+                 "Could not create file  %s  . \n\n Ensure the disk is not full and has writing permission.",
+                 res_file_str);
+        DebugErrorAlt(__PRETTY_FUNCTION__, "Could not write <%s>; the settings stay in memory", res_file_str);
+        EngMiscShowPopupMessage(ENG_POPUP_ERROR, "Problem Creating to Resolution File", text);
+    }
+}
+
+char ResolutionSetSettings() {
+    const ResolutionRecord* r = &resolution;
+    if (r->window_width <= 0 || r->window_height <= 0 || r->full_width <= 0 || r->full_height <= 0 ||
+        r->window_depth <= 0 || r->full_depth <= 0) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "Bad resolution values");
+        return 0;
+    }
+    eng_main_window_windowed = r->windowed ? 1 : 0;
+    if (eng_main_window_windowed) {
+        eng_main_window_width = r->window_width;
+        eng_main_window_height = r->window_height;
+        eng_main_window_bitdepth = r->window_depth;
+        eng_main_window_frequency = 0;
+        eng_main_window_aa = r->window_aa;
+        LimitToDesktop(&eng_main_window_width, &eng_main_window_height);
+    } else {
+        eng_main_window_width = r->full_width;
+        eng_main_window_height = r->full_height;
+        eng_main_window_bitdepth = r->full_depth;
+        eng_main_window_frequency = r->full_refresh;
+        eng_main_window_aa = r->full_aa;
+    }
+    const EngMainHooks* hooks = EngMainGetHooks();
+    EngCreateWindowParms* parms = hooks && hooks->get_create_window_parms ? hooks->get_create_window_parms() : nullptr;
+    if (parms) {
+        parms->windowed = eng_main_window_windowed;
+        if (eng_main_window_windowed) {
+            parms->x = r->window_x;
+            parms->y = r->window_y;
+        }
+        parms->width = eng_main_window_width;
+        parms->height = eng_main_window_height;
+        parms->bit_depth = eng_main_window_bitdepth;
+        parms->refresh_rate = eng_main_window_frequency;
+        parms->anti_aliasing = eng_main_window_aa;
+    }
+    return 1;
+}
+
+void ResolutionEnsureWindowedModeNotTooBig() {
+    if (eng_main_window_windowed) {
+        LimitToDesktop(&eng_main_window_width, &eng_main_window_height);
+    }
+}
+
+void ResolutionUpdateSettingsFromCurrent() {
+    ResolutionEnsureWindowedModeNotTooBig();
+    ResolutionRecord* r = &resolution;
+    r->windowed = eng_main_window_windowed ? 1 : 0;
+    if (eng_main_window_windowed) {
+        int x = 0, y = 0;
+        if (eng_main_window && eng_main_window->GetWindowPos(&x, &y)) {
+            r->window_x = x;
+            r->window_y = y;
+        }
+        r->window_width = eng_main_window_width;
+        r->window_height = eng_main_window_height;
+        r->window_depth = eng_main_window_bitdepth;
+        r->window_aa = eng_main_window_aa;
+    } else {
+        r->full_width = eng_main_window_width;
+        r->full_height = eng_main_window_height;
+        r->full_depth = eng_main_window_bitdepth;
+        r->full_refresh = eng_main_window_frequency;
+        r->full_aa = eng_main_window_aa;
+    }
+}
+
+void ResolutionSetupFullscreenToggleVars() {
+    if (!eng_main_window) {
+        return;
+    }
+    const ResolutionRecord* r = &resolution;
+    eng_main_window->SetVarsForFullscreenModeToggle(r->window_width, r->window_height, r->window_depth, -1,
+                                                    r->window_x, r->window_y, r->full_width, r->full_height,
+                                                    r->full_depth, r->full_refresh);
+}
+
+char ResolutionDoDialog() {
+    if (!CheckSetUp(__PRETTY_FUNCTION__)) {
+        return 0;
+    }
+    ResolutionGetFileName();
+    ResolutionLoadSettings();
+    char result = ResolutionDoDialogLinux();
+    if (result > 0) {
+        ResolutionSetSettings();
+        ResolutionSaveSettings();
+    }
+    return result;
+}
+
+char ResolutionDoWeeklyVersionCheck() {
+    if (!CheckSetUp(__PRETTY_FUNCTION__) || res_module.program_id == kProgramWithoutChecks) {
+        return 0;
+    }
+    ResolutionLoadSettings();
+    EngMiscDate last = {resolution.check_year, (char)resolution.check_month, (char)resolution.check_day};
+    char result = UpdaterDoWeeklyVersionCheck(&last, res_module.program_id, res_module.program_version,
+                                              res_module.edition);
+    resolution.check_year = last.year;
+    resolution.check_month = (EngUInt8)last.month;
+    resolution.check_day = (EngUInt8)last.day;
+    ResolutionSaveSettings();
+    return result;
+}
