@@ -82,7 +82,7 @@ char PlatformCreateGraphics() {
     if (texture.IsOk() == 1) {
         return 1;
     }
-    if (!texture.LoadFromPngFile("Platform.png", 1, 0, 0)) {
+    if (!texture.LoadFromPngFile("Platform.png", 1, 2, 0)) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "Could not create texture");
         return 0;
     }

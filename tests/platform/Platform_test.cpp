@@ -85,11 +85,15 @@ TEST_F(PlatformIconTest, EachCodeDrawsItsOwnCellAndUnknownCodesDrawNothing) {
     GLPixel pc = ScreenPixel();
     EXPECT_GT(pc.b, pc.r + 80);
 
+    // Around the round question mark the sheet is transparent: the cleared colour shows.
+    Device()->SetClearColour(0, 0.5f, 0);
     Device()->ClearScreen();
     PlatformDrawIcon('B', &whole, 1.0f);
     GLPixel unknown = ReadPixel(window_width_ / 2, window_height_ / 8);
     EXPECT_GT(unknown.r, 60);
     EXPECT_NEAR(unknown.r, unknown.b, 20);
+    EXPECT_TRUE(PixelNear(ReadPixel(3, 3), 0, 128, 0, 2));
+    Device()->SetClearColour(0, 0, 0);
 
     // Half alpha over black halves the colour.
     Device()->ClearScreen();
