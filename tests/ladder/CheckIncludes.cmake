@@ -6,6 +6,15 @@ include(${SOURCE_DIR}/cmake/DavaveLadder.cmake)
 
 # Every header's owner, under each name it can be included by: its bare name and its path below each of the
 # library's folders (FixedMaxCards/CardGroup_FixedMaxCards.h, Jpeg/EngJpeg.h).
+# Every library's folders, so that a folder inside another library's folder is left to its own library.
+set(all_roots "")
+foreach(row IN LISTS DAVAVE_LADDER)
+  davave_ladder_row("${row}" lib folders allowed)
+  foreach(folder IN LISTS folders)
+    list(APPEND all_roots ${SOURCE_DIR}/${folder})
+  endforeach()
+endforeach()
+
 set(libraries "")
 foreach(row IN LISTS DAVAVE_LADDER)
   davave_ladder_row("${row}" lib folders allowed)
@@ -18,6 +27,12 @@ foreach(row IN LISTS DAVAVE_LADDER)
       continue()
     endif()
     file(GLOB_RECURSE found ${root}/*.h ${root}/*.hpp ${root}/*.cpp)
+    foreach(inner IN LISTS all_roots)
+      string(FIND "${inner}" "${root}/" at)
+      if(at EQUAL 0)
+        list(FILTER found EXCLUDE REGEX "^${inner}/")
+      endif()
+    endforeach()
     list(APPEND files_${lib} ${found})
     foreach(file IN LISTS found)
       if(file MATCHES "[.]h(pp)?$")
