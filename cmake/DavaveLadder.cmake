@@ -1,7 +1,8 @@
 # The ladder of libraries, lowest first. Each row: the library | the folders holding its files | the libraries
 # whose headers it may include (those below it), lists separated by commas. A folder inside another library's
-# folder belongs to its own row. tests/ladder checks every file against it. A new library adds its row here and exports only its own folders (target_include_directories
-# PUBLIC), so that a wrong-way include also fails to compile.
+# folder belongs to its own row. tests/ladder checks every file against it. A new library adds its row here and
+# exports only its own folders (target_include_directories PUBLIC), so that a wrong-way include also fails to
+# compile.
 set(DAVAVE_LADDER
   "eng_base|Engine/ALL/Base,Engine/LINUX/Base|"
   "eng_core|Engine/ALL/Core,Engine/LINUX/Core|eng_base"
@@ -23,10 +24,8 @@ set(DAVAVE_LADDER
   "webservice|Servers/webservice|eng_base"
   "davave_scripts|ALL/Source/Scripts|davave_rules,cards,eng_base"
   "modules|Multi_Engine/Modules,Multi_Engine/Accounts/Source|davave_rules,cards_load,cards_render,cards,splash,eng_render,eng_core,eng_base"
-  "davave_game|ALL/Source/Main|modules,davave_scripts,davave_rules,cards_load,cards_render,cards,platform,misc,splash,mwin,eng_sound,eng_render,eng_core,eng_base"
-
   "resolution|Multi_Engine/Modules/Source/Resolution|platform,updater,eng_render,eng_core,eng_base"
-  "davave_game|ALL/Source/Main|modules,resolution,battery,updater,davave_rules,cards_load,cards_render,cards,platform,misc,splash,mwin,eng_sound,eng_render,eng_core,eng_base"
+  "davave_game|ALL/Source/Main|modules,resolution,battery,updater,davave_scripts,davave_rules,cards_load,cards_render,cards,platform,misc,splash,mwin,eng_sound,eng_render,eng_core,eng_base"
 )
 
 # davave_ladder_row(<row> <lib_var> <folders_var> <allowed_var>) splits one row.
