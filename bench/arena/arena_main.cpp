@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 
+#include <lua.hpp>
 #include <nlohmann/json.hpp>
 
 #include "ArenaPlayers.h"
@@ -34,7 +35,7 @@ void CountScriptErrors(char* text) {
 void Usage() {
     fprintf(stderr,
             "usage: bench_arena play --a SPEC --b SPEC [--players 4] [--pattern ABBB] [--seeds 1-100] [--length 2]\n"
-            "                        [--out results.jsonl] [--resources DIR] [--label NAME]\n"
+            "                        [--out results.jsonl] [--resources DIR] [--label NAME] [--trace 1]\n"
             "       bench_arena report FILE...\n"
             "SPEC: random, ducker, reference, script, script:s1,s2,s3,s4,s5, outside:PROGRAM ARGS...\n");
 }
@@ -47,6 +48,7 @@ struct PlayArgs {
     std::string out = "arena.jsonl";
     std::string resources;
     std::string label;  // the name of A in the results, when not its spec
+    bool trace = false;   // each hand and each script decision as a line on standard output
 };
 
 bool ParsePlayArgs(int argc, char** argv, PlayArgs* args) {
@@ -64,6 +66,7 @@ bool ParsePlayArgs(int argc, char** argv, PlayArgs* args) {
         else if (k == "--out") args->out = v;
         else if (k == "--resources") args->resources = v;
         else if (k == "--label") args->label = v;
+        else if (k == "--trace") args->trace = v == "1";
         else return false;
     }
     if (args->players != 3 && args->players != 4) return false;
@@ -115,6 +118,7 @@ int Play(int argc, char** argv) {
         fprintf(g_log, "arena: no Lua state\n");
         return 1;
     }
+    if (args.trace && luaL_dostring(ScriptsGetLua(), "DAVAVE_TRACE = true") != 0) return 1;
     fprintf(g_log, "arena: %s against %s, %d players, pattern %s, seeds %d-%d, Lua: %s\n", args.a.c_str(), args.b.c_str(),
             args.players, args.pattern.c_str(), args.from, args.to, ScriptsGetLuaEngineName());
 
@@ -164,6 +168,11 @@ int Play(int argc, char** argv) {
                 for (int s = 0; s < v->num_players; s++) points.push_back(v->players[s].hand_scores[h]);
                 hands.push_back(points);
                 shooters.push_back(v->shooters[h]);
+                if (args.trace) {
+                    printf("H seed %d rotation %d seats %s shooter %d points", seed, rot, seats.c_str(), v->shooters[h]);
+                    for (int p : points) printf(" %d", p);
+                    printf("\n");
+                }
                 record.passes.Clear();
             });
             const bool ok = harness.Run();

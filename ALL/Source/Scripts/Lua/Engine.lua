@@ -538,7 +538,7 @@ end
 AI.others = 1
 -- Points a moon plan must gain over playing safe before it is chosen; the first style (moon ambition, 4 to 6)
 -- adds a point of caution for each step below 6.
-AI.moon_margin = 0
+AI.moon_margin = 1
 
 local function MoonMargin(G)
     return AI.moon_margin + (6 - (G.styles[1] or 6))
@@ -571,7 +571,10 @@ AI.GameSense = GameSense
 -- The trick under way as the view shows it, copied into the play-out state by Start.
 local S = { leader = 1, n = 0, lsuit = 0, wrank = 0, winner = 0, tpts = 0, tpos = 0, tricks = 0, broken = false }
 
-local function Threat(np)
+-- The seat the others try to stop: the only one with points once it holds more than half of them. When the
+-- seat deciding plays a deal out as a shooter, the others defend from the start, so that a moon plan is weighed
+-- against opponents who see it coming.
+local function Threat(np, shooter)
     local taker, takers = 0, 0
     for p = 1, np do
         if POS[p] > 0 then
@@ -579,6 +582,7 @@ local function Threat(np)
             takers = takers + 1
         end
     end
+    if shooter ~= 0 and (takers == 0 or (takers == 1 and taker == shooter)) then return shooter end
     if takers == 1 and POS[taker] * 2 > R.total then return taker end
     return 0
 end
@@ -599,7 +603,7 @@ end
 local function PlayOut(me, leader, n, lsuit, wrank, winner, tpts, tpos, tbreak, tricks, broken, shoot_seat)
     local np = R.np
     local per_hand = R.per_hand
-    local threat = Threat(np)
+    local threat = Threat(np, shoot_seat)
     local others_duck = AI.others == 2
     while tricks < per_hand do
         local p = (leader - 1 + n) % np + 1
@@ -627,7 +631,7 @@ local function PlayOut(me, leader, n, lsuit, wrank, winner, tpts, tpos, tbreak, 
             POS[winner] = POS[winner] + tpos
             if tbreak then broken = true end
             leader, n, tricks = winner, 0, tricks + 1
-            if tpos > 0 then threat = Threat(np) end
+            if tpos > 0 then threat = Threat(np, shoot_seat) end
         end
     end
     -- The moon, scored the old way: the shooter's points go to every other seat.
@@ -786,11 +790,22 @@ function AI.DecidePlay(seat)
     if (G.styles[1] or 6) < 5 and #G.tricks < 3 then with_shoot = false end
     local sum, sum_shoot = Evaluate(G, legal, worlds, with_shoot)
     local margin = MoonMargin(G)
-    local best, best_u = legal[1], huge
+    local best, best_u, best_i = legal[1], huge, 1
     for i = 1, #legal do
         local u = sum[i]
         if with_shoot and sum_shoot[i] + margin * worlds < u then u = sum_shoot[i] + margin * worlds end
-        if u < best_u then best, best_u = legal[i], u end
+        if u < best_u then best, best_u, best_i = legal[i], u, i end
+    end
+    -- A line per decision for the arena's trace (the global is set only there).
+    if DAVAVE_TRACE then
+        local function Text(list)
+            local t = {}
+            for i = 1, #list do t[i] = ("23456789TJQKA"):sub(RANK[list[i]] - 1, RANK[list[i]] - 1) .. ("HSDC"):sub(SUIT[list[i]], SUIT[list[i]]) end
+            return table.concat(t, " ")
+        end
+        print(string.format("D seat %d trick %d card %s worlds %d safe %.2f moon %s | trick %s | hand %s", seat, #G.tricks + 1,
+                            Text({ best }), worlds, sum[best_i] / worlds,
+                            with_shoot and string.format("%.2f", sum_shoot[best_i] / worlds) or "-", Text(G.trick), Text(G.hand)))
     end
     return best
 end
