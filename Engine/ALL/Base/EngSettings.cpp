@@ -31,6 +31,10 @@ const SettingDefault setting_defaults[] = {
     // The request-coding keys of the game report and the chat report, shared with the web service.
     {ENG_SETTING_GAME_REPORT_KEY, ENG_SETTING_STRING, "KTR_WX_482", 0},
     {ENG_SETTING_CHAT_REPORT_KEY, ENG_SETTING_STRING, "PLM_HVD_73", 0},
+    // The STUN servers that tell how the game port is seen from the Internet; the second is asked when the
+    // first gives no answer.
+    {ENG_SETTING_STUN_PRIMARY, ENG_SETTING_STRING, "stun.plondervik.com", 0},
+    {ENG_SETTING_STUN_SECONDARY, ENG_SETTING_STRING, "stun2.plondervik.com", 0},
 };
 
 const int setting_count = (int)(sizeof(setting_defaults) / sizeof(setting_defaults[0]));

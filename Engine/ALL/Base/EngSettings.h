@@ -15,6 +15,9 @@
 #define ENG_SETTING_WEB_SERVICE_BASE "WebServiceBaseAddress"
 #define ENG_SETTING_GAME_REPORT_KEY "GameReportKey"
 #define ENG_SETTING_CHAT_REPORT_KEY "ChatReportKey"
+// The STUN servers ("host" or "host:port").
+#define ENG_SETTING_STUN_PRIMARY "StunServerPrimary"
+#define ENG_SETTING_STUN_SECONDARY "StunServerSecondary"
 
 typedef enum _EngSettingType {
     ENG_SETTING_STRING = 0,
