@@ -8,6 +8,7 @@
 #include "EngDebug.h"
 #include "EngFile.h"
 #include "EngMemory.h"
+#include "PortMapping.h"
 #include "UserClass.h"
 #include "UserInfoHooks.h"
 
@@ -78,6 +79,10 @@ void Game::UserIsBeingUnloaded() {
         return;
     }
     SaveUser(0);
+    // The router's mappings of the game ports go with the player who asked for them to be closed on exit.
+    PortMappingThreadedExit();
+    const UserInfo* info = m_user->GetInfo();
+    PortMappingThreadedFinalExit(info && info->options.mp_options.close_ports_on_exit ? 1 : 0);
     m_user->Unload();
 }
 
