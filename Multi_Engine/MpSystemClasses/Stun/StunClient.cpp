@@ -286,7 +286,12 @@ void NatTest::Receive() {
             }
             // Our own hairpin request comes back as a request; every other probe waits for a success answer.
             const EngUInt16 wanted = i == PROBE_HAIRPIN ? STUN_BINDING_REQUEST : STUN_BINDING_RESPONSE;
-            if (message.header.type == wanted) {
+            // Once test I(2) went to the changed address, our NAT lets that address in: its answers to the
+            // change tests prove nothing about filtering.
+            const Probe& again = m_probes[PROBE_I2];
+            const bool from_opened = again.active && again.sends > 0 && (i == PROBE_II || i == PROBE_III) &&
+                                     ntohl(from.sin_addr.s_addr) == again.to.addr && ntohs(from.sin_port) == again.to.port;
+            if (message.header.type == wanted && !from_opened) {
                 Answered(i, message);
             }
             break;
