@@ -10,6 +10,7 @@
 
 #include "ChildProgram.h"
 #include "StunClient.h"
+#include "WaitFor.h"
 
 namespace {
 
@@ -81,8 +82,10 @@ protected:
         }
         ASSERT_TRUE(m_stund.Start({m_ip, "netns", "exec", m_server, FindProgram("stund"), "-h", "203.0.113.10",
                                    "-a", "203.0.113.11"}));
-        // stund is up once its primary port answers the oracle's first test; give it a moment to bind.
-        usleep(200000);
+        // Ready once its four sockets are bound: a request before that comes back as port-unreachable.
+        ASSERT_TRUE(WaitFor([&] { return StundSocketsBound() == 4 || !m_stund.Running(); }, 10.0) &&
+                    m_stund.Running())
+            << "stund did not bind its sockets";
     }
 
     void TearDown() override {
@@ -90,6 +93,21 @@ protected:
         for (const std::string& ns : m_made) {
             Ip({"netns", "del", ns});
         }
+    }
+
+    // UDP sockets on the STUN ports (3478, 3479) in the server's namespace, from its /proc/net/udp.
+    int StundSocketsBound() {
+        std::string table;
+        if (!In(m_server, {FindProgram("cat"), "/proc/net/udp"}, &table)) {
+            return 0;
+        }
+        int bound = 0;
+        for (const char* port : {":0D96 ", ":0D97 "}) {
+            for (size_t at = table.find(port); at != std::string::npos; at = table.find(port, at + 1)) {
+                bound++;
+            }
+        }
+        return bound;
     }
 
     bool Ip(const Args& args) {

@@ -50,6 +50,8 @@ const double resend_offsets[] = {0.0, 0.1, 0.3, 0.7, 1.5};
 const int resend_count = (int)(sizeof(resend_offsets) / sizeof(resend_offsets[0]));
 // How long the hairpin check may go on once the type is known.
 const double hairpin_grace = 0.3;
+// The share of the time limit test II has to itself before test I(2) may go out.
+const double change_share = 0.4;
 
 enum { PROBE_I, PROBE_II, PROBE_III, PROBE_I2, PROBE_HAIRPIN, PROBE_COUNT };
 const char* const probe_names[PROBE_COUNT] = {"test I", "test II", "test III", "test I(2)", "hairpin"};
@@ -99,7 +101,10 @@ public:
     NatTest(const StunAddress4& server, char verbose, EngUInt16 local_port, double time_limit)
         : m_server(server), m_verbose(verbose), m_local_port(local_port), m_socket(-1), m_bound_port(0),
           m_local_addr(0), m_unreachable(0) {
-        m_deadline = EngMainGetMonotonicTime() + (time_limit > 0 ? time_limit : STUN_TEST_TIME_LIMIT);
+        const double limit = time_limit > 0 ? time_limit : STUN_TEST_TIME_LIMIT;
+        m_started = EngMainGetMonotonicTime();
+        m_deadline = m_started + limit;
+        m_change_wait = limit * change_share;
         memset(m_probes, 0, sizeof(m_probes));
         std::random_device device;
         for (Probe& probe : m_probes) {
@@ -122,6 +127,8 @@ private:
     void Receive();
     void DrainErrors();
     void Answered(int which, const StunMessage& message);
+    bool BehindNat() const;
+    bool AddressTestAgainWaits() const;
     // The type once the answers in hand decide it; -1 while it is open. final: no more answers will come.
     int Decide(char final) const;
 
@@ -132,7 +139,9 @@ private:
     EngUInt16 m_bound_port;
     EngUInt32 m_local_addr;
     char m_unreachable;
+    double m_started;
     double m_deadline;
+    double m_change_wait;
     Probe m_probes[PROBE_COUNT];
 };
 
@@ -205,6 +214,9 @@ double NatTest::NextWake(double now) const {
             }
         }
     }
+    if (AddressTestAgainWaits() && m_started + m_change_wait < wake) {
+        wake = m_started + m_change_wait;
+    }
     return wake > now ? wake : now;
 }
 
@@ -235,25 +247,42 @@ void NatTest::DrainErrors() {
 }
 
 void NatTest::Answered(int which, const StunMessage& message) {
+    StunAddress4 seen = {0, 0};
+    const char has_seen = StunMessageMappedAddress(&message, &seen);
+    if (which == PROBE_I && !has_seen) {
+        // Without the mapped address the answer says nothing; a retransmission may bring a whole one.
+        if (m_verbose) {
+            DebugInfo("STUN> Ignoring an answer to %s without a mapped address.", probe_names[which]);
+        }
+        return;
+    }
     Probe& probe = m_probes[which];
     probe.answered = 1;
     probe.answer = message;
-    StunAddress4 seen;
-    const char has_seen = StunMessageMappedAddress(&message, &seen);
     if (m_verbose) {
         char text[16] = "";
         StunAddressText(seen.addr, text, sizeof(text));
         DebugInfo("STUN> Answer to %s: %s:%u", probe_names[which], has_seen ? text : "-",
                   has_seen ? (unsigned)seen.port : 0u);
     }
-    if (which != PROBE_I || !has_seen) {
-        return;
+    if (which == PROBE_I) {
+        Start(PROBE_HAIRPIN, seen, 0, EngMainGetMonotonicTime());
     }
-    const double now = EngMainGetMonotonicTime();
-    if (message.has_changed) {
-        Start(PROBE_I2, message.changed, 0, now);
-    }
-    Start(PROBE_HAIRPIN, seen, 0, now);
+}
+
+// Test I's answer names another address than ours: something in between maps our port.
+bool NatTest::BehindNat() const {
+    StunAddress4 seen;
+    return m_probes[PROBE_I].answered && StunMessageMappedAddress(&m_probes[PROBE_I].answer, &seen) &&
+           !(seen.addr == m_local_addr && seen.port == m_bound_port);
+}
+
+// Test I(2) is sent only behind a NAT (without one, test II alone decides) and only once test II is still
+// unanswered after its share of the time: the request opens a NAT that filters by address to the server's other
+// address, the one test II's answer comes from, so a slow but true answer to test II must not be raced by it.
+bool NatTest::AddressTestAgainWaits() const {
+    return !m_probes[PROBE_I2].active && !m_probes[PROBE_II].answered && m_probes[PROBE_I].answer.has_changed &&
+           BehindNat();
 }
 
 void NatTest::Receive() {
@@ -286,11 +315,11 @@ void NatTest::Receive() {
             }
             // Our own hairpin request comes back as a request; every other probe waits for a success answer.
             const EngUInt16 wanted = i == PROBE_HAIRPIN ? STUN_BINDING_REQUEST : STUN_BINDING_RESPONSE;
-            // Once test I(2) went to the changed address, our NAT lets that address in: its answers to the
-            // change tests prove nothing about filtering.
+            // Once test I(2) went to the other address, a NAT that filters by address lets it in: answers to
+            // test II from there prove nothing about filtering any more.
             const Probe& again = m_probes[PROBE_I2];
-            const bool from_opened = again.active && again.sends > 0 && (i == PROBE_II || i == PROBE_III) &&
-                                     ntohl(from.sin_addr.s_addr) == again.to.addr && ntohs(from.sin_port) == again.to.port;
+            const bool from_opened = again.active && again.sends > 0 && i == PROBE_II &&
+                                     ntohl(from.sin_addr.s_addr) == again.to.addr;
             if (message.header.type == wanted && !from_opened) {
                 Answered(i, message);
             }
@@ -304,10 +333,9 @@ int NatTest::Decide(char final) const {
     if (!one.answered) {
         return final || m_unreachable ? STUN_TYPE_BLOCKED : -1;
     }
-    StunAddress4 seen;
+    StunAddress4 seen = {0, 0};
     StunMessageMappedAddress(&one.answer, &seen);
-    const bool no_nat = seen.addr == m_local_addr && seen.port == m_bound_port;
-    if (no_nat) {
+    if (!BehindNat()) {
         if (m_probes[PROBE_II].answered) {
             return STUN_TYPE_OPEN;
         }
@@ -352,6 +380,10 @@ StunNatType NatTest::Run(char* preserves_port, char* hairpin, StunAddress4* mapp
     for (;;) {
         now = EngMainGetMonotonicTime();
         const char final = now >= m_deadline;
+        if (final) {
+            // A slow scheduler may wake us past the limit with answers already queued: they arrived in time.
+            Receive();
+        }
         if (type < 0) {
             type = Decide(final);
             if (type >= 0) {
@@ -361,6 +393,13 @@ StunNatType NatTest::Run(char* preserves_port, char* hairpin, StunAddress4* mapp
         }
         if (final || (type >= 0 && (m_probes[PROBE_HAIRPIN].answered || now >= hairpin_until))) {
             break;
+        }
+        if (type < 0 && now >= m_started + m_change_wait && AddressTestAgainWaits()) {
+            // Sent to the other address at the primary port, not to the changed address itself: test II's
+            // answers come from there, and a NAT that saw one arrive from it (as Linux conntrack does) gives a
+            // new request to it a new port, which would read as a dependent mapping.
+            const StunAddress4 other = {m_probes[PROBE_I].answer.changed.addr, m_server.port};
+            Start(PROBE_I2, other, 0, now);
         }
         SendDue(now);
         double wake = NextWake(now);
