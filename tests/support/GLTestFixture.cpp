@@ -30,6 +30,7 @@ void GLTestFixture::SetUp() {
 
 void GLTestFixture::TearDown() {
     if (program_ && Device() && Device()->IsCreated()) {
+        if (save_screen_) SaveFramePng(ScreenPath());
         if (HasFailure()) {
             std::string path = FailedFramePath();
             if (SaveFramePng(path)) {
@@ -38,6 +39,7 @@ void GLTestFixture::TearDown() {
         }
         EXPECT_EQ(0, CountGLErrors()) << "GL errors pending at the end of the test";
     }
+    BeforeCloseDown();
     delete program_;
     program_ = nullptr;
 }
@@ -83,6 +85,10 @@ bool GLTestFixture::SaveScreen() const {
 
 std::string GLTestFixture::FailedFramePath() const {
     return TestPicturePath("failed_frames");
+}
+
+std::string GLTestFixture::ScreenPath() const {
+    return TestScreenPath();
 }
 
 int GLTestFixture::CountGLErrors() const {

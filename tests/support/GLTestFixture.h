@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,10 +19,21 @@ struct GLPixel {
     int r, g, b, a;
 };
 
-// The program object behind the fixture's window: all callbacks succeed and nothing is drawn by itself.
+// The program object behind the fixture's window: all callbacks succeed and nothing is drawn by itself. A test
+// may route the window's input messages and the program's frame drawing to what it tests.
 class GLTestProgram final : public EngProgram {
 public:
     GLTestProgram() = default;
+
+    std::function<char(EngDesktopInputType, EngInputParm1, EngInputParm2)> on_input;
+    std::function<void()> on_render;
+
+    char InputCB(EngDesktopInputType type, EngInputParm1 p1, EngInputParm2 p2) override {
+        return on_input ? on_input(type, p1, p2) : 0;
+    }
+    void RenderCB() override {
+        if (on_render) on_render();
+    }
 };
 
 class GLTestFixture : public ::testing::Test {
@@ -30,8 +42,13 @@ protected:
 
     // Makes the program object, the window (hidden) and its device; a derived fixture may change the size first.
     void SetUp() override;
-    // Saves the frame as a PNG when the test failed, checks that no GL error is pending, then closes all down.
+    // Saves the frame as a PNG when the test failed (and always when save_screen_ is set), checks that no GL error
+    // is pending, then closes all down.
     void TearDown() override;
+
+    // Called by TearDown after the frame was kept and before the window and device go: a derived fixture
+    // releases its graphics here.
+    virtual void BeforeCloseDown() {}
 
     EngDevice* Device() const;
     EngWindow* Window() const;
@@ -45,6 +62,9 @@ protected:
     bool SaveScreen() const;
     // Where a failed test's frame goes: failed_frames/<suite>.<test>.png beside the test program.
     std::string FailedFramePath() const;
+    // Where the final frame of a test that draws a screen goes, passed or failed: screens/<suite>.<test>.png
+    // beside the test program.
+    std::string ScreenPath() const;
     // Pending GL errors, cleared by the call.
     int CountGLErrors() const;
 
@@ -54,6 +74,8 @@ protected:
 
     int window_width_ = 320;
     int window_height_ = 240;
+    // Set by fixtures whose tests draw a screen or a control: the final frame is kept for review.
+    bool save_screen_ = false;
     int anti_aliasing_ = 0;
     GLTestProgram* program_ = nullptr;
 };
