@@ -7,6 +7,7 @@
 #include "EngDebug.h"
 #include "EngDevice.h"
 #include "EngMain.h"
+#include "EngPicture.h"
 #include "EngTexture.h"
 #include "EngTriangleList.h"
 #include "MWin.h"
@@ -82,13 +83,13 @@ void MWinButton::PictureSetBorders(float left, float top, float right, float bot
 }
 
 char MWinButton::PictureTick() {
-    // Layered pictures are ticked once the picture module is in the engine; textures need no ticks.
-    return 0;
+    if (m_picture.attachment != 2 || !m_picture.picture || !m_picture.animate) return 0;
+    m_picture.picture->Tick(1);
+    return 1;
 }
 
 char MWinButton::PictureDraw() {
     if (!eng_main_device || !m_picture.attachment) return 0;
-    if (m_picture.attachment < 4 || !m_picture.texture) return 0;
     _Dimension area = m_actual;
     if (m_picture.borders_in_use != 0) {
         area.x += m_picture.borders[0];
@@ -96,6 +97,20 @@ char MWinButton::PictureDraw() {
         area.width -= m_picture.borders[0] + m_picture.borders[2];
         area.height -= m_picture.borders[1] + m_picture.borders[3];
     }
+    if (m_picture.attachment == 2 && m_picture.picture) {
+        char blending = 0;
+        int source = 0, destination = 0;
+        eng_main_device->GetBlendingState(&blending, &source, &destination);
+        m_picture.picture->SetDrawArea(&area);
+        if (m_colour_state) {
+            m_picture.picture->DrawWithAlpha(m_colour.a);
+        } else {
+            m_picture.picture->Draw();
+        }
+        eng_main_device->SetBlendingState(blending, source, destination);
+        return 1;
+    }
+    if (m_picture.attachment < 4 || !m_picture.texture) return 0;
     char blending = 0;
     int source = 0, destination = 0;
     eng_main_device->GetBlendingState(&blending, &source, &destination);
