@@ -32,7 +32,11 @@ public:
         return on_input ? on_input(type, p1, p2) : 0;
     }
     void RenderCB() override {
-        if (on_render) on_render();
+        if (on_render) {
+            on_render();
+        } else {
+            EngProgram::RenderCB();
+        }
     }
 };
 
