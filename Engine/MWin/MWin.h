@@ -138,6 +138,10 @@ public:
     char SetupDefaultFont(const char* file);
     char SetupDefaultTextures(const char* file);
     static void MWinCloseProgramCB(MWin* mwin, char result, void* context);
+    // PopupOkCancel as a plain function, for the modules below the GUI that ask through a function pointer
+    // (VariousSetPopupOkCancel): 1 when the popup is up.
+    static int PopupOkCancelFor(MWin* mwin, const char* title, const char* message, MWinPopupCallback cb,
+                                void* context);
 
     // Popups: openers return 1 when the popup is up; the result callback runs once after it closed.
     char PopupMessage(const char* title, const char* message, MWinPopupCallback cb, void* context);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "EngClipboard.h"
 #include "EngDebug.h"
 #include "EngFont.h"
 #include "EngLayouts.h"
@@ -16,14 +17,6 @@
 #include "MWinButton.h"
 #include "MWinCollection.h"
 #include "MWinWindow.h"
-
-// The engine's clipboard is on its way into the engine; until then copy and paste do nothing.
-#if __has_include("EngClipboard.h")
-#include "EngClipboard.h"
-#else
-static char EngClipboardSetText(const char*) { return 0; }
-static char* EngClipboardGetText() { return nullptr; }
-#endif
 
 namespace {
 

@@ -142,6 +142,11 @@ char MWin::PopupOkCancel(const char* title, const char* message, MWinPopupCallba
     return PopupOpen(title, message, 1, 1, 0, 0, cb, context);
 }
 
+int MWin::PopupOkCancelFor(MWin* mwin, const char* title, const char* message, MWinPopupCallback cb,
+                           void* context) {
+    return mwin ? mwin->PopupOkCancel(title, message, cb, context) : 0;
+}
+
 char MWin::PopupYesNo(const char* title, const char* message, MWinPopupCallback cb, void* context) {
     return PopupOpen(title, message, 2, 2, 0, 0, cb, context);
 }

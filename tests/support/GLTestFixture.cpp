@@ -30,7 +30,7 @@ void GLTestFixture::SetUp() {
 
 void GLTestFixture::TearDown() {
     if (program_ && Device() && Device()->IsCreated()) {
-        if (save_screen_) SaveFramePng(ScreenPath());
+        if (save_screen_) SaveScreen();
         if (HasFailure()) {
             std::string path = FailedFramePath();
             if (SaveFramePng(path)) {
@@ -85,10 +85,6 @@ bool GLTestFixture::SaveScreen() const {
 
 std::string GLTestFixture::FailedFramePath() const {
     return TestPicturePath("failed_frames");
-}
-
-std::string GLTestFixture::ScreenPath() const {
-    return TestScreenPath();
 }
 
 int GLTestFixture::CountGLErrors() const {

@@ -66,9 +66,6 @@ protected:
     bool SaveScreen() const;
     // Where a failed test's frame goes: failed_frames/<suite>.<test>.png beside the test program.
     std::string FailedFramePath() const;
-    // Where the final frame of a test that draws a screen goes, passed or failed: screens/<suite>.<test>.png
-    // beside the test program.
-    std::string ScreenPath() const;
     // Pending GL errors, cleared by the call.
     int CountGLErrors() const;
 
