@@ -382,13 +382,25 @@ void MWin::RenderNeeded() {
 }
 
 char MWin::SetupDefaultFont(const char* file) {
+    // The standard font's parameters: size 32 at horizontal and vertical scales 0.11 and 0.15, letters 32 to 126,
+    // a border of 2 texels and two blur passes.
     MWinFontParams p;
     memset(&p, 0, sizeof(p));
+    p.unused1 = 144;
     p.size = 32;
     p.min_char = 32;
-    p.max_char = 255;
-    p.h_scale = 0.4f;
-    p.v_scale = 0.4f;
+    p.max_char = 126;
+    p.h_scale = 0.11f;
+    p.v_scale = 0.15f;
+    p.v_offset = -2;
+    p.unused6 = 1;
+    const float half = 0.5f, tenth = 0.1f;
+    const EngInt32 ints[16] = {2, 0, 0, 0, 0, 2, 0, 0, 1, 1, 1, 1, 1, 0, 0, 0};
+    memcpy(p.effects.words, ints, sizeof(ints));
+    memcpy(&p.effects.words[3], &half, sizeof(half));
+    memcpy(&p.effects.words[4], &half, sizeof(half));
+    memcpy(&p.effects.words[14], &tenth, sizeof(tenth));
+    memcpy(&p.effects.words[15], &half, sizeof(half));
     if (!m_fonts || !m_fonts->AddStandardFont(file, &p)) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "Could not load font <%s>", file ? file : "");
         return 0;

@@ -110,7 +110,7 @@ char MWinButton::PictureDraw() {
         eng_main_device->SetBlendingState(blending, source, destination);
         return 1;
     }
-    if (m_picture.attachment < 4 || !m_picture.texture) return 0;
+    if (!m_picture.texture) return 0;
     char blending = 0;
     int source = 0, destination = 0;
     eng_main_device->GetBlendingState(&blending, &source, &destination);

@@ -8,7 +8,7 @@
 
 namespace {
 
-class DesktopTest : public GuiFixture {
+class GuiDesktopTest : public GuiFixture {
 protected:
     static void Count(MWin*, MWinButtonCallbackInfo* info, int, int) { clicks.push_back(info->button_id); }
     static std::vector<std::string> clicks;
@@ -19,11 +19,11 @@ protected:
     }
 };
 
-std::vector<std::string> DesktopTest::clicks;
+std::vector<std::string> GuiDesktopTest::clicks;
 
 // A screen of one collection: a titled window with nine-part push buttons, a whole-drawn checkbox and a static
 // label, each at its place.
-TEST_F(DesktopTest, ScreenDrawsItsWindowAndControlsAtTheirPlaces) {
+TEST_F(GuiDesktopTest, ScreenDrawsItsWindowAndControlsAtTheirPlaces) {
     MWinWindow* w = AddWindow("SCRN", "Main", 120, 100, 400, 300, "Options");
     ASSERT_NE(nullptr, w);
     MWinButton* ok = Style(w->AddButton("OK", MWIN_BUTTON_PUSH, mwt_default_id, "OK", 40, 240, 140, 36, Count, 0, 0));
@@ -72,7 +72,7 @@ TEST_F(DesktopTest, ScreenDrawsItsWindowAndControlsAtTheirPlaces) {
 }
 
 // The popups darken what lies under them: inactive collections, then the layer, then the active ones.
-TEST_F(DesktopTest, DarkeningLayerLiesBetweenInactiveAndActiveCollections) {
+TEST_F(GuiDesktopTest, DarkeningLayerLiesBetweenInactiveAndActiveCollections) {
     MWinWindow* under = AddWindow("BACK", "W", 40, 40, 200, 200);
     MWinWindow* over = AddWindow("FRONT", "W", 400, 40, 200, 200);
     ASSERT_TRUE(under && over);
@@ -86,7 +86,7 @@ TEST_F(DesktopTest, DarkeningLayerLiesBetweenInactiveAndActiveCollections) {
     EXPECT_TRUE(PixelIs(500, 140, TestSkinCentre(MWIN_STD_WIN_BACK, 0), 14));
 }
 
-TEST_F(DesktopTest, ClickGoesToTheCollectionAddedLast) {
+TEST_F(GuiDesktopTest, ClickGoesToTheCollectionAddedLast) {
     MWinWindow* first = AddWindow("ONE", "W", 100, 100, 200, 100);
     MWinWindow* second = AddWindow("TWO", "W", 100, 100, 200, 100);
     ASSERT_TRUE(first && second);
@@ -98,7 +98,7 @@ TEST_F(DesktopTest, ClickGoesToTheCollectionAddedLast) {
     EXPECT_STREQ("TWO", mwin_->GetDesktop()->GetActiveCollection()->GetID());
 }
 
-TEST_F(DesktopTest, CollectionWithAnAreaTakesOnlyWhatLiesInIt) {
+TEST_F(GuiDesktopTest, CollectionWithAnAreaTakesOnlyWhatLiesInIt) {
     MWinWindow* left = AddWindow("LEFT", "W", 20, 100, 200, 100);
     MWinWindow* right = AddWindow("RIGHT", "W", 400, 100, 200, 100);
     left->AddButton("L", MWIN_BUTTON_PUSH, mwt_default_id, "L", 10, 10, 100, 40, Count, 0, 0);
@@ -113,7 +113,7 @@ TEST_F(DesktopTest, CollectionWithAnAreaTakesOnlyWhatLiesInIt) {
 }
 
 // A press outside every window of the active collection only moves the activation; the buttons see nothing.
-TEST_F(DesktopTest, PressOutsideWindowsMovesActivationOnly) {
+TEST_F(GuiDesktopTest, PressOutsideWindowsMovesActivationOnly) {
     MWinWindow* a = AddWindow("SCRN", "A", 20, 60, 200, 120);
     MWinWindow* b = AddWindow("SCRN", "B", 300, 60, 200, 120);
     a->AddButton("PA", MWIN_BUTTON_PUSH, mwt_default_id, "A", 10, 10, 100, 40, Count, 0, 0);
@@ -141,7 +141,7 @@ TEST_F(DesktopTest, PressOutsideWindowsMovesActivationOnly) {
 }
 
 // A button whose callback removes every collection during a key: the key counts as used and nothing else sees it.
-TEST_F(DesktopTest, CallbackThatRemovesTheScreenEndsTheEvent) {
+TEST_F(GuiDesktopTest, CallbackThatRemovesTheScreenEndsTheEvent) {
     MWinWindow* w = AddWindow("SCRN", "W", 100, 100, 300, 200);
     static MWin* gui;
     gui = mwin_;
@@ -158,7 +158,7 @@ TEST_F(DesktopTest, CallbackThatRemovesTheScreenEndsTheEvent) {
     EXPECT_EQ(0, mwin_->ProcessInput(ENG_INPUT_KEY_DOWN, ENG_KEY_RETURN, 0));
 }
 
-TEST_F(DesktopTest, CollectionRegistryReportsAndRefuses) {
+TEST_F(GuiDesktopTest, CollectionRegistryReportsAndRefuses) {
     MWinDesktop* d = mwin_->GetDesktop();
     ASSERT_NE(nullptr, d->AddCollection("SCRN"));
     ResetLogForTest();
@@ -173,7 +173,7 @@ TEST_F(DesktopTest, CollectionRegistryReportsAndRefuses) {
 }
 
 // The background picture: set from a file, kept when the same name comes again, dropped for an empty name.
-TEST_F(DesktopTest, BackgroundPicture) {
+TEST_F(GuiDesktopTest, BackgroundPicture) {
     MWinCollection* c = mwin_->GetDesktop()->AddCollection("SCRN");
     AddWindow("SCRN", "W", 200, 200, 100, 60);
     std::string skin = TestSkinPicturePath();

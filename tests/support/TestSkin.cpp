@@ -242,14 +242,19 @@ char TestSkinInstall(MWin* mwin) {
     // The control characters 128 to 159 have no letters in the font: not worth a line each.
     EngFontShowCharWarnings(0);
     char ok = mwin->SetupDefaultTextures(TestSkinPicturePath().c_str());
-    if (!mwin->SetupDefaultFont("VeraBd.ttf")) ok = 0;
+    // Letters rasterised at 150 dpi are about twice the size in points: at scale 0.25 a 32-point letter is some 17
+    // units tall, the line-height offset makes the lines 20 units apart, and the vertical offset lifts the letters
+    // so that a line centred in a control looks centred.
     MWinFontParams p;
     memset(&p, 0, sizeof(p));
     p.size = 32;
     p.min_char = 32;
     p.max_char = 255;
-    p.h_scale = 0.4f;
-    p.v_scale = 0.4f;
+    p.h_scale = 0.25f;
+    p.v_scale = 0.25f;
+    p.line_height_offset = 12;
+    p.v_offset = 4;
+    if (!mwin->GetFonts()->AddStandardFont("VeraBd.ttf", &p)) ok = 0;
     if (mwin->GetFonts()->AddUserFont("Main", "VeraBd.ttf", &p) < 0) ok = 0;
     return ok;
 }
