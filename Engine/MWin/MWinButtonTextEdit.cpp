@@ -214,7 +214,8 @@ void MWinButton::TextEditTurnOnEditing(char mode) {
         m_edit.mode = 0;
         return;
     }
-    if (HasText() && m_text_len[0] < m_edit.max_len) {
+    // A text that fills the edit exactly is kept too (the buffer holds the maximum and the terminator).
+    if (HasText() && m_text_len[0] <= m_edit.max_len) {
         memcpy(m_edit.buffer, m_text[0], (size_t)m_text_len[0] + 1);
     } else {
         m_edit.buffer[0] = 0;

@@ -250,6 +250,15 @@ char MWinCollection::ActivateWindowUnderMouse() {
     char r = HandleMouseMove();
     s->activate_window_under_mouse = saved;
     if (!FirstActiveWindow() && m_active && !saved && GetNumWindows() == 1) GetFirstWindow()->Activate();
+    // A top window (a popup, a dialog) keeps the keys wherever the cursor is: Enter reaches its default button.
+    if (!FirstActiveWindow() && m_active && m_top_mode) {
+        for (MWinWindow* w = GetFirstWindow(); w; w = w->GetNext()) {
+            if (w->IsShown() && w->GetType() == MWIN_WINDOW_TOP) {
+                w->Activate();
+                break;
+            }
+        }
+    }
     return r;
 }
 
