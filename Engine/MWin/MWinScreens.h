@@ -32,7 +32,7 @@ private:
 class MWinScreens {
 public:
     MWinScreens(MWin* mwin, char fade);
-    ~MWinScreens();
+    virtual ~MWinScreens();
     MWinScreens(const MWinScreens&) = delete;
     MWinScreens& operator=(const MWinScreens&) = delete;
 

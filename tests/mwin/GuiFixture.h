@@ -45,7 +45,12 @@ protected:
         Draw();
     }
 
-    void TearDown() override { GLTestFixture::TearDown(); }
+    // The screen kept for review shows where the test left the GUI, drawn once more; a test that left no
+    // collection keeps the frame it drew last.
+    void TearDown() override {
+        if (mwin_ && mwin_->IsOn() && mwin_->GetDesktop() && mwin_->GetDesktop()->GetFirstCollection()) Draw();
+        GLTestFixture::TearDown();
+    }
 
     void BeforeCloseDown() override {
         if (program_) {
