@@ -261,12 +261,11 @@ char MWin::PopupRenderFullScreenTextEntryMobile() {
     if (!eng_main_device) return 1;
     char began = 0, prepared_2d = 0, depth_was_on = 0;
     PrepareRender(&began, &prepared_2d, &depth_was_on);
-    char blending = 0;
-    int source = 0, destination = 0;
-    eng_main_device->GetBlendingState(&blending, &source, &destination);
-    eng_main_device->EnableBlendingType(0);
-    m_popup_collection->Render();
-    eng_main_device->SetBlendingState(blending, source, destination);
+    {
+        MWinKeepBlending kept;
+        eng_main_device->EnableBlendingType(0);
+        m_popup_collection->Render();
+    }
     FinishRender(began, prepared_2d, depth_was_on);
     return 1;
 }

@@ -101,7 +101,7 @@ void MWinButton::ResetVars() {
     memset(&m_pie, 0, sizeof(m_pie));
     memset(&m_range, 0, sizeof(m_range));
     memset(&m_bound, 0, sizeof(m_bound));
-    memset(m_custom, 0, sizeof(m_custom));
+    m_custom_backs.Clear();
     m_alive = 0;
     m_tag1 = m_tag2 = 0;
     m_interactive = m_active = m_pressed = m_enabled = m_shown = m_on_screen = m_being_edited = 0;
@@ -114,7 +114,7 @@ void MWinButton::ResetVars() {
     m_has_cb = 0;
     m_drag_state = 0;
     m_drag_offset = 0;
-    m_custom_back = m_default_back = 0;
+    m_default_back = 0;
     m_override_state = -1;
     m_left_arrow = m_right_arrow = 0;
     m_key_cb = nullptr;
@@ -506,7 +506,7 @@ void MWinButton::UpdateActualArea() {
     }
     char text_margin_factor = (m_type == MWIN_BUTTON_PUSH || m_type == MWIN_BUTTON_STATIC ||
                                m_type == MWIN_BUTTON_HORZ_SCROLLBAR) &&
-                              (m_texbut_num >= 0 || m_custom_back);
+                              (m_texbut_num >= 0 || m_custom_backs.IsOn());
     if (l) m_text_margin = text_margin_factor ? l->text_margin_factor * m_orig.width + l->text_margin : l->text_margin;
     m_on_screen = !(m_actual.y + m_actual.height < 0 || m_actual.y > MWIN_VIRTUAL_HEIGHT ||
                     m_actual.x + m_actual.width < 0 || m_actual.x > MWIN_VIRTUAL_WIDTH);
@@ -764,7 +764,8 @@ char MWinButton::SetBackTexButToTexBut(const char* id) {
         SetBackTexButToNone();
         return 1;
     }
-    ClearCustomBack();
+    DestroyCustomTexBut();
+    m_custom_backs.TurnOff();
     m_default_back = 0;
     MWinCopyID(m_texbut_id, id);
     MWinTextures* t = m_mwin ? m_mwin->GetTextures() : nullptr;
@@ -774,7 +775,8 @@ char MWinButton::SetBackTexButToTexBut(const char* id) {
 }
 
 void MWinButton::SetBackTexButToDefault() {
-    ClearCustomBack();
+    DestroyCustomTexBut();
+    m_custom_backs.TurnOff();
     m_default_back = 1;
     MWinCopyID(m_texbut_id, mwt_default_id);
     MWinTextures* t = m_mwin ? m_mwin->GetTextures() : nullptr;
@@ -783,45 +785,23 @@ void MWinButton::SetBackTexButToDefault() {
 }
 
 void MWinButton::SetBackTexButToNone() {
-    ClearCustomBack();
+    DestroyCustomTexBut();
+    m_custom_backs.TurnOff();
     m_default_back = 0;
     MWinCopyID(m_texbut_id, mwt_none_id);
     m_texbut_num = -1;
     UpdateActualArea();
 }
 
-void MWinButton::ClearCustomBack() {
-    DestroyCustomTexBut();
-    m_custom_back = 0;
-}
-
 char MWinButton::SetBackTexButToCustom(int state, const char* file, char load_flag1, char load_flag2,
                                        char draw_flag, float lu, float tv, float ru, float bv, float r, float g,
                                        float b, float a) {
-    m_custom_back = 0;
     m_default_back = 0;
     m_texbut_num = -1;
     MWinCopyID(m_texbut_id, mwt_none_id);
-    DestroyCustomTexBut();
-    if (!file || !file[0]) return 1;
-    if (strnlen(file, MWIN_FILENAME_SIZE) >= MWIN_FILENAME_SIZE) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Invalid filename");
-        return 0;
-    }
-    if (state < 0 || state >= MWIN_NUM_TEXTURE_STATES) state = MWIN_TS_NORMAL;
-    MWinCustomBack& c = m_custom[state];
-    memset(&c, 0, sizeof(c));
-    c.load_flag1 = load_flag1;
-    c.load_flag2 = load_flag2;
-    c.draw_flag = draw_flag;
-    strcpy(c.file, file);
-    c.tc = _TexCoords{lu, tv, ru, bv};
-    c.colour[0] = r;
-    c.colour[1] = g;
-    c.colour[2] = b;
-    c.colour[3] = a;
-    m_custom_back = 1;
-    return CreateCustomTexBut();
+    const float colour[4] = {r, g, b, a};
+    return m_custom_backs.SetFile(state, file, load_flag1, load_flag2, draw_flag, _TexCoords{lu, tv, ru, bv}, colour,
+                                  m_mwin ? m_mwin->GetTextureFileKind() : ENG_TEXTURE_FILE_EXT_UNKNOWN);
 }
 
 char MWinButton::SetBackTexButToCustom(const char* file, char load_flag1, char load_flag2, char draw_flag, float lu,
@@ -839,24 +819,11 @@ char MWinButton::SetBackTexButToCustom(const char* file) {
 
 char MWinButton::SetBackTexButToCustomTexP(int state, EngTexture* texture, char draw_flag, float lu, float tv,
                                            float ru, float bv, float r, float g, float b, float a) {
-    m_custom_back = 0;
     m_default_back = 0;
     m_texbut_num = -1;
     MWinCopyID(m_texbut_id, mwt_none_id);
-    DestroyCustomTexBut();
-    if (!texture) return 1;
-    if (state < 0 || state >= MWIN_NUM_TEXTURE_STATES) state = MWIN_TS_NORMAL;
-    MWinCustomBack& c = m_custom[state];
-    memset(&c, 0, sizeof(c));
-    c.given = texture;
-    c.draw_flag = draw_flag;
-    c.tc = _TexCoords{lu, tv, ru, bv};
-    c.colour[0] = r;
-    c.colour[1] = g;
-    c.colour[2] = b;
-    c.colour[3] = a;
-    m_custom_back = 1;
-    return 1;
+    const float colour[4] = {r, g, b, a};
+    return m_custom_backs.SetGiven(state, texture, draw_flag, _TexCoords{lu, tv, ru, bv}, colour);
 }
 
 char MWinButton::SetBackTexButToCustomTexP(EngTexture* texture) {
@@ -864,36 +831,13 @@ char MWinButton::SetBackTexButToCustomTexP(EngTexture* texture) {
 }
 
 const char* MWinButton::GetBackCustomTexButFilename() const {
-    return m_custom_back ? m_custom[MWIN_TS_NORMAL].file : nullptr;
+    return m_custom_backs.GetNormalFile();
 }
 
 char MWinButton::CreateCustomTexBut() {
-    if (!m_custom_back) return 1;
-    for (int s = 0; s < MWIN_NUM_TEXTURE_STATES; s++) {
-        MWinCustomBack& c = m_custom[s];
-        if (!c.file[0] || c.loaded) continue;
-        c.loaded = new (std::nothrow) EngTexture();
-        if (!c.loaded) {
-            DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_OMEM);
-            m_custom_back = 0;
-            return 0;
-        }
-        if (!c.loaded->LoadFromFileUsingExt(c.file, c.load_flag1, c.load_flag2, m_mwin->GetTextureFileKind(), 0)) {
-            DebugErrorAlt(__PRETTY_FUNCTION__, "Could not load custom texture state %d <%s>", s, c.file);
-            DestroyCustomTexBut();
-            m_custom_back = 0;
-            return 0;
-        }
-    }
-    return 1;
+    return m_custom_backs.Load(m_mwin ? m_mwin->GetTextureFileKind() : ENG_TEXTURE_FILE_EXT_UNKNOWN);
 }
 
 void MWinButton::DestroyCustomTexBut() {
-    for (MWinCustomBack& c : m_custom) {
-        if (c.loaded) {
-            c.loaded->Destroy();
-            delete c.loaded;
-            c.loaded = nullptr;
-        }
-    }
+    m_custom_backs.Release();
 }

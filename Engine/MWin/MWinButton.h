@@ -3,6 +3,7 @@
 // the virtual operations the composite controls override.
 #pragma once
 
+#include "MWinCustomBack.h"
 #include "MWinSettings.h"
 #include "MWinTypes.h"
 
@@ -34,17 +35,6 @@ typedef struct _MWinBoundVar {
     int int_mult;
     float float_mult;
 } MWinBoundVar;
-
-typedef struct _MWinCustomBack {
-    char load_flag1;
-    char load_flag2;
-    char draw_flag;
-    char file[MWIN_FILENAME_SIZE];
-    _TexCoords tc;
-    float colour[4];
-    EngTexture* loaded;
-    EngTexture* given;
-} MWinCustomBack;
 
 typedef struct _MWinTextEditBlock {
     char blink;
@@ -635,7 +625,8 @@ protected:
     const char* ItemText(int item, MWinItemTextCB cb, const char** strings, char token_mode) const;
     // Registers a bound variable after the common checks; 0 for a zero multiplier.
     char BindVariable(MWinBoundKind kind, void* p, void* p2, int int_mult, float float_mult, char check_mult);
-    void ClearCustomBack();
+    // Binds a number edit to an int of the given width and shows its value.
+    char TextEditRegisterNumber(MWinBoundKind kind, void* var, int size);
     char LoadCustomStates();
 
     // Liveness tag.
@@ -670,9 +661,8 @@ protected:
     int m_drag_state;
     float m_drag_offset;
     // Custom background.
-    char m_custom_back;
     char m_default_back;
-    MWinCustomBack m_custom[MWIN_NUM_TEXTURE_STATES];
+    MWinCustomBacks m_custom_backs;
     int m_override_state;
     char m_left_arrow, m_right_arrow;
     MWinButtonKeyDownCB m_key_cb;

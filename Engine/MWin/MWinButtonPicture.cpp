@@ -12,6 +12,7 @@
 #include "EngTriangleList.h"
 #include "MWin.h"
 #include "MWinButton.h"
+#include "MWinUtils.h"
 
 namespace {
 
@@ -98,22 +99,17 @@ char MWinButton::PictureDraw() {
         area.height -= m_picture.borders[1] + m_picture.borders[3];
     }
     if (m_picture.attachment == 2 && m_picture.picture) {
-        char blending = 0;
-        int source = 0, destination = 0;
-        eng_main_device->GetBlendingState(&blending, &source, &destination);
+        MWinKeepBlending kept;
         m_picture.picture->SetDrawArea(&area);
         if (m_colour_state) {
             m_picture.picture->DrawWithAlpha(m_colour.a);
         } else {
             m_picture.picture->Draw();
         }
-        eng_main_device->SetBlendingState(blending, source, destination);
         return 1;
     }
     if (!m_picture.texture) return 0;
-    char blending = 0;
-    int source = 0, destination = 0;
-    eng_main_device->GetBlendingState(&blending, &source, &destination);
+    MWinKeepBlending kept;
     int type = m_picture.attachment - 4;
     if (type < 0) {
         eng_main_device->DisableBlending();
@@ -129,7 +125,6 @@ char MWinButton::PictureDraw() {
     } else {
         t->DrawPartWithColour(0, 0, 1, 1, &c);
     }
-    eng_main_device->SetBlendingState(blending, source, destination);
     return 1;
 }
 
@@ -218,19 +213,13 @@ void MWinButton::PieUpdatePositions() {
 void MWinButton::PieRenderButton(MWinTextureState) {
     if (!eng_main_device || !m_mwin) return;
     const MWinSettings* s = m_mwin->GetSettings();
-    char blending = 0;
-    int source = 0, destination = 0;
-    char changed = s->pie_blending_type >= 0;
-    if (changed) {
-        eng_main_device->GetBlendingState(&blending, &source, &destination);
-        eng_main_device->EnableBlendingType(s->pie_blending_type);
-    }
+    MWinKeepBlending kept;
+    if (s->pie_blending_type >= 0) eng_main_device->EnableBlendingType(s->pie_blending_type);
     if (!m_pie.lists[0]) PieUpdatePositions();
     // Outer disc, inner disc, then the wedge on top.
     for (int i = 2; i >= 0; i--) {
         if (s->pie_draw[i] && m_pie.lists[i]) m_pie.lists[i]->SetupAndDraw();
     }
-    if (changed) eng_main_device->SetBlendingState(blending, source, destination);
 }
 
 void MWinButton::PieDestroyGraphicsObjects() {

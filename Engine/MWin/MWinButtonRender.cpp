@@ -78,26 +78,12 @@ void MWinButton::RenderNormalBack(MWinTextureState state, float x, float y, floa
 void MWinButton::RenderNormalBack(MWinTextureState state, const _Dimension* area) {
     if (!area || !m_mwin) return;
     if (IS_MOBILE() && state == MWIN_TS_HIGHLIGHTED) state = MWIN_TS_NORMAL;
-    if (!m_custom_back) {
+    if (!m_custom_backs.IsOn()) {
         MWinTextures* t = m_mwin->GetTextures();
         if (t && m_texbut_num >= 0) t->DrawTextureButton(m_texbut_num, state, area, GetTint());
         return;
     }
-    const MWinCustomBack* c = &m_custom[MWIN_TS_NORMAL];
-    if (state >= 0 && state < MWIN_NUM_TEXTURE_STATES && (m_custom[state].file[0] || m_custom[state].given)) {
-        c = &m_custom[state];
-    }
-    EngTexture* texture = c->file[0] ? c->loaded : c->given;
-    if (!texture || !texture->IsOk()) return;
-    _ColourRGBA colour = {c->colour[0], c->colour[1], c->colour[2], c->colour[3]};
-    if (m_colour_state) {
-        colour.r *= m_colour.r;
-        colour.g *= m_colour.g;
-        colour.b *= m_colour.b;
-        colour.a *= m_colour.a;
-    }
-    texture->PositionRatioed(area->x, area->y, area->width, area->height);
-    texture->DrawPartWithColour(c->tc.left_u, c->tc.top_v, c->tc.right_u, c->tc.bottom_v, &colour);
+    m_custom_backs.Draw(state, area, m_colour_state ? &m_colour : nullptr);
 }
 
 void MWinButton::RenderText(MWinTextureState state) {

@@ -98,28 +98,40 @@ char MWinButton::TextEditRegisterStringVariable(char* buffer, int size) {
     return 1;
 }
 
-char MWinButton::TextEditRegisterIntVariable(int* var, int size) {
+namespace {
+
+// The bound value of a number edit as an int, whatever its width.
+int BoundNumber(MWinBoundKind kind, const void* var) {
+    switch (kind) {
+        case MWIN_BOUND_INT16:
+            return *(const short*)var;
+        case MWIN_BOUND_UINT16:
+            return *(const unsigned short*)var;
+        default:
+            return *(const int*)var;
+    }
+}
+
+}  // namespace
+
+char MWinButton::TextEditRegisterNumber(MWinBoundKind kind, void* var, int size) {
     if (!var) return 0;
-    BindVariable(MWIN_BOUND_INT, var, nullptr, 1, 1, 0);
+    BindVariable(kind, var, nullptr, 1, 1, 0);
     TextEditSetLength(size - 1);
-    TextEditSetNumber(*var);
+    TextEditSetNumber(BoundNumber(kind, var));
     return 1;
+}
+
+char MWinButton::TextEditRegisterIntVariable(int* var, int size) {
+    return TextEditRegisterNumber(MWIN_BOUND_INT, var, size);
 }
 
 char MWinButton::TextEditRegisterInt16Variable(short* var, int size) {
-    if (!var) return 0;
-    BindVariable(MWIN_BOUND_INT16, var, nullptr, 1, 1, 0);
-    TextEditSetLength(size - 1);
-    TextEditSetNumber(*var);
-    return 1;
+    return TextEditRegisterNumber(MWIN_BOUND_INT16, var, size);
 }
 
 char MWinButton::TextEditRegisterUInt16Variable(unsigned short* var, int size) {
-    if (!var) return 0;
-    BindVariable(MWIN_BOUND_UINT16, var, nullptr, 1, 1, 0);
-    TextEditSetLength(size - 1);
-    TextEditSetNumber(*var);
-    return 1;
+    return TextEditRegisterNumber(MWIN_BOUND_UINT16, var, size);
 }
 
 void MWinButton::TextEditHideLetters() {

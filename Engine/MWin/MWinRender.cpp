@@ -13,6 +13,7 @@
 #include "EngWindowGlobals.h"
 #include "MWin.h"
 #include "MWinDesktop.h"
+#include "MWinUtils.h"
 
 char MWin::SetClearMethod(MWinClearMethod method, const char* file) {
     if (method < 0 || method > MWIN_CLEAR_BACKGROUND_IMAGE) {
@@ -106,12 +107,11 @@ void MWin::RenderMain() {
     } else {
         depth_was_on = eng_main_device->TurnOffDepthBufferIfNeeded();
     }
-    char blending = 0;
-    int source = 0, destination = 0;
-    eng_main_device->GetBlendingState(&blending, &source, &destination);
-    eng_main_device->EnableBlendingType(0);
-    m_desktop->RenderAllExceptPopupCollection();
-    eng_main_device->SetBlendingState(blending, source, destination);
+    {
+        MWinKeepBlending kept;
+        eng_main_device->EnableBlendingType(0);
+        m_desktop->RenderAllExceptPopupCollection();
+    }
     FinishRender(began, prepared_2d, depth_was_on);
 }
 
@@ -120,12 +120,12 @@ char MWin::RenderPopups() {
     if (EngLayoutsIsMobile(m_layout) && PopupRenderFullScreenTextEntryMobile()) return 1;
     char began = 0, prepared_2d = 0, depth_was_on = 0;
     PrepareRender(&began, &prepared_2d, &depth_was_on);
-    char blending = 0;
-    int source = 0, destination = 0;
-    eng_main_device->GetBlendingState(&blending, &source, &destination);
-    eng_main_device->EnableBlendingType(0);
-    char drew = m_desktop->RenderPopupCollection();
-    eng_main_device->SetBlendingState(blending, source, destination);
+    char drew = 0;
+    {
+        MWinKeepBlending kept;
+        eng_main_device->EnableBlendingType(0);
+        drew = m_desktop->RenderPopupCollection();
+    }
     FinishRender(began, prepared_2d, depth_was_on);
     return drew;
 }

@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "EngDebug.h"
+#include "EngDevice.h"
+#include "EngMain.h"
 #include "EngWindowGlobals.h"
 #include "MWinButton.h"
 
@@ -76,32 +78,31 @@ char MWinIsPointInArea(const _Dimension* area, const _Dimension* offset, float p
     return (px >= x && px < x + area->width && py >= y && py < y + area->height) ? 1 : 0;
 }
 
-MWinButton* MWinGetNextButton(MWinButton* button, int n) {
+namespace {
+
+// n buttons on from a button, forward or back in its window's list.
+MWinButton* StepButtons(const char* caller, MWinButton* button, int n, char forward) {
     if (!button) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "No button");
+        DebugErrorAlt(caller, "No button");
         return nullptr;
     }
     if (n < 0) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Bad num ahead number");
+        DebugErrorAlt(caller, "Bad num ahead number");
         return nullptr;
     }
-    for (int i = 0; i < n && button; i++) button = button->GetNext();
-    if (!button) DebugErrorAlt(__PRETTY_FUNCTION__, "Next button not found");
+    for (int i = 0; i < n && button; i++) button = forward ? button->GetNext() : button->GetPrev();
+    if (!button) DebugErrorAlt(caller, forward ? "Next button not found" : "Prev button not found");
     return button;
 }
 
+}  // namespace
+
+MWinButton* MWinGetNextButton(MWinButton* button, int n) {
+    return StepButtons(__PRETTY_FUNCTION__, button, n, 1);
+}
+
 MWinButton* MWinGetPrevButton(MWinButton* button, int n) {
-    if (!button) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "No button");
-        return nullptr;
-    }
-    if (n < 0) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Bad num ahead number");
-        return nullptr;
-    }
-    for (int i = 0; i < n && button; i++) button = button->GetPrev();
-    if (!button) DebugErrorAlt(__PRETTY_FUNCTION__, "Prev button not found");
-    return button;
+    return StepButtons(__PRETTY_FUNCTION__, button, n, 0);
 }
 
 float MWinApplyWidescreenRatioToXPos(float x, float w) {
@@ -114,4 +115,14 @@ float MWinApplyNarrowscreenRatioToYPos(float y, float h) {
     float r = eng_main_window_y_narrowscreen_ratio;
     if (r == 1.0f) return y;
     return y + (h - r * h) / 2;
+}
+
+MWinKeepBlending::MWinKeepBlending() : m_kept(0), m_blending(0), m_source(0), m_destination(0) {
+    if (!eng_main_device) return;
+    eng_main_device->GetBlendingState(&m_blending, &m_source, &m_destination);
+    m_kept = 1;
+}
+
+MWinKeepBlending::~MWinKeepBlending() {
+    if (m_kept && eng_main_device) eng_main_device->SetBlendingState(m_blending, m_source, m_destination);
 }

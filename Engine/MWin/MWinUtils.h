@@ -22,3 +22,18 @@ MWinButton* MWinGetPrevButton(MWinButton* button, int n);
 // x + (w - r w) / 2 with r the wide-screen ratio (x itself when r is 1); the y form uses the narrow-screen ratio.
 float MWinApplyWidescreenRatioToXPos(float x, float w);
 float MWinApplyNarrowscreenRatioToYPos(float y, float h);
+
+// Keeps the drawing device's blending state from its construction and puts it back when it goes (nothing without
+// a device).
+class MWinKeepBlending {
+public:
+    MWinKeepBlending();
+    ~MWinKeepBlending();
+    MWinKeepBlending(const MWinKeepBlending&) = delete;
+    MWinKeepBlending& operator=(const MWinKeepBlending&) = delete;
+
+private:
+    char m_kept;
+    char m_blending;
+    int m_source, m_destination;
+};

@@ -34,7 +34,6 @@ MWinWindow::MWinWindow(MWin* mwin, const char* id, MWinCollection* collection, c
       m_drag_mouse_y(0),
       m_drag_win_x(0),
       m_drag_win_y(0),
-      m_custom_back_on(0),
       m_key_cb(nullptr),
       m_context(nullptr),
       m_hide_cb(nullptr),
@@ -65,7 +64,6 @@ MWinWindow::MWinWindow(MWin* mwin, const char* id, MWinCollection* collection, c
       m_scrolling(0),
       m_crop_margins(1) {
     DebugAssert(mwin != nullptr, "MWinWindow::MWinWindow", "No mw");
-    memset(m_custom, 0, sizeof(m_custom));
     memset(m_scroll, 0, sizeof(m_scroll));
     m_scroll[0].share = m_scroll[1].share = 1;
     m_scroll_offset = _Dimension{0, 0, 0, 0};
@@ -133,7 +131,7 @@ MWinWindow::~MWinWindow() {
     delete m_hide;
     delete m_extra;
     m_hide = m_extra = nullptr;
-    FreeCustomBack();
+    m_custom_backs.Release();
 }
 
 MWinButton* MWinWindow::AddNewButton(MWinButton* button) {
@@ -298,14 +296,12 @@ char MWinWindow::SetBackTexButToTexBut(const char* id) {
 }
 
 void MWinWindow::SetBackTexButToDefault() {
-    FreeCustomBack();
-    m_custom_back_on = 0;
+    m_custom_backs.Clear();
     SetBackTexButToTexBut(mwt_default_id);
 }
 
 void MWinWindow::SetBackTexButToNone() {
-    FreeCustomBack();
-    m_custom_back_on = 0;
+    m_custom_backs.Clear();
     SetBackTexButToTexBut(mwt_none_id);
 }
 
@@ -712,7 +708,7 @@ char MWinWindow::RemoveAllButtonsAfterButton(MWinButton* button) {
 }
 
 char MWinWindow::CreateGraphicsObjects() {
-    char ok = LoadCustomBack();
+    char ok = m_custom_backs.Load(m_mwin->GetTextureFileKind());
     for (MWinButton* b = m_first; b; b = b->GetNext()) {
         if (!b->CreateGraphicsObjects()) ok = 0;
     }
@@ -720,13 +716,7 @@ char MWinWindow::CreateGraphicsObjects() {
 }
 
 void MWinWindow::DestroyGraphicsObjects() {
-    for (int s = 0; s < MWIN_NUM_TEXTURE_STATES; s++) {
-        if (m_custom[s].loaded) {
-            m_custom[s].loaded->Destroy();
-            delete m_custom[s].loaded;
-            m_custom[s].loaded = nullptr;
-        }
-    }
+    m_custom_backs.Release();
     for (MWinButton* b = m_first; b; b = b->GetNext()) b->DestroyGraphicsObjects();
 }
 
@@ -773,7 +763,8 @@ void MWinWindow::Render() {
     MWinTextures* t = m_mwin->GetTextures();
     MWinTextureState state = m_active ? MWIN_TS_HIGHLIGHTED : MWIN_TS_NORMAL;
     if (m_info.has_title_bar) RenderTitleBar(state);
-    if (m_back_texbut >= 0) {
+    // The background: the custom pictures when set (they replace the texture button), else the texture button.
+    if (m_back_texbut >= 0 || m_custom_backs.IsOn()) {
         _Dimension back = m_actual;
         MWinLayoutSettings* l = GetScreenLayout();
         if (m_scrolling && m_extra_h > 0 && l) {
@@ -781,7 +772,11 @@ void MWinWindow::Render() {
         } else if (m_scrolling && m_extra_w > 0 && l) {
             back.height -= l->horz_scroll_bar_height;
         }
-        t->DrawTextureButton(m_back_texbut, state, &back, GetTint());
+        if (m_custom_backs.IsOn()) {
+            m_custom_backs.Draw(state, &back, GetTint());
+        } else {
+            t->DrawTextureButton(m_back_texbut, state, &back, GetTint());
+        }
     }
     if (m_scrolling) RenderScrollBars();
     for (MWinButton* b = m_first; b; b = b->GetNext()) {

@@ -221,8 +221,6 @@ private:
     void RenderScrollBars();
     char TabToNextButton(char backwards);
     void SetTexButNum(int* num, char* id_field, const char* id, int std_num, char* result);
-    void FreeCustomBack();
-    char LoadCustomBack();
     // Shift every shown button of the list by (dx, dy) and place it again.
     void MoveButtons(MWinButton** buttons, int n, float dx, float dy);
     void SpaceButtons(MWinButton** buttons, int n, char horz, char vert);
@@ -236,8 +234,7 @@ private:
     char m_shown;
     char m_dragged;
     float m_drag_mouse_x, m_drag_mouse_y, m_drag_win_x, m_drag_win_y;
-    char m_custom_back_on;
-    MWinCustomBack m_custom[MWIN_NUM_TEXTURE_STATES];
+    MWinCustomBacks m_custom_backs;
     MWinWindowKeyDownCB m_key_cb;
     void* m_context;
     MWinScrollRecord m_scroll[2];

@@ -231,17 +231,27 @@ void MWinWindow::CenterAllShownButtons(char horz, char vert) {
     MoveButtons(shown, n, dx, dy);
 }
 
-void MWinWindow::CenterGroupOfButtons(MWinButton** buttons, char horz, char vert) {
+namespace {
+
+// The shown buttons of a null-ended group, at most max of them; -1 (reported by the caller's name) for no group.
+int CollectShownOfGroup(const char* caller, MWinButton** buttons, MWinButton** shown, int max) {
     if (!buttons) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "No buttons");
-        return;
+        DebugErrorAlt(caller, "No buttons");
+        return -1;
     }
-    MWinButton* shown[512];
     int n = 0;
-    for (int i = 0; buttons[i] && n < 512; i++) {
+    for (int i = 0; buttons[i] && n < max; i++) {
         if (buttons[i]->IsShown()) shown[n++] = buttons[i];
     }
-    if (n == 0) return;
+    return n;
+}
+
+}  // namespace
+
+void MWinWindow::CenterGroupOfButtons(MWinButton** buttons, char horz, char vert) {
+    MWinButton* shown[512];
+    int n = CollectShownOfGroup(__PRETTY_FUNCTION__, buttons, shown, 512);
+    if (n <= 0) return;
     _Dimension box = BoxOf(shown, n);
     float target_y = m_placed.height / 2;
     MWinLayoutSettings* l = GetScreenLayout();
@@ -278,16 +288,9 @@ void MWinWindow::SpaceAllShownButtons(char horz, char vert) {
 }
 
 void MWinWindow::SpaceGroupOfButtons(MWinButton** buttons, char horz, char vert) {
-    if (!buttons) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "No buttons");
-        return;
-    }
     MWinButton* shown[512];
-    int n = 0;
-    for (int i = 0; buttons[i] && n < 512; i++) {
-        if (buttons[i]->IsShown()) shown[n++] = buttons[i];
-    }
-    SpaceButtons(shown, n, horz, vert);
+    int n = CollectShownOfGroup(__PRETTY_FUNCTION__, buttons, shown, 512);
+    if (n > 0) SpaceButtons(shown, n, horz, vert);
 }
 
 char MWinWindow::CopyFromOtherWindow(MWinWindow* other, char) {
@@ -297,12 +300,7 @@ char MWinWindow::CopyFromOtherWindow(MWinWindow* other, char) {
     }
     m_active = other->m_active;
     m_shown = other->m_shown;
-    m_custom_back_on = other->m_custom_back_on;
-    for (int s = 0; s < MWIN_NUM_TEXTURE_STATES; s++) {
-        MWinCustomBack c = other->m_custom[s];
-        c.loaded = m_custom[s].loaded;
-        m_custom[s] = c;
-    }
+    m_custom_backs.CopySettingsFrom(other->m_custom_backs);
     memcpy(m_id, other->m_id, sizeof(m_id));
     m_info = other->m_info;
     m_placed = other->m_placed;
@@ -328,57 +326,13 @@ char MWinWindow::CopyFromOtherWindow(MWinWindow* other, char) {
     return 1;
 }
 
-void MWinWindow::FreeCustomBack() {
-    for (MWinCustomBack& c : m_custom) {
-        if (c.loaded) {
-            c.loaded->Destroy();
-            delete c.loaded;
-            c.loaded = nullptr;
-        }
-    }
-}
-
-char MWinWindow::LoadCustomBack() {
-    if (!m_custom_back_on) return 1;
-    for (int s = 0; s < MWIN_NUM_TEXTURE_STATES; s++) {
-        MWinCustomBack& c = m_custom[s];
-        if (!c.file[0] || c.loaded) continue;
-        c.loaded = new (std::nothrow) EngTexture();
-        if (!c.loaded || !c.loaded->LoadFromFileUsingExt(c.file, c.load_flag1, c.load_flag2,
-                                                         m_mwin->GetTextureFileKind(), 0)) {
-            DebugErrorAlt(__PRETTY_FUNCTION__, "Could not load custom texture state %d <%s>", s, c.file);
-            m_custom_back_on = 0;
-            FreeCustomBack();
-            return 0;
-        }
-    }
-    return 1;
-}
-
 char MWinWindow::SetBackTexButToCustom(int state, const char* file, char want_alpha, char alpha_type, char third,
                                        float lu, float tv, float ru, float bv, float r, float g, float b, float a) {
-    m_custom_back_on = 0;
+    m_custom_backs.TurnOff();
     SetBackTexButToTexBut(mwt_none_id);
-    FreeCustomBack();
-    if (!file || !file[0]) return 1;
-    if (strnlen(file, MWIN_FILENAME_SIZE) >= MWIN_FILENAME_SIZE) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Invalid filename");
-        return 0;
-    }
-    if (state < 0 || state >= MWIN_NUM_TEXTURE_STATES) state = MWIN_TS_NORMAL;
-    MWinCustomBack& c = m_custom[state];
-    memset(&c, 0, sizeof(c));
-    c.load_flag1 = want_alpha;
-    c.load_flag2 = alpha_type;
-    c.draw_flag = third;
-    strcpy(c.file, file);
-    c.tc = _TexCoords{lu, tv, ru, bv};
-    c.colour[0] = r;
-    c.colour[1] = g;
-    c.colour[2] = b;
-    c.colour[3] = a;
-    m_custom_back_on = 1;
-    return LoadCustomBack();
+    const float colour[4] = {r, g, b, a};
+    return m_custom_backs.SetFile(state, file, want_alpha, alpha_type, third, _TexCoords{lu, tv, ru, bv}, colour,
+                                  m_mwin->GetTextureFileKind());
 }
 
 char MWinWindow::SetBackTexButToCustom(const char* file, char want_alpha, char alpha_type, char third, float lu,
@@ -396,22 +350,10 @@ char MWinWindow::SetBackTexButToCustom(const char* file) {
 
 char MWinWindow::SetBackTexButToCustomTexP(int state, EngTexture* texture, char third, float lu, float tv, float ru,
                                            float bv, float r, float g, float b, float a) {
-    m_custom_back_on = 0;
+    m_custom_backs.TurnOff();
     SetBackTexButToTexBut(mwt_none_id);
-    FreeCustomBack();
-    if (!texture) return 1;
-    if (state < 0 || state >= MWIN_NUM_TEXTURE_STATES) state = MWIN_TS_NORMAL;
-    MWinCustomBack& c = m_custom[state];
-    memset(&c, 0, sizeof(c));
-    c.given = texture;
-    c.draw_flag = third;
-    c.tc = _TexCoords{lu, tv, ru, bv};
-    c.colour[0] = r;
-    c.colour[1] = g;
-    c.colour[2] = b;
-    c.colour[3] = a;
-    m_custom_back_on = 1;
-    return 1;
+    const float colour[4] = {r, g, b, a};
+    return m_custom_backs.SetGiven(state, texture, third, _TexCoords{lu, tv, ru, bv}, colour);
 }
 
 char MWinWindow::SetBackTexButToCustomTexP(EngTexture* texture) {
@@ -419,5 +361,5 @@ char MWinWindow::SetBackTexButToCustomTexP(EngTexture* texture) {
 }
 
 const char* MWinWindow::GetBackCustomTexButFilename() const {
-    return m_custom_back_on ? m_custom[MWIN_TS_NORMAL].file : nullptr;
+    return m_custom_backs.GetNormalFile();
 }

@@ -241,4 +241,54 @@ TEST_F(ButtonTest, DisabledButtonsAreNoTabStopsAndTakeNoPress) {
     EXPECT_EQ(MWIN_TS_HIGHLIGHTED, b->GetRenderState());
 }
 
+// The inner half of a standard texture button's cell in the test skin's picture: 16 x 16 cells of 32 texels,
+// the four states of button n in cells 4n to 4n + 3.
+void SkinCell(int std_num, int state, float* lu, float* tv, float* ru, float* bv) {
+    int cell = 4 * std_num + state;
+    float x = (float)(cell % 16) * 32, y = (float)(cell / 16) * 32;
+    *lu = (x + 8) / 512;
+    *ru = (x + 24) / 512;
+    *tv = (y + 8) / 512;
+    *bv = (y + 24) / 512;
+}
+
+TEST_F(ButtonTest, CustomBackPicturesReplaceTheTextureButton) {
+    const std::string skin = TestSkinPicturePath();
+    float lu, tv, ru, bv;
+    // The window: one picture for the normal state, also drawn while the window is active.
+    SkinCell(MWIN_STD_CHOICE, MWIN_TS_PRESSED, &lu, &tv, &ru, &bv);
+    ASSERT_EQ(1, window_->SetBackTexButToCustom(-1, skin.c_str(), 0, 0, 0, lu, tv, ru, bv, 1, 1, 1, 1));
+    EXPECT_STREQ(skin.c_str(), window_->GetBackCustomTexButFilename());
+    // The button: black when normal, the check box's look under the cursor.
+    MWinButton* b = window_->AddButton("B", MWIN_BUTTON_PUSH, mwt_default_id, "", 20, 20, 120, 40);
+    SkinCell(MWIN_STD_BLACK, MWIN_TS_NORMAL, &lu, &tv, &ru, &bv);
+    ASSERT_EQ(1, b->SetBackTexButToCustom(MWIN_TS_NORMAL, skin.c_str(), 0, 0, 0, lu, tv, ru, bv, 1, 1, 1, 1));
+    Draw();
+    EXPECT_TRUE(PixelIs(100 + 300, 80 + 200, TestSkinCentre(MWIN_STD_CHOICE, MWIN_TS_PRESSED), 12));
+    EXPECT_TRUE(PixelIs(100 + 80, 80 + 40, TestSkinCentre(MWIN_STD_BLACK, MWIN_TS_NORMAL), 12));
+    // A second state's picture joins the first: it is drawn while the cursor is over the button.
+    SkinCell(MWIN_STD_CHECK_BUTTON, MWIN_TS_HIGHLIGHTED, &lu, &tv, &ru, &bv);
+    ASSERT_EQ(1, b->SetBackTexButToCustom(MWIN_TS_HIGHLIGHTED, skin.c_str(), 0, 0, 0, lu, tv, ru, bv, 1, 1, 1, 1));
+    Draw();
+    EXPECT_TRUE(PixelIs(100 + 80, 80 + 40, TestSkinCentre(MWIN_STD_BLACK, MWIN_TS_NORMAL), 12));
+    MoveTo(100 + 80, 80 + 40);
+    MoveTo(100 + 80, 80 + 40);
+    ASSERT_EQ(MWIN_TS_HIGHLIGHTED, b->GetRenderState());
+    Draw();
+    EXPECT_TRUE(PixelIs(100 + 80, 80 + 40, TestSkinCentre(MWIN_STD_CHECK_BUTTON, MWIN_TS_HIGHLIGHTED), 12));
+    MoveTo(5, 5);
+    // Refusals: a name too long, a picture that cannot be loaded (the texture button stays none).
+    ResetLogForTest();
+    EXPECT_EQ(0, b->SetBackTexButToCustom(std::string(300, 'x').c_str()));
+    EXPECT_TRUE(LogContains("Invalid filename"));
+    EXPECT_EQ(0, b->SetBackTexButToCustom("no_such_picture.png"));
+    EXPECT_TRUE(LogContains("Could not load custom texture state 0 <no_such_picture.png>"));
+    EXPECT_EQ(nullptr, b->GetBackCustomTexButFilename());
+    EXPECT_EQ(0, b->HasBackTex());
+    // The default look comes back.
+    b->SetBackTexButToDefault();
+    Draw();
+    EXPECT_TRUE(PixelIs(100 + 80, 80 + 40, TestSkinCentre(MWIN_STD_PUSH_BUTTON, MWIN_TS_NORMAL), 16));
+}
+
 }  // namespace

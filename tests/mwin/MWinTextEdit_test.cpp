@@ -121,6 +121,39 @@ TEST_F(TextEditTest, EscapeKeepsTheTextAndWritesTheVariable) {
     EXPECT_STREQ("", small);
 }
 
+// Number edits bound to 16-bit variables show the value at binding and write the typed number back in the
+// variable's own width (a number too large for it wraps as the conversion to that width does).
+TEST_F(TextEditTest, SixteenBitNumbersShowAndWriteBackTheirValue) {
+    short points = -120;
+    unsigned short games = 65000;
+    MWinButton* p = Edit("PTS", 20, MWIN_TEXT_EDIT_NUMBER, 8);
+    MWinButton* g = Edit("GAMES", 80, MWIN_TEXT_EDIT_NUMBER, 8);
+    ASSERT_EQ(1, p->TextEditRegisterInt16Variable(&points, 7));
+    ASSERT_EQ(1, g->TextEditRegisterUInt16Variable(&games, 7));
+    EXPECT_STREQ("-120", p->GetTextP());
+    EXPECT_STREQ("65000", g->GetTextP());
+    EXPECT_EQ(6, g->TextEditGetLength());
+    const struct {
+        MWinButton* edit;
+        const char* typed;
+        int points, games;
+    } cases[] = {
+        {p, "5", -1205, 65000},
+        {g, "1", -1205, (unsigned short)650001},
+    };
+    for (const auto& c : cases) {
+        const _Dimension* a = c.edit->GetActualArea();
+        // The first click ends any editing elsewhere, the second starts this one.
+        Click(a->x + a->width - 10, a->y + 10);
+        if (!c.edit->TextEditIsTextBeingEdited()) Click(a->x + a->width - 10, a->y + 10);
+        ASSERT_EQ(1, c.edit->TextEditIsTextBeingEdited()) << c.typed;
+        Type(c.typed);
+        Key(ENG_KEY_RETURN);
+        EXPECT_EQ(c.points, points) << c.typed;
+        EXPECT_EQ(c.games, games) << c.typed;
+    }
+}
+
 TEST_F(TextEditTest, CaretBlinksAndIsDrawnWhileEditing) {
     MWinButton* e = Edit("NAME", 20, MWIN_TEXT_EDIT_TEXT, 20);
     e->TextEditSetText("Hello");
