@@ -90,6 +90,20 @@ void Canvas::FillCircle(float cx, float cy, float radius, Rgba colour) {
         [=](float) { return colour; });
 }
 
+void Canvas::FillTriangle(float ax, float ay, float bx, float by, float cx, float cy, Rgba colour) {
+    auto side = [](float px, float py, float x0, float y0, float x1, float y1) {
+        return (x1 - x0) * (py - y0) - (y1 - y0) * (px - x0);
+    };
+    Fill(
+        std::min({ax, bx, cx}), std::min({ay, by, cy}), std::max({ax, bx, cx}), std::max({ay, by, cy}),
+        [=](float px, float py) {
+            float d1 = side(px, py, ax, ay, bx, by), d2 = side(px, py, bx, by, cx, cy), d3 = side(px, py, cx, cy, ax, ay);
+            bool negative = d1 < 0 || d2 < 0 || d3 < 0, positive = d1 > 0 || d2 > 0 || d3 > 0;
+            return !(negative && positive);
+        },
+        [=](float) { return colour; });
+}
+
 void Canvas::StrokeRoundRect(float x0, float y0, float x1, float y1, float r, float w, Rgba colour) {
     float ri = std::max(0.0f, r - w);
     Fill(

@@ -22,6 +22,8 @@ public:
     // The same with a vertical gradient from top to bottom.
     void FillRoundRectGradient(float x0, float y0, float x1, float y1, float radius, Rgba top, Rgba bottom);
     void FillCircle(float cx, float cy, float radius, Rgba colour);
+    // A triangle with its corners in any order.
+    void FillTriangle(float ax, float ay, float bx, float by, float cx, float cy, Rgba colour);
     // A ring of the given width around a rounded rectangle's edge, inside it.
     void StrokeRoundRect(float x0, float y0, float x1, float y1, float radius, float width, Rgba colour);
 
