@@ -26,7 +26,7 @@ set(DAVAVE_LADDER
   "mpaddress|Multi_Engine/MpSystemClasses/Address|eng_core,eng_base"
   "mpstun|Multi_Engine/MpSystemClasses/Stun|eng_base"
   "mpportmap|Multi_Engine/MpSystemClasses/PortMapping|mpaddress,eng_core,eng_base"
-  "modules|Multi_Engine/Modules,Multi_Engine/Accounts/Source|davave_rules,cards_load,cards_render,cards,splash,eng_render,eng_core,eng_base"
+  "modules|Multi_Engine/Modules,Multi_Engine/Accounts/Source|davave_rules,cards_load,cards_render,cards,mwin,splash,eng_sound,eng_render,eng_core,eng_base"
   "resolution|Multi_Engine/Modules/Source/Resolution|platform,updater,eng_render,eng_core,eng_base"
   "davave_game|ALL/Source/Main|modules,mpportmap,mpaddress,resolution,battery,updater,davave_scripts,davave_rules,cards_load,cards_render,cards,platform,misc,splash,mwin,eng_sound,eng_render,eng_core,eng_base"
 )

@@ -39,6 +39,10 @@ public:
     void SetScreens(MWinScreens* screens);
     MWinScreens* GetScreens();
     MWinScreens* GetScreensIfAny() const { return m_screens; }
+    // A screen set going away lets go of the GUI.
+    void ForgetScreens(const MWinScreens* screens) {
+        if (m_screens == screens) m_screens = nullptr;
+    }
     EngTextureFileExt GetTextureFileKind() const { return m_texture_file_kind; }
 
     // The screen set (nothing without one).

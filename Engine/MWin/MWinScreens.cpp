@@ -57,6 +57,7 @@ MWinScreens::MWinScreens(MWin* mwin, char fade) : m_screens(nullptr), m_fade(fad
 
 MWinScreens::~MWinScreens() {
     RemoveAllScreens();
+    if (m_mwin) m_mwin->ForgetScreens(this);
     delete m_screens;
     m_screens = nullptr;
 }

@@ -17,6 +17,8 @@
 #include "MWinDesktop.h"
 #include "MWinScreens.h"
 
+class Game;
+
 class GameGuiFixture : public GLTestFixture {
 protected:
     GameGuiFixture() {
@@ -29,7 +31,7 @@ protected:
         GLTestFixture::SetUp();
         if (HasFatalFailure()) return;
         ResetLogForTest();
-        mwin_ = new MWin(nullptr);
+        mwin_ = new MWin(game_);
         DavaveMWinSetupTexturesAndTexButs(mwin_);
         ASSERT_EQ(1, DavaveMWinSetupFonts(mwin_, 0, 1, "VeraBd.ttf"));
         ASSERT_EQ(1, DavaveMWinSetMWinSettings(mwin_));
@@ -51,7 +53,6 @@ protected:
             program_->on_input = nullptr;
             program_->on_render = nullptr;
         }
-        if (mwin_ && mwin_->GetScreensIfAny()) mwin_->GetScreensIfAny()->End(0);
         delete mwin_;
         mwin_ = nullptr;
     }
@@ -90,5 +91,7 @@ protected:
         return r;
     }
 
+    // The game the GUI serves; a derived fixture sets it before this SetUp.
+    Game* game_ = nullptr;
     MWin* mwin_ = nullptr;
 };

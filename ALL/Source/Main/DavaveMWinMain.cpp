@@ -257,6 +257,8 @@ char DavaveMWinCreateFontApart(int font_num, const char* font_file, EngFont* fon
         return 0;
     }
     if (!font || !font_file || !font_file[0]) return 0;
+    // The control characters 128 to 159 have no letters in the font: not worth a line each.
+    EngFontShowCharWarnings(0);
     EngFontCreationEffects effects = FontEffects();
     font->SetCreationEffects(&effects);
     if (!font->CreateFromFontFile(font_file, 1, 0, 32, 32, 245, nullptr, 0, kFontPlacement[0], kFontPlacement[1],
@@ -284,6 +286,7 @@ char DavaveMWinSetupFonts(MWin* mwin, char load_default_font, char load_main_fon
     }
     if (!load_main_font) return ok;
     if (!main_font_file || !main_font_file[0]) return 0;
+    EngFontShowCharWarnings(0);
     MWinFontParams params;
     memset(&params, 0, sizeof(params));
     params.has_two_channels = 1;

@@ -8,8 +8,11 @@
 #include "EngDebug.h"
 #include "EngFile.h"
 #include "EngMemory.h"
+#include "MWin.h"
 #include "PortMapping.h"
+#include "Resolution.h"
 #include "UserClass.h"
+#include "UserScreens.h"
 #include "UserInfoHooks.h"
 
 namespace {
@@ -18,9 +21,9 @@ const char kGameName[] = "Davave";
 
 }  // namespace
 
-Game::Game(const char* name) : m_user(nullptr), m_mp_game(0) {
+Game::Game(const char* name)
+    : m_user(nullptr), m_mp_game(0), m_saves_display_settings(0), m_mwin(nullptr), m_screens(nullptr) {
     EngSafeStrcpy(m_name, name ? name : "Game", sizeof(m_name));
-    m_last_player[0] = 0;
     UserInfoInstallGameLink();
     m_user = new UserClass(this, kGameName, 1, USER_STORAGE_ENCRYPTED_READ_PLAIN);
     memset(&m_mp_game_vars, 0, sizeof(m_mp_game_vars));
@@ -43,7 +46,7 @@ UserOptions* Game::GetUserOptions() {
 }
 
 void Game::AfterUserLoaded(char, char flag) {
-    // The game's sounds, graphics, awards and screens join here as they are built.
+    // The game's sounds, graphics and awards join here as they are built.
     if (flag) return;
     UserInfo* info = GetUserInfo();
     const float version = m_user->GetGameVersion(info);
@@ -59,6 +62,7 @@ void Game::AfterUserLoaded(char, char flag) {
         EngFree(photo, 0, "Game");
     }
     info->times_loaded++;
+    if (m_mwin) m_mwin->GotoScreen(USER_SCREEN_MAIN_MENU, nullptr);
 }
 
 char Game::SaveUser(char flag) {
@@ -87,7 +91,17 @@ void Game::UserIsBeingUnloaded() {
 }
 
 void Game::SetLastPlayerName(const char* name) {
-    EngSafeStrcpy(m_last_player, name, sizeof(m_last_player));
+    EngSafeStrcpy(resolution.last_player, name ? name : "", sizeof(resolution.last_player));
+    if (m_saves_display_settings) ResolutionSaveSettings();
+}
+
+const char* Game::GetLastPlayerName() const {
+    return resolution.last_player;
+}
+
+void Game::SetGui(MWin* mwin, DavaveScreens* screens) {
+    m_mwin = mwin;
+    m_screens = screens;
 }
 
 void Game::SetSettingUpOrPlayingMultiplayerGameVar(char flag) {

@@ -5,15 +5,12 @@
 #include "MpGameVars.h"
 #include "UserInfo.h"
 
+class DavaveScreens;
+class MWin;
 class UserClass;
 
-enum {
-    GAME_LAST_PLAYER_SIZE = 32
-};
-
 // The hub owns everything the program does after start-up; the screens, the table and the network part join it
-// as they are built. Until the network pre-game screen exists it keeps that screen's network-game settings, and
-// until the display settings exist it keeps their last player's name.
+// as they are built. Until the network pre-game screen exists it keeps that screen's network-game settings.
 class Game {
 public:
     explicit Game(const char* name = nullptr);
@@ -35,9 +32,16 @@ public:
     char SaveUser(char flag);
     // Saves and unloads the player.
     void UserIsBeingUnloaded();
-    // The display settings' last player: set by every save, cleared by every full load.
+    // The display settings' last player: set by every save, cleared by every full load; written to the display
+    // settings' file at once once the program asks for it.
     void SetLastPlayerName(const char* name);
-    const char* GetLastPlayerName() const { return m_last_player; }
+    const char* GetLastPlayerName() const;
+    void SetSavesDisplaySettings(char on) { m_saves_display_settings = on; }
+
+    // The GUI and the screen set the program made for the game (null before).
+    void SetGui(MWin* mwin, DavaveScreens* screens);
+    MWin* GetMWin() const { return m_mwin; }
+    DavaveScreens* GetScreens() const { return m_screens; }
 
     // 1 while a network game is set up or played; a value above 1 is logged and stored as 1.
     void SetSettingUpOrPlayingMultiplayerGameVar(char flag);
@@ -48,5 +52,7 @@ private:
     UserClass* m_user;
     MpGameVars m_mp_game_vars;
     char m_mp_game;
-    char m_last_player[GAME_LAST_PLAYER_SIZE];
+    char m_saves_display_settings;
+    MWin* m_mwin;
+    DavaveScreens* m_screens;
 };

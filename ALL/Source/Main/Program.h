@@ -1,7 +1,12 @@
 // Program.h: the game's program object, derived from the engine's application base class.
 #pragma once
 
+#include "EngFont.h"
 #include "EngProgram.h"
+
+class DavaveScreens;
+class Game;
+class MWin;
 
 class Program final : public EngProgram {
 public:
@@ -25,6 +30,18 @@ public:
     void PreDeviceExitCB() override;
     void ExitCB() override;
 
+    Game* GetGame() const { return m_game; }
+    MWin* GetMWin() const { return m_mwin; }
+
 private:
     char SetupResolution();
+    // The game, its GUI with the skin, font and metrics, and its screen set.
+    char SetupGame();
+    char CreateFont();
+
+    Game* m_game;
+    MWin* m_mwin;
+    DavaveScreens* m_screens;
+    EngFont m_font;
+    char m_screens_started;
 };

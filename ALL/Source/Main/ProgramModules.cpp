@@ -1,12 +1,14 @@
 // ProgramModules.cpp: the game's settings for the player modules and the country module, and its answers to them.
 #include "ProgramModules.h"
 
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
 #include "Countries.h"
 #include "EngDebug.h"
 #include "EngFile.h"
+#include "EngMemory.h"
 #include "EngLayouts.h"
 #include "UserClass.h"
 #include "UserModule.h"
@@ -45,6 +47,17 @@ void Program_DeleteExtraUserFilesCB(const char* name, char reset, void*) {
     }
 }
 
+// Every other picture texture lies in the resource folder (or the picture's own folder) under its own name.
+char Program_PictureFileCB(const char* folder, const char* file, char* result, int result_size) {
+    if (!file || !file[0] || !result || result_size <= 0) return 0;
+    if (folder && folder[0]) {
+        snprintf(result, (size_t)result_size, "%s/%s", folder, file);
+    } else {
+        EngSafeStrcpy(result, file, (size_t)result_size);
+    }
+    return 1;
+}
+
 void ProgramSetupModules(void* program) {
     UserModule settings;
     memset(&settings, 0, sizeof(settings));
@@ -58,5 +71,6 @@ void ProgramSetupModules(void* program) {
     settings.delete_extra_files_context = program;
     settings.title_width_scale = 0.6f;
     ModulesSetup(&settings, Program_GetModulesItemFilenameCB);
+    ModulesSetEngPictureTextureFileOverwriteCB(Program_PictureFileCB);
     CountrySetupModule(kFlagsAtlas, 0, nullptr, nullptr, 0, 0);
 }

@@ -7,3 +7,5 @@ void ProgramSetupModules(void* program);
 const char* Program_GetModulesItemFilenameCB(int item);
 // For a delete (not a reset): the player's ".acc", ".awd" and ".sta" files and its "<name>Avatar.tga".
 void Program_DeleteExtraUserFilesCB(const char* name, char reset, void* context);
+// Every other picture texture: its own name in the picture's folder (or the resource folder).
+char Program_PictureFileCB(const char* folder, const char* file, char* result, int result_size);

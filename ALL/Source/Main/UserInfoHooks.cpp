@@ -8,11 +8,15 @@
 #include "EngDebug.h"
 #include "EngFile.h"
 #include "EngLayouts.h"
+#include "DavaveScreens.h"
 #include "Game.h"
+#include "MWin.h"
 #include "Players.h"
 #include "Rules.h"
 #include "UserClass.h"
 #include "UserGameLink.h"
+#include "UserLoadControl.h"
+#include "UserScreens.h"
 
 void UserInfoSetDefaultOptionsCB(Game*, UserInfo* info) {
     if (!info) {
@@ -84,8 +88,23 @@ void UserInfoInstallGameLink() {
     link.user_is_being_unloaded = [](Game* game) { game->UserIsBeingUnloaded(); };
     link.get_user = [](Game* game) { return game->GetUser(); };
     link.set_last_player = [](Game* game, const char* name) { game->SetLastPlayerName(name); };
-    link.show_notice = [](Game*, const char* title, const char* text, double) {
-        DebugErrorAlt("UserInfoInstallGameLink", "%s: %s", title ? title : "", text ? text : "");
+    link.get_last_player = [](Game* game) { return game->GetLastPlayerName(); };
+    link.goto_screen = [](Game* game, EngUInt32 id, void* argument) {
+        if (!game->GetMWin() || !game->GetMWin()->AreScreensOn()) return (char)0;
+        game->GetMWin()->GotoScreen(id, argument);
+        return (char)1;
+    };
+    link.player_list_cleanup = [](Game* game) {
+        DavaveScreens* screens = game->GetScreens();
+        UserScreens* users = screens ? screens->GetUserScreens() : nullptr;
+        if (users && users->GetUserLoadCC()) users->GetUserLoadCC()->Cleanup();
+    };
+    link.show_notice = [](Game* game, const char* title, const char* text, double seconds) {
+        if (game->GetMWin()) {
+            game->GetMWin()->PopupNoticeForTime(title, text, (float)seconds, 1);
+        } else {
+            DebugErrorAlt("UserInfoInstallGameLink", "%s: %s", title ? title : "", text ? text : "");
+        }
     };
     UserSetGameLink(&link);
 }

@@ -389,3 +389,9 @@ UserOptions* UserOptionsFromGame(Game* game) {
     UserClass* user = UserFromGame(game);
     return user ? user->GetOptions() : nullptr;
 }
+
+const char* UserGetLastPlayerName(Game* game) {
+    const UserGameLink* link = UserGetGameLink();
+    const char* name = game && link && link->get_last_player ? link->get_last_player(game) : nullptr;
+    return name ? name : "";
+}

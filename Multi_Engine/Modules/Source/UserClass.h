@@ -101,3 +101,5 @@ char UserGetCreateNewIfCannotLoad();
 UserClass* UserFromGame(Game* game);
 UserInfo* UserInfoFromGame(Game* game);
 UserOptions* UserOptionsFromGame(Game* game);
+// The display settings' last player through the game's link; "" without a game or a last player.
+const char* UserGetLastPlayerName(Game* game);

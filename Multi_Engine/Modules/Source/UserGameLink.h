@@ -26,6 +26,8 @@ typedef struct _UserGameLink {
     UserClass* (*get_user)(Game* game);
     // The display settings' last player: name, or empty to clear it; then the settings are saved.
     void (*set_last_player)(Game* game, const char* name);
+    // The display settings' last player's name (empty when none); null answers none.
+    const char* (*get_last_player)(Game* game);
     // Goes to a screen of the game's screen set with the argument for it; 0 when the game has no screens.
     char (*goto_screen)(Game* game, EngUInt32 screen_id, void* argument);
     // Empties the load-player screen's list once a player was created or loaded.

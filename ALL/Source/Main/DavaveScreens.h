@@ -1,0 +1,18 @@
+// DavaveScreens.h: the game's screen set: the screen stack with the game's screens and its sub-sets.
+#pragma once
+
+#include "MWinScreens.h"
+
+class UserScreens;
+
+class DavaveScreens final : public MWinScreens {
+public:
+    explicit DavaveScreens(MWin* mwin);
+    ~DavaveScreens() override;
+
+    char SetupProgramScreens() override;
+    UserScreens* GetUserScreens() const { return m_user_screens; }
+
+private:
+    UserScreens* m_user_screens;
+};

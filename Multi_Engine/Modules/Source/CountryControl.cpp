@@ -1,0 +1,164 @@
+// CountryControl.cpp: the country screen 'uCTY'.
+#include "CountryControl.h"
+
+#include <cstring>
+
+#include "EngDebug.h"
+#include "EngDevice.h"
+#include "EngMain.h"
+#include "EngMemory.h"
+#include "MWin.h"
+#include "MWinButton.h"
+#include "MWinWindow.h"
+#include "UserScreens.h"
+
+char country_code_selected[3] = {0, 0, 0};
+
+namespace {
+
+const char kCollection[] = "Country";
+// The flag beside a row in the desktop layout: its width and extra height.
+const float kFlagWidth = 20;
+const float kFlagExtraHeight = 2;
+
+}  // namespace
+
+const char* CountryFillCountryPanel(int index, MWinButton*, void*) {
+    if (index < 0 || index >= COUNTRY_NUM_COUNTRIES) return "";
+    return CountryGetCountryName(index, nullptr, nullptr);
+}
+
+CountryCC::CountryCC(MWinScreens* screens) : MWinCollectionController(screens), m_mwin(nullptr), m_first_time(1) {
+    memset(m_save_yhs, 0, sizeof(m_save_yhs));
+    RemoveVars();
+}
+
+char CountryCC::CreateCollection(MWin* mwin) {
+    m_mwin = mwin;
+    m_window = UserScreensAddMainWin(mwin, kCollection, this, __PRETTY_FUNCTION__);
+    if (!m_window) return 0;
+    if (!AddMainWinWindowButtonsToWindowNormal()) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "Could not add buttons to window");
+        return 0;
+    }
+    return 1;
+}
+
+char CountryCC::AddMainWinWindowButtonsToWindowNormal() {
+    MWinWindow* w = m_window;
+    m_title = UserScreensAddButton(w, "Title", MWIN_BUTTON_STATIC, mwt_none_id, "SELECT YOUR COUNTRY", "Country_Title",
+                                   189, 18, 262, 18, 1.3f, 1.4f);
+    m_continue = UserScreensAddButton(w, "Continue", MWIN_BUTTON_PUSH, mwt_default_id, "Continue",
+                                      "Common_ButtonContinue", 250, 425, 140, 35);
+    m_country = UserScreensAddButton(w, "Country", MWIN_BUTTON_PANEL, mwt_default_id, " unset", nullptr, 169.5f, 50, 301,
+                                     323);
+    m_note = UserScreensAddButton(w, "Note", MWIN_BUTTON_STATIC, mwt_none_id,
+                                  "Your country is displayed in network games.", "Country_Note", 40, 380, 560, 33);
+    return m_title && m_continue && m_country && m_note;
+}
+
+void CountryCC::RemoveVars() {
+    m_window = nullptr;
+    m_title = m_continue = m_country = m_note = nullptr;
+}
+
+void CountryCC::StartingCB(void*) {
+    if (m_country) {
+        // No row is chosen until the locale names one or the person picks one.
+        m_country->PanelAllowNoPos();
+        m_country->PanelSetStringsCallback(COUNTRY_NUM_COUNTRIES, -1, CountryFillCountryPanel, this);
+        int local = CountryGetLocalCountryPos();
+        m_country->PanelSetPos(local, 0, 0);
+        if (local >= 0) m_country->PanelCenterToPosIfPossible();
+    }
+    MWinButton* controls[4] = {m_title, m_country, m_note, m_continue};
+    if (m_first_time) {
+        for (int i = 0; i < 4; i++) {
+            if (!controls[i]) continue;
+            m_save_yhs[i * 2] = controls[i]->GetOrigArea()->y;
+            m_save_yhs[i * 2 + 1] = controls[i]->GetOrigArea()->height;
+        }
+        m_first_time = 0;
+    }
+    float top = 0, bottom = 0;
+    CountryGetBorders(&top, &bottom);
+    if (top != 0 || bottom != 0) {
+        for (int i = 0; i < 4; i++) {
+            if (!controls[i]) continue;
+            const _Dimension* a = controls[i]->GetOrigArea();
+            float y = m_save_yhs[i * 2], h = m_save_yhs[i * 2 + 1];
+            if (i == 0) {
+                y += top;
+            } else if (i == 1) {
+                y += top;
+                h -= top + bottom;
+            } else {
+                y -= bottom;
+            }
+            controls[i]->SetOrigPosNoBoundsCheck(a->x, y, a->width, h);
+        }
+    }
+    CountryCreateGraphics();
+}
+
+void CountryCC::RenderCB(MWinRenderStage stage) {
+    if (stage != MWIN_RENDER_BEFORE_POPUP || !eng_main_device || !m_country || m_country->PanelGetNumDisplayedItems() < 1) {
+        return;
+    }
+    const char prepared = eng_main_device->PrepareFor2DWithOrientationIfNeeded(1);
+    eng_main_device->EnableBlendingType(0);
+    // The crop reaches a flag's width to the left of the list.
+    const _Dimension* area = m_country->GetActualArea();
+    m_country->CropRenderAreaToArea(area->x - kFlagWidth, area->y, area->width + kFlagWidth, area->height);
+    const char cropped = 1;
+    _Dimension row;
+    if (cropped && m_country->PanelGetNthDisplayedItemsDimension(0, &row)) {
+        const float h = row.height < kFlagWidth * 0.5f ? row.height : kFlagWidth * 0.5f;
+        const int shown = m_country->PanelGetNumDisplayedItems();
+        for (int i = 0; i < shown; i++) {
+            int n = m_country->PanelGetNthDisplayedItemsItemNumber(i);
+            if (n < 0 || !m_country->PanelGetNthDisplayedItemsDimension(i, &row)) continue;
+            CountryDrawFlag(n, row.x - kFlagWidth - 1, row.y + row.height * 0.5f + kFlagExtraHeight * 0.5f + 0.5f - h * 0.5f,
+                            kFlagWidth, kFlagExtraHeight + h);
+        }
+    }
+    if (cropped) m_country->RestoreAfterRenderAreaCrop();
+    eng_main_device->DisableBlending();
+    if (prepared) eng_main_device->RestoreAfter2D();
+}
+
+char CountryCC::ButtonsCallback(MWinButton* button, MWinButtonCallbackInfo* info) {
+    if (button == m_country) {
+        if (info && info->panel_event == 1) CountryControlContinueCB(m_mwin, this);
+        return 1;
+    }
+    if (button == m_continue) {
+        CountryControlContinueCB(m_mwin, this);
+        return 1;
+    }
+    return 0;
+}
+
+void CountryControlContinueCB(MWin* mwin, CountryCC* cc) {
+    DebugAssertAlt(mwin != nullptr, __PRETTY_FUNCTION__, "No mwin");
+    DebugAssertAlt(cc != nullptr, __PRETTY_FUNCTION__, "No controller");
+    if (!mwin || !cc) return;
+    if (!cc->m_country) {
+        DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_IERR);
+        return;
+    }
+    const int pos = cc->m_country->PanelGetPos();
+    if (pos < 0 || pos >= COUNTRY_NUM_COUNTRIES) {
+        mwin->PopupMessage(nullptr, UserScreensText("Country_PleaseSelectACountryFirst", "Please select a country first"));
+        return;
+    }
+    EngSafeStrcpy(country_code_selected, CountryGetCountryCode(pos), sizeof(country_code_selected));
+    if (CountryDestroyTextureWhenDone()) CountryDestroyGraphics();
+    void* context = nullptr;
+    CountryContinueCB on_continue = CountryGetOnContinueCB(&context);
+    if (on_continue) {
+        on_continue(context);
+        return;
+    }
+    mwin->GoBackToPreviousScreen();
+}

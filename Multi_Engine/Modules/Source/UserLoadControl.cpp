@@ -1,0 +1,258 @@
+// UserLoadControl.cpp: the load-player screen 'uLOD' and the list of stored players.
+#include "UserLoadControl.h"
+
+#include <cstring>
+#include <new>
+
+#include "Countries.h"
+#include "DirList.h"
+#include "EngDebug.h"
+#include "EngFile.h"
+#include "EngMemory.h"
+#include "MWin.h"
+#include "MWinButton.h"
+#include "MWinWindow.h"
+#include "PrefFolder.h"
+#include "Splash.h"
+#include "UserClass.h"
+#include "UserGameLink.h"
+#include "UserModule.h"
+#include "UserNewControl.h"
+#include "UserScreens.h"
+
+namespace {
+
+const char kCollection[] = "UserLoad";
+const int kRowsPerPage = 7;
+const int kMaxListedName = 24;
+
+// A temporary holder that only test-reads files.
+char TestLoad(const char* name, char* always_load, char* country_code) {
+    UserClass* probe = new (std::nothrow) UserClass(nullptr, nullptr, 0, USER_STORAGE_ENCRYPTED_READ_PLAIN);
+    if (!probe) {
+        DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_OMEM);
+        return 0;
+    }
+    char ok = probe->LoadUser(name, 1, always_load, country_code);
+    delete probe;
+    return ok;
+}
+
+}  // namespace
+
+char UserLoadFilenameMatchCB(int, const char* name, const char*, void*) {
+    size_t n = name ? strlen(name) : 0;
+    return n > 4 && strcmp(name + n - 4, USER_FILE_EXTENSION) == 0;
+}
+
+const char* UserLoadFillPanelCB(int index, MWinButton*, void* context) {
+    DebugAssertAlt(context != nullptr, __PRETTY_FUNCTION__, "No context");
+    const char* name = context ? ((UserLoadCC*)context)->GetUsersLocalName(index) : nullptr;
+    return name ? name : "";
+}
+
+void UserSelectPanelExtraRenderCB(MWinButton*, _Dimension* area, MWinTextureState, int value, void* context) {
+    UserScreens* screens = (UserScreens*)context;
+    if (!screens || !area || !screens->GetUserLoadCC()) return;
+    const char* code = screens->GetUserLoadCC()->GetUsersCountryCode(value);
+    if (!code[0]) return;
+    int num = CountryGetCountryNumFromCode(code);
+    if (num >= 0) CountryDrawFlagOnRightSideOfButton(num, area);
+}
+
+UserLoadCC::UserLoadCC(MWinScreens* screens, UserScreens* user_screens)
+    : MWinCollectionController(screens), m_user_screens(user_screens), m_mwin(nullptr) {
+    RemoveVars();
+}
+
+UserLoadCC::~UserLoadCC() {
+    Cleanup();
+}
+
+char UserLoadCC::CreateCollection(MWin* mwin) {
+    m_mwin = mwin;
+    m_window = UserScreensAddMainWin(mwin, kCollection, this, __PRETTY_FUNCTION__);
+    if (!m_window) return 0;
+    if (!AddMainWinWindowButtonsToWindowNormal()) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "Could not add buttons to window");
+        return 0;
+    }
+    return 1;
+}
+
+char UserLoadCC::AddMainWinWindowButtonsToWindowNormal() {
+    MWinWindow* w = m_window;
+    m_panel = UserScreensAddButton(w, "Panel", MWIN_BUTTON_PANEL, mwt_default_id, "", nullptr, 200, 145, 240, 230);
+    m_load = UserScreensAddButton(w, "Load", MWIN_BUTTON_PUSH, mwt_default_id, "Load User", "UserLoad_Load", 455, 145,
+                                  100, 35);
+    m_back = UserScreensAddButton(w, "Back", MWIN_BUTTON_PUSH, mwt_default_id, "Back", "Common_ButtonGoBack", 535, 430,
+                                  90, 35);
+    m_title = UserScreensAddButton(w, "SolTextPic", MWIN_BUTTON_PUSH, mwt_none_id, "", nullptr, 170, 10, 300, 90);
+    m_progress = UserScreensAddButton(w, "LoadProgress", MWIN_BUTTON_PUSH, "Back1", "Loading: 0%", nullptr, 200, 430,
+                                      240, 35);
+    m_settings = UserScreensAddButton(w, "Settings", MWIN_BUTTON_PUSH, mwt_default_id, "Settings", nullptr, 30, 340,
+                                      100, 35, 0.9f, 0.95f);
+    m_delete = UserScreensAddButton(w, "Delete", MWIN_BUTTON_PUSH, mwt_default_id, "Delete User", "UserLoad_Delete",
+                                    100, 145, 85, 30, 0.9f, 0.95f);
+    return m_panel && m_load && m_back && m_title && m_progress && m_settings && m_delete;
+}
+
+void UserLoadCC::RemoveVars() {
+    m_window = nullptr;
+    m_panel = m_load = m_back = m_title = m_progress = m_settings = m_delete = nullptr;
+}
+
+void UserLoadCC::SetupUserNameList() {
+    m_list.RemoveAllEntries();
+    const char* folder = PrefFolderGetSubFolder(USER_FOLDER, 0);
+    char path[USER_FILENAME_SIZE];
+    EngSafeStrcpy(path, folder, sizeof(path));
+    if (!EngFileDirectoryExists(path)) return;
+    DirList dir;
+    if (!dir.OpenDir(path, UserLoadFilenameMatchCB, nullptr) || !dir.PrepareToGetFilenamesInDir()) return;
+    for (const char* file = dir.GetNextFilenameInDir(); file && file[0]; file = dir.GetNextFilenameInDir()) {
+        UserLoadEntry entry;
+        memset(&entry, 0, sizeof(entry));
+        size_t n = strlen(file) - 4;
+        if (n > (size_t)kMaxListedName) n = kMaxListedName;
+        memcpy(entry.name, file, n);
+        // Damaged or foreign profiles are listed too: loading them offers a reset.
+        char code[USER_COUNTRY_CODE_SIZE] = {0};
+        if (TestLoad(entry.name, nullptr, code)) EngSafeStrcpy(entry.country_code, code, sizeof(entry.country_code));
+        m_list.AddEntry(&entry, sizeof(entry));
+    }
+    dir.CleanupAfterGettingFilenamesInDir();
+    dir.CloseDir();
+}
+
+int UserLoadCC::GetNumUsers() {
+    return m_list.GetNumEntries();
+}
+
+const char* UserLoadCC::GetUsersLocalName(int index) {
+    if (index < 0 || index >= m_list.GetNumEntries()) return nullptr;
+    UserLoadEntry* e = (UserLoadEntry*)m_list.GetEntryData(index);
+    return e ? e->name : nullptr;
+}
+
+const char* UserLoadCC::GetUsersCountryCode(int index) {
+    if (index < 0 || index >= m_list.GetNumEntries()) return "";
+    UserLoadEntry* e = (UserLoadEntry*)m_list.GetEntryData(index);
+    return e ? e->country_code : "";
+}
+
+int UserLoadCC::UpdateListAndGetNumUsers() {
+    SetupUserNameList();
+    return GetNumUsers();
+}
+
+char UserLoadCC::IsLastUserLoadedOk(char* always_load, char* country_code) {
+    SetupUserNameList();
+    // The start screen asks before this screen was ever built.
+    MWin* mwin = GetScreens(1) ? GetScreens(1)->GetMWin() : m_mwin;
+    const char* last = UserGetLastPlayerName(mwin ? mwin->GetGame() : nullptr);
+    if (!last || !last[0]) return 0;
+    char name[USER_NAME_SIZE];
+    EngSafeStrcpy(name, last, sizeof(name));
+    return TestLoad(name, always_load, country_code);
+}
+
+void UserLoadCC::Cleanup() {
+    m_list.RemoveAllEntries();
+}
+
+void UserLoadCC::StartingCB(void*) {
+    if (m_window && m_back) m_window->SetEscapeButton(m_back);
+    SetupUserNameList();
+    const int count = GetNumUsers();
+    if (m_panel) {
+        m_panel->PanelSetStringsCallback(count, kRowsPerPage, UserLoadFillPanelCB, this);
+        m_panel->PanelSetPanelItemRenderCB(UserSelectPanelExtraRenderCB, m_user_screens);
+        m_panel->PanelSetPos(0, 0, 0);
+    }
+    for (MWinButton* b : {m_panel, m_load, m_settings, m_delete}) {
+        if (b) b->Enable(count > 0);
+    }
+    if (m_settings) m_settings->Hide();
+    UsersControlCreateGraphics();
+    UsersControlSetupTitleButton(m_title, 0);
+    if (!ModulesGetUserModule()->countries_off) CountryCreateGraphics();
+    if (m_progress) m_progress->Hide();
+}
+
+char UserLoadCC::ButtonsCallback(MWinButton* button, MWinButtonCallbackInfo*) {
+    if (button == m_panel || button == m_settings) return 1;
+    if (button == m_delete) {
+        if (!m_panel || !GetUsersLocalName(m_panel->PanelGetPos())) return 1;
+        m_mwin->PopupYesNo(UserScreensText("UserLoad_Delete", "Delete User?"),
+                           UserScreensText("UserLoad_Confirm", "Are you sure you want to delete this user?"),
+                           DeleteAnswerCB, this);
+        return 1;
+    }
+    if (button == m_load) {
+        LoadSelected();
+        return 1;
+    }
+    if (button == m_back) {
+        m_mwin->GoBackToPreviousScreen();
+        return 1;
+    }
+    return 0;
+}
+
+void UserLoadCC::LoadSelected() {
+    const char* selected = m_panel ? GetUsersLocalName(m_panel->PanelGetPos()) : nullptr;
+    if (!selected) return;
+    char name[USER_NAME_SIZE];
+    EngSafeStrcpy(name, selected, sizeof(name));
+    UserClass* user = UserFromGame(m_mwin->GetGame());
+    if (user && user->LoadUser(name, 0, nullptr, nullptr)) {
+        user->AfterUserCreatedOrLoaded(0, 0);
+        SplashEnd();
+        return;
+    }
+    m_mwin->PopupChangeButtonTextsForNextPopup("Reset", "Delete", "Cancel");
+    m_mwin->PopupYesNoCancel("Unable to load player.",
+                             "It is possible that this player file is not compatible with the version of the "
+                             "program.\n\nDo you want to reset this player (all settings will be reset, but "
+                             "statistics etc. may be recoverable), or completely delete this player?",
+                             LoadFailedAnswerCB, this);
+}
+
+void UserLoadCC::DeleteAnswerCB(MWin*, char result, void* context) {
+    if (result == 1 && context) ((UserLoadCC*)context)->DoUserDeleteOrReset(0);
+}
+
+void UserLoadCC::LoadFailedAnswerCB(MWin* mwin, char result, void* context) {
+    UserLoadCC* cc = (UserLoadCC*)context;
+    if (!cc) return;
+    if (result == 2) {
+        cc->DoUserDeleteOrReset(0);
+        return;
+    }
+    if (result != 1) return;
+    const char* selected = cc->m_panel ? cc->GetUsersLocalName(cc->m_panel->PanelGetPos()) : nullptr;
+    if (!selected || !selected[0]) {
+        DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_IERR);
+        return;
+    }
+    char name[USER_NAME_SIZE];
+    EngSafeStrcpy(name, selected, sizeof(name));
+    cc->DoUserDeleteOrReset(1);
+    UserScreensGoto(mwin, USER_SCREEN_NEW, nullptr);
+    cc->m_user_screens->GetUserNewCC()->ResetAndLoadUser(name);
+}
+
+void UserLoadCC::DoUserDeleteOrReset(char reset) {
+    const char* selected = m_panel ? GetUsersLocalName(m_panel->PanelGetPos()) : nullptr;
+    if (!selected) return;
+    char name[USER_NAME_SIZE];
+    EngSafeStrcpy(name, selected, sizeof(name));
+    Game* game = m_mwin ? m_mwin->GetGame() : nullptr;
+    const UserGameLink* link = UserGetGameLink();
+    if (game && link && link->user_about_to_be_deleted) {
+        link->user_about_to_be_deleted(game, UserInfoFromGame(game), name, reset);
+    }
+    UserDeleteUser(name, reset);
+    StartingCB(nullptr);
+}

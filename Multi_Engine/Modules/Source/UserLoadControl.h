@@ -1,0 +1,72 @@
+// UserLoadControl.h: the load-player screen 'uLOD' and the list of stored players the player screens share.
+#pragma once
+
+#include "EngIndexedList.h"
+#include "MWinScreens.h"
+#include "UserInfo.h"
+
+class UserScreens;
+
+enum {
+    USER_LOAD_NAME_SIZE = 25,
+    // One listed player: the name (at most 24 characters) and its two-letter country code.
+    USER_LOAD_ENTRY_SIZE = 28
+};
+
+typedef struct _UserLoadEntry {
+    char name[USER_LOAD_NAME_SIZE];
+    char country_code[USER_COUNTRY_CODE_SIZE];
+} UserLoadEntry;
+static_assert(sizeof(UserLoadEntry) == USER_LOAD_ENTRY_SIZE, "a listed player is 28 bytes");
+
+class UserLoadCC final : public MWinCollectionController {
+public:
+    UserLoadCC(MWinScreens* screens, UserScreens* user_screens);
+    ~UserLoadCC();
+
+    char CreateCollection(MWin* mwin) override;
+    void RemoveVars() override;
+    void StartingCB(void* param) override;
+    void TickCB() override {}
+    void RenderCB(MWinRenderStage) override {}
+    char ButtonsCallback(MWinButton* button, MWinButtonCallbackInfo* info) override;
+
+    // The players in the "Users" folder, in the folder's order, each test-read for its country.
+    void SetupUserNameList();
+    int GetNumUsers();
+    const char* GetUsersLocalName(int index);
+    const char* GetUsersDisplayName(int index) { return GetUsersLocalName(index); }
+    const char* GetUsersCountryCode(int index);
+    int UpdateListAndGetNumUsers();
+    char AreUsersAvailableToLoad() { return UpdateListAndGetNumUsers() > 0; }
+    // Test-reads the display settings' last player: 1 when that file loads, with its always-load byte and country.
+    char IsLastUserLoadedOk(char* always_load, char* country_code);
+    void Cleanup();
+
+private:
+    char AddMainWinWindowButtonsToWindowNormal();
+    void LoadSelected();
+    void DoUserDeleteOrReset(char reset);
+    static void DeleteAnswerCB(MWin* mwin, char result, void* context);
+    static void LoadFailedAnswerCB(MWin* mwin, char result, void* context);
+
+    EngIndexedList m_list;
+    UserScreens* m_user_screens;
+    MWin* m_mwin;
+    MWinWindow* m_window;
+    MWinButton* m_panel;
+    MWinButton* m_load;
+    MWinButton* m_back;
+    MWinButton* m_title;
+    MWinButton* m_progress;
+    MWinButton* m_settings;
+    MWinButton* m_delete;
+};
+
+// The directory filter: a name longer than four characters ending exactly in ".usr".
+char UserLoadFilenameMatchCB(int index, const char* name, const char* path, void* context);
+// The panel's rows: the listed player's name.
+const char* UserLoadFillPanelCB(int index, MWinButton* button, void* context);
+// Draws a listed player's flag at the right of its row (context: the player screen set).
+void UserSelectPanelExtraRenderCB(MWinButton* button, _Dimension* area, MWinTextureState state, int value,
+                                  void* context);

@@ -1,0 +1,269 @@
+// UsersControl.cpp: the start screen 'uUSR'.
+#include "UsersControl.h"
+
+#include <cstring>
+
+#include "Countries.h"
+#include "EngDebug.h"
+#include "EngDevice.h"
+#include "EngLanguages.h"
+#include "EngLayouts.h"
+#include "EngMainClock.h"
+#include "EngMemory.h"
+#include "EngSystem.h"
+#include "EngWindowGlobals.h"
+#include "MWin.h"
+#include "MWinButton.h"
+#include "MWinWindow.h"
+#include "Splash.h"
+#include "UserClass.h"
+#include "UserGameLink.h"
+#include "UserLoadControl.h"
+#include "UserModule.h"
+#include "UserScreens.h"
+
+namespace {
+
+const char kCollection[] = "Users";
+const double kAutoContinueDelay = 0.1;
+
+// The splash holds until the screen ends it.
+char UsersControlSplashWaitCB(double, void*) {
+    return 0;
+}
+
+}  // namespace
+
+UsersCC::UsersCC(MWinScreens* screens, UserScreens* user_screens)
+    : MWinCollectionController(screens), m_user_screens(user_screens), m_mwin(nullptr), m_auto_time(0),
+      m_language(0) {
+    DebugAssertAlt(user_screens != nullptr, __PRETTY_FUNCTION__, "No user screens");
+    m_country[0] = 0;
+    RemoveVars();
+}
+
+char UsersCC::CreateCollection(MWin* mwin) {
+    m_mwin = mwin;
+    m_window = UserScreensAddMainWin(mwin, kCollection, this, __PRETTY_FUNCTION__);
+    if (!m_window) return 0;
+    if (!AddMainWinWindowButtonsToWindowNormal()) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "Could not add buttons to window");
+        return 0;
+    }
+    return 1;
+}
+
+char UsersCC::AddMainWinWindowButtonsToWindowNormal() {
+    MWinWindow* w = m_window;
+    m_continue = UserScreensAddButton(w, "Continue", MWIN_BUTTON_PUSH, mwt_default_id, "Continue", nullptr, 215, 430,
+                                      210, 35);
+    m_new = UserScreensAddButton(w, "New", MWIN_BUTTON_PUSH, mwt_default_id, "Setup Player", nullptr, 15, 430, 120, 35);
+    m_manage = UserScreensAddButton(w, "Manage", MWIN_BUTTON_PUSH, mwt_default_id, "Load Player", "Users_Load", 15,
+                                    385, 120, 35);
+    m_device = UserScreensAddButton(w, "Device", MWIN_BUTTON_PUSH, mwt_default_id, "Device", nullptr, 505, 385, 120, 35);
+    m_exit = UserScreensAddButton(w, "Exit", MWIN_BUTTON_PUSH, mwt_default_id, "Exit Game", "Users_Exit", 505, 430, 120,
+                                  35);
+    m_title = UserScreensAddButton(w, "TitlePic", MWIN_BUTTON_STATIC, mwt_none_id, "", nullptr, 170, 10, 300, 90, 0.7f, 1);
+    m_progress = UserScreensAddButton(w, "LoadProgress", MWIN_BUTTON_PUSH, "Back3", "Loading: 0%", nullptr, 375, 445,
+                                      75, 30);
+    m_always = UserScreensAddButton(w, "AlwaysLoad", MWIN_BUTTON_CHECKBOX, mwt_none_id, "Always Load This Player:",
+                                    "Users_AlwaysLoad", 215, 410, 210, 15, 0.9f, 0.95f);
+    m_lang = UserScreensAddButton(w, "LangFlag", MWIN_BUTTON_PUSH, "Main", "", nullptr, 595, 5, 40, 35, 1, 1.1f,
+                                  MWIN_ALIGN_RIGHT);
+    if (!m_continue || !m_new || !m_manage || !m_device || !m_exit || !m_title || !m_progress || !m_always ||
+        !m_lang) {
+        return 0;
+    }
+    m_title->SetTextColour(0, 0, 0, 0.7f);
+    m_always->SetTextColour(1, 1, 1, 0.354f);
+    return 1;
+}
+
+void UsersCC::RemoveVars() {
+    m_window = nullptr;
+    m_continue = m_new = m_manage = m_device = m_exit = m_title = m_progress = m_always = m_lang = nullptr;
+}
+
+void UsersCC::AutoLoadUser(char on) {
+    if (m_always) m_always->CheckboxSet(on, 0);
+}
+
+void UsersCC::StartingCB(void*) {
+    m_auto_time = 0;
+    if (!ModulesGetItemFilenameCB()) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "Users module is not setup");
+        return;
+    }
+    AutoLoadUser(0);
+    if (!m_continue) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "No continue button.");
+    } else {
+        m_continue->SetExtraRenderCB(ContinueExtraRenderCB, 0, this);
+        if (!m_progress) {
+            DebugErrorAlt(__PRETTY_FUNCTION__, "No load progress button.");
+        } else {
+            const _Dimension* c = m_continue->GetOrigArea();
+            m_progress->SetOrigPosNoBoundsCheck(c->x - 1, c->y - 1, c->width + 2, c->height + 2);
+        }
+    }
+    UserLoadCC* load = m_user_screens->GetUserLoadCC();
+    if (!load) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "No ul_cc.");
+    } else {
+        load->SetupUserNameList();
+        if (m_manage) {
+            m_manage->Enable(load->GetNumUsers() > 0);
+        } else {
+            DebugErrorAlt(__PRETTY_FUNCTION__, "No manage button");
+        }
+    }
+    char always_load = 0;
+    m_country[0] = 0;
+    char last_ok = load ? load->IsLastUserLoadedOk(&always_load, m_country) : 0;
+    if (m_continue) {
+        const char* text = UserScreensText("Users_ContinuePlayer", last_ok ? "Continue Player" : "Continue User");
+        if (last_ok) {
+            m_continue->SetTextPrintf("%s: %s", text, UserGetLastPlayerName(m_mwin ? m_mwin->GetGame() : nullptr));
+            m_continue->Show();
+        } else {
+            m_continue->SetText(text);
+            m_continue->Hide();
+        }
+    }
+    if (!m_always) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "No always load button");
+    } else {
+        m_always->Show(last_ok);
+    }
+    if (!SplashIsOn() && SplashSetupPicture(nullptr, "Splash.ttx", nullptr, nullptr, 0, 0, nullptr,
+                                            UsersControlSplashWaitCB, nullptr, this)) {
+        PlaceSplash();
+        SplashStart();
+        SplashShowNow();
+    }
+    const UserModule* m = ModulesGetUserModule();
+    if (!m->countries_off || (m->language_flag && EngLanguagesGetNumberOfLanguages() > 1)) CountryCreateGraphics();
+    UsersControlCreateGraphics();
+    UsersControlSetupTitleButton(m_title, 0);
+    UpdateFlag();
+    if (m_progress) m_progress->Hide();
+    if (m_device) m_device->Hide();
+    if (last_ok && always_load) {
+        for (MWinButton* b : {m_manage, m_exit, m_device, m_new, m_continue, m_lang}) {
+            if (b) b->Hide();
+        }
+        if (m_always) {
+            m_always->CheckboxSet(1, 0);
+            m_always->Hide();
+        }
+        SplashShowNow();
+        m_auto_time = eng_main_current_time + kAutoContinueDelay;
+    } else {
+        AutoLoadUser(0);
+    }
+}
+
+// The splash sits between the title and the always-load box, square on a wide screen.
+void UsersCC::PlaceSplash() {
+    float top = 0, bottom = 480;
+    if (m_title) top = m_title->GetOrigArea()->y + m_title->GetOrigArea()->height;
+    if (m_always) bottom = m_always->GetOrigArea()->y;
+    const float w = 240 * eng_main_window_x_widescreen_ratio, h = 240;
+    const char narrow = eng_main_window_x_widescreen_ratio < 1;
+    SplashSetPictureDimension(320 - w / 2, (top + bottom) / 2 - h / 2, w, h, narrow);
+}
+
+void UsersCC::TickCB() {
+    if (!IS_DESKTOP() || !m_mwin || m_mwin->GetCurrentScreen() != USER_SCREEN_START) return;
+    SplashTick();
+    if (m_auto_time > 0 && eng_main_current_time >= m_auto_time) {
+        m_auto_time = 0;
+        ContinueCB();
+    }
+}
+
+void UsersCC::RenderCB(MWinRenderStage stage) {
+    if (stage != MWIN_RENDER_BEFORE_POPUP || !IS_DESKTOP() || !m_mwin ||
+        m_mwin->GetCurrentScreen() != USER_SCREEN_START) {
+        return;
+    }
+    SplashRender(0);
+}
+
+char UsersCC::ButtonsCallback(MWinButton* button, MWinButtonCallbackInfo*) {
+    if (button == m_continue) {
+        ContinueCB();
+    } else if (button == m_new) {
+        SplashEnd();
+        // A local player is set up on the new-player screen until the account screens join.
+        UserScreensGoto(m_mwin, m_user_screens->IsAccountScreenOn() ? USER_ACCOUNT_SCREEN_ID : USER_SCREEN_NEW,
+                        nullptr);
+    } else if (button == m_manage) {
+        SplashEnd();
+        UserScreensGoto(m_mwin, USER_SCREEN_LOAD, nullptr);
+    } else if (button == m_exit) {
+        SplashEnd();
+        EngMiscCloseProgram();
+    } else {
+        return 0;
+    }
+    return 1;
+}
+
+void UsersCC::ContinueCB() {
+    const char ticked = m_always ? m_always->CheckboxGet() : 0;
+    Game* game = m_mwin ? m_mwin->GetGame() : nullptr;
+    UserClass* user = UserFromGame(game);
+    char name[USER_NAME_SIZE];
+    EngSafeStrcpy(name, UserGetLastPlayerName(game), sizeof(name));
+    if (user && user->LoadUser(name, 0, nullptr, nullptr)) {
+        if (user->IsLoaded()) {
+            user->AfterUserCreatedOrLoaded(0, 0);
+            if (ticked) user->AlwaysLoadThisUser(0);
+            SplashEnd();
+        } else {
+            DebugErrorAlt(__PRETTY_FUNCTION__, "User is not loaded.");
+        }
+        return;
+    }
+    ShowChoices();
+}
+
+// After a failed load (also an automatic one) the person chooses again.
+void UsersCC::ShowChoices() {
+    if (m_manage) m_manage->Enable(1);
+    for (MWinButton* b : {m_exit, m_new, m_continue}) {
+        if (b) b->Show();
+    }
+}
+
+void UsersCC::UpdateFlag() {
+    if (!m_lang) return;
+    const UserModule* m = ModulesGetUserModule();
+    if (!m->language_flag || EngLanguagesGetNumberOfLanguages() <= 1) {
+        m_lang->Hide();
+        return;
+    }
+    m_lang->Show();
+    int num = CountryGetCountryNumFromCode(EngLanguagesGetCurrentLanguageFlagCode());
+    TexCoords tc;
+    if (num >= 0 && CountryGetFlagTextureCoordinates(num, &tc)) {
+        float width = 0, height_change = 0, inset = 0;
+        CountryGetFlagSizesForDrawingOnButtons(&width, &height_change, &inset);
+        m_lang->PictureAttachTextureToButton(CountryGetFlagsTexture(), 0);
+        m_lang->PictureSetTextureCoordinates(&tc);
+        m_lang->PictureSetBorders(2 + inset, 2, 2 + inset, 2);
+    } else {
+        m_lang->PictureRemoveTextureFromButton();
+    }
+}
+
+void UsersCC::ContinueExtraRenderCB(MWinButton* button, _Dimension* area, MWinTextureState, int, void* context) {
+    UsersCC* cc = (UsersCC*)context;
+    if (!cc || !button || !area || !cc->m_country[0]) return;
+    int num = CountryGetCountryNumFromCode(cc->m_country);
+    if (num < 0) return;
+    button->RestoreAfterRenderAreaCrop();
+    CountryDrawFlagOnOutsideRightOfButton(num, area);
+    button->CropRenderAreaToButtonNew2();
+}

@@ -1,0 +1,50 @@
+// UsersControl.h: the start screen 'uUSR': continue with the last player (or load that player by itself), load
+// another, set up a new one, or exit, under the title and the splash.
+#pragma once
+
+#include "MWinScreens.h"
+#include "UserInfo.h"
+
+class UserScreens;
+
+class UsersCC final : public MWinCollectionController {
+public:
+    UsersCC(MWinScreens* screens, UserScreens* user_screens);
+
+    char CreateCollection(MWin* mwin) override;
+    void RemoveVars() override;
+    void StartingCB(void* param) override;
+    void TickCB() override;
+    void RenderCB(MWinRenderStage stage) override;
+    char ButtonsCallback(MWinButton* button, MWinButtonCallbackInfo* info) override;
+
+    void AutoLoadUser(char on);
+    // The time at which the last player is loaded by itself; 0 when none is due.
+    double GetAutoContinueTime() const { return m_auto_time; }
+    const char* GetLastCountryCode() const { return m_country; }
+
+private:
+    char AddMainWinWindowButtonsToWindowNormal();
+    void ContinueCB();
+    void UpdateFlag();
+    void ShowChoices();
+    void PlaceSplash();
+    static void ContinueExtraRenderCB(MWinButton* button, _Dimension* area, MWinTextureState state, int value,
+                                      void* context);
+
+    UserScreens* m_user_screens;
+    MWin* m_mwin;
+    MWinWindow* m_window;
+    MWinButton* m_continue;
+    MWinButton* m_new;
+    MWinButton* m_manage;
+    MWinButton* m_device;
+    MWinButton* m_exit;
+    MWinButton* m_title;
+    MWinButton* m_progress;
+    MWinButton* m_always;
+    MWinButton* m_lang;
+    char m_country[USER_COUNTRY_CODE_SIZE];
+    double m_auto_time;
+    int m_language;
+};

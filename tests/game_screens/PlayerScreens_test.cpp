@@ -1,0 +1,315 @@
+// The player screens in the game's skin on a real window, driven by the mouse and keys: the start screen with
+// and without players, creating a player with a name and a country, the list of stored players with its damaged
+// entries, deleting and loading, the country screen, and the rule for player names.
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "Countries.h"
+#include "CountryControl.h"
+#include "DavaveScreens.h"
+#include "EngEncryption.h"
+#include "Game.h"
+#include "GameGuiFixture.h"
+#include "MWinButton.h"
+#include "PrefFolder.h"
+#include "ProgramModules.h"
+#include "Splash.h"
+#include "TempHome.h"
+#include "UserClass.h"
+#include "UserLoadControl.h"
+#include "UserNewControl.h"
+#include "UserScreens.h"
+
+namespace {
+
+TEST(PlayerNameTest, NamesFollowTheRule) {
+    const struct {
+        const char* name;
+        char ok;
+        char too_long;
+    } cases[] = {
+        {"Raz Adu", 1, 0},
+        {"J.R.R", 1, 0},
+        {"Zoë Ünal", 1, 0},
+        {"Anne-Marie Ode", 1, 0},
+        {"ABCDEFGHIJKLMNOPQRS", 1, 0},   // 19 characters
+        {"ABCDEFGHIJKLMNOPQRST", 0, 1},  // 20
+        {"", 0, 0},
+        {" Zad", 0, 0},
+        {"Zad ", 0, 0},
+        {"\tZad", 0, 0},
+        {"A.B.C.D", 0, 0},
+        {"A B C D", 0, 0},
+        {"My-Name-Is-X", 0, 0},
+        {"Zad_Zor", 0, 0},
+        {"Unset Player", 0, 0},
+        {"PLONDERVIK fan", 0, 0},
+        {"za VoVeriz", 0, 0},
+        // Names that would be unsafe as file names.
+        {"../etc", 0, 0},
+        {"a/b", 0, 0},
+        {"a\\b", 0, 0},
+        {"..", 0, 0},
+        {".hidden", 0, 0},
+        {"x;rm", 0, 0},
+        {"$HOME", 0, 0},
+    };
+    for (const auto& c : cases) {
+        char too_long = 9;
+        EXPECT_EQ(c.ok, UserNewIsNameOk(c.name, USER_NEW_NAME_LIMIT, &too_long)) << '"' << c.name << '"';
+        EXPECT_EQ(c.too_long, too_long) << '"' << c.name << '"';
+    }
+    EXPECT_EQ(0, UserNewIsNameOk(nullptr, USER_NEW_NAME_LIMIT, nullptr));
+}
+
+// The game's hub, GUI and screen set as the program makes them, in a temporary home.
+class PlayerScreensTest : public GameGuiFixture {
+protected:
+    void SetUp() override {
+        setenv("LANG", "en_GB.UTF-8", 1);
+        unsetenv("LC_ALL");
+        unsetenv("LC_MESSAGES");
+        PrefFolderSetup("Davave Test", 0, nullptr, 1);
+        ASSERT_EQ(1, EngEncryptionInit("PLAYER_BOX_TIN"));
+        ProgramSetupModules(nullptr);
+        memset(country_code_selected, 0, sizeof(country_code_selected));
+        game_ = new Game("Test");
+        GameGuiFixture::SetUp();
+        if (HasFatalFailure()) return;
+        screens_ = new DavaveScreens(mwin_);
+        ASSERT_EQ(1, screens_->SetupAllScreens());
+        game_->SetGui(mwin_, screens_);
+    }
+    void BeforeCloseDown() override {
+        delete screens_;
+        screens_ = nullptr;
+        SplashExit();
+        UsersControlDestroyGraphics();
+        CountryDestroyGraphics();
+        GameGuiFixture::BeforeCloseDown();
+    }
+    void TearDown() override {
+        GameGuiFixture::TearDown();
+        delete game_;
+        game_ = nullptr;
+        PrefFolderSetup("", 0, nullptr, 1);
+    }
+
+    std::string UserFile(const std::string& name) const {
+        return home_.DataHome() + "/Plondervik/Davave Test/Users/" + name + ".usr";
+    }
+    static bool Exists(const std::string& path) {
+        struct stat st;
+        return stat(path.c_str(), &st) == 0;
+    }
+    void MakePlayer(const char* name, const char* country) {
+        UserClass* user = game_->GetUser();
+        ASSERT_EQ(1, user->CreateNewUser(name, country, 0));
+        ASSERT_EQ(1, user->Save(1));
+        user->Unload();
+    }
+    MWinButton* Control(const char* collection, const char* id) {
+        return mwin_->GetButtonFromIDs(collection, "MainWin", id, 1);
+    }
+    // Clicks the middle of a control of the current screen and lets the GUI run its message.
+    void Press(const char* collection, const char* id) {
+        MWinButton* b = Control(collection, id);
+        ASSERT_NE(nullptr, b) << id;
+        const _Dimension* a = b->GetActualArea();
+        Click(a->x + a->width / 2, a->y + a->height / 2);
+        Tick();
+    }
+    void PressPopup(const char* id) {
+        MWinButton* b = mwin_->GetButtonFromIDs("MWIN_POPUP", "MWIN_POPUP_WIN", id, 1);
+        ASSERT_NE(nullptr, b) << id;
+        const _Dimension* a = b->GetActualArea();
+        Click(a->x + a->width / 2, a->y + a->height / 2);
+        Tick();
+    }
+    std::set<std::string> ListedPlayers() {
+        std::set<std::string> names;
+        UserLoadCC* load = screens_->GetUserScreens()->GetUserLoadCC();
+        for (int i = 0; i < load->GetNumUsers(); i++) names.insert(load->GetUsersLocalName(i));
+        return names;
+    }
+
+    TempHome home_;
+    DavaveScreens* screens_ = nullptr;
+};
+
+TEST_F(PlayerScreensTest, WithoutPlayersOnlySetupAndExitAct) {
+    screens_->StartScreen(USER_SCREEN_START, -1);
+    Draw();
+    ASSERT_EQ(USER_SCREEN_START, mwin_->GetCurrentScreen());
+    EXPECT_FALSE(Control("Users", "Manage")->IsEnabled());
+    EXPECT_FALSE(Control("Users", "Continue")->IsShown());
+    EXPECT_FALSE(Control("Users", "AlwaysLoad")->IsShown());
+    EXPECT_FALSE(Control("Users", "LangFlag")->IsShown());
+    // The title, 240 wide at x 200 with the game's width scale, shows the gold lettering.
+    const _Dimension* title = Control("Users", "TitlePic")->GetOrigArea();
+    EXPECT_FLOAT_EQ(200, title->x);
+    EXPECT_FLOAT_EQ(240, title->width);
+    int gold = 0;
+    for (int x = 210; x < 430; x += 4) {
+        GLPixel p = ReadPixel(x, 55);
+        gold += p.r > 170 && p.g > 120 && p.b < 130;
+    }
+    EXPECT_GT(gold, 5);
+    // The setup button, slate blue under its white text.
+    GLPixel setup = ReadPixel(20, 440);
+    EXPECT_GT(setup.b, setup.r + 30);
+    // The loading button stays hidden; a click on the disabled load button does nothing.
+    EXPECT_FALSE(Control("Users", "LoadProgress")->IsShown());
+    Press("Users", "Manage");
+    EXPECT_EQ(USER_SCREEN_START, mwin_->GetCurrentScreen());
+}
+
+TEST_F(PlayerScreensTest, ANewPlayerGetsItsNameAndCountryAndIsSaved) {
+    screens_->StartScreen(USER_SCREEN_START, -1);
+    Press("Users", "New");
+    ASSERT_EQ(USER_SCREEN_NEW, mwin_->GetCurrentScreen());
+    mwin_->PopupTurnOff();
+    // The locale's country is offered with its flag beside the name.
+    EXPECT_STREQ("England", Control("UserNew", "Country")->GetTextP());
+
+    // A refused name is answered on the fifth tick and emptied.
+    Press("UserNew", "Name");
+    ASSERT_EQ(1, mwin_->PopupIsOn());
+    Type("Zad_Zor");
+    Key(ENG_KEY_RETURN);
+    for (int i = 0; i < 5; i++) Tick();
+    EXPECT_STREQ("", screens_->GetUserScreens()->GetUserNewCC()->GetName());
+    mwin_->PopupTurnOff();
+
+    Press("UserNew", "Name");
+    Type("Raz Adu");
+    Key(ENG_KEY_RETURN);
+    for (int i = 0; i < 5; i++) Tick();
+    EXPECT_STREQ("Raz Adu", Control("UserNew", "Name")->GetTextP());
+
+    // The country screen: the locale's country chosen, another picked with a double click.
+    Press("UserNew", "Country");
+    ASSERT_EQ(USER_SCREEN_COUNTRY, mwin_->GetCurrentScreen());
+    MWinButton* panel = Control("Country", "Country");
+    EXPECT_EQ(CountryGetCountryNumFromCode("GB"), panel->PanelGetPos());
+    Draw();
+    const int france = CountryGetCountryNumFromCode("FR");
+    panel->PanelSetDisplayPos((float)france);
+    _Dimension row;
+    ASSERT_EQ(1, panel->PanelGetNthItemsDimension(france, &row));
+    DoubleClick(row.x + 30, row.y + row.height / 2);
+    Tick();
+    EXPECT_STREQ("FR", country_code_selected);
+    ASSERT_EQ(USER_SCREEN_NEW, mwin_->GetCurrentScreen());
+    EXPECT_STREQ("France", Control("UserNew", "Country")->GetTextP());
+    Draw();
+
+    Press("UserNew", "Continue");
+    EXPECT_TRUE(Exists(UserFile("Raz Adu")));
+    EXPECT_EQ(1, game_->GetUser()->IsLoaded());
+    EXPECT_STREQ("FR", game_->GetUserInfo()->country_code);
+    EXPECT_STREQ("Raz Adu", game_->GetLastPlayerName());
+}
+
+TEST_F(PlayerScreensTest, TheLoadScreenListsPlayersAndDeletesAndLoadsThem) {
+    MakePlayer("Anna", "GB");
+    MakePlayer("Zed", "FR");
+    const std::string folder = home_.DataHome() + "/Plondervik/Davave Test/Users/";
+    // A damaged profile is listed; names that only look like profiles are not.
+    for (const char* file : {"Broken.usr", "Shout.USR", ".usr", "Old.usr.bak"}) {
+        std::ofstream(folder + file) << "not a player";
+    }
+    screens_->StartScreen(USER_SCREEN_START, -1);
+    EXPECT_TRUE(Control("Users", "Manage")->IsEnabled());
+    Press("Users", "Manage");
+    ASSERT_EQ(USER_SCREEN_LOAD, mwin_->GetCurrentScreen());
+    EXPECT_EQ((std::set<std::string>{"Anna", "Broken", "Zed"}), ListedPlayers());
+    MWinButton* panel = Control("UserLoad", "Panel");
+    EXPECT_EQ(0, panel->PanelGetPos());
+    Draw();
+
+    // Loading the damaged one offers reset, delete or cancel; delete removes its file.
+    UserLoadCC* load = screens_->GetUserScreens()->GetUserLoadCC();
+    int broken = -1;
+    for (int i = 0; i < load->GetNumUsers(); i++) {
+        if (std::string(load->GetUsersLocalName(i)) == "Broken") broken = i;
+    }
+    _Dimension r;
+    ASSERT_EQ(1, panel->PanelGetNthItemsDimension(broken, &r));
+    Click(r.x + 20, r.y + r.height / 2);
+    Press("UserLoad", "Load");
+    ASSERT_EQ(1, mwin_->PopupIsOn());
+    Draw();
+    PressPopup("CANCEL");
+    EXPECT_TRUE(Exists(folder + "Broken.usr"));
+    Press("UserLoad", "Load");
+    PressPopup("NO");
+    EXPECT_FALSE(Exists(folder + "Broken.usr"));
+    EXPECT_EQ((std::set<std::string>{"Anna", "Zed"}), ListedPlayers());
+
+    // Delete asks first; then the first row loads.
+    Press("UserLoad", "Delete");
+    PressPopup("CANCEL");
+    EXPECT_EQ(2, load->GetNumUsers());
+    panel->PanelSetPos(0, 0, 0);
+    const std::string first = load->GetUsersLocalName(0);
+    Press("UserLoad", "Load");
+    EXPECT_EQ(1, game_->GetUser()->IsLoaded());
+    EXPECT_EQ(first, game_->GetUserInfo()->name);
+    // A full load clears the last player until the next save.
+    EXPECT_STREQ("", game_->GetLastPlayerName());
+    EXPECT_EQ(0, load->GetNumUsers());
+}
+
+TEST_F(PlayerScreensTest, TheLastPlayerIsContinuedAndADamagedOneIsNotOffered) {
+    MakePlayer("Anna", "GB");
+    ASSERT_STREQ("Anna", game_->GetLastPlayerName());
+    screens_->StartScreen(USER_SCREEN_START, -1);
+    MWinButton* cont = Control("Users", "Continue");
+    EXPECT_TRUE(cont->IsShown());
+    EXPECT_STREQ("Continue Player: Anna", cont->GetTextP());
+    EXPECT_TRUE(Control("Users", "AlwaysLoad")->IsShown());
+    Draw();
+    Press("Users", "Continue");
+    EXPECT_EQ(1, game_->GetUser()->IsLoaded());
+    EXPECT_STREQ("Anna", game_->GetUserInfo()->name);
+
+    // The same last player with a damaged file is not offered.
+    game_->GetUser()->Save(1);
+    game_->GetUser()->Unload();
+    std::ofstream(UserFile("Anna"), std::ios::trunc) << "damaged";
+    screens_->GotoScreen(USER_SCREEN_START, nullptr);
+    EXPECT_FALSE(Control("Users", "Continue")->IsShown());
+    EXPECT_FALSE(Control("Users", "AlwaysLoad")->IsShown());
+}
+
+TEST_F(PlayerScreensTest, TheCountryScreenWantsACountry) {
+    setenv("LANG", "C", 1);
+    screens_->StartScreen(USER_SCREEN_COUNTRY, -1);
+    MWinButton* panel = Control("Country", "Country");
+    ASSERT_NE(nullptr, panel);
+    EXPECT_EQ(COUNTRY_NUM_COUNTRIES, panel->PanelGetNumEntries());
+    // No country of the locale: nothing is chosen, and Continue asks for one.
+    EXPECT_LT(panel->PanelGetPos(), 0);
+    Press("Country", "Continue");
+    EXPECT_EQ(1, mwin_->PopupIsOn());
+    PressPopup("OK");
+    EXPECT_STREQ("", country_code_selected);
+    // The first row is a country like any other.
+    _Dimension r;
+    ASSERT_EQ(1, panel->PanelGetNthItemsDimension(0, &r));
+    Click(r.x + 30, r.y + r.height / 2);
+    Tick();
+    Draw();
+    // The flags are drawn left of the rows.
+    GLPixel flag = ReadPixel((int)(r.x - 10), (int)(r.y + r.height / 2));
+    EXPECT_GT(flag.r + flag.g + flag.b, 60);
+    Press("Country", "Continue");
+    EXPECT_STREQ(CountryGetCountryCode(0), country_code_selected);
+}
+
+}  // namespace
