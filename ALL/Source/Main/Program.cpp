@@ -9,6 +9,7 @@
 #include "Game.h"
 #include "MWin.h"
 #include "Splash.h"
+#include "UserClass.h"
 #include "UserScreens.h"
 #include "Various.h"
 #include "CurlInterface.h"
@@ -178,6 +179,8 @@ void Program::WindowResizedCB() {}
 void Program::PreDeviceExitCB() {}
 
 void Program::ExitCB() {
+    // A loaded player is saved as the game ends, which also names it the last player again.
+    if (m_game && m_game->GetUser() && m_game->GetUser()->IsLoaded()) m_game->UserIsBeingUnloaded();
     VariousSetPopupOkCancel(nullptr);
     if (m_screens) m_screens->End(0);
     SplashExit();
