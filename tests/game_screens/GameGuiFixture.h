@@ -35,6 +35,7 @@ protected:
         DavaveMWinSetupTexturesAndTexButs(mwin_);
         ASSERT_EQ(1, DavaveMWinSetupFonts(mwin_, 0, 1, "VeraBd.ttf"));
         ASSERT_EQ(1, DavaveMWinSetMWinSettings(mwin_));
+        DavaveMWinSetPopupLook(mwin_);
         ASSERT_EQ(1, mwin_->Startup());
         program_->on_input = [this](EngDesktopInputType type, EngInputParm1 p1, EngInputParm2 p2) {
             return mwin_ ? mwin_->ProcessInput(type, p1, p2) : (char)0;

@@ -343,3 +343,11 @@ char DavaveMWinSetMWinSettings(MWin* mwin) {
     }
     return 1;
 }
+
+void DavaveMWinSetPopupLook(MWin* mwin) {
+    if (!mwin) return;
+    mwin->GetSettings()->activate_collection_under_mouse = 0;
+    mwin->GetSettings()->activate_window_under_mouse = 0;
+    mwin->PopupSetupTexturesAndFonts("Back1", "Back1", "Main", mwt_default_id, "Main", 1, 1, 1, 0.85f, -1, -1, 1, 1, 1, 1,
+                                     -1, -1, -1);
+}

@@ -14,3 +14,6 @@ char DavaveMWinCreateFontApart(int font_num, const char* font_file, EngFont* fon
 char DavaveMWinSetupFonts(MWin* mwin, char load_default_font, char load_main_font, const char* main_font_file);
 // The game's sizes for the controls in all five layouts and the two general flags.
 char DavaveMWinSetMWinSettings(MWin* mwin);
+// What the game sets after the metrics: no activation under the mouse, the popups on the skin's panel with the
+// font "Main" and light texts.
+void DavaveMWinSetPopupLook(MWin* mwin);

@@ -60,9 +60,7 @@ char Program::SetupGame() {
     DavaveMWinSetupTexturesAndTexButs(m_mwin);
     m_mwin->GetFonts()->AddUserFontPointer("Main", &m_font);
     DavaveMWinSetMWinSettings(m_mwin);
-    m_mwin->GetSettings()->activate_collection_under_mouse = 0;
-    m_mwin->GetSettings()->activate_window_under_mouse = 0;
-    m_mwin->PopupSetupTexturesAndFonts("Back1", "Back1", "Main", "Back1", "Main");
+    DavaveMWinSetPopupLook(m_mwin);
     VariousSetPopupOkCancel(MWin::PopupOkCancelFor);
     m_screens = new (std::nothrow) DavaveScreens(m_mwin);
     if (!m_screens || !m_screens->SetupAllScreens()) {
