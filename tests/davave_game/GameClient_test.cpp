@@ -68,9 +68,10 @@ protected:
         return v;
     }
 
-    char Send(GameClient& c, int id, GameServerVars v, char forced = 0) {
-        GameServer_ConvertVarsForNetwork(&v, 1);
-        return c.IncomingMessageFromGameServer(id, &v, sizeof(v), forced);
+    char Send(GameClient& c, int id, const GameServerVars& v, char forced = 0) {
+        EngUInt8 wire[GS_VARS_BYTES];
+        GameServerVarsToWire(&v, wire);
+        return c.IncomingMessageFromGameServer(id, wire, sizeof(wire), forced);
     }
 
     int CountSent(int id) const {

@@ -9,28 +9,38 @@
 
 namespace {
 
-TEST(GameMessagesTest, NamesAndPayloadSizes) {
+TEST(GameMessagesTest, NamesSizesAndReceivers) {
+    const int S = GS_MSG_TO_SERVER, C = GS_MSG_TO_CLIENT;
     struct Case {
         int id;
         const char* name;
         int size;
+        int receivers;
     };
     const Case cases[] = {
-        {1, "CLIENT_NEEDS_SERVER_VARS", 1}, {2, "SERVER_VARS", 2340},        {3, "SERVER_VARS_NEED", 2340},
-        {4, "CLIENT_DEALING_DONE", 0},      {5, "READY_FOR_PASSING", 42},     {6, "CLIENT_CARDS_TO_PASS", 8},
-        {7, "CARDS_TO_PASS", 8},            {8, "READY_TO_PLAY", 237},        {9, "CLIENT_PLAY_CARD", 4},
-        {10, "CARD_PLAYED", 472},           {11, "CLIENT_TOOK_ALL_TRICKS", 0}, {12, "HAND_DONE", 2340},
-        {13, "CLIENT_SHOOT_TYPE", 3},       {14, "NEED_DEALING_DONE", 0},     {15, "NEED_CARDS_PASSED", 43},
-        {16, "CLIENT_NEED_CARDS_PASSED", 0}, {17, "CLIENT_NEED_READY_TO_PLAY", 0}, {18, "NEED_CARD_PLAYED", 37},
-        {19, "NEED_TOOK_ALL_TRICKS", 0},    {20, "NEED_SHOOT_TYPE", 0},
+        {1, "CLIENT_NEEDS_SERVER_VARS", 1, S}, {2, "SERVER_VARS", 2340, C},
+        {3, "SERVER_VARS_NEED", 2340, C},      {4, "CLIENT_DEALING_DONE", 0, S},
+        {5, "READY_FOR_PASSING", 42, C},       {6, "CLIENT_CARDS_TO_PASS", 8, S},
+        {7, "CARDS_TO_PASS", 8, C},            {8, "READY_TO_PLAY", 237, C},
+        {9, "CLIENT_PLAY_CARD", 4, S},         {10, "CARD_PLAYED", 472, C},
+        {11, "CLIENT_TOOK_ALL_TRICKS", 0, S},  {12, "HAND_DONE", 2340, C},
+        {13, "CLIENT_SHOOT_TYPE", 3, S | C},   {14, "NEED_DEALING_DONE", 0, C},
+        {15, "NEED_CARDS_PASSED", 43, C},      {16, "CLIENT_NEED_CARDS_PASSED", 0, S},
+        {17, "CLIENT_NEED_READY_TO_PLAY", 0, S}, {18, "NEED_CARD_PLAYED", 37, C},
+        {19, "NEED_TOOK_ALL_TRICKS", 0, C},    {20, "NEED_SHOOT_TYPE", 0, C},
     };
     for (const Case& c : cases) {
         EXPECT_STREQ(c.name, GameServer_GetMessageID(c.id));
         EXPECT_EQ(c.size, GameServer_GetMessagePayloadSize(c.id)) << c.name;
+        EXPECT_EQ((c.receivers & S) != 0, GameServer_IsMessageFor(c.id, S) == 1) << c.name;
+        EXPECT_EQ((c.receivers & C) != 0, GameServer_IsMessageFor(c.id, C) == 1) << c.name;
     }
     EXPECT_STREQ("(Unknown msg 21)", GameServer_GetMessageID(21));
     EXPECT_STREQ("(Unknown msg 0)", GameClient::GetMessageID(0));
     EXPECT_EQ(-1, GameServer_GetMessagePayloadSize(0));
+    for (int id : {0, 21, 70, 255}) {
+        EXPECT_EQ(0, GameServer_IsMessageFor(id, S | C)) << id;
+    }
 }
 
 TEST(GameMessagesTest, VerifiersKeepToTheirBounds) {

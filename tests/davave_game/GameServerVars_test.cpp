@@ -29,7 +29,7 @@ GameServerVars SampleVars() {
         v.players[s].comp_index = s == 0 ? -1 : s - 1;
         strcpy(v.players[s].name, names[s]);
         v.players[s].user_id = (EngUInt16)(0x0102 * (s + 1));
-        v.players[s].total = 1000 * s + 7;
+        v.players[s].total = 200 * s + 7 - 300;
         v.players[s].hand_scores[0] = (EngInt16)(s - 2);
         v.players[s].hand_scores[49] = 0x1234;
         v.players[s].progress = 2;
@@ -87,8 +87,8 @@ TEST(GameServerVarsTest, GoldenBytes) {
         {16 + 176 * 2 + 6, 'i', "seat 2 name"},
         {16 + 176 + 26, 0x04, "seat 1 user id, low byte"},
         {16 + 176 + 27, 0x02, "seat 1 user id, high byte"},
-        {16 + 176 + 36, 0xEF, "seat 1 total 1007, low byte"},
-        {16 + 176 + 37, 0x03, "seat 1 total, second byte"},
+        {16 + 176 + 36, 0xA3, "seat 1 total -93, low byte"},
+        {16 + 176 + 37, 0xFF, "seat 1 total, second byte"},
         {16 + 40, 0xFE, "seat 0 first hand score -2"},
         {16 + 41, 0xFF, "its high byte"},
         {16 + 140, 2, "seat 0 progress"},
@@ -123,11 +123,12 @@ TEST(GameServerVarsTest, GoldenBytes) {
     EXPECT_EQ(0, memcmp(&v, &back, sizeof(v)));
 }
 
-TEST(GameServerVarsTest, NetworkOrderSwapsTheListedFieldsOnly) {
+TEST(GameServerVarsTest, WireBytesSwapTheListedFieldsOnly) {
     const GameServerVars v = SampleVars();
-    GameServerVars net = v;
-    GameServer_ConvertVarsForNetwork(&net, 1);
-    const EngUInt8* b = (const EngUInt8*)&net;
+    std::vector<EngUInt8> file(GS_VARS_BYTES), net(GS_VARS_BYTES);
+    GameServerVarsToBytes(&v, file.data());
+    GameServerVarsToWire(&v, net.data());
+    const EngUInt8* b = net.data();
     const EngUInt8 version[4] = {0x00, 0x00, 0x0A, 0x8C};
     EXPECT_EQ(0, memcmp(version, b + 4, 4));
     EXPECT_EQ(0, memcmp(version, b + 8, 4));
@@ -138,13 +139,15 @@ TEST(GameServerVarsTest, NetworkOrderSwapsTheListedFieldsOnly) {
     const int seat1 = 16 + 176;
     EXPECT_EQ(0x04, b[seat1 + 26]) << "the user id travels as stored";
     EXPECT_EQ(0x02, b[seat1 + 27]);
-    const EngUInt8 total[4] = {0x00, 0x00, 0x03, 0xEF};
+    const EngUInt8 total[4] = {0xFF, 0xFF, 0xFF, 0xA3};
     EXPECT_EQ(0, memcmp(total, b + seat1 + 36, 4));
     EXPECT_EQ(0x12, b[seat1 + 40 + 98]) << "the last hand score is big-endian";
     EXPECT_EQ(0x34, b[seat1 + 40 + 99]);
-    EXPECT_EQ(0, memcmp(&v.piles, &net.piles, sizeof(v.piles))) << "cards are single bytes";
-    GameServer_ConvertVarsForNetwork(&net, 0);
-    EXPECT_EQ(0, memcmp(&v, &net, sizeof(v)));
+    const size_t piles = offsetof(GameServerVars, piles);
+    EXPECT_EQ(0, memcmp(file.data() + piles, b + piles, sizeof(v.piles))) << "cards are single bytes";
+    GameServerVars back;
+    GameServerVarsFromWire(&back, b);
+    EXPECT_EQ(0, memcmp(&v, &back, sizeof(v))) << "the record comes back in host order";
 }
 
 TEST(GameServerVarsTest, PassTargets) {

@@ -14,7 +14,6 @@
 
 namespace {
 
-const double kLockSeconds = 5.0;
 const double kRecentStateSeconds = 4.0;
 const double kRetrySeconds = 4.0;
 const double kWaitingForDealSeconds = 2.0;
@@ -31,7 +30,7 @@ GameClient::GameClient(const GameRules* rules, const char* game_name, const Game
       m_table(table),
       m_seat(seat),
       m_setup(0),
-      m_lock(new EngMutex(kLockSeconds)),
+      m_lock(new EngMutex(GS_LOCK_SECONDS)),
       m_queue(new EngLinkedList()),
       m_update_soon(0),
       m_update_reason(0),
@@ -169,9 +168,11 @@ char GameClient::AddMessageToQueue(int id, const void* data, int size) {
     if (size > 0) {
         memcpy(element + kQueueHeader, data, (size_t)size);
     }
-    m_lock->Lock();
-    const int index = m_queue->Add(element, kQueueHeader + size, 0);
-    m_lock->Unlock();
+    int index;
+    {
+        EngMutexHold hold(m_lock);
+        index = m_queue->Add(element, kQueueHeader + size, 0);
+    }
     EngFree(element, 0, __PRETTY_FUNCTION__);
     return index >= 0 ? 1 : 0;
 }
@@ -183,10 +184,9 @@ void* GameClient::TakeMessageOffQueue(int* id, int* size) {
         DebugGameError(m_game_name, __PRETTY_FUNCTION__, "No messages in queue.");
         return nullptr;
     }
-    m_lock->Lock();
+    EngMutexHold hold(m_lock);
     EngLinkedListElement* first = m_queue->GetElement(0);
     if (!first || !first->data || first->size < kQueueHeader) {
-        m_lock->Unlock();
         DebugGameError(m_game_name, __PRETTY_FUNCTION__, "Messages queue not ok.");
         return nullptr;
     }
@@ -204,7 +204,6 @@ void* GameClient::TakeMessageOffQueue(int* id, int* size) {
         }
     }
     m_queue->RemoveElement(first);
-    m_lock->Unlock();
     if (!sizes_ok) {
         DebugGameError(m_game_name, __PRETTY_FUNCTION__, "Data sizes not ok (%d != %d + %d).", element_size, length,
                        kQueueHeader);
@@ -296,24 +295,9 @@ char GameClient::IncomingMessageFromGameServer(int id, const void* data, int siz
         return 1;
     }
     const int expected = GameServer_GetMessagePayloadSize(id);
-    switch (id) {
-        case GS_MSG_SERVER_VARS:
-        case GS_MSG_SERVER_VARS_NEED:
-        case GS_MSG_READY_FOR_PASSING:
-        case GS_MSG_CARDS_TO_PASS:
-        case GS_MSG_READY_TO_PLAY:
-        case GS_MSG_CARD_PLAYED:
-        case GS_MSG_HAND_DONE:
-        case GS_MSG_CLIENT_SHOOT_TYPE:
-        case GS_MSG_NEED_DEALING_DONE:
-        case GS_MSG_NEED_CARDS_PASSED:
-        case GS_MSG_NEED_CARD_PLAYED:
-        case GS_MSG_NEED_TOOK_ALL_TRICKS:
-        case GS_MSG_NEED_SHOOT_TYPE:
-            break;
-        default:
-            DebugGameError(m_game_name, __PRETTY_FUNCTION__, "Unexpected message %s from server.", GetMessageID(id));
-            return 0;
+    if (!GameServer_IsMessageFor(id, GS_MSG_TO_CLIENT)) {
+        DebugGameError(m_game_name, __PRETTY_FUNCTION__, "Unexpected message %s from server.", GetMessageID(id));
+        return 0;
     }
     if (size != expected || (expected > 0 && !data)) {
         DebugGameError(m_game_name, __PRETTY_FUNCTION__, "%s> Problem in msg %s from server.", m_log_name,
@@ -339,11 +323,12 @@ char GameClient::IncomingMessageFromGameServer(int id, const void* data, int siz
             if (!GameServer_VerifyReadyForPassingMessageOk(msg, np)) {
                 return 0;
             }
-            m_lock->Lock();
-            m_vars.main_state = msg->main_state;
-            memcpy(m_vars.pass, msg->pass, sizeof(m_vars.pass));
-            m_vars.pass_code = msg->pass_code;
-            m_lock->Unlock();
+            {
+                EngMutexHold hold(m_lock);
+                m_vars.main_state = msg->main_state;
+                memcpy(m_vars.pass, msg->pass, sizeof(m_vars.pass));
+                m_vars.pass_code = msg->pass_code;
+            }
             DebugGameInfo(m_game_name, "%s> Got READY_TO_PASS.", m_log_name);
             return 1;
         }
@@ -366,10 +351,11 @@ char GameClient::IncomingMessageFromGameServer(int id, const void* data, int siz
                     return 0;
                 }
             }
-            m_lock->Lock();
-            m_vars.pass[msg->player].num_chosen = msg->num;
-            memcpy(m_vars.pass[msg->player].cards, msg->cards, sizeof(msg->cards));
-            m_lock->Unlock();
+            {
+                EngMutexHold hold(m_lock);
+                m_vars.pass[msg->player].num_chosen = msg->num;
+                memcpy(m_vars.pass[msg->player].cards, msg->cards, sizeof(msg->cards));
+            }
             DebugGameInfo(m_game_name, "%s> Got %d pass cards for player %d from server.", m_log_name, msg->num,
                           msg->player);
             return 1;
@@ -390,11 +376,12 @@ char GameClient::IncomingMessageFromGameServer(int id, const void* data, int siz
                               msg->play.round, m_vars.play.round);
                 return 1;
             }
-            m_lock->Lock();
-            m_vars.play_setup = 1;
-            m_vars.main_state = msg->main_state;
-            m_vars.play = msg->play;
-            m_lock->Unlock();
+            {
+                EngMutexHold hold(m_lock);
+                m_vars.play_setup = 1;
+                m_vars.main_state = msg->main_state;
+                m_vars.play = msg->play;
+            }
             DebugGameInfo(m_game_name, "%s> Got READY_TO_PLAY (leader:%d cur:%d).", m_log_name, msg->play.leader,
                           msg->play.cur_player);
             return 1;
@@ -406,10 +393,11 @@ char GameClient::IncomingMessageFromGameServer(int id, const void* data, int siz
             }
             if (m_table->should_be_getting_card_played_msg &&
                 m_table->should_be_getting_card_played_msg(m_table->context, m_seat)) {
-                m_lock->Lock();
-                m_vars.play = msg->play;
-                m_vars.prev_play = msg->prev_play;
-                m_lock->Unlock();
+                {
+                    EngMutexHold hold(m_lock);
+                    m_vars.play = msg->play;
+                    m_vars.prev_play = msg->prev_play;
+                }
             }
             return 1;
         }
@@ -484,12 +472,11 @@ char GameClient::IncomingMessageFromGameServer(int id, const void* data, int siz
 
 char GameClient::IncomingServerVars(int id, const void* data, int size) {
     GameServerVars incoming;
-    GameServerVarsFromBytes(&incoming, (const EngUInt8*)data);
+    GameServerVarsFromWire(&incoming, (const EngUInt8*)data);
     if (incoming.setup != 1) {
         DebugGameError(m_game_name, __PRETTY_FUNCTION__, "Vars not setup (%d).", incoming.setup);
         return 0;
     }
-    GameServer_ConvertVarsForNetwork(&incoming, 0);
     if (incoming.net_version != GS_VERSION) {
         DebugGameError(m_game_name, __PRETTY_FUNCTION__, "Network versions not the same [%f,%f].",
                        incoming.net_version / 1000.0, GS_VERSION / 1000.0);
@@ -523,12 +510,13 @@ char GameClient::IncomingServerVars(int id, const void* data, int size) {
     if (local && m_table->server_vars_about_to_be_updated) {
         m_table->server_vars_about_to_be_updated(m_table->context);
     }
-    m_lock->Lock();
-    m_last_received = eng_main_current_time;
-    m_vars = incoming;
-    snprintf(m_log_name, sizeof(m_log_name), "C%d %s", m_seat, m_vars.players[m_seat].name);
-    UpdatePlayerTypesInServerVars();
-    m_lock->Unlock();
+    {
+        EngMutexHold hold(m_lock);
+        m_last_received = eng_main_current_time;
+        m_vars = incoming;
+        snprintf(m_log_name, sizeof(m_log_name), "C%d %s", m_seat, m_vars.players[m_seat].name);
+        UpdatePlayerTypesInServerVars();
+    }
     DebugGameInfo(m_game_name, "%s> Got vars from server.", m_log_name);
     if (local && m_table->update_state_from_server_vars) {
         m_table->update_state_from_server_vars(m_table->context, id == GS_MSG_SERVER_VARS_NEED);
@@ -538,7 +526,7 @@ char GameClient::IncomingServerVars(int id, const void* data, int size) {
 
 char GameClient::TakeHandDone(const void* data) {
     GameServerVars incoming;
-    GameServerVarsFromBytes(&incoming, (const EngUInt8*)data);
+    GameServerVarsFromWire(&incoming, (const EngUInt8*)data);
     if (incoming.main_state != GS_STATE_HAND_OVER && incoming.main_state != GS_STATE_GAME_OVER) {
         DebugGameError(m_game_name, __PRETTY_FUNCTION__, "Bad msg (ms:%d).", incoming.main_state);
         return 0;
@@ -552,14 +540,12 @@ char GameClient::TakeHandDone(const void* data) {
             }
         }
     }
-    GameServer_ConvertVarsForNetwork(&incoming, 0);
     if (!GameServerVarsCheck(&incoming, m_log_name)) {
         return 0;
     }
-    m_lock->Lock();
+    EngMutexHold hold(m_lock);
     m_vars = incoming;
     UpdatePlayerTypesInServerVars();
-    m_lock->Unlock();
     return 1;
 }
 
@@ -586,9 +572,10 @@ char GameClient::TakeShootType(const GsMsgClientShootType* msg) {
     if (target->players[msg->burner].shoot_type == msg->type) {
         return 1;
     }
-    m_lock->Lock();
-    target->players[msg->burner].shoot_type = msg->type;
-    m_lock->Unlock();
+    {
+        EngMutexHold hold(m_lock);
+        target->players[msg->burner].shoot_type = msg->type;
+    }
     if (prev) {
         DebugGameInfo(m_game_name, "%s> Updated SHOOT_TYPE for P%d to %d (prev).", m_log_name, msg->burner, msg->type);
     } else {

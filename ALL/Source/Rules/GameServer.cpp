@@ -15,7 +15,6 @@
 namespace {
 
 const double kWatchdogSeconds = 15.0;
-const double kLockSeconds = 5.0;
 
 // A card belongs before another: lower suit code first, then the higher rank.
 char CardGoesBefore(const CardBasic* a, const CardBasic* b) {
@@ -93,7 +92,7 @@ GameServer::GameServer(const GameRules* rules, const GameTableLink* table)
     : m_rules(rules),
       m_table(table),
       m_local_player(-1),
-      m_lock(kLockSeconds),
+      m_lock(GS_LOCK_SECONDS),
       m_last_progress(0),
       m_watchdog_deadline(0),
       m_use_deal_seed(0),
@@ -131,7 +130,7 @@ char GameServer::Setup(EngInt8 num_players, EngInt8 local_player) {
         return 0;
     }
     m_local_player = local_player;
-    m_lock.Lock();
+    EngMutexHold hold(&m_lock);
     memset(&m_vars, 0, sizeof(m_vars));
     for (GsPlayerVars& p : m_vars.players) {
         p.type = GS_PLAYER_NOT_SETUP;
@@ -141,7 +140,6 @@ char GameServer::Setup(EngInt8 num_players, EngInt8 local_player) {
     m_vars.setup = 1;
     m_vars.version = GS_VERSION;
     m_vars.net_version = GS_VERSION;
-    m_lock.Unlock();
     return 1;
 }
 
@@ -162,79 +160,81 @@ char GameServer::SetupPlayer(EngInt8 seat, char network, const char* name, EngUI
     GsPlayerVars* p = &m_vars.players[seat];
     const AiPlayer* ai = nullptr;
     const int type = seat == m_local_player ? GS_PLAYER_LOCAL : (network ? GS_PLAYER_REMOTE : GS_PLAYER_COMPUTER);
-    m_lock.Lock();
-    if (mode == 0) {
-        if (p->type != GS_PLAYER_NOT_SETUP) {
-            DebugErrorAlt(__PRETTY_FUNCTION__, "Warning: Player %d was already setup (t:%d).", seat, p->type);
+    {
+        EngMutexHold hold(&m_lock);
+        if (mode == 0) {
+            if (p->type != GS_PLAYER_NOT_SETUP) {
+                DebugErrorAlt(__PRETTY_FUNCTION__, "Warning: Player %d was already setup (t:%d).", seat, p->type);
+            }
+            memset(p, 0, sizeof(*p));
+        } else if (p->type == GS_PLAYER_NOT_SETUP) {
+            DebugErrorAlt(__PRETTY_FUNCTION__, "Warning: Player %d was not setup.", seat);
         }
-        memset(p, 0, sizeof(*p));
-    } else if (p->type == GS_PLAYER_NOT_SETUP) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Warning: Player %d was not setup.", seat);
-    }
-    p->type = (EngInt8)type;
-    if (mode == 0) {
-        p->first_type = (EngInt8)type;
-    }
-    p->comp_index = -1;
-    if (type == GS_PLAYER_COMPUTER) {
-        if (mode == 2) {
-            for (int slot = 0; slot < GS_MAX_PLAYERS; slot++) {
-                char used = 0;
-                for (int s = 0; s < np; s++) {
-                    if (s != seat && m_vars.players[s].type == GS_PLAYER_COMPUTER &&
-                        m_vars.players[s].comp_index == slot) {
-                        used = 1;
+        p->type = (EngInt8)type;
+        if (mode == 0) {
+            p->first_type = (EngInt8)type;
+        }
+        p->comp_index = -1;
+        if (type == GS_PLAYER_COMPUTER) {
+            if (mode == 2) {
+                for (int slot = 0; slot < GS_MAX_PLAYERS; slot++) {
+                    char used = 0;
+                    for (int s = 0; s < np; s++) {
+                        if (s != seat && m_vars.players[s].type == GS_PLAYER_COMPUTER &&
+                            m_vars.players[s].comp_index == slot) {
+                            used = 1;
+                        }
+                    }
+                    if (!used) {
+                        p->comp_index = (EngInt8)slot;
+                        break;
                     }
                 }
-                if (!used) {
-                    p->comp_index = (EngInt8)slot;
-                    break;
+            } else {
+                EngInt8 before = 0;
+                for (int s = 0; s < seat; s++) {
+                    if (m_vars.players[s].type == GS_PLAYER_COMPUTER) before++;
                 }
+                p->comp_index = before;
             }
-        } else {
-            EngInt8 before = 0;
-            for (int s = 0; s < seat; s++) {
-                if (m_vars.players[s].type == GS_PLAYER_COMPUTER) before++;
-            }
-            p->comp_index = before;
         }
+        if (name && name[0]) {
+            EngSafeStrcpy(p->name, name, sizeof(p->name));
+        }
+        p->user_id = user_id;
     }
-    if (name && name[0]) {
-        EngSafeStrcpy(p->name, name, sizeof(p->name));
-    }
-    p->user_id = user_id;
-    m_lock.Unlock();
     if (type == GS_PLAYER_COMPUTER && m_table->get_ai_player_for_player) {
         ai = m_table->get_ai_player_for_player(m_table->context, seat, &m_vars);
     }
-    m_lock.Lock();
-    if (type == GS_PLAYER_LOCAL) {
-        if (!p->name[0]) {
-            DebugErrorAlt(__PRETTY_FUNCTION__, "Name should be set.");
-            EngSafeStrcpy(p->name, "You", sizeof(p->name));
-        }
-        p->ai_level = 1;
-    } else if (type == GS_PLAYER_COMPUTER) {
-        if (ai) {
-            EngSafeStrcpy(p->name, ai->first_name, sizeof(p->name));
-            p->ai_level = ai->comp_level;
-            p->think_factor = ai->think_factor;
-        } else {
-            DebugErrorAlt(__PRETTY_FUNCTION__, "No computer person for player %d.", seat);
+    {
+        EngMutexHold hold(&m_lock);
+        if (type == GS_PLAYER_LOCAL) {
             if (!p->name[0]) {
-                EngSafeStrcpy(p->name, "Computer", sizeof(p->name));
+                DebugErrorAlt(__PRETTY_FUNCTION__, "Name should be set.");
+                EngSafeStrcpy(p->name, "You", sizeof(p->name));
             }
             p->ai_level = 1;
-            p->think_factor = 5;
+        } else if (type == GS_PLAYER_COMPUTER) {
+            if (ai) {
+                EngSafeStrcpy(p->name, ai->first_name, sizeof(p->name));
+                p->ai_level = ai->comp_level;
+                p->think_factor = ai->think_factor;
+            } else {
+                DebugErrorAlt(__PRETTY_FUNCTION__, "No computer person for player %d.", seat);
+                if (!p->name[0]) {
+                    EngSafeStrcpy(p->name, "Computer", sizeof(p->name));
+                }
+                p->ai_level = 1;
+                p->think_factor = 5;
+            }
+        } else {
+            if (!p->name[0]) {
+                DebugErrorAlt(__PRETTY_FUNCTION__, "Name should be set.");
+                EngSafeStrcpy(p->name, "Opponent", sizeof(p->name));
+            }
+            p->ai_level = 0;
         }
-    } else {
-        if (!p->name[0]) {
-            DebugErrorAlt(__PRETTY_FUNCTION__, "Name should be set.");
-            EngSafeStrcpy(p->name, "Opponent", sizeof(p->name));
-        }
-        p->ai_level = 0;
     }
-    m_lock.Unlock();
     SetupPlayersPlayingStyles(seat);
     DebugInfo("S> Player %d>  Name: [%s]  Type: %d  AIL: %d  CPI: %d.", seat, p->name, p->type, p->ai_level,
               p->comp_index);
@@ -263,33 +263,34 @@ char GameServer::NewGame() {
         DebugErrorAlt(__PRETTY_FUNCTION__, "Bad num players %d.", np);
         return 0;
     }
-    m_lock.Lock();
-    m_vars.dealer = (EngInt8)(rand() % np);
-    switch (Rules()->passing) {
-        case RULES_PASSING_LEFT:
-            m_vars.pass_code = GS_PASS_LEFT;
-            break;
-        case RULES_PASSING_RIGHT:
-            m_vars.pass_code = GS_PASS_RIGHT;
-            break;
-        default:
-            m_vars.pass_code = GS_PASS_NONE;
-            break;
+    {
+        EngMutexHold hold(&m_lock);
+        m_vars.dealer = (EngInt8)(rand() % np);
+        switch (Rules()->passing) {
+            case RULES_PASSING_LEFT:
+                m_vars.pass_code = GS_PASS_LEFT;
+                break;
+            case RULES_PASSING_RIGHT:
+                m_vars.pass_code = GS_PASS_RIGHT;
+                break;
+            default:
+                m_vars.pass_code = GS_PASS_NONE;
+                break;
+        }
+        m_vars.cards_per_hand = np == 4 ? 13 : 17;
+        m_vars.cards_to_pass = GS_MAX_PASS;
+        for (EngInt8& shooter : m_vars.shooters) {
+            shooter = -1;
+        }
+        for (GsPlayerVars& p : m_vars.players) {
+            p.total = 0;
+            memset(p.hand_scores, 0, sizeof(p.hand_scores));
+        }
+        m_vars.history_num = 0;
+        m_vars.hands_played = 0;
+        m_vars.game_over = 0;
+        m_vars.num_winners = m_vars.num_losers = 0;
     }
-    m_vars.cards_per_hand = np == 4 ? 13 : 17;
-    m_vars.cards_to_pass = GS_MAX_PASS;
-    for (EngInt8& shooter : m_vars.shooters) {
-        shooter = -1;
-    }
-    for (GsPlayerVars& p : m_vars.players) {
-        p.total = 0;
-        memset(p.hand_scores, 0, sizeof(p.hand_scores));
-    }
-    m_vars.history_num = 0;
-    m_vars.hands_played = 0;
-    m_vars.game_over = 0;
-    m_vars.num_winners = m_vars.num_losers = 0;
-    m_lock.Unlock();
     SetupForNewHand();
     DebugInfo("S> New game done.");
     return 1;
@@ -298,31 +299,32 @@ char GameServer::NewGame() {
 void GameServer::SetupForNewHand() {
     DebugInfo("S> SetupForNewHand.");
     const int np = m_vars.num_players;
-    m_lock.Lock();
-    for (int s = 0; s < GS_MAX_PLAYERS; s++) {
-        m_vars.players[s].progress = 0;
-        memset(&m_vars.pass[s], 0, sizeof(m_vars.pass[s]));
-    }
-    m_vars.play_setup = 0;
-    m_vars.dealer = (EngInt8)((m_vars.dealer + 1) % np);
-    if (m_vars.pass_code != GS_PASS_LEFT && m_vars.pass_code != GS_PASS_RIGHT) {
-        if (m_vars.pass_code == GS_PASS_NONE) {
-            m_vars.pass_code = GS_PASS_ALT_LEFT;
-        } else if (m_vars.pass_code == GS_PASS_ALT_RIGHT && np == 3) {
-            m_vars.pass_code = GS_PASS_NONE;
-        } else {
-            m_vars.pass_code++;
+    {
+        EngMutexHold hold(&m_lock);
+        for (int s = 0; s < GS_MAX_PLAYERS; s++) {
+            m_vars.players[s].progress = 0;
+            memset(&m_vars.pass[s], 0, sizeof(m_vars.pass[s]));
         }
+        m_vars.play_setup = 0;
+        m_vars.dealer = (EngInt8)((m_vars.dealer + 1) % np);
+        if (m_vars.pass_code != GS_PASS_LEFT && m_vars.pass_code != GS_PASS_RIGHT) {
+            if (m_vars.pass_code == GS_PASS_NONE) {
+                m_vars.pass_code = GS_PASS_ALT_LEFT;
+            } else if (m_vars.pass_code == GS_PASS_ALT_RIGHT && np == 3) {
+                m_vars.pass_code = GS_PASS_NONE;
+            } else {
+                m_vars.pass_code++;
+            }
+        }
+        for (int s = 0; s < GS_MAX_PLAYERS; s++) {
+            m_vars.pass[s].to_player = (EngInt8)(s < np ? GameServerVarsPassTarget(m_vars.pass_code, s, np) : -1);
+        }
+        m_vars.main_state = GS_STATE_NOT_STARTED;
+        CardGroup_FillAFullDeckOrDecks(m_vars.deck, GS_DECK_CARDS, 1);
+        m_vars.deck_num = GS_DECK_CARDS;
+        SetupForNewDeal();
+        m_vars.main_state = GS_STATE_DEALING;
     }
-    for (int s = 0; s < GS_MAX_PLAYERS; s++) {
-        m_vars.pass[s].to_player = (EngInt8)(s < np ? GameServerVarsPassTarget(m_vars.pass_code, s, np) : -1);
-    }
-    m_vars.main_state = GS_STATE_NOT_STARTED;
-    CardGroup_FillAFullDeckOrDecks(m_vars.deck, GS_DECK_CARDS, 1);
-    m_vars.deck_num = GS_DECK_CARDS;
-    SetupForNewDeal();
-    m_vars.main_state = GS_STATE_DEALING;
-    m_lock.Unlock();
     SendVarsCopy(-1, GS_MSG_SERVER_VARS);
     if (m_table->ready_to_start_dealing) {
         m_table->ready_to_start_dealing(m_table->context);
@@ -472,23 +474,23 @@ char GameServer::Tick() {
                 break;
             }
             DebugInfo("S> Dealing finished.");
-            m_lock.Lock();
-            const char filled = FillHandsFromDeal();
-            if (!filled) {
-                m_vars.main_state = GS_STATE_STOPPED;
-                m_lock.Unlock();
-                DebugErrorAlt(__PRETTY_FUNCTION__, "Could not fill hands from deal.");
-                return 0;
-            }
-            for (int s = 0; s < np; s++) {
-                m_vars.players[s].progress = 2;
-            }
-            m_vars.main_state = GS_STATE_PASSING;
             GsMsgReadyForPassing msg;
-            msg.main_state = GS_STATE_PASSING;
-            memcpy(msg.pass, m_vars.pass, sizeof(msg.pass));
-            msg.pass_code = m_vars.pass_code;
-            m_lock.Unlock();
+            {
+                EngMutexHold hold(&m_lock);
+                const char filled = FillHandsFromDeal();
+                if (!filled) {
+                    m_vars.main_state = GS_STATE_STOPPED;
+                    DebugErrorAlt(__PRETTY_FUNCTION__, "Could not fill hands from deal.");
+                    return 0;
+                }
+                for (int s = 0; s < np; s++) {
+                    m_vars.players[s].progress = 2;
+                }
+                m_vars.main_state = GS_STATE_PASSING;
+                msg.main_state = GS_STATE_PASSING;
+                memcpy(msg.pass, m_vars.pass, sizeof(msg.pass));
+                msg.pass_code = m_vars.pass_code;
+            }
             SendMessageToAllGameClients(GS_MSG_READY_FOR_PASSING, &msg, sizeof(msg));
             break;
         }
@@ -576,16 +578,16 @@ void GameServer::NextHandUnfreeze(int progress) {
 
 char GameServer::SendVarsCopy(int seat, int id) {
     GameServerVars copy;
-    m_lock.Lock();
-    copy = m_vars;
-    m_lock.Unlock();
+    {
+        EngMutexHold hold(&m_lock);
+        copy = m_vars;
+    }
     return SendTakenVarsCopy(seat, id, &copy);
 }
 
-char GameServer::SendTakenVarsCopy(int seat, int id, GameServerVars* copy) {
-    GameServer_ConvertVarsForNetwork(copy, 1);
+char GameServer::SendTakenVarsCopy(int seat, int id, const GameServerVars* copy) {
     EngUInt8 bytes[GS_VARS_BYTES];
-    GameServerVarsToBytes(copy, bytes);
+    GameServerVarsToWire(copy, bytes);
     return SendToOneOrAll(seat, id, bytes, sizeof(bytes));
 }
 
@@ -618,12 +620,13 @@ char GameServer::ReadyToStartNextNewHand(char complain) {
         }
         return 0;
     }
-    m_lock.Lock();
-    for (int s = 0; s < GS_MAX_PLAYERS; s++) {
-        m_vars.piles[s].win_num = 0;
-        memset(&m_vars.pass[s], 0, sizeof(m_vars.pass[s]));
+    {
+        EngMutexHold hold(&m_lock);
+        for (int s = 0; s < GS_MAX_PLAYERS; s++) {
+            m_vars.piles[s].win_num = 0;
+            memset(&m_vars.pass[s], 0, sizeof(m_vars.pass[s]));
+        }
     }
-    m_lock.Unlock();
     SetupForNewHand();
     return 1;
 }
@@ -640,9 +643,10 @@ char GameServer::UpdateFromVars(const GameServerVars* vars) {
     if (!GameServerVarsCheck(vars, "S> New host's state")) {
         return 0;
     }
-    m_lock.Lock();
-    m_vars = *vars;
-    m_lock.Unlock();
+    {
+        EngMutexHold hold(&m_lock);
+        m_vars = *vars;
+    }
     TellAllClientsToUpdateTheirServerVars();
     return 1;
 }
@@ -666,21 +670,22 @@ char GameServer::TakeOverFromDisconnectedPlayer(EngInt8 seat) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "Player %d has type %d.", seat, m_vars.players[seat].type);
         return 0;
     }
-    m_lock.Lock();
-    m_vars.players[seat].type = GS_PLAYER_COMPUTER;
-    switch (m_vars.main_state) {
-        case GS_STATE_PASSING:
-            GameServer_PutAllPassedCardsBackIntoPlayersHands(&m_vars);
-            break;
-        case GS_STATE_DEALING:
-        case GS_STATE_PLAYING:
-        case GS_STATE_GAME_OVER:
-            break;
-        default:
-            DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_NOIM);
-            break;
+    {
+        EngMutexHold hold(&m_lock);
+        m_vars.players[seat].type = GS_PLAYER_COMPUTER;
+        switch (m_vars.main_state) {
+            case GS_STATE_PASSING:
+                GameServer_PutAllPassedCardsBackIntoPlayersHands(&m_vars);
+                break;
+            case GS_STATE_DEALING:
+            case GS_STATE_PLAYING:
+            case GS_STATE_GAME_OVER:
+                break;
+            default:
+                DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_NOIM);
+                break;
+        }
     }
-    m_lock.Unlock();
     for (int s = 0; s < m_vars.num_players; s++) {
         SortPlayersHand((EngInt8)s);
     }
@@ -718,7 +723,8 @@ void GameServer::SortPlayersHand(EngInt8 seat) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "Bad player num %d (%d).", seat, m_vars.num_players);
         return;
     }
-    m_lock.Lock();
-    GameServer_SortHand(m_vars.piles[seat].hand, m_vars.piles[seat].hand_num);
-    m_lock.Unlock();
+    {
+        EngMutexHold hold(&m_lock);
+        GameServer_SortHand(m_vars.piles[seat].hand, m_vars.piles[seat].hand_num);
+    }
 }

@@ -85,7 +85,7 @@ private:
     // Sends a copy of the whole state in network order to one seat, or to all with seat -1.
     char SendVarsCopy(int seat, int id);
     // Sends a copy already taken: turned to network order in place, then its serialised bytes.
-    char SendTakenVarsCopy(int seat, int id, GameServerVars* copy);
+    char SendTakenVarsCopy(int seat, int id, const GameServerVars* copy);
 
     // GameServerPlay.cpp
     // Every hand holds hand_cards and every pass, play and win pile is empty.

@@ -9,52 +9,36 @@
 
 namespace {
 
-const char* const kMessageNames[GS_MSG_LAST + 1] = {
-    nullptr,
-    "CLIENT_NEEDS_SERVER_VARS",
-    "SERVER_VARS",
-    "SERVER_VARS_NEED",
-    "CLIENT_DEALING_DONE",
-    "READY_FOR_PASSING",
-    "CLIENT_CARDS_TO_PASS",
-    "CARDS_TO_PASS",
-    "READY_TO_PLAY",
-    "CLIENT_PLAY_CARD",
-    "CARD_PLAYED",
-    "CLIENT_TOOK_ALL_TRICKS",
-    "HAND_DONE",
-    "CLIENT_SHOOT_TYPE",
-    "NEED_DEALING_DONE",
-    "NEED_CARDS_PASSED",
-    "CLIENT_NEED_CARDS_PASSED",
-    "CLIENT_NEED_READY_TO_PLAY",
-    "NEED_CARD_PLAYED",
-    "NEED_TOOK_ALL_TRICKS",
-    "NEED_SHOOT_TYPE",
-};
+// One row per message: its name in the log, its payload size and who may receive it. The moon choice goes
+// both ways: the shooter's client sends it, and the server passes it on to every client.
+typedef struct _GsMessageRow {
+    const char* name;
+    int payload;
+    int receivers;
+} GsMessageRow;
 
-const int kPayloadSizes[GS_MSG_LAST + 1] = {
-    -1,
-    (int)sizeof(GsMsgClientClientNeedsServerVars),
-    (int)sizeof(GameServerVars),
-    (int)sizeof(GameServerVars),
-    0,
-    (int)sizeof(GsMsgReadyForPassing),
-    (int)sizeof(GsMsgClientsCardsToPass),
-    (int)sizeof(GsMsgClientsCardsToPass),
-    (int)sizeof(GsMsgReadyToPlay),
-    (int)sizeof(GsMsgClientPlayCard),
-    (int)sizeof(GsMsgCardPlayed),
-    0,
-    (int)sizeof(GameServerVars),
-    (int)sizeof(GsMsgClientShootType),
-    0,
-    (int)sizeof(GsMsgNeedCardsPassed),
-    0,
-    0,
-    (int)sizeof(GsMsgNeedCardPlayed),
-    0,
-    0,
+const GsMessageRow kMessages[GS_MSG_LAST + 1] = {
+    {nullptr, -1, 0},
+    {"CLIENT_NEEDS_SERVER_VARS", (int)sizeof(GsMsgClientClientNeedsServerVars), GS_MSG_TO_SERVER},
+    {"SERVER_VARS", (int)sizeof(GameServerVars), GS_MSG_TO_CLIENT},
+    {"SERVER_VARS_NEED", (int)sizeof(GameServerVars), GS_MSG_TO_CLIENT},
+    {"CLIENT_DEALING_DONE", 0, GS_MSG_TO_SERVER},
+    {"READY_FOR_PASSING", (int)sizeof(GsMsgReadyForPassing), GS_MSG_TO_CLIENT},
+    {"CLIENT_CARDS_TO_PASS", (int)sizeof(GsMsgClientsCardsToPass), GS_MSG_TO_SERVER},
+    {"CARDS_TO_PASS", (int)sizeof(GsMsgClientsCardsToPass), GS_MSG_TO_CLIENT},
+    {"READY_TO_PLAY", (int)sizeof(GsMsgReadyToPlay), GS_MSG_TO_CLIENT},
+    {"CLIENT_PLAY_CARD", (int)sizeof(GsMsgClientPlayCard), GS_MSG_TO_SERVER},
+    {"CARD_PLAYED", (int)sizeof(GsMsgCardPlayed), GS_MSG_TO_CLIENT},
+    {"CLIENT_TOOK_ALL_TRICKS", 0, GS_MSG_TO_SERVER},
+    {"HAND_DONE", (int)sizeof(GameServerVars), GS_MSG_TO_CLIENT},
+    {"CLIENT_SHOOT_TYPE", (int)sizeof(GsMsgClientShootType), GS_MSG_TO_SERVER | GS_MSG_TO_CLIENT},
+    {"NEED_DEALING_DONE", 0, GS_MSG_TO_CLIENT},
+    {"NEED_CARDS_PASSED", (int)sizeof(GsMsgNeedCardsPassed), GS_MSG_TO_CLIENT},
+    {"CLIENT_NEED_CARDS_PASSED", 0, GS_MSG_TO_SERVER},
+    {"CLIENT_NEED_READY_TO_PLAY", 0, GS_MSG_TO_SERVER},
+    {"NEED_CARD_PLAYED", (int)sizeof(GsMsgNeedCardPlayed), GS_MSG_TO_CLIENT},
+    {"NEED_TOOK_ALL_TRICKS", 0, GS_MSG_TO_CLIENT},
+    {"NEED_SHOOT_TYPE", 0, GS_MSG_TO_CLIENT},
 };
 
 // What every message naming a seat must pass first: it exists, and its seat is one of the game's.
@@ -75,7 +59,7 @@ char NamesASeat(const Msg* msg, int num_players, const char* signature) {
 
 const char* GameServer_GetMessageID(int id) {
     if (id >= GS_MSG_FIRST && id <= GS_MSG_LAST) {
-        return kMessageNames[id];
+        return kMessages[id].name;
     }
     static char unknown[64];
     snprintf(unknown, sizeof(unknown), "(Unknown msg %d)", id);
@@ -86,7 +70,14 @@ int GameServer_GetMessagePayloadSize(int id) {
     if (id < GS_MSG_FIRST || id > GS_MSG_LAST) {
         return -1;
     }
-    return kPayloadSizes[id];
+    return kMessages[id].payload;
+}
+
+char GameServer_IsMessageFor(int id, int receiver) {
+    if (id < GS_MSG_FIRST || id > GS_MSG_LAST) {
+        return 0;
+    }
+    return (kMessages[id].receivers & receiver) ? 1 : 0;
 }
 
 char GameServer_VerifyCardsToPassMessageOk(const GsMsgClientsCardsToPass* msg, int num_players) {
@@ -271,20 +262,9 @@ char GameServer::IncomingMessageFromGameClient(int seat, int id, const void* dat
         DebugNote(0, "Ignoring MpPmg message %d from client %d.", id, seat);
         return 0;
     }
-    switch (id) {
-        case GS_MSG_CLIENT_NEEDS_SERVER_VARS:
-        case GS_MSG_CLIENT_DEALING_DONE:
-        case GS_MSG_CLIENT_CARDS_TO_PASS:
-        case GS_MSG_CLIENT_PLAY_CARD:
-        case GS_MSG_CLIENT_TOOK_ALL_TRICKS:
-        case GS_MSG_CLIENT_SHOOT_TYPE:
-        case GS_MSG_CLIENT_NEED_CARDS_PASSED:
-        case GS_MSG_CLIENT_NEED_READY_TO_PLAY:
-            break;
-        default:
-            DebugErrorAlt(__PRETTY_FUNCTION__, "Unexpected message %s from client %d.", GameServer_GetMessageID(id),
-                          seat);
-            return 0;
+    if (!GameServer_IsMessageFor(id, GS_MSG_TO_SERVER)) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "Unexpected message %s from client %d.", GameServer_GetMessageID(id), seat);
+        return 0;
     }
     const int expected = GameServer_GetMessagePayloadSize(id);
     if (size != expected || (expected > 0 && !data)) {
@@ -299,7 +279,7 @@ char GameServer::IncomingMessageFromGameClient(int seat, int id, const void* dat
             return 1;
         }
         case GS_MSG_CLIENT_DEALING_DONE: {
-            m_lock.Lock();
+            EngMutexHold hold(&m_lock);
             GsPlayerVars* p = &m_vars.players[seat];
             if (p->progress == 0) {
                 p->progress = 1;
@@ -309,7 +289,6 @@ char GameServer::IncomingMessageFromGameClient(int seat, int id, const void* dat
                 DebugErrorAlt(__PRETTY_FUNCTION__, "Got dealing done from client %d when var is %d.", seat,
                               p->progress);
             }
-            m_lock.Unlock();
             return 1;
         }
         case GS_MSG_CLIENT_CARDS_TO_PASS:

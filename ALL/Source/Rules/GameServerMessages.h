@@ -33,8 +33,14 @@ enum {
     GS_MSG_MP_FIRST = 70,
     GS_MSG_MP_LAST = 127,
     // The reason of a state request from a client that has just taken over a departed player's seat.
-    GS_NEED_VARS_TAKEN_OVER = 99
+    GS_NEED_VARS_TAKEN_OVER = 99,
+    // Who may receive a message (GameServer_IsMessageFor).
+    GS_MSG_TO_SERVER = 1,
+    GS_MSG_TO_CLIENT = 2
 };
+
+// How long the server and each client wait for the lock of their own copy of the state.
+constexpr double GS_LOCK_SECONDS = 5.0;
 
 #pragma pack(push, 1)
 
@@ -109,6 +115,8 @@ static_assert(sizeof(GsMsgNeedCardPlayed) == 37, "NEED_CARD_PLAYED is 37 bytes")
 const char* GameServer_GetMessageID(int id);
 // The payload size of a message id, or -1 for an id that is not a game message.
 int GameServer_GetMessagePayloadSize(int id);
+// 1 when the receiver (GS_MSG_TO_SERVER or GS_MSG_TO_CLIENT) takes the message id.
+char GameServer_IsMessageFor(int id, int receiver);
 
 char GameServer_VerifyCardsToPassMessageOk(const GsMsgClientsCardsToPass* msg, int num_players);
 char GameServer_VerifyPlayCardMessageOk(const GsMsgClientPlayCard* msg, int num_players);

@@ -11,29 +11,32 @@ char GameServer::SendToOneOrAll(int seat, int id, const void* data, int size) {
 
 char GameServer::SendPassChoice(int to_seat, int of_seat) {
     GsMsgClientsCardsToPass msg;
-    m_lock.Lock();
-    msg.player = (EngInt8)of_seat;
-    msg.num = m_vars.pass[of_seat].num_chosen;
-    memcpy(msg.cards, m_vars.pass[of_seat].cards, sizeof(msg.cards));
-    m_lock.Unlock();
+    {
+        EngMutexHold hold(&m_lock);
+        msg.player = (EngInt8)of_seat;
+        msg.num = m_vars.pass[of_seat].num_chosen;
+        memcpy(msg.cards, m_vars.pass[of_seat].cards, sizeof(msg.cards));
+    }
     return SendToOneOrAll(to_seat, GS_MSG_CARDS_TO_PASS, &msg, sizeof(msg));
 }
 
 void GameServer::SendReadyToPlay(int seat) {
     GsMsgReadyToPlay msg;
-    m_lock.Lock();
-    msg.main_state = m_vars.main_state;
-    msg.play = m_vars.play;
-    m_lock.Unlock();
+    {
+        EngMutexHold hold(&m_lock);
+        msg.main_state = m_vars.main_state;
+        msg.play = m_vars.play;
+    }
     SendToOneOrAll(seat, GS_MSG_READY_TO_PLAY, &msg, sizeof(msg));
 }
 
 void GameServer::SendCardPlayed(int seat) {
     GsMsgCardPlayed msg;
-    m_lock.Lock();
-    msg.play = m_vars.play;
-    msg.prev_play = m_vars.prev_play;
-    m_lock.Unlock();
+    {
+        EngMutexHold hold(&m_lock);
+        msg.play = m_vars.play;
+        msg.prev_play = m_vars.prev_play;
+    }
     SendToOneOrAll(seat, GS_MSG_CARD_PLAYED, &msg, sizeof(msg));
 }
 
@@ -55,10 +58,11 @@ char GameServer::IncomingPassCardsFromClient(int seat, const GsMsgClientsCardsTo
             return 0;
         }
     }
-    m_lock.Lock();
-    m_vars.pass[seat].num_chosen = msg->num;
-    memcpy(m_vars.pass[seat].cards, msg->cards, sizeof(m_vars.pass[seat].cards));
-    m_lock.Unlock();
+    {
+        EngMutexHold hold(&m_lock);
+        m_vars.pass[seat].num_chosen = msg->num;
+        memcpy(m_vars.pass[seat].cards, msg->cards, sizeof(m_vars.pass[seat].cards));
+    }
     DebugInfo("S> Incoming pass card %d for player %d from client %d", msg->num - 1, seat, seat);
     SendMessageToAllGameClients(GS_MSG_CARDS_TO_PASS, msg, sizeof(*msg));
     return 1;
@@ -112,9 +116,8 @@ char GameServer::CheckPilesForPassing(const char* signature) {
 
 char GameServer::MovePassedCardsAround() {
     const int np = m_vars.num_players;
-    m_lock.Lock();
+    EngMutexHold hold(&m_lock);
     if (!CheckPilesForPassing(__PRETTY_FUNCTION__)) {
-        m_lock.Unlock();
         return 0;
     }
     for (int s = 0; s < np; s++) {
@@ -126,7 +129,6 @@ char GameServer::MovePassedCardsAround() {
                 !CardsAddCardBasicToCardBasicGroup(card, pile->pass, &pile->pass_num, GS_MAX_PASS)) {
                 DebugErrorAlt(__PRETTY_FUNCTION__, "Card %s is not in player %d's hand.",
                               CardsGetCardBasicAsString(card), s);
-                m_lock.Unlock();
                 return 0;
             }
         }
@@ -136,13 +138,11 @@ char GameServer::MovePassedCardsAround() {
         if (m_vars.piles[s].pass_num != m_vars.pass[s].num_chosen) {
             DebugErrorAlt(__PRETTY_FUNCTION__, "Num cards in pass pile for player %d is %d not %d.", s,
                           m_vars.piles[s].pass_num, m_vars.pass[s].num_chosen);
-            m_lock.Unlock();
             return 0;
         }
         if (m_vars.piles[s].hand_num != expected) {
             DebugErrorAlt(__PRETTY_FUNCTION__, "Num cards (%d) in hand != %d for player %d.", m_vars.piles[s].hand_num,
                           expected, s);
-            m_lock.Unlock();
             return 0;
         }
     }
@@ -154,11 +154,9 @@ char GameServer::MovePassedCardsAround() {
             if (!CardsRemoveCardBasicFromCardBasicGroup(card, pile->pass, &pile->pass_num)) {
                 DebugErrorAlt(__PRETTY_FUNCTION__, "Card %s is not in player %d's pass pile.",
                               CardsGetCardBasicAsString(card), s);
-                m_lock.Unlock();
                 return 0;
             }
             if (!CardsAddCardBasicToCardBasicGroup(card, to->hand, &to->hand_num, GS_MAX_HAND)) {
-                m_lock.Unlock();
                 return 0;
             }
         }
@@ -166,66 +164,65 @@ char GameServer::MovePassedCardsAround() {
     for (int s = 0; s < np; s++) {
         if (m_vars.piles[s].pass_num != 0) {
             DebugErrorAlt(__PRETTY_FUNCTION__, "Still %d cards in pass pile for player %d.", m_vars.piles[s].pass_num, s);
-            m_lock.Unlock();
             return 0;
         }
         if (m_vars.piles[s].hand_num != m_vars.cards_per_hand) {
             DebugErrorAlt(__PRETTY_FUNCTION__, "Num cards (%d) in hand != %d for player %d.", m_vars.piles[s].hand_num,
                           m_vars.cards_per_hand, s);
-            m_lock.Unlock();
             return 0;
         }
     }
-    m_lock.Unlock();
     return 1;
 }
 
 void GameServer::InitPlayingVars() {
     const int np = m_vars.num_players;
-    m_lock.Lock();
-    GameServerPlayingVars* records[2] = {&m_vars.play, &m_vars.prev_play};
-    for (GameServerPlayingVars* play : records) {
-        memset(play, 0, sizeof(*play));
-        for (GsTrickPlayer& p : play->players) {
-            p.played = 0;
-            p.card.suit = -1;
-            p.card.rank = -1;
-            p.may_claim = -1;
-            p.shoot_type = -1;
-        }
-        play->winner = -1;
-        play->num_logged = 0;
-        for (GsTrickLog& log : play->log) {
-            for (CardBasic& c : log.cards) {
-                c.suit = -1;
-                c.rank = -1;
-            }
-        }
-    }
     int leader = (m_vars.dealer + 1) % np;
-    if (Rules()->first_leader == 0) {
-        const CardBasic two_of_clubs = {CARDS_SUIT_CLUBS, 2};
-        int holder = -1;
-        for (int s = 0; s < np; s++) {
-            if (CardsIsCardBasicInCardBasicGroup(m_vars.piles[s].hand, m_vars.piles[s].hand_num, &two_of_clubs)) {
-                holder = s;
+    {
+        EngMutexHold hold(&m_lock);
+        GameServerPlayingVars* records[2] = {&m_vars.play, &m_vars.prev_play};
+        for (GameServerPlayingVars* play : records) {
+            memset(play, 0, sizeof(*play));
+            for (GsTrickPlayer& p : play->players) {
+                p.played = 0;
+                p.card.suit = -1;
+                p.card.rank = -1;
+                p.may_claim = -1;
+                p.shoot_type = -1;
+            }
+            play->winner = -1;
+            play->num_logged = 0;
+            for (GsTrickLog& log : play->log) {
+                for (CardBasic& c : log.cards) {
+                    c.suit = -1;
+                    c.rank = -1;
+                }
             }
         }
-        if (holder < 0) {
-            DebugErrorAlt(__PRETTY_FUNCTION__, "Nobody holds the two of clubs.");
-        } else {
-            leader = holder;
+        if (Rules()->first_leader == 0) {
+            const CardBasic two_of_clubs = {CARDS_SUIT_CLUBS, 2};
+            int holder = -1;
+            for (int s = 0; s < np; s++) {
+                if (CardsIsCardBasicInCardBasicGroup(m_vars.piles[s].hand, m_vars.piles[s].hand_num, &two_of_clubs)) {
+                    holder = s;
+                }
+            }
+            if (holder < 0) {
+                DebugErrorAlt(__PRETTY_FUNCTION__, "Nobody holds the two of clubs.");
+            } else {
+                leader = holder;
+            }
         }
+        m_vars.play.leader = (EngInt8)leader;
+        m_vars.play.cur_player = (EngInt8)leader;
     }
-    m_vars.play.leader = (EngInt8)leader;
-    m_vars.play.cur_player = (EngInt8)leader;
-    m_lock.Unlock();
     const char may_claim = PlayCheckIfLeaderCanTakeRemainingTricks();
-    m_lock.Lock();
-    m_vars.play.players[leader].may_claim = may_claim;
-    m_vars.play.ended_early = 0;
-    m_vars.play_setup = 1;
-    m_lock.Unlock();
+    {
+        EngMutexHold hold(&m_lock);
+        m_vars.play.players[leader].may_claim = may_claim;
+        m_vars.play.ended_early = 0;
+        m_vars.play_setup = 1;
+    }
     SendReadyToPlay(-1);
 }
 
@@ -280,14 +277,15 @@ char GameServer::PassUnfreeze(int progress) {
     }
     SortPlayersHand((EngInt8)late);
     GsMsgNeedCardsPassed msg;
-    m_lock.Lock();
-    memset(&msg, 0, sizeof(msg));
-    msg.player = (EngInt8)late;
-    memcpy(msg.hand, m_vars.piles[late].hand, sizeof(msg.hand));
-    msg.hand_num = m_vars.piles[late].hand_num;
-    memcpy(msg.pass, m_vars.piles[late].pass, sizeof(msg.pass));
-    msg.pass_num = m_vars.piles[late].pass_num;
-    m_lock.Unlock();
+    {
+        EngMutexHold hold(&m_lock);
+        memset(&msg, 0, sizeof(msg));
+        msg.player = (EngInt8)late;
+        memcpy(msg.hand, m_vars.piles[late].hand, sizeof(msg.hand));
+        msg.hand_num = m_vars.piles[late].hand_num;
+        memcpy(msg.pass, m_vars.piles[late].pass, sizeof(msg.pass));
+        msg.pass_num = m_vars.piles[late].pass_num;
+    }
     SendMessageToGameClient(late, GS_MSG_NEED_CARDS_PASSED, &msg, sizeof(msg));
     return 1;
 }
@@ -325,13 +323,14 @@ char GameServer::PlayUnfreeze(int progress) {
         SendCardPlayed(-1);
         SortPlayersHand((EngInt8)s);
         GsMsgNeedCardPlayed msg;
-        m_lock.Lock();
-        memset(&msg, 0, sizeof(msg));
-        msg.round = m_vars.play.round;
-        msg.player = (EngInt8)s;
-        memcpy(msg.hand, m_vars.piles[s].hand, sizeof(msg.hand));
-        msg.hand_num = m_vars.piles[s].hand_num;
-        m_lock.Unlock();
+        {
+            EngMutexHold hold(&m_lock);
+            memset(&msg, 0, sizeof(msg));
+            msg.round = m_vars.play.round;
+            msg.player = (EngInt8)s;
+            memcpy(msg.hand, m_vars.piles[s].hand, sizeof(msg.hand));
+            msg.hand_num = m_vars.piles[s].hand_num;
+        }
         SendMessageToGameClient(s, GS_MSG_NEED_CARD_PLAYED, &msg, sizeof(msg));
         return 1;
     }

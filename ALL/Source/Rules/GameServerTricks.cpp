@@ -87,27 +87,27 @@ char GameServer::IncomingClientPlayCardMsg(int seat, const GsMsgClientPlayCard* 
 
 char GameServer::PlayGotCard(const GsMsgClientPlayCard* msg) {
     const int seat = msg->player;
-    m_lock.Lock();
-    GsPileVars* pile = &m_vars.piles[seat];
-    if (pile->play_num > 0) {
-        m_lock.Unlock();
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Already have play card for player %d.", seat);
-        return 1;
+    char trick_done;
+    {
+        EngMutexHold hold(&m_lock);
+        GsPileVars* pile = &m_vars.piles[seat];
+        if (pile->play_num > 0) {
+            DebugErrorAlt(__PRETTY_FUNCTION__, "Already have play card for player %d.", seat);
+            return 1;
+        }
+        if (!CardsIsCardBasicInCardBasicGroup(pile->hand, pile->hand_num, &msg->card)) {
+            DebugErrorAlt(__PRETTY_FUNCTION__, "Play card %s not in player %d's hand.", CardsGetCardBasicAsString(&msg->card),
+                          seat);
+            CardsPrintCardGroup("H", m_vars.players[seat].name, pile->hand, pile->hand_num, 0);
+            return 0;
+        }
+        CardsRemoveCardBasicFromCardBasicGroup(&msg->card, pile->hand, &pile->hand_num);
+        CardsAddCardBasicToCardBasicGroup(&msg->card, pile->play, &pile->play_num, 1);
+        m_vars.play.players[seat].played = 1;
+        m_vars.play.players[seat].card = msg->card;
+        m_vars.play.cur_player = (EngInt8)((m_vars.play.cur_player + 1) % m_vars.num_players);
+        trick_done = m_vars.play.cur_player == m_vars.play.leader;
     }
-    if (!CardsIsCardBasicInCardBasicGroup(pile->hand, pile->hand_num, &msg->card)) {
-        m_lock.Unlock();
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Play card %s not in player %d's hand.", CardsGetCardBasicAsString(&msg->card),
-                      seat);
-        CardsPrintCardGroup("H", m_vars.players[seat].name, pile->hand, pile->hand_num, 0);
-        return 0;
-    }
-    CardsRemoveCardBasicFromCardBasicGroup(&msg->card, pile->hand, &pile->hand_num);
-    CardsAddCardBasicToCardBasicGroup(&msg->card, pile->play, &pile->play_num, 1);
-    m_vars.play.players[seat].played = 1;
-    m_vars.play.players[seat].card = msg->card;
-    m_vars.play.cur_player = (EngInt8)((m_vars.play.cur_player + 1) % m_vars.num_players);
-    const char trick_done = m_vars.play.cur_player == m_vars.play.leader;
-    m_lock.Unlock();
     if (trick_done && !PlayRoundDone()) {
         return 0;
     }
@@ -197,100 +197,95 @@ void GameServer::ClearTrickForNext() {
 char GameServer::PlayRoundDone() {
     const int np = m_vars.num_players;
     GameServerPlayingVars* play = &m_vars.play;
-    m_lock.Lock();
-    if (play->leader < 0 || play->leader >= np) {
-        m_lock.Unlock();
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Bad leader %d (%d).", play->leader, np);
-        return 0;
-    }
-    char any_down = 0;
-    for (int s = 0; s < np; s++) {
-        if (m_vars.piles[s].play_num > 0) any_down = 1;
-    }
-    const char claim = play->players[play->leader].may_claim == 1;
-    if (any_down || !claim) {
-        for (int s = 0; s < np; s++) {
-            if (m_vars.piles[s].play_num != 1) {
-                m_lock.Unlock();
-                DebugErrorAlt(__PRETTY_FUNCTION__, "%d cards in player %d 's play pile", m_vars.piles[s].play_num, s);
-                return 0;
-            }
-            if (s > 0 && m_vars.piles[s].hand_num != m_vars.piles[s - 1].hand_num) {
-                m_lock.Unlock();
-                DebugErrorAlt(__PRETTY_FUNCTION__, "All players do not have the same number of cards in their hands.");
-                return 0;
-            }
-        }
-    }
     char hand_over = 0;
-    if (claim) {
-        if (!ClaimRemainingTricks()) {
-            m_lock.Unlock();
-            DebugErrorAlt(__PRETTY_FUNCTION__, "Could not move the claimed cards.");
+    {
+        EngMutexHold hold(&m_lock);
+        if (play->leader < 0 || play->leader >= np) {
+            DebugErrorAlt(__PRETTY_FUNCTION__, "Bad leader %d (%d).", play->leader, np);
             return 0;
         }
-        hand_over = 1;
-    } else {
-        EngInt8 winner;
-        if (!FindWinner(&winner)) {
-            m_lock.Unlock();
-            DebugErrorAlt(__PRETTY_FUNCTION__, "Internal Error");
-            return 0;
-        }
-        play->winner = winner;
-        if (play->num_logged < GS_MAX_TRICKS) {
-            GsTrickLog* log = &play->log[play->num_logged++];
-            log->leader = play->leader;
-            log->winner = winner;
-            for (int s = 0; s < GS_MAX_PLAYERS; s++) {
-                log->cards[s] = s < np ? play->players[s].card : CardBasic{-1, -1};
-            }
-        }
-        GsPileVars* win = &m_vars.piles[winner];
+        char any_down = 0;
         for (int s = 0; s < np; s++) {
-            CardsAddCardBasicToCardBasicGroup(&m_vars.piles[s].play[0], win->win, &win->win_num, GS_MAX_WIN);
-            m_vars.piles[s].play_num = 0;
+            if (m_vars.piles[s].play_num > 0) any_down = 1;
         }
-        if (m_vars.piles[0].hand_num > 1) {
-            const GameRules* rules = Rules();
-            play->ended_early = 1;
-            for (int s = 0; s < np && play->ended_early; s++) {
-                for (int i = 0; i < m_vars.piles[s].hand_num; i++) {
-                    const CardBasic* card = &m_vars.piles[s].hand[i];
-                    if (RulesIsPointCard(card) || RulesIsBonusCard(rules, card)) {
-                        play->ended_early = 0;
-                        break;
-                    }
+        const char claim = play->players[play->leader].may_claim == 1;
+        if (any_down || !claim) {
+            for (int s = 0; s < np; s++) {
+                if (m_vars.piles[s].play_num != 1) {
+                    DebugErrorAlt(__PRETTY_FUNCTION__, "%d cards in player %d 's play pile", m_vars.piles[s].play_num, s);
+                    return 0;
+                }
+                if (s > 0 && m_vars.piles[s].hand_num != m_vars.piles[s - 1].hand_num) {
+                    DebugErrorAlt(__PRETTY_FUNCTION__, "All players do not have the same number of cards in their hands.");
+                    return 0;
                 }
             }
-            if (play->ended_early) {
-                DebugInfo("S> No point cards left in hand.");
-                for (int s = 0; s < np; s++) {
-                    GsPileVars* pile = &m_vars.piles[s];
-                    for (int i = 0; i < pile->hand_num; i++) {
-                        CardsAddCardBasicToCardBasicGroup(&pile->hand[i], pile->win, &pile->win_num, GS_MAX_WIN);
-                    }
-                    pile->hand_num = 0;
-                }
-                DebugInfo("S> Round %d done (no point cards left).", play->round);
-                hand_over = 1;
-            }
         }
-        if (!hand_over) {
-            ClearTrickForNext();
-            if (m_vars.piles[0].hand_num == 0) {
-                hand_over = 1;
+        if (claim) {
+            if (!ClaimRemainingTricks()) {
+                DebugErrorAlt(__PRETTY_FUNCTION__, "Could not move the claimed cards.");
+                return 0;
+            }
+            hand_over = 1;
+        } else {
+            EngInt8 winner;
+            if (!FindWinner(&winner)) {
+                DebugErrorAlt(__PRETTY_FUNCTION__, "Internal Error");
+                return 0;
+            }
+            play->winner = winner;
+            if (play->num_logged < GS_MAX_TRICKS) {
+                GsTrickLog* log = &play->log[play->num_logged++];
+                log->leader = play->leader;
+                log->winner = winner;
+                for (int s = 0; s < GS_MAX_PLAYERS; s++) {
+                    log->cards[s] = s < np ? play->players[s].card : CardBasic{-1, -1};
+                }
+            }
+            GsPileVars* win = &m_vars.piles[winner];
+            for (int s = 0; s < np; s++) {
+                CardsAddCardBasicToCardBasicGroup(&m_vars.piles[s].play[0], win->win, &win->win_num, GS_MAX_WIN);
+                m_vars.piles[s].play_num = 0;
+            }
+            if (m_vars.piles[0].hand_num > 1) {
+                const GameRules* rules = Rules();
+                play->ended_early = 1;
+                for (int s = 0; s < np && play->ended_early; s++) {
+                    for (int i = 0; i < m_vars.piles[s].hand_num; i++) {
+                        const CardBasic* card = &m_vars.piles[s].hand[i];
+                        if (RulesIsPointCard(card) || RulesIsBonusCard(rules, card)) {
+                            play->ended_early = 0;
+                            break;
+                        }
+                    }
+                }
+                if (play->ended_early) {
+                    DebugInfo("S> No point cards left in hand.");
+                    for (int s = 0; s < np; s++) {
+                        GsPileVars* pile = &m_vars.piles[s];
+                        for (int i = 0; i < pile->hand_num; i++) {
+                            CardsAddCardBasicToCardBasicGroup(&pile->hand[i], pile->win, &pile->win_num, GS_MAX_WIN);
+                        }
+                        pile->hand_num = 0;
+                    }
+                    DebugInfo("S> Round %d done (no point cards left).", play->round);
+                    hand_over = 1;
+                }
+            }
+            if (!hand_over) {
+                ClearTrickForNext();
+                if (m_vars.piles[0].hand_num == 0) {
+                    hand_over = 1;
+                }
             }
         }
     }
-    m_lock.Unlock();
     if (hand_over) {
         return PlayHandDone();
     }
     const char may_claim = PlayCheckIfLeaderCanTakeRemainingTricks();
-    m_lock.Lock();
+    EngMutexHold hold(&m_lock);
     play->players[play->leader].may_claim = may_claim;
-    m_lock.Unlock();
     return 1;
 }
 
@@ -382,16 +377,18 @@ char GameServer::PlayHandDone() {
     DebugInfo("S> *********");
     const EngInt8 shooter = CheckForBurnerIfAny();
     if (shooter >= 0 && Rules()->shoot_scoring == RULES_SHOOT_ASK) {
-        m_lock.Lock();
-        m_vars.play.players[shooter].shoot_type = -1;
-        m_vars.play.waiting_shoot = (EngUInt8)(shooter + 1);
-        m_lock.Unlock();
+        {
+            EngMutexHold hold(&m_lock);
+            m_vars.play.players[shooter].shoot_type = -1;
+            m_vars.play.waiting_shoot = (EngUInt8)(shooter + 1);
+        }
         DebugInfo("S> Waiting for shoot type from player %d.", shooter);
         return 1;
     }
-    m_lock.Lock();
-    m_vars.play.waiting_shoot = 0;
-    m_lock.Unlock();
+    {
+        EngMutexHold hold(&m_lock);
+        m_vars.play.waiting_shoot = 0;
+    }
     return PlayDoHandDone();
 }
 
@@ -422,14 +419,15 @@ char GameServer::IncomingClientShootTypeMsg(int seat, const GsMsgClientShootType
 }
 
 char GameServer::PlayGotShootType(const GsMsgClientShootType* msg) {
-    m_lock.Lock();
-    m_vars.play.players[msg->burner].shoot_type = msg->type;
-    m_vars.play.waiting_shoot = 0;
-    if (msg->round == m_vars.play.round - 1) {
-        m_vars.prev_play.players[msg->burner].shoot_type = msg->type;
-        m_vars.prev_play.waiting_shoot = 0;
+    {
+        EngMutexHold hold(&m_lock);
+        m_vars.play.players[msg->burner].shoot_type = msg->type;
+        m_vars.play.waiting_shoot = 0;
+        if (msg->round == m_vars.play.round - 1) {
+            m_vars.prev_play.players[msg->burner].shoot_type = msg->type;
+            m_vars.prev_play.waiting_shoot = 0;
+        }
     }
-    m_lock.Unlock();
     DebugInfo("S: Got shoot type %d for P%d.", msg->type, msg->burner);
     PlayDoHandDone();
     SendMessageToAllGameClients(GS_MSG_CLIENT_SHOOT_TYPE, msg, sizeof(*msg));
@@ -529,12 +527,15 @@ char GameServer::CheckGameOver() {
 }
 
 char GameServer::PlayDoHandDone() {
-    m_lock.Lock();
-    ScoreHand();
-    const char over = CheckGameOver();
-    m_vars.main_state = over ? GS_STATE_GAME_OVER : GS_STATE_HAND_OVER;
-    GameServerVars copy = m_vars;
-    m_lock.Unlock();
+    char over;
+    GameServerVars copy;
+    {
+        EngMutexHold hold(&m_lock);
+        ScoreHand();
+        over = CheckGameOver();
+        m_vars.main_state = over ? GS_STATE_GAME_OVER : GS_STATE_HAND_OVER;
+        copy = m_vars;
+    }
     if (over) {
         DebugInfo("S> *********");
         DebugInfo("S> GAME OVER");

@@ -1,4 +1,4 @@
-// GameServerVars.cpp: the state record's bytes, its network byte order and the check of a received record.
+// GameServerVars.cpp: the state record's file and wire bytes, and the check of a received record.
 #include "GameServerVars.h"
 
 #include <cstring>
@@ -6,21 +6,11 @@
 #include "CardsBasic.h"
 #include "EngDebug.h"
 
-void GameServerVarsToBytes(const GameServerVars* vars, EngUInt8* out) {
-    memcpy(out, vars, sizeof(GameServerVars));
-}
+namespace {
 
-void GameServerVarsFromBytes(GameServerVars* vars, const EngUInt8* in) {
-    memcpy(vars, in, sizeof(GameServerVars));
-}
-
-void GameServer_ConvertVarsForNetwork(GameServerVars* vars, char to_network) {
-    if (!vars) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "No vars.");
-        return;
-    }
-    // Both directions are the same byte swaps on this little-endian host.
-    (void)to_network;
+// The fields the wire carries big-endian: the two versions, the history and hand counts, and each seat's total
+// and hand scores. Both directions are the same byte swaps on this little-endian host.
+void SwapConvertedFields(GameServerVars* vars) {
     vars->version = (EngInt32)__builtin_bswap32((EngUInt32)vars->version);
     vars->net_version = (EngInt32)__builtin_bswap32((EngUInt32)vars->net_version);
     vars->history_num = (EngInt16)__builtin_bswap16((EngUInt16)vars->history_num);
@@ -31,6 +21,27 @@ void GameServer_ConvertVarsForNetwork(GameServerVars* vars, char to_network) {
             score = (EngInt16)__builtin_bswap16((EngUInt16)score);
         }
     }
+}
+
+}  // namespace
+
+void GameServerVarsToBytes(const GameServerVars* vars, EngUInt8* out) {
+    memcpy(out, vars, sizeof(GameServerVars));
+}
+
+void GameServerVarsFromBytes(GameServerVars* vars, const EngUInt8* in) {
+    memcpy(vars, in, sizeof(GameServerVars));
+}
+
+void GameServerVarsToWire(const GameServerVars* vars, EngUInt8* out) {
+    GameServerVars copy = *vars;
+    SwapConvertedFields(&copy);
+    memcpy(out, &copy, sizeof(copy));
+}
+
+void GameServerVarsFromWire(GameServerVars* vars, const EngUInt8* in) {
+    memcpy(vars, in, sizeof(GameServerVars));
+    SwapConvertedFields(vars);
 }
 
 int GameServerVarsPassTarget(int pass_code, int seat, int num_players) {

@@ -188,13 +188,14 @@ static_assert(offsetof(GameServerVars, shooters) == 2284, "shooters at 2284");
 static_assert(offsetof(GameServerVars, hands_played) == 2334, "hands played at 2334");
 static_assert(offsetof(GameServerVars, reserved3) == 2336, "reserved tail at 2336");
 
-// The record's bytes as stored and sent in host order (the host is little-endian, as the record is).
+// The record's bytes as a file stores them: little-endian, as the record is on this host.
 void GameServerVarsToBytes(const GameServerVars* vars, EngUInt8* out);
 void GameServerVarsFromBytes(GameServerVars* vars, const EngUInt8* in);
-
-// Swaps the converted fields between little-endian and network order; the same swaps serve both
-// directions (1 to network order, 0 back). Run it on a copy, never on the live state.
-void GameServer_ConvertVarsForNetwork(GameServerVars* vars, char to_network);
+// The record's bytes as the state messages carry them: the versions, the history and hand counts and each
+// seat's total and hand scores big-endian, every other field as stored. The record itself is always in host
+// order; only these bytes are swapped.
+void GameServerVarsToWire(const GameServerVars* vars, EngUInt8* out);
+void GameServerVarsFromWire(GameServerVars* vars, const EngUInt8* in);
 
 // The receiving seat of seat s among n players for a pass code; -1 when that hand has no passing.
 int GameServerVarsPassTarget(int pass_code, int seat, int num_players);
