@@ -351,6 +351,8 @@ TEST_F(ServerPlayTest, GameOverWithTiesAndGameLengths) {
         {"pip game of 200 over", 1, 0, {0, 100, 0, 0}, 1, 3, 1},
         {"pip game of 500", 1, 2, {0, 300, 0, 0}, 0, 0, 0},
         {"everyone tied", 0, 0, {50, 37, 50, 50}, 1, 4, 4},
+        // A restored state may hold any total the check lets through; scoring keeps within it, never wrapping.
+        {"totals at the ends of a game's reach", 0, 2, {GS_TOTAL_MIN, GS_TOTAL_MAX, 13, 0}, 1, 1, 1},
     };
     for (const GameOverCase& c : cases) {
         ServerRig rig(4, true);
@@ -369,6 +371,10 @@ TEST_F(ServerPlayTest, GameOverWithTiesAndGameLengths) {
         EXPECT_EQ(c.over ? GS_STATE_GAME_OVER : GS_STATE_HAND_OVER, v->main_state) << c.name;
         EXPECT_EQ(c.winners, v->num_winners) << c.name;
         EXPECT_EQ(c.losers, v->num_losers) << c.name;
+        for (int s = 0; s < 4; s++) {
+            EXPECT_TRUE(v->players[s].total >= GS_TOTAL_MIN && v->players[s].total <= GS_TOTAL_MAX) << c.name;
+        }
+        EXPECT_EQ(1, GameServerVarsCheck(v, "test")) << c.name;
     }
 }
 

@@ -496,7 +496,11 @@ void GameServer::ScoreHand() {
     }
     for (int s = 0; s < np; s++) {
         m_vars.players[s].hand_scores[h] = (EngInt16)entries[s];
-        m_vars.players[s].total += entries[s];
+        // Summed wide and kept within what a game can reach, so a total taken from a restored state never wraps.
+        long long total = (long long)m_vars.players[s].total + entries[s];
+        total = total > (long long)GS_TOTAL_MAX ? (long long)GS_TOTAL_MAX
+                                                : (total < (long long)GS_TOTAL_MIN ? (long long)GS_TOTAL_MIN : total);
+        m_vars.players[s].total = (EngInt32)total;
     }
     m_vars.history_num++;
     m_vars.hands_played++;

@@ -221,6 +221,9 @@ char GameServerVarsCheck(const GameServerVars* vars, const char* who) {
             p->progress > 2) {
             return Fail(who, __PRETTY_FUNCTION__, "seat record", s, p->type);
         }
+        if (!InRange(p->total, GS_TOTAL_MIN, GS_TOTAL_MAX)) {
+            return Fail(who, __PRETTY_FUNCTION__, "seat total", s, p->total);
+        }
     }
     if (!InRange(vars->cards_per_hand, 0, GS_MAX_HAND) || vars->cards_per_hand * np > GS_DECK_CARDS ||
         !InRange(vars->cards_to_pass, 0, GS_MAX_PASS)) {

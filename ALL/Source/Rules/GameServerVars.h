@@ -17,6 +17,15 @@ enum {
     GS_PLAYING_VARS_BYTES = 236
 };
 
+// What a seat's game total can reach. A game runs while every total is below its length (500 at most), and one
+// hand gives a seat at most every heart at its rank and the queen at 25 (129); a seat that shoots the moon under
+// the new scoring loses as much, and the bonus card 10 more, in every hand the record can count (32767).
+enum {
+    GS_HAND_POINTS_MAX = 129,
+    GS_TOTAL_MAX = 500 + GS_HAND_POINTS_MAX,
+    GS_TOTAL_MIN = -(GS_HAND_POINTS_MAX + 10) * 32767
+};
+
 // Seat types, as seen from the machine that holds the copy.
 enum {
     GS_PLAYER_NOT_SETUP = -1,
