@@ -282,9 +282,37 @@ TEST_F(GameClientTest, HandDoneNeedsAFinishedHand) {
     EXPECT_TRUE(LogContains("P3 num cards in hand is 1."));
     done.piles[3].hand_num = 0;
     done.players[2].total = 26;
+    // A hand's end passes the same checks as a state message: set up, the same version, this seat listed.
+    struct Case {
+        const char* name;
+        std::function<void(GameServerVars*)> spoil;
+        char result;
+        const char* log;
+    };
+    const Case cases[] = {
+        {"not set up", [](GameServerVars* v) { v->setup = 0; }, 0, "Vars not setup (0)."},
+        {"network version 0", [](GameServerVars* v) { v->net_version = 0; }, 1, "Network versions not the same"},
+        {"spoiled record", [](GameServerVars* v) { v->players[1].total = 2147483646; }, 0, "seat total"},
+    };
+    for (const Case& c : cases) {
+        ResetLogForTest();
+        GameServerVars spoiled = done;
+        c.spoil(&spoiled);
+        EXPECT_EQ(c.result, Send(client, GS_MSG_HAND_DONE, spoiled)) << c.name;
+        EXPECT_TRUE(LogContains(c.log)) << c.name;
+        EXPECT_EQ(0, client.GetVars()->players[2].total) << c.name << ": nothing taken";
+    }
     ASSERT_EQ(1, Send(client, GS_MSG_HAND_DONE, done));
     EXPECT_EQ(26, client.GetVars()->players[2].total);
     EXPECT_EQ(0, client.GetVars()->players[1].type);
+
+    GameClient unlisted(&game.GetUserOptions()->rules, game.GetName(), &link, 1);
+    ASSERT_EQ(1, Send(unlisted, GS_MSG_SERVER_VARS, State()));
+    done.players[1].type = GS_PLAYER_NOT_SETUP;
+    EXPECT_EQ(1, Send(unlisted, GS_MSG_HAND_DONE, done));
+    EXPECT_TRUE(LogContains("Ignoring as our client not setup yet."));
+    EXPECT_EQ(1, unlisted.GetQueueLength()) << "a hand's end that does not list this seat waits in the queue";
+    EXPECT_EQ(0, unlisted.GetVars()->players[2].total);
 }
 
 TEST_F(GameClientTest, RequestsOfTheServer) {

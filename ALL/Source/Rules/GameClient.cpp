@@ -402,7 +402,7 @@ char GameClient::IncomingMessageFromGameServer(int id, const void* data, int siz
             return 1;
         }
         case GS_MSG_HAND_DONE:
-            return TakeHandDone(data);
+            return TakeHandDone(id, data, size);
         case GS_MSG_CLIENT_SHOOT_TYPE:
             return TakeShootType((const GsMsgClientShootType*)data);
         case GS_MSG_NEED_DEALING_DONE:
@@ -470,29 +470,29 @@ char GameClient::IncomingMessageFromGameServer(int id, const void* data, int siz
     }
 }
 
-char GameClient::IncomingServerVars(int id, const void* data, int size) {
-    GameServerVars incoming;
-    GameServerVarsFromWire(&incoming, (const EngUInt8*)data);
-    if (incoming.setup != 1) {
-        DebugGameError(m_game_name, __PRETTY_FUNCTION__, "Vars not setup (%d).", incoming.setup);
+char GameClient::ReceivedStateOk(int id, const void* data, int size, const GameServerVars* incoming, char* result) {
+    *result = 0;
+    if (incoming->setup != 1) {
+        DebugGameError(m_game_name, __PRETTY_FUNCTION__, "Vars not setup (%d).", incoming->setup);
         return 0;
     }
-    if (incoming.net_version != GS_VERSION) {
+    if (incoming->net_version != GS_VERSION) {
         DebugGameError(m_game_name, __PRETTY_FUNCTION__, "Network versions not the same [%f,%f].",
-                       incoming.net_version / 1000.0, GS_VERSION / 1000.0);
+                       incoming->net_version / 1000.0, GS_VERSION / 1000.0);
         if (m_table->set_versions_incompatible) {
             m_table->set_versions_incompatible(m_table->context, 2);
         }
-        return 1;
-    }
-    if (!GameServerVarsCheck(&incoming, m_log_name)) {
+        *result = 1;
         return 0;
     }
-    const GsPlayerVars* mine = &incoming.players[m_seat];
-    const char listed = m_seat < incoming.num_players;
+    if (!GameServerVarsCheck(incoming, m_log_name)) {
+        return 0;
+    }
+    const GsPlayerVars* mine = &incoming->players[m_seat];
+    const char listed = m_seat < incoming->num_players;
     if (!listed || mine->type == GS_PLAYER_NOT_SETUP || !mine->name[0]) {
         if (!listed) {
-            DebugGameInfo(m_game_name, "Ignoring as we (%d) are not in players (%d).", m_seat, incoming.num_players);
+            DebugGameInfo(m_game_name, "Ignoring as we (%d) are not in players (%d).", m_seat, incoming->num_players);
         } else {
             DebugGameInfo(m_game_name, "Ignoring as our client not setup yet.");
         }
@@ -503,9 +503,20 @@ char GameClient::IncomingServerVars(int id, const void* data, int size) {
             return 0;
         }
         AddMessageToQueue(id, data, size);
-        return 1;
+        *result = 1;
+        return 0;
     }
     m_state_requeues = 0;
+    return 1;
+}
+
+char GameClient::IncomingServerVars(int id, const void* data, int size) {
+    GameServerVars incoming;
+    GameServerVarsFromWire(&incoming, (const EngUInt8*)data);
+    char result = 0;
+    if (!ReceivedStateOk(id, data, size, &incoming, &result)) {
+        return result;
+    }
     const char local = m_seat == LocalSeat();
     if (local && m_table->server_vars_about_to_be_updated) {
         m_table->server_vars_about_to_be_updated(m_table->context);
@@ -524,7 +535,7 @@ char GameClient::IncomingServerVars(int id, const void* data, int size) {
     return 1;
 }
 
-char GameClient::TakeHandDone(const void* data) {
+char GameClient::TakeHandDone(int id, const void* data, int size) {
     GameServerVars incoming;
     GameServerVarsFromWire(&incoming, (const EngUInt8*)data);
     if (incoming.main_state != GS_STATE_HAND_OVER && incoming.main_state != GS_STATE_GAME_OVER) {
@@ -540,8 +551,9 @@ char GameClient::TakeHandDone(const void* data) {
             }
         }
     }
-    if (!GameServerVarsCheck(&incoming, m_log_name)) {
-        return 0;
+    char result = 0;
+    if (!ReceivedStateOk(id, data, size, &incoming, &result)) {
+        return result;
     }
     EngMutexHold hold(m_lock);
     m_vars = incoming;

@@ -44,8 +44,13 @@ public:
     GameServerVars* GetVarsForEdit() { return &m_vars; }
 
 private:
+    // The checks every received state passes, a state message or a hand's end: set up, the same network version,
+    // the record's own check, and this seat listed. 1 when the state may be taken; otherwise *result is what the
+    // message handler gives (1 when the table was told of other versions or the state waits in the queue until
+    // this seat is listed, 0 when it was refused).
+    char ReceivedStateOk(int id, const void* data, int size, const GameServerVars* incoming, char* result);
     char IncomingServerVars(int id, const void* data, int size);
-    char TakeHandDone(const void* data);
+    char TakeHandDone(int id, const void* data, int size);
     char TakeShootType(const GsMsgClientShootType* msg);
     char CheckTrickSeats(const GameServerPlayingVars* play);
     void RequestVars(EngInt8 reason);
