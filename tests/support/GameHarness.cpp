@@ -1,0 +1,470 @@
+// GameHarness.cpp: whole games played headless through the real game server and its clients, with checks.
+#include "GameHarness.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "CardsBasic.h"
+#include "EngMainClock.h"
+
+double GameHarness::s_now = 0;
+
+GameHarness::GameHarness(const HarnessOptions& options) : m_opt(options), m_rng(options.seed) {
+    m_rules = options.rules;
+    PlayersSetDefaultSettings(&m_players);
+    m_players.num_players = (EngInt8)options.num_players;
+    memset(&m_link, 0, sizeof(m_link));
+    m_link.context = this;
+    m_link.get_ai_player_for_player = &GameHarness::AiPlayerCB;
+    m_link.ready_to_start_dealing = &GameHarness::ReadyToStartDealingCB;
+    m_link.get_game_client = &GameHarness::GetGameClientCB;
+    m_link.game_is_over = [](void* ctx) { ((GameHarness*)ctx)->m_game_over_told++; };
+    m_link.send_message_from_game_client_to_game_server = &GameHarness::ClientToServerCB;
+    m_link.get_local_player_number = [](void*) -> int { return 0; };
+    m_link.get_client_state = [](void* ctx) -> int { return ((GameHarness*)ctx)->m_state; };
+    m_link.set_versions_incompatible = [](void* ctx, char) { ((GameHarness*)ctx)->Problem("versions"); };
+    m_link.server_vars_about_to_be_updated = [](void*) -> char { return 1; };
+    m_link.update_state_from_server_vars = &GameHarness::UpdateStateCB;
+    m_link.incoming_need_cards_passed = &GameHarness::NeedCardsPassedCB;
+    m_link.incoming_need_card_played = &GameHarness::NeedCardPlayedCB;
+    m_link.incoming_need_shoot_type = [](void* ctx, int seat) { ((GameHarness*)ctx)->m_seats[seat].shoot_sent = 0; };
+    m_link.should_be_getting_card_played_msg = [](void*, int) -> char { return 1; };
+    m_link.is_playing_at_end = [](void*) -> char { return 1; };
+    s_now = 100.0;
+    EngMainSetClockHook([]() -> double { return s_now; });
+    EngMainUpdateCurrentTime();
+}
+
+GameHarness::~GameHarness() {
+    EngMainSetClockHook(nullptr);
+}
+
+bool GameHarness::Run() {
+    srand(m_opt.seed);
+    const int np = m_opt.num_players;
+    m_server.reset(new GameServer(&m_rules, &m_link));
+    m_server->SetDealSeed(1, m_opt.seed * 7919u);
+    if (!m_server->Setup((EngInt8)np, 0)) return Problem("setup");
+    for (int s = 0; s < np; s++) {
+        m_clients[s].reset(new GameClient(&m_rules, "Harness", &m_link, (EngInt8)s));
+        if (!m_server->SetupPlayer((EngInt8)s, 0, s == 0 ? "Host" : nullptr, (EngUInt16)s, 0)) return Problem("seat");
+    }
+    if (m_opt.set_styles) {
+        for (int s = 0; s < np; s++) memcpy(m_server->GetVarsForTest()->players[s].styles, m_opt.styles[s], 5);
+    }
+    m_state = 0;
+    if (!m_server->NewGame()) return Problem("new game");
+    m_last_main_state = m_server->GetVars()->main_state;
+    for (int s = 0; s < np; s++) m_clients[s]->Setup();
+    for (m_frames = 0; m_frames < m_opt.max_frames; m_frames++) {
+        s_now += m_opt.frame_seconds;
+        EngMainUpdateCurrentTime();
+        m_server->Tick();
+        CheckServerState("tick");
+        for (int s = 0; s < np; s++) m_clients[s]->Tick();
+        TableTick();
+        if (m_state == TABLE_CLIENT_GAME_OVER) break;
+    }
+    if (m_state != TABLE_CLIENT_GAME_OVER) return Problem("no game over after " + std::to_string(m_frames) + " frames");
+    CheckGameOver();
+    return m_problems.empty();
+}
+
+const AiPlayer* GameHarness::AiPlayerCB(void* ctx, int seat, const GameServerVars* vars) {
+    GameHarness* h = (GameHarness*)ctx;
+    const int slot = vars->players[seat].comp_index;
+    if (slot < 0 || slot > 4) return nullptr;
+    return PlayersGetAiPlayer(h->m_players.comp_persons[slot]);
+}
+
+void GameHarness::ReadyToStartDealingCB(void* ctx) {
+    GameHarness* h = (GameHarness*)ctx;
+    if (h->m_state >= TABLE_CLIENT_DEALING && h->m_state != TABLE_CLIENT_PLAYING) return;
+    h->m_state = TABLE_CLIENT_WAITING_TO_DEAL;
+}
+
+GameClient* GameHarness::GetGameClientCB(void* ctx, int seat) {
+    GameHarness* h = (GameHarness*)ctx;
+    h->CheckServerState("server message");
+    return h->m_clients[seat].get();
+}
+
+char GameHarness::ClientToServerCB(void* ctx, int seat, int id, const void* data, int size) {
+    GameHarness* h = (GameHarness*)ctx;
+    h->m_client_msgs[id & 31]++;
+    if (id == h->m_opt.drop_id && h->m_client_msgs[id & 31] == h->m_opt.drop_nth) {
+        h->m_dropped++;
+        return 1;
+    }
+    const char r = h->m_server->IncomingMessageFromGameClient(seat, id, data, size);
+    h->CheckServerState("client message");
+    return r;
+}
+
+char GameHarness::UpdateStateCB(void* ctx, char) {
+    GameHarness* h = (GameHarness*)ctx;
+    const GameServerVars* v = h->m_clients[0]->GetVars();
+    // A whole state mid-hand: the table takes every hand from it, as the table controller rebuilds its groups.
+    if (v->main_state == GS_STATE_PASSING || v->main_state == GS_STATE_PLAYING) {
+        for (int s = 0; s < h->m_opt.num_players; s++) {
+            h->m_seats[s].hand.assign(v->piles[s].hand, v->piles[s].hand + v->piles[s].hand_num);
+        }
+    }
+    return 1;
+}
+
+void GameHarness::NeedCardsPassedCB(void* ctx, const GsMsgNeedCardsPassed* msg) {
+    GameHarness* h = (GameHarness*)ctx;
+    h->m_server_msgs[GS_MSG_NEED_CARDS_PASSED]++;
+    SeatTable& t = h->m_seats[msg->player];
+    t.hand.assign(msg->hand, msg->hand + msg->hand_num);
+    t.pass_sent = 0;
+}
+
+void GameHarness::NeedCardPlayedCB(void* ctx, const GsMsgNeedCardPlayed* msg) {
+    GameHarness* h = (GameHarness*)ctx;
+    h->m_server_msgs[GS_MSG_NEED_CARD_PLAYED]++;
+    SeatTable& t = h->m_seats[msg->player];
+    t.hand.assign(msg->hand, msg->hand + msg->hand_num);
+    t.played_round = -1;
+}
+
+bool GameHarness::Problem(const std::string& what) {
+    if (m_problems.size() < 20) {
+        m_problems.push_back("seed " + std::to_string(m_opt.seed) + ", frame " + std::to_string(m_frames) + ": " +
+                             what);
+    }
+    return false;
+}
+
+void GameHarness::DealHands() {
+    const GameServerVars* v = m_clients[0]->GetVars();
+    const int n = v->num_players, c = v->cards_per_hand;
+    for (int s = 0; s < n; s++) {
+        SeatTable& t = m_seats[s];
+        t = SeatTable();
+        if (v->deck_num == c * n) {
+            for (int j = 0; j < c * n; j++) {
+                if ((v->dealer + 1 + j) % n == s) t.hand.push_back(v->deck[c * n - 1 - j]);
+            }
+        } else {
+            t.hand.assign(v->piles[s].hand, v->piles[s].hand + v->piles[s].hand_num);
+        }
+    }
+}
+
+void GameHarness::TableTick() {
+    const GameServerVars* v = m_clients[0]->GetVars();
+    if (v->setup != 1) return;
+    const int np = m_opt.num_players;
+    const int s = v->main_state;
+    switch (m_state) {
+        case TABLE_CLIENT_WAITING_TO_DEAL: {
+            const bool may_deal = s == GS_STATE_DEALING || s == GS_STATE_PASSING ||
+                                  (v->pass_code == GS_PASS_NONE && s == GS_STATE_PLAYING && v->play.round == 0);
+            if (!may_deal) return;
+            for (int seat = 0; seat < np; seat++) {
+                if (!m_clients[seat]->IsReadyForDealing()) return;
+            }
+            DealHands();
+            m_state = TABLE_CLIENT_PASSING;
+            for (int seat = 0; seat < np; seat++) m_clients[seat]->DealingDone();
+            return;
+        }
+        case TABLE_CLIENT_PASSING:
+            PassingTick();
+            return;
+        case TABLE_CLIENT_WAITING_TO_PLAY:
+            if (v->play_setup == 1 && s == GS_STATE_PLAYING) m_state = TABLE_CLIENT_PLAYING;
+            return;
+        case TABLE_CLIENT_PLAYING:
+            PlayingTick();
+            return;
+        default:
+            return;
+    }
+}
+
+void GameHarness::PassingTick() {
+    const GameServerVars* v = m_clients[0]->GetVars();
+    const int np = m_opt.num_players;
+    if (!m_server->IsReadyForPassing(nullptr)) return;
+    if (v->main_state != GS_STATE_PASSING && v->main_state != GS_STATE_PLAYING) return;
+    if (v->pass_code == GS_PASS_NONE) {
+        m_state = TABLE_CLIENT_WAITING_TO_PLAY;
+        return;
+    }
+    bool all_known = true;
+    for (int seat = 0; seat < np; seat++) {
+        SeatTable& t = m_seats[seat];
+        if (t.chosen.empty()) {
+            if (HarnessPlayer* player = m_opt.players[seat]) {
+                if (!player->ChoosePass(*this, seat, &t.chosen) || !IsPassFromHand(t.hand, t.chosen, v->cards_to_pass)) {
+                    Problem("seat " + std::to_string(seat) + " chose no pass from its hand");
+                    t.chosen.clear();
+                    return;
+                }
+            } else {
+                std::vector<CardBasic> pool = t.hand;
+                std::shuffle(pool.begin(), pool.end(), m_rng);
+                t.chosen.assign(pool.begin(), pool.begin() + v->cards_to_pass);
+            }
+        }
+        // One more card a frame, as a person picks them.
+        if (t.pass_sent < v->cards_to_pass) {
+            t.pass_sent++;
+            GsMsgClientsCardsToPass msg;
+            memset(&msg, 0, sizeof(msg));
+            msg.player = (EngInt8)seat;
+            msg.num = (EngInt8)t.pass_sent;
+            for (int i = 0; i < t.pass_sent; i++) msg.cards[i] = t.chosen[i];
+            m_clients[seat]->SendMessageToGameServer(GS_MSG_CLIENT_CARDS_TO_PASS, &msg, sizeof(msg));
+        }
+        if (v->pass[seat].num_chosen < v->cards_to_pass) all_known = false;
+    }
+    if (!all_known) return;
+    for (int seat = 0; seat < np; seat++) {
+        for (int i = 0; i < v->cards_to_pass; i++) {
+            const CardBasic c = v->pass[seat].cards[i];
+            std::vector<CardBasic>& from = m_seats[seat].hand;
+            from.erase(std::remove_if(from.begin(), from.end(),
+                                      [&](const CardBasic& x) { return x.suit == c.suit && x.rank == c.rank; }),
+                       from.end());
+            m_seats[v->pass[seat].to_player].hand.push_back(c);
+        }
+    }
+    m_state = TABLE_CLIENT_WAITING_TO_PLAY;
+}
+
+void GameHarness::PlayingTick() {
+    const GameServerVars* v = m_clients[0]->GetVars();
+    const int np = m_opt.num_players;
+    if (v->main_state == GS_STATE_HAND_OVER || v->main_state == GS_STATE_GAME_OVER) {
+        if (v->game_over) {
+            m_state = TABLE_CLIENT_GAME_OVER;
+            return;
+        }
+        if (m_server->ReadyToStartNextNewHand(0)) {
+            m_state = TABLE_CLIENT_WAITING_TO_DEAL;
+            for (SeatTable& t : m_seats) t = SeatTable();
+        }
+        return;
+    }
+    const GameServerPlayingVars* play = &v->play;
+    if (play->waiting_shoot) {
+        const int shooter = play->waiting_shoot - 1;
+        SeatTable& t = m_seats[shooter];
+        if (!t.shoot_sent) {
+            t.shoot_sent = 1;
+            const int choice = m_opt.players[shooter] ? m_opt.players[shooter]->ChooseShoot(*this, shooter) : (int)(m_rng() & 1);
+            if (choice != 0 && choice != 1) Problem("moon choice " + std::to_string(choice));
+            GsMsgClientShootType msg = {play->round, (EngInt8)shooter, (EngInt8)choice};
+            m_clients[shooter]->SendMessageToGameServer(GS_MSG_CLIENT_SHOOT_TYPE, &msg, sizeof(msg));
+        }
+        return;
+    }
+    const int cur = play->cur_player;
+    if (cur < 0 || cur >= np || play->round >= v->cards_per_hand) return;
+    SeatTable& t = m_seats[cur];
+    bool any_down = false;
+    for (int seat = 0; seat < np; seat++) any_down = any_down || play->players[seat].played;
+    if (m_opt.claim_when_possible && cur == play->leader && !any_down && play->players[cur].may_claim == 1) {
+        if (!t.claim_sent) {
+            t.claim_sent = 1;
+            m_claims++;
+            m_clients[cur]->SendMessageToGameServer(GS_MSG_CLIENT_TOOK_ALL_TRICKS, nullptr, 0);
+        }
+        return;
+    }
+    if (t.played_round == play->round || play->players[cur].played) return;
+    CheckSameHand(cur);
+    // The client's check and the server's check must agree on every card of the hand.
+    std::vector<CardBasic> legal;
+    for (const CardBasic& c : t.hand) {
+        const char by_client = m_clients[cur]->CanPlayCard(t.hand.data(), (int)t.hand.size(), &c, nullptr);
+        const char by_server = m_server->IsCardLegalForPlayer(cur, &c, nullptr);
+        m_cards_checked++;
+        if (by_client != by_server) {
+            Problem(std::string("client and server disagree on ") + CardsGetCardBasicAsString(&c));
+        }
+        if (by_client) legal.push_back(c);
+    }
+    if (legal.empty()) {
+        Problem("no legal card for seat " + std::to_string(cur));
+        return;
+    }
+    CardBasic card = legal[m_rng() % legal.size()];
+    if (HarnessPlayer* player = m_opt.players[cur]) {
+        if (!player->ChoosePlay(*this, cur, legal, &card) || !Holds(legal, card)) {
+            Problem("seat " + std::to_string(cur) + " chose a card that is not legal");
+            card = legal[0];
+        }
+    }
+    t.hand.erase(std::find_if(t.hand.begin(), t.hand.end(),
+                              [&](const CardBasic& x) { return x.suit == card.suit && x.rank == card.rank; }));
+    t.played_round = play->round;
+    GsMsgClientPlayCard msg = {play->round, (EngInt8)cur, card};
+    m_clients[cur]->SendMessageToGameServer(GS_MSG_CLIENT_PLAY_CARD, &msg, sizeof(msg));
+}
+
+bool GameHarness::Holds(const std::vector<CardBasic>& cards, const CardBasic& c) {
+    return std::any_of(cards.begin(), cards.end(), [&](const CardBasic& x) { return x.suit == c.suit && x.rank == c.rank; });
+}
+
+bool GameHarness::IsPassFromHand(const std::vector<CardBasic>& hand, const std::vector<CardBasic>& chosen, int num) {
+    if ((int)chosen.size() != num) return false;
+    for (size_t i = 0; i < chosen.size(); i++) {
+        if (!Holds(hand, chosen[i]) || Holds(std::vector<CardBasic>(chosen.begin(), chosen.begin() + i), chosen[i])) return false;
+    }
+    return true;
+}
+
+void GameHarness::CheckSameHand(int seat) {
+    const GsPileVars* pile = &m_server->GetVars()->piles[seat];
+    std::vector<int> a, b;
+    for (const CardBasic& c : m_seats[seat].hand) a.push_back(c.suit * 15 + c.rank);
+    for (int i = 0; i < pile->hand_num; i++) b.push_back(pile->hand[i].suit * 15 + pile->hand[i].rank);
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    if (a != b) Problem("table and server hands differ for seat " + std::to_string(seat));
+}
+
+void GameHarness::CheckServerState(const char* when) {
+    if (!m_server) return;
+    const GameServerVars* v = m_server->GetVars();
+    if (v->main_state < GS_STATE_DEALING) return;
+    if (!GameServerVarsCheck(v, "harness")) Problem(std::string("server state refused by its check after ") + when);
+    const int np = v->num_players;
+    int seen[4][15] = {};
+    int total = 0;
+    auto count = [&](const CardBasic* cards, int num) {
+        for (int i = 0; i < num; i++) {
+            seen[cards[i].suit & 3][cards[i].rank % 15]++;
+            total++;
+        }
+    };
+    count(v->deck, v->deck_num);
+    for (int s = 0; s < np; s++) {
+        count(v->piles[s].hand, v->piles[s].hand_num);
+        count(v->piles[s].pass, v->piles[s].pass_num);
+        count(v->piles[s].play, v->piles[s].play_num);
+        count(v->piles[s].win, v->piles[s].win_num);
+    }
+    const int expected = np == 3 ? 51 : 52;
+    if (total != expected) Problem(std::string("cards not conserved after ") + when + ": " + std::to_string(total));
+    for (int suit = 0; suit < 4; suit++) {
+        for (int rank = 2; rank <= 14; rank++) {
+            const int want = (np == 3 && suit == 2 && rank == 2) ? 0 : 1;
+            if (seen[suit][rank] != want) Problem(std::string("card count wrong after ") + when);
+        }
+    }
+    const int state = v->main_state;
+    if (state != m_last_main_state) {
+        const int from = m_last_main_state;
+        const bool allowed = (from == 0 && state == 1) || (from == 1 && state == 2) || (from == 2 && state == 3) || (from == 3 && state == 4) ||
+                             (from == 3 && state == 5) || (from == 4 && state == 1);
+        if (!allowed) Problem("main state moved from " + std::to_string(from) + " to " + std::to_string(state));
+        m_last_main_state = state;
+        if (state == GS_STATE_HAND_OVER || state == GS_STATE_GAME_OVER) {
+            CheckHandScore();
+            if (m_hand_done) m_hand_done(v);
+        }
+    }
+}
+
+void GameHarness::CheckHandScore() {
+    const GameServerVars* v = m_server->GetVars();
+    const GameRules* rules = &m_rules;
+    const int np = v->num_players;
+    m_hands++;
+    std::vector<std::vector<CardBasic>> won(np);
+    int logged = 0;
+    for (int t = 0; t < v->play.num_logged; t++) {
+        const GsTrickLog* log = &v->play.log[t];
+        for (int s = 0; s < np; s++) won[log->winner].push_back(log->cards[s]);
+        logged += np;
+    }
+    if (logged != (np == 3 ? 51 : 52)) {
+        m_early_ends++;
+        // Cards left when no point card remained: none of them may count.
+        for (int s = 0; s < np; s++) {
+            for (int i = 0; i < v->piles[s].win_num; i++) {
+                const CardBasic* c = &v->piles[s].win[i];
+                const bool in_log = std::any_of(won[s].begin(), won[s].end(), [&](const CardBasic& x) {
+                    return x.suit == c->suit && x.rank == c->rank;
+                });
+                if (!in_log && RulesCardScoreValue(rules, c) != 0) Problem("an unlogged card counts");
+            }
+        }
+    }
+    for (int s = 0; s < np; s++) {
+        if ((int)won[s].size() > v->piles[s].win_num) Problem("the log gives more cards than the win pile holds");
+    }
+    int positive = 0, shooter = -1;
+    for (int s = 0; s < np; s++) {
+        for (const CardBasic& c : won[s]) {
+            if (RulesCardScoreValue(rules, &c) > 0) {
+                positive++;
+                shooter = s;
+                break;
+            }
+        }
+    }
+    std::vector<int> score(np, 0);
+    if (positive != 1) {
+        for (int s = 0; s < np; s++) {
+            for (const CardBasic& c : won[s]) score[s] += RulesCardScoreValue(rules, &c);
+        }
+    } else {
+        m_moons++;
+        int type = rules->shoot_scoring;
+        if (type == RULES_SHOOT_ASK) type = v->play.players[shooter].shoot_type;
+        int sum = 0;
+        for (const CardBasic& c : won[shooter]) {
+            if (!RulesIsBonusCard(rules, &c)) sum += RulesCardScoreValue(rules, &c);
+        }
+        for (int s = 0; s < np; s++) {
+            if (type == RULES_SHOOT_OLD_MOON && s != shooter) score[s] += sum;
+            if (type != RULES_SHOOT_OLD_MOON && s == shooter) score[s] -= sum;
+            for (const CardBasic& c : won[s]) {
+                if (RulesIsBonusCard(rules, &c)) score[s] += RULES_BONUS_CARD_VALUE;
+            }
+        }
+        if (sum != RulesBurnScoreAmount(rules)) Problem("a moon without every point card");
+    }
+    const int h = v->history_num - 1;
+    bool over = false;
+    int lowest = 1 << 30, highest = -(1 << 30);
+    for (int s = 0; s < np; s++) {
+        m_totals[s] += score[s];
+        if (v->players[s].hand_scores[h] != score[s]) Problem("hand score differs from the trick log");
+        if (v->players[s].total != m_totals[s]) Problem("total differs from the recomputation");
+        over = over || m_totals[s] >= RulesGameLength(rules);
+        lowest = std::min(lowest, m_totals[s]);
+        highest = std::max(highest, m_totals[s]);
+    }
+    if (v->hands_played != m_hands) Problem("hands played");
+    if (v->history_num != std::min(m_hands, 50)) Problem("history count");
+    if (over != (v->main_state == GS_STATE_GAME_OVER)) Problem("game over at the wrong time");
+    if (over) {
+        int winners = 0, losers = 0;
+        for (int s = 0; s < np; s++) {
+            winners += m_totals[s] == lowest;
+            losers += m_totals[s] == highest;
+        }
+        if (winners != v->num_winners || losers != v->num_losers) Problem("winners or losers");
+        for (int i = 0; i < v->num_winners; i++) {
+            if (m_totals[v->winners[i]] != lowest) Problem("a winner without the lowest total");
+        }
+    }
+}
+
+void GameHarness::CheckGameOver() {
+    const GameServerVars* v = m_server->GetVars();
+    if (v->main_state != GS_STATE_GAME_OVER || !v->game_over) Problem("server not at game over");
+    if (m_game_over_told != 1) Problem("the table was told of the game's end " + std::to_string(m_game_over_told));
+    for (int s = 0; s < m_opt.num_players; s++) {
+        if (m_clients[s]->GetVars()->players[s].total != v->players[s].total) Problem("a client's total differs");
+    }
+}
