@@ -239,6 +239,8 @@ char EngTextureGL::LoadFromFileToMemory(const char* file, char want_alpha, char 
         EngFree(pixels, 0, __PRETTY_FUNCTION__);
         return 0;
     }
+    // The file's alpha stands for kinds 2 and 9; every other kind replaces it with one derived from each pixel's
+    // colour (EngTexture_GetPixelAlphaFromBrightness), which needs the colour channels, so four of them.
     if (from_soil && want_alpha && alpha_type != 2 && alpha_type != 9) {
         if (n != 4) {
             DebugErrorAlt(__PRETTY_FUNCTION__, "Custom alpha [%d] with num channels [%d] not supported (yet)",

@@ -597,9 +597,8 @@ char GameClient::TakeShootType(const GsMsgClientShootType* msg) {
 }
 
 char GameClient::CanPlayCard(const CardBasic* hand, int hand_num, const CardBasic* card, const char** reason) const {
-    const GameRules* rules = m_rules;
-    const RulesPlayCheck check = GameServer_GetPlayCheck(&m_vars, rules, m_seat, hand, hand_num);
-    return RulesCanPlayCard(rules, &check, card, reason);
+    const RulesPlayCheck check = RulesGetPlayCheck(&m_vars, m_rules, m_seat, hand, hand_num);
+    return RulesCanPlayCard(m_rules, &check, card, reason);
 }
 
 char GameClientGetGameOverText(const GameServerVars* vars, int local_seat, char* out, int size) {

@@ -117,8 +117,3 @@ private:
 void GameServer_SortHand(CardBasic* hand, int num);
 void GameServer_PutAllPassedCardsBackIntoPlayersHands(GameServerVars* vars);
 char GameServer_PutAllPlayedCardsBackIntoPlayersHands(GameServerVars* vars);
-// The legality test's view of the trick for a seat holding hand: whether it leads, the led card and the trick
-// number from the state's trick record, and hearts broken when a breaking card lies in a win pile or in the
-// hand's trick log (a client's copy has only the log).
-RulesPlayCheck GameServer_GetPlayCheck(const GameServerVars* vars, const GameRules* rules, int seat,
-                                       const CardBasic* hand, int hand_num);

@@ -9,34 +9,6 @@ int GameServer::GetScoreValueOfCard(const CardBasic* card) const {
     return card ? RulesCardScoreValue(Rules(), card) : 0;
 }
 
-RulesPlayCheck GameServer_GetPlayCheck(const GameServerVars* vars, const GameRules* rules, int seat,
-                                       const CardBasic* hand, int hand_num) {
-    const GameServerPlayingVars* play = &vars->play;
-    RulesPlayCheck check;
-    check.hand = hand;
-    check.hand_num = hand_num;
-    check.is_leader = seat == play->leader;
-    check.led_card.suit = -1;
-    check.led_card.rank = -1;
-    if (!check.is_leader && play->leader >= 0 && play->leader < GS_MAX_PLAYERS && play->players[play->leader].played) {
-        check.led_card = play->players[play->leader].card;
-    }
-    check.trick_num = play->round;
-    check.hearts_broken = 0;
-    for (int s = 0; s < vars->num_players && s < GS_MAX_PLAYERS && !check.hearts_broken; s++) {
-        for (int i = 0; i < vars->piles[s].win_num; i++) {
-            if (RulesDoesCardBreakDavave(rules, &vars->piles[s].win[i])) check.hearts_broken = 1;
-        }
-    }
-    // A client's copy keeps no win piles: there the hand's trick log tells what has been taken.
-    for (int t = 0; t < play->num_logged && t < GS_MAX_TRICKS && !check.hearts_broken; t++) {
-        for (int s = 0; s < vars->num_players && s < GS_MAX_PLAYERS; s++) {
-            if (RulesDoesCardBreakDavave(rules, &play->log[t].cards[s])) check.hearts_broken = 1;
-        }
-    }
-    return check;
-}
-
 char GameServer::IsCardLegalForPlayer(int seat, const CardBasic* card, const char** reason) const {
     if (seat < 0 || seat >= m_vars.num_players || !card) {
         DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_BAPA);
@@ -44,7 +16,7 @@ char GameServer::IsCardLegalForPlayer(int seat, const CardBasic* card, const cha
     }
     const GameRules* rules = Rules();
     const RulesPlayCheck check =
-        GameServer_GetPlayCheck(&m_vars, rules, seat, m_vars.piles[seat].hand, m_vars.piles[seat].hand_num);
+        RulesGetPlayCheck(&m_vars, rules, seat, m_vars.piles[seat].hand, m_vars.piles[seat].hand_num);
     return RulesCanPlayCard(rules, &check, card, reason);
 }
 
@@ -208,6 +180,8 @@ char GameServer::PlayRoundDone() {
         for (int s = 0; s < np; s++) {
             if (m_vars.piles[s].play_num > 0) any_down = 1;
         }
+        // A claim is made by the leader before anyone has played to the trick: then the play piles are empty and
+        // the hands may differ. Every ordinary trick end has one card from each seat and hands of equal size.
         const char claim = play->players[play->leader].may_claim == 1;
         if (any_down || !claim) {
             for (int s = 0; s < np; s++) {
@@ -222,6 +196,8 @@ char GameServer::PlayRoundDone() {
             }
         }
         if (claim) {
+            // The leader holds the best card of every suit left and nobody holds the queen, so he wins every trick
+            // still to come: they are moved to his pile at once and the hand ends.
             if (!ClaimRemainingTricks()) {
                 DebugErrorAlt(__PRETTY_FUNCTION__, "Could not move the claimed cards.");
                 return 0;
@@ -247,6 +223,9 @@ char GameServer::PlayRoundDone() {
                 CardsAddCardBasicToCardBasicGroup(&m_vars.piles[s].play[0], win->win, &win->win_num, GS_MAX_WIN);
                 m_vars.piles[s].play_num = 0;
             }
+            // With no point card and no bonus card left in any hand, the remaining tricks cannot change a score:
+            // the hand ends early and every seat's remaining cards go to its own pile, where they count nothing.
+            // The last trick (one card left) is always played out.
             if (m_vars.piles[0].hand_num > 1) {
                 const GameRules* rules = Rules();
                 play->ended_early = 1;
@@ -280,6 +259,8 @@ char GameServer::PlayRoundDone() {
             }
         }
     }
+    // A finished hand goes to scoring, where a moon is found from the win piles (and asked about first when the
+    // rules let the shooter choose); otherwise the next leader learns whether he may claim the rest.
     if (hand_over) {
         return PlayHandDone();
     }
@@ -452,6 +433,8 @@ void GameServer::ScoreHand() {
     }
     m_vars.shooters[h] = -1;
     int entries[GS_MAX_PLAYERS] = {0, 0, 0, 0, 0};
+    // A seat that took every scoring card has shot the moon: under the old scoring every other seat takes the
+    // points instead, under the new one the shooter loses them. The bonus card keeps its value either way.
     const EngInt8 shooter = CheckForBurnerIfAny();
     if (shooter < 0) {
         for (int s = 0; s < np; s++) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "EngDebug.h"
+#include "GameServerVars.h"
 
 const EngInt32 rules_norm_game_lengths[3] = {50, 75, 100};
 const EngInt32 rules_pip_game_lengths[3] = {200, 350, 500};
@@ -168,4 +169,32 @@ char RulesCanPlayCard(const GameRules* rules, const RulesPlayCheck* check, const
         }
     }
     return 1;
+}
+
+RulesPlayCheck RulesGetPlayCheck(const GameServerVars* vars, const GameRules* rules, int seat, const CardBasic* hand,
+                                 int hand_num) {
+    const GameServerPlayingVars* play = &vars->play;
+    RulesPlayCheck check;
+    check.hand = hand;
+    check.hand_num = hand_num;
+    check.is_leader = seat == play->leader;
+    check.led_card.suit = -1;
+    check.led_card.rank = -1;
+    if (!check.is_leader && play->leader >= 0 && play->leader < GS_MAX_PLAYERS && play->players[play->leader].played) {
+        check.led_card = play->players[play->leader].card;
+    }
+    check.trick_num = play->round;
+    check.hearts_broken = 0;
+    const int np = vars->num_players < (int)GS_MAX_PLAYERS ? (int)vars->num_players : (int)GS_MAX_PLAYERS;
+    for (int s = 0; s < np && !check.hearts_broken; s++) {
+        for (int i = 0; i < vars->piles[s].win_num; i++) {
+            if (RulesDoesCardBreakDavave(rules, &vars->piles[s].win[i])) check.hearts_broken = 1;
+        }
+    }
+    for (int t = 0; t < play->num_logged && t < GS_MAX_TRICKS && !check.hearts_broken; t++) {
+        for (int s = 0; s < np; s++) {
+            if (RulesDoesCardBreakDavave(rules, &play->log[t].cards[s])) check.hearts_broken = 1;
+        }
+    }
+    return check;
 }

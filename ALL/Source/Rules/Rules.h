@@ -3,6 +3,8 @@
 
 #include "CardsTypes.h"
 
+typedef struct _GameServerVars GameServerVars;
+
 
 #pragma pack(push, 1)
 // Stored in the player's options (a file) and in the network game's settings: every byte counts.
@@ -64,6 +66,13 @@ typedef struct _RulesPlayCheck {
     int trick_num;         // 0 for the first trick of the hand
     char hearts_broken;    // a card that breaks hearts already lies in a win pile
 } RulesPlayCheck;
+
+// The legality test's view of the trick for a seat holding hand, from a state record: whether it leads, the led
+// card and the trick number from the trick record, and hearts broken once a breaking card has been taken in a
+// trick (in a win pile, or in the hand's trick log, which a client's copy may hold before its piles). The server
+// and every client ask through it, so they cannot disagree.
+RulesPlayCheck RulesGetPlayCheck(const GameServerVars* vars, const GameRules* rules, int seat, const CardBasic* hand,
+                                 int hand_num);
 
 // Whether the card may be played; on a refusal *reason (when given) gets the table's text. The first
 // trick's point rule gives way when the hand has no other card that could be played, so a hand can

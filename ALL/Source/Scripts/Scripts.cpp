@@ -181,7 +181,7 @@ char Scripts::CheckPlayChoice(int seat, const CardBasic* hand, int hand_num) con
     const CardBasic* chosen = m_table->get_play_choice(m_table->context, seat);
     if (!HasCard(hand, hand_num, *chosen)) return 0;
     const GameRules* rules = GetRules();
-    const RulesPlayCheck check = GameServer_GetPlayCheck(GetVars(), rules, seat, hand, hand_num);
+    const RulesPlayCheck check = RulesGetPlayCheck(GetVars(), rules, seat, hand, hand_num);
     const char* reason = nullptr;
     if (!RulesCanPlayCard(rules, &check, chosen, &reason)) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "Scripts> Card %s of P%d refused: %s", CardsGetCardBasicAsString(chosen), seat,
@@ -195,7 +195,7 @@ char Scripts::CheckPlayChoice(int seat, const CardBasic* hand, int hand_num) con
 void Scripts::FallBackToPlay(int seat, const CardBasic* hand, int hand_num) {
     CardBasic* chosen = m_table->get_play_choice(m_table->context, seat);
     const GameRules* rules = GetRules();
-    const RulesPlayCheck check = GameServer_GetPlayCheck(GetVars(), rules, seat, hand, hand_num);
+    const RulesPlayCheck check = RulesGetPlayCheck(GetVars(), rules, seat, hand, hand_num);
     int best = -1;
     for (int i = 0; i < hand_num; i++) {
         if (RulesCanPlayCard(rules, &check, &hand[i], nullptr) && (best < 0 || hand[i].rank < hand[best].rank)) best = i;

@@ -54,7 +54,11 @@ typedef struct _EngTextureReduceTextureDataSizeParms {
     void* data;
 } EngTextureReduceTextureDataSizeParms;
 
-// Alpha of one pixel for an alpha type (0..9) from its brightness.
+// Alpha of one pixel for an alpha type (0..9) from its brightness. The kinds let pictures without an alpha channel
+// be cut out by their colour: 0 opaque, 1 clear, 2 and 9 the file's own alpha (2 is never derived, so asking for it
+// here is logged), 3 the brightest channel (light shapes on black), 4 black keyed out (up to 31) with a soft
+// edge up to 63, 5 the darkest 32 levels faded, 6 the inverse of the darkest channel (dark shapes on white), 7
+// white keyed out (from 224) with a soft edge from 192, 8 the lightest 32 levels faded.
 unsigned char EngTexture_GetPixelAlphaFromBrightness(char alpha_type, unsigned char r, unsigned char g, unsigned char b);
 // ext_for_dat is the kind answered for names ending in "dat".
 EngTextureFileExt EngTexture_GetFileExt(const char* name, EngTextureFileExt ext_for_dat);
