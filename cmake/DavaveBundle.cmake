@@ -5,7 +5,6 @@ file(MAKE_DIRECTORY ${DAVAVE_BUNDLE_RESOURCES})
 
 # Authored resources are copied on every build; generators add their outputs through
 # davave_add_generated_resource.
-file(MAKE_DIRECTORY ${CMAKE_SOURCE_DIR}/Resources)
 add_custom_target(davave_resources ALL
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/Resources ${DAVAVE_BUNDLE_RESOURCES}
   COMMENT "Copying authored resources into the bundle")

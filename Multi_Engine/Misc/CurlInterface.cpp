@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <type_traits>
+
+#include <curl/curl.h>
 
 #include "EngDebug.h"
 #include "EngFile.h"
@@ -11,6 +14,11 @@
 #include "EngMain.h"
 #include "EngMemory.h"
 #include "EngMutex.h"
+
+// The header keeps libcurl out of sight; its types must be the ones named there.
+static_assert(std::is_same<curl_off_t, int64_t>::value, "curl_off_t is int64_t");
+static_assert(std::is_same<curl_write_callback, size_t (*)(char*, size_t, size_t, void*)>::value,
+              "the write callback's type");
 
 namespace {
 
@@ -181,8 +189,8 @@ char CurlInterface::SetCommonOptions() {
                : 0;
 }
 
-CURLcode CurlInterface::SetDownloadOptions(const std::string& address, curl_write_callback write, int timeout,
-                                           int* step) {
+int CurlInterface::SetDownloadOptions(const std::string& address, size_t (*write)(char*, size_t, size_t, void*),
+                                      int timeout, int* step) {
     const long bound = Bound(timeout);
     CURLcode code = CURLE_OK;
     if ((code = curl_easy_setopt(m_curl_e, CURLOPT_WRITEDATA, this)) == CURLE_OK && ++*step &&
@@ -379,7 +387,7 @@ char CurlInterface::DoDownloadFromUrl(const char* signature, const char* url, co
     CURLcode code = CURLE_OK;
     {
         EngMutexHold hold(m_mutex);
-        code = SetDownloadOptions(address, WriteDataFunctionCB_Static, timeout, &step);
+        code = (CURLcode)SetDownloadOptions(address, WriteDataFunctionCB_Static, timeout, &step);
         if (code == CURLE_OK && body && body_size > 0) {
             step = 6;
             if ((code = curl_easy_setopt(m_curl_e, CURLOPT_POSTFIELDSIZE, (long)body_size)) == CURLE_OK) {
@@ -468,7 +476,7 @@ char CurlInterface::DownloadFromUrlToFile(const char* url, const char* args, Eng
     CURLcode code = CURLE_OK;
     {
         EngMutexHold hold(m_mutex);
-        code = SetDownloadOptions(address, WriteFileFunctionCB_Static, timeout, &step);
+        code = (CURLcode)SetDownloadOptions(address, WriteFileFunctionCB_Static, timeout, &step);
         // An error page from the server is no download.
         if (code == CURLE_OK && curl_easy_setopt(m_curl_e, CURLOPT_FAILONERROR, 1L) != CURLE_OK) {
             code = CURLE_FAILED_INIT;
@@ -565,7 +573,7 @@ size_t CurlInterface::WriteFileFunctionCB_Static(char* data, size_t size, size_t
     return ((CurlInterface*)user)->WriteFileFunctionCB(data, size, count);
 }
 
-int CurlInterface::DownloadProgressCB_Static(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+int CurlInterface::DownloadProgressCB_Static(void* user, int64_t, int64_t, int64_t, int64_t) {
     if (!user) {
         DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_IERR);
         return 0;

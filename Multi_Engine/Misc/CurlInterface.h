@@ -1,12 +1,17 @@
 // CurlInterface.h: the synchronous HTTP client over libcurl's easy interface, one object per request.
+// Two HTTP paths exist because they serve two kinds of caller: the engine's plain web read (EngInternet.h) is one
+// GET into a buffer for the engine itself, while this client serves the shared modules with POSTs, uploads with
+// progress, downloads into files and a close from another thread.
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <string>
 
-#include <curl/curl.h>
-
 #include "EngTypes.h"
+
+// libcurl's easy handle, as curl.h names it; only the bodies see libcurl's header.
+typedef void CURL;
 
 class EngFile;
 class EngMutex;
@@ -66,16 +71,16 @@ public:
     size_t WriteDataFunctionCB(char* data, size_t size, size_t count);
     size_t WriteFileFunctionCB(char* data, size_t size, size_t count);
     size_t UploadWriteDataFunctionCB(char* data, size_t size, size_t count);
-    int UploadProgressCB(curl_off_t received, curl_off_t to_send, curl_off_t sent);
+    int UploadProgressCB(int64_t received, int64_t to_send, int64_t sent);
     int DownloadProgressCB();
 
     static size_t WriteDataFunctionCB_Static(char* data, size_t size, size_t count, void* user);
     static size_t WriteFileFunctionCB_Static(char* data, size_t size, size_t count, void* user);
     static size_t UploadWriteDataFunctionCB_Static(char* data, size_t size, size_t count, void* user);
-    static int UploadProgressCB_Static(void* user, curl_off_t to_download, curl_off_t downloaded,
-                                       curl_off_t to_send, curl_off_t sent);
-    static int DownloadProgressCB_Static(void* user, curl_off_t to_download, curl_off_t downloaded,
-                                         curl_off_t to_send, curl_off_t sent);
+    static int UploadProgressCB_Static(void* user, int64_t to_download, int64_t downloaded,
+                                       int64_t to_send, int64_t sent);
+    static int DownloadProgressCB_Static(void* user, int64_t to_download, int64_t downloaded,
+                                         int64_t to_send, int64_t sent);
 
 private:
     char DoDownloadFromUrl(const char* signature, const char* url, const char* args, EngUInt32 max_bytes,
@@ -93,7 +98,9 @@ private:
     char SetCommonOptions();
     // The options of a download into memory or a file, in order, stopping at the first that fails; step counts
     // the options set before the common ones, for the message.
-    CURLcode SetDownloadOptions(const std::string& address, curl_write_callback write, int timeout, int* step);
+    // Gives libcurl's result code.
+    int SetDownloadOptions(const std::string& address, size_t (*write)(char*, size_t, size_t, void*), int timeout,
+                           int* step);
     void DropFile(char delete_it, const char* path);
     EngUInt32 SkippedNewlines() const;
 
@@ -116,7 +123,7 @@ private:
     char m_setup;
     // The upload's silence bound: the last time bytes moved, and whether the bound ended the upload.
     double m_upload_activity_time;
-    curl_off_t m_upload_moved;
+    int64_t m_upload_moved;
     int m_upload_stall_seconds;
     char m_upload_stalled;
 };

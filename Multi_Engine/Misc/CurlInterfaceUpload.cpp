@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <curl/curl.h>
+
 #include "CurlInterface.h"
 #include "EngDebug.h"
 #include "EngMain.h"
@@ -148,7 +150,7 @@ size_t CurlInterface::UploadWriteDataFunctionCB(char* data, size_t size, size_t 
     return n;
 }
 
-int CurlInterface::UploadProgressCB(curl_off_t received, curl_off_t to_send, curl_off_t sent) {
+int CurlInterface::UploadProgressCB(int64_t received, int64_t to_send, int64_t sent) {
     if (to_send > 0) {
         m_upload_progress = (float)(100.0 * (double)sent / (double)to_send);
     }
@@ -176,8 +178,8 @@ size_t CurlInterface::UploadWriteDataFunctionCB_Static(char* data, size_t size, 
     return ((CurlInterface*)user)->UploadWriteDataFunctionCB(data, size, count);
 }
 
-int CurlInterface::UploadProgressCB_Static(void* user, curl_off_t, curl_off_t received, curl_off_t to_send,
-                                           curl_off_t sent) {
+int CurlInterface::UploadProgressCB_Static(void* user, int64_t, int64_t received, int64_t to_send,
+                                           int64_t sent) {
     if (!user) {
         DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_IERR);
         return 0;

@@ -8,6 +8,8 @@
 #include <string>
 #include <thread>
 
+#include <curl/curl.h>
+
 #include "CurlInterface.h"
 #include "EngFile.h"
 #include "EngInternet.h"
