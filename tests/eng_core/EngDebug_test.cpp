@@ -208,6 +208,10 @@ TEST_F(DebugLogTest, ShortFunctionNames) {
         {"void* EngMalloc(size_t, const char*, char)", "EngMalloc"},
         {"char& EngMemAnsiString::operator[](int)", "char"},
         {"static void GameServer::Tick(int)", "GameServer::Tick"},
+        // clang writes a pointer or reference result against the name.
+        {"void *EngMalloc(size_t, const char *, char)", "EngMalloc"},
+        {"const char *GameClient::GetMessageID(int)", "GameClient::GetMessageID"},
+        {"EngMatrix &EngMatrix::operator=(const EngMatrix &)", "EngMatrix::operator"},
         {"Plain", "Plain"},
     };
     for (const auto& c : cases) {

@@ -65,7 +65,8 @@ void ShortName(const char* signature, char* out, size_t out_size) {
     const char* word = signature;
     for (const char* p = signature; *p; p++) {
         char c = *p;
-        if (c == ' ') {
+        // clang writes a pointer or reference result against the name ("void *EngMalloc(...)").
+        if (c == ' ' || ((c == '*' || c == '&') && p == word)) {
             word = p + 1;
             continue;
         }
