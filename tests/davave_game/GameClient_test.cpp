@@ -95,7 +95,7 @@ TEST_F(GameClientTest, TakesAStateAndSeesSeatsFromItsOwnMachine) {
     GameClient client(&game.GetUserOptions()->rules, game.GetName(), &link, 1);
     ASSERT_EQ(1, Send(client, GS_MSG_SERVER_VARS, State()));
     const GameServerVars* v = client.GetVars();
-    EXPECT_EQ(2700, v->version) << "host order again";
+    EXPECT_EQ(2700, (int)v->version) << "host order again";
     EXPECT_EQ(2, v->players[0].type) << "the host's own person is remote from here";
     EXPECT_EQ(0, v->players[1].type) << "our seat is ours";
     EXPECT_EQ(2, v->players[2].type);
@@ -300,10 +300,10 @@ TEST_F(GameClientTest, HandDoneNeedsAFinishedHand) {
         c.spoil(&spoiled);
         EXPECT_EQ(c.result, Send(client, GS_MSG_HAND_DONE, spoiled)) << c.name;
         EXPECT_TRUE(LogContains(c.log)) << c.name;
-        EXPECT_EQ(0, client.GetVars()->players[2].total) << c.name << ": nothing taken";
+        EXPECT_EQ(0, (int)client.GetVars()->players[2].total) << c.name << ": nothing taken";
     }
     ASSERT_EQ(1, Send(client, GS_MSG_HAND_DONE, done));
-    EXPECT_EQ(26, client.GetVars()->players[2].total);
+    EXPECT_EQ(26, (int)client.GetVars()->players[2].total);
     EXPECT_EQ(0, client.GetVars()->players[1].type);
 
     GameClient unlisted(&game.GetUserOptions()->rules, game.GetName(), &link, 1);
@@ -312,7 +312,7 @@ TEST_F(GameClientTest, HandDoneNeedsAFinishedHand) {
     EXPECT_EQ(1, Send(unlisted, GS_MSG_HAND_DONE, done));
     EXPECT_TRUE(LogContains("Ignoring as our client not setup yet."));
     EXPECT_EQ(1, unlisted.GetQueueLength()) << "a hand's end that does not list this seat waits in the queue";
-    EXPECT_EQ(0, unlisted.GetVars()->players[2].total);
+    EXPECT_EQ(0, (int)unlisted.GetVars()->players[2].total);
 }
 
 TEST_F(GameClientTest, RequestsOfTheServer) {

@@ -57,7 +57,7 @@ TEST_F(GameServerTest, SeatsTakeTheirNamesTypesAndPersons) {
         EXPECT_EQ(c.slot, p->comp_index) << c.seat;
         EXPECT_EQ(c.level, p->ai_level) << c.seat;
         EXPECT_STREQ(c.name, p->name) << c.seat;
-        EXPECT_EQ(100 + c.seat, p->user_id);
+        EXPECT_EQ(100 + c.seat, (int)p->user_id);
         const int low[5] = {4, 1, 7, 5, 7}, high[5] = {6, 4, 10, 8, 9};
         for (int i = 0; i < 5; i++) {
             EXPECT_GE(p->styles[i], low[i]);

@@ -152,7 +152,7 @@ TEST_F(RulesTest, ComputerPersons) {
     memset(&players, 0x55, sizeof(players));
     PlayersSetDefaultSettings(&players);
     EXPECT_EQ(4, players.num_players);
-    EXPECT_EQ(0, players.reserved2);
+    EXPECT_EQ(0, (int)players.reserved2);
 }
 
 TEST_F(RulesTest, ComputerPersonPictures) {

@@ -276,9 +276,9 @@ TEST_F(ServerPlayTest, MoonAndBonusCardScoring) {
         EXPECT_EQ(1, v->shooters[0]) << c.name;
         const GameServerVars* seen = rig.clients[0]->GetVars();
         for (int s = 0; s < 4; s++) {
-            EXPECT_EQ(c.scores[s], v->players[s].hand_scores[0]) << c.name << ", seat " << s;
-            EXPECT_EQ(c.scores[s], v->players[s].total) << c.name << ", seat " << s;
-            EXPECT_EQ(c.scores[s], seen->players[s].total) << "the client's copy: " << c.name;
+            EXPECT_EQ(c.scores[s], (int)v->players[s].hand_scores[0]) << c.name << ", seat " << s;
+            EXPECT_EQ(c.scores[s], (int)v->players[s].total) << c.name << ", seat " << s;
+            EXPECT_EQ(c.scores[s], (int)seen->players[s].total) << "the client's copy: " << c.name;
         }
         EXPECT_EQ(3, rig.Count(-1, GS_MSG_HAND_DONE)) << c.name;
     }
@@ -296,7 +296,7 @@ TEST_F(ServerPlayTest, AskWaitsAndTheWatchdogAsksAgain) {
     eng_main_current_time += 15.1;
     ASSERT_EQ(1, rig.server->Tick());
     EXPECT_EQ(2, rig.Count(1, GS_MSG_NEED_SHOOT_TYPE));
-    EXPECT_EQ(0, rig.Vars()->players[0].total);
+    EXPECT_EQ(0, (int)rig.Vars()->players[0].total);
 }
 
 TEST_F(ServerPlayTest, PointsSplitWithoutAMoon) {
@@ -307,8 +307,8 @@ TEST_F(ServerPlayTest, PointsSplitWithoutAMoon) {
     Arrange(rig, t);
     PlayLastTrick(rig);
     EXPECT_EQ(-1, rig.Vars()->shooters[0]);
-    EXPECT_EQ(25, rig.Vars()->players[1].total);
-    EXPECT_EQ(1, rig.Vars()->players[2].total);
+    EXPECT_EQ(25, (int)rig.Vars()->players[1].total);
+    EXPECT_EQ(1, (int)rig.Vars()->players[2].total);
     // Nobody starts the next hand: the watchdog sends the hand's result again.
     ASSERT_EQ(GS_STATE_HAND_OVER, rig.Vars()->main_state);
     ASSERT_EQ(1, rig.server->Tick());
@@ -393,14 +393,14 @@ TEST_F(ServerPlayTest, TheFiftyFirstHandDropsTheFirstFromTheHistory) {
     }
     v->players[1].total = 20;
     PlayLastTrick(rig);
-    EXPECT_EQ(50, v->history_num);
-    EXPECT_EQ(51, v->hands_played);
-    EXPECT_EQ(2, v->players[1].hand_scores[0]) << "the first hand dropped out";
-    EXPECT_EQ(50, v->players[1].hand_scores[48]);
-    EXPECT_EQ(13, v->players[1].hand_scores[49]);
+    EXPECT_EQ(50, (int)v->history_num);
+    EXPECT_EQ(51, (int)v->hands_played);
+    EXPECT_EQ(2, (int)v->players[1].hand_scores[0]) << "the first hand dropped out";
+    EXPECT_EQ(50, (int)v->players[1].hand_scores[48]);
+    EXPECT_EQ(13, (int)v->players[1].hand_scores[49]);
     EXPECT_EQ(3, v->shooters[0]);
     EXPECT_EQ(-1, v->shooters[49]);
-    EXPECT_EQ(33, v->players[1].total) << "totals keep counting every hand";
+    EXPECT_EQ(33, (int)v->players[1].total) << "totals keep counting every hand";
 }
 
 TEST_F(ServerPlayTest, ClaimsOfTheRemainingTricks) {
@@ -416,12 +416,12 @@ TEST_F(ServerPlayTest, ClaimsOfTheRemainingTricks) {
     EXPECT_EQ(12, v->piles[1].win_num);
     EXPECT_EQ(3, v->play.num_logged);
     EXPECT_EQ(1, v->play.log[2].winner);
-    EXPECT_EQ(15, v->players[0].total);
-    EXPECT_EQ(0, v->players[1].total);
+    EXPECT_EQ(15, (int)v->players[0].total);
+    EXPECT_EQ(0, (int)v->players[1].total);
     // A second claim after the hand was scored counts for nothing.
     EXPECT_EQ(0, rig.server->IncomingMessageFromGameClient(1, GS_MSG_CLIENT_TOOK_ALL_TRICKS, nullptr, 0));
-    EXPECT_EQ(1, v->hands_played);
-    EXPECT_EQ(15, v->players[0].total);
+    EXPECT_EQ(1, (int)v->hands_played);
+    EXPECT_EQ(15, (int)v->players[0].total);
 }
 
 TEST_F(ServerPlayTest, ALeaderWhoMayClaimAndPlaysOnTakesTheRestToo) {

@@ -165,7 +165,7 @@ TEST_F(LayoutTest, StartupOrientation) {
         {3, ENG_STARTUP_ORIENTATION_ANY, 3},       {0, ENG_STARTUP_ORIENTATION_ANY, 0},
         {1, ENG_STARTUP_ORIENTATION_PORTRAIT, 1},  {2, ENG_STARTUP_ORIENTATION_PORTRAIT, 0},
         {-1, ENG_STARTUP_ORIENTATION_PORTRAIT, -1}, {3, ENG_STARTUP_ORIENTATION_LANDSCAPE, 3},
-        {1, ENG_STARTUP_ORIENTATION_LANDSCAPE, 2}, {-1, (EngStartupOrientation)7, 2},
+        {1, ENG_STARTUP_ORIENTATION_LANDSCAPE, 2}, {-1, (EngStartupOrientation)3, 2},
     };
     for (const auto& c : cases) {
         EngMainSetOrientation((EngOrientation)c.before);

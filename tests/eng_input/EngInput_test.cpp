@@ -182,13 +182,13 @@ TEST_F(InputTest, KeySlotsAreHeldWhileKeysAreDown) {
     EXPECT_EQ(2, eng_key_down[ENG_KEY_SHIFT]);
     Messages got = Inject({"keydown", "b"}, 2);
     EXPECT_EQ(Messages({{5, 66, 0}, {7, 66, 0}}), got);
-    EXPECT_EQ(2, eng_key_down['B']);
+    EXPECT_EQ(2, eng_key_down[(int)'B']);
     InjectModifier("keyup", "shift", ENG_KEY_SHIFT, 0);
     EXPECT_EQ(0, eng_key_down[ENG_KEY_SHIFT]);
     // The release goes to the slot the press set, whatever the modifiers are now.
     got = Inject({"keyup", "b"}, 1);
     EXPECT_EQ(Messages({{6, 66, 0}}), got);
-    EXPECT_EQ(0, eng_key_down['B']);
+    EXPECT_EQ(0, eng_key_down[(int)'B']);
 
     // Control stands in for Command: both slots are held.
     InjectModifier("keydown", "ctrl", ENG_KEY_CONTROL, 2);

@@ -50,18 +50,18 @@ struct Wav {
             fmt += std::string("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xaa\x00\x38\x9b\x71", 14);
         }
         std::string fmt_chunk = "fmt ";
-        Put32(&fmt_chunk, (unsigned)((int)fmt.size() + fmt_extra));
+        Put32(&fmt_chunk, (unsigned)((long long)fmt.size() + fmt_extra));
         fmt_chunk += fmt;
         std::string data_chunk = "data";
         const unsigned data_size = frames * block;
-        Put32(&data_chunk, (unsigned)((int)data_size + data_extra));
+        Put32(&data_chunk, (unsigned)((long long)data_size + data_extra));
         for (unsigned i = 0; i < data_size; i++) data_chunk.push_back((char)(i * 37));
         std::string body = "WAVE" + before_fmt;
         if (data_first && with_data) body += data_chunk;
         body += fmt_chunk + between;
         if (!data_first && with_data) body += data_chunk;
         std::string out = "RIFF";
-        Put32(&out, (unsigned)((int)body.size() + riff_extra));
+        Put32(&out, (unsigned)((long long)body.size() + riff_extra));
         return out + body + trailing;
     }
 };

@@ -118,7 +118,7 @@ class DataQueryServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetLogForTest();
-        server.Server().Post("/query", [this](const httplib::Request& req, httplib::Response& res) {
+        server.Server().Post("/query", [](const httplib::Request& req, httplib::Response& res) {
             // The endpoint's side: decode the query, answer the table it names.
             EngUInt32 size = 0;
             char* text = EngZlibDecodeDataFromBase64UncompressItAndDecrpytIt(PASSWORD, req.body.c_str(), &size, 1 << 20);

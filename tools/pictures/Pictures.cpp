@@ -15,8 +15,6 @@
 
 namespace {
 
-const double kPi = 3.14159265358979;
-
 struct Image {
     int w, h;
     std::vector<float> px;  // RGBA, 0..1, straight alpha
