@@ -2,9 +2,11 @@
 // ratioed, pure and 3D coordinates with parts, colours and frames, pixels edited, and the screen captured.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "EngBase64.h"
 #include "EngDevice.h"
 #include "EngDeviceGL.h"
 #include "EngMain.h"
@@ -22,6 +24,15 @@ namespace {
 
 using fixtures::Rgba;
 using namespace texture_fixture;
+
+std::vector<unsigned char> FromBase64(const std::string& text) {
+    std::unique_ptr<Base64> coder(Base64::getInstance());
+    std::vector<unsigned char> out((size_t)Base64::getDecodeLength((int)text.size()) + 1);
+    int n = 0;
+    coder->Decode(text.c_str(), (int)text.size(), (char*)out.data(), n);
+    out.resize((size_t)n);
+    return out;
+}
 
 TEST_F(EngTextureTest, EveryKindLoadsUprightByContent) {
     std::vector<Rgba> px = Quadrants();
@@ -149,8 +160,20 @@ TEST_F(EngTextureTest, BadFilesAndRefusedUploadsFail) {
     std::string text = "this is no picture, only words. ";
     std::vector<unsigned char> random(text.begin(), text.end());
     std::vector<unsigned char> png_huge = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                                           0x7F, 0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0xFF, 0xFF, 8, 6, 0, 0, 0};
+                                           0x7F, 0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0xFF, 0xFF, 8, 6, 0, 0, 0, 0, 0, 0, 0};
+    // A 4 x 4 PNG whose data chunk claims 28 bytes more than the file holds (the decoder once read past it).
+    std::vector<unsigned char> png_cut =
+        FromBase64("AIlQTkcNChoKAAAADUlIRFIAAAAEAAAABAgGAAAAqfGefgAAABxJREFUeJxjYGBk//8lLAAAAAABAAEAAE5ErkJkgg==");
+    std::vector<unsigned char> png_cut_from_signature(png_cut.begin() + 1, png_cut.end());
+    std::vector<unsigned char> png_short(png_huge.begin(), png_huge.begin() + 29);
+    std::vector<unsigned char> png_no_end(png_huge.begin(), png_huge.begin() + 8);
+    const unsigned char ihdr_4x4[25] = {0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0, 0, 4, 0, 0, 0, 4, 8, 6, 0, 0, 0, 0, 0, 0, 0};
+    png_no_end.insert(png_no_end.end(), ihdr_4x4, ihdr_4x4 + 25);
     std::vector<unsigned char> tga_huge = fixtures::TgaBytes(65535, 65535, 32, 0, std::vector<unsigned char>(64, 1));
+    std::vector<unsigned char> tga_no_pixels = fixtures::TgaBytes(64, 64, 32, 0, std::vector<unsigned char>(4, 1));
+    ASSERT_TRUE(fixtures::WriteBmp(PathOf("whole.bmp"), 8, 8, Quadrants()));
+    std::vector<unsigned char> bmp_cut = fixtures::ReadBytes(PathOf("whole.bmp"));
+    bmp_cut.resize(bmp_cut.size() - 8);
     std::vector<Rgba> px = Quadrants();
     std::vector<unsigned char> rgb;
     for (const Rgba& p : px) {
@@ -159,17 +182,30 @@ TEST_F(EngTextureTest, BadFilesAndRefusedUploadsFail) {
     ASSERT_EQ(1, EngJpegWriteFileFromBuffer(PathOf("cut.jpg").c_str(), 90, 0, 8, 8, rgb.data()));
     std::vector<unsigned char> cut = fixtures::ReadBytes(PathOf("cut.jpg"));
     cut.resize(cut.size() / 2);
+    // Every header is checked against the bytes there before a decoder sees them.
     const struct {
         const char* name;
         std::vector<unsigned char> bytes;
-    } cases[] = {{"random.png", random}, {"huge.png", png_huge}, {"huge.tga", tga_huge}, {"cut.jpg", cut}};
+        const char* reason;
+    } cases[] = {
+        {"random.png", random, "Image not of any known type"},
+        {"huge.png", png_huge, "image sizes out of range"},
+        {"short.png", png_short, "PNG too short for its header"},
+        {"cut-chunk.png", png_cut, "Image not of any known type"},
+        {"cut-chunk-signed.png", png_cut_from_signature, "PNG chunk runs past the end of the file"},
+        {"no-end.png", png_no_end, "PNG without its end chunk"},
+        {"huge.tga", tga_huge, "image sizes out of range"},
+        {"no-pixels.tga", tga_no_pixels, "TGA pixels run past the end of the file"},
+        {"cut.bmp", bmp_cut, "BMP pixels run past the end of the file"},
+        {"cut.jpg", cut, ""},
+    };
     for (const auto& c : cases) {
         ResetLogForTest();
         ASSERT_TRUE(fixtures::WriteBytes(PathOf(c.name), c.bytes));
         EngTexture bad;
         EXPECT_EQ(0, bad.LoadFromFile(PathOf(c.name).c_str(), 1, 2, 0)) << c.name;
         EXPECT_EQ(0, bad.IsOk()) << c.name;
-        EXPECT_TRUE(LogContains("Load failed <")) << c.name;
+        EXPECT_TRUE(LogContains(std::string("Load failed <") + c.reason)) << c.name;
     }
 
     // Wider than the card allows: the upload reports failure and nothing is drawn from it.

@@ -1,5 +1,5 @@
-// EngTextureSoil.cpp: image decoding through SOIL's stb_image from bytes read by the file layer, a GIF loader
-// over giflib registered with stb_image, and a size check on every header before a decoder sees it.
+// EngTextureSoil.cpp: image decoding from bytes read by the file layer: PNG by LodePNG, GIF by giflib (registered
+// with stb_image), the other kinds by SOIL's stb_image; every header is checked against the bytes there first.
 #include "EngTextureSoil.h"
 
 #include <cstdio>
@@ -9,6 +9,7 @@
 #include <SOIL/SOIL.h>
 #include <SOIL/stb_image_aug.h>
 #include <gif_lib.h>
+#include <lodepng.h>
 
 #include "EngDebug.h"
 #include "EngFile.h"
@@ -39,24 +40,89 @@ int GifTest(const stbi_uc* b, int len) {
     return (len >= 6 && (memcmp(b, "GIF87a", 6) == 0 || memcmp(b, "GIF89a", 6) == 0)) ? 1 : 0;
 }
 
-// The decoders compute buffer sizes in int: sides from the header are checked here first.
-char HeaderSizeIsSane(const unsigned char* b, int len) {
-    if (len >= 24 && memcmp(b, "\x89PNG\r\n\x1a\n", 8) == 0) {
-        return SideOk(BE32(b + 16)) && SideOk(BE32(b + 20));
+// A PNG's chunks walked before any decoder sees them: the signature, IHDR first with 13 bytes, every chunk's data
+// and CRC inside the bytes there, and IEND reached.
+const char* PngChunksFault(const unsigned char* b, int len) {
+    if (len < 8 + 25) {
+        return "PNG too short for its header";
+    }
+    if (BE32(b + 8) != 13 || memcmp(b + 12, "IHDR", 4) != 0) {
+        return "PNG without its header chunk first";
+    }
+    if (!SideOk(BE32(b + 16)) || !SideOk(BE32(b + 20))) {
+        return "image sizes out of range";
+    }
+    long long pos = 8;
+    while (pos + 12 <= len) {
+        const long long data = BE32(b + pos);
+        if (pos + 12 + data > len) {
+            return "PNG chunk runs past the end of the file";
+        }
+        if (memcmp(b + pos + 4, "IEND", 4) == 0) {
+            return nullptr;
+        }
+        pos += 12 + data;
+    }
+    return "PNG without its end chunk";
+}
+
+// A BMP's pixel rows inside the bytes there, for the uncompressed kinds whose size the header fixes.
+const char* BmpFault(const unsigned char* b, int len) {
+    if (len < 30) {
+        return "BMP too short for its header";
+    }
+    const long long w = (EngInt32)LE32(b + 18);
+    const long long h = (EngInt32)LE32(b + 22);
+    if (!SideOk(w < 0 ? -w : w) || !SideOk(h < 0 ? -h : h)) {
+        return "image sizes out of range";
+    }
+    const long long offset = LE32(b + 10);
+    if (offset < 26 || offset >= len) {
+        return "BMP pixels outside the file";
+    }
+    const unsigned bpp = LE16(b + 28);
+    const EngUInt32 compression = len >= 34 ? LE32(b + 30) : 0;
+    if (compression == 0 && bpp > 0 && bpp <= 32) {
+        const long long stride = (((w < 0 ? -w : w) * bpp + 31) / 32) * 4;
+        if (offset + stride * (h < 0 ? -h : h) > len) {
+            return "BMP pixels run past the end of the file";
+        }
+    }
+    return nullptr;
+}
+
+// A TGA's colour map and, for the uncompressed kinds, its pixels inside the bytes there.
+const char* TgaFault(const unsigned char* b, int len) {
+    if (len < 18) {
+        return "TGA too short for its header";
+    }
+    if (!SideOk(LE16(b + 12)) || !SideOk(LE16(b + 14))) {
+        return "image sizes out of range";
+    }
+    const long long map_bytes = b[1] ? (long long)LE16(b + 5) * ((b[7] + 7) / 8) : 0;
+    const long long start = 18 + (long long)b[0] + map_bytes;
+    const int type = b[2];
+    const long long pixels = (long long)LE16(b + 12) * LE16(b + 14) * ((b[16] + 7) / 8);
+    if (type >= 1 && type <= 3 ? start + pixels > len : start >= len) {
+        return "TGA pixels run past the end of the file";
+    }
+    return nullptr;
+}
+
+// Every header checked against the bytes actually there before a decoder sees them; null when the image may be
+// decoded, else why not. The decoders compute buffer sizes in int, so the sides are bounded here too.
+const char* HeaderFault(const unsigned char* b, int len) {
+    if (len >= 8 && memcmp(b, "\x89PNG\r\n\x1a\n", 8) == 0) {
+        return PngChunksFault(b, len);
     }
     if (len >= 2 && b[0] == 'B' && b[1] == 'M') {
-        if (len < 26) {
-            return 0;
-        }
-        long long w = (EngInt32)LE32(b + 18);
-        long long h = (EngInt32)LE32(b + 22);
-        return SideOk(w < 0 ? -w : w) && SideOk(h < 0 ? -h : h);
+        return BmpFault(b, len);
     }
     if (len >= 4 && memcmp(b, "8BPS", 4) == 0) {
-        return len >= 22 && SideOk(BE32(b + 14)) && SideOk(BE32(b + 18));
+        return len >= 26 && SideOk(BE32(b + 14)) && SideOk(BE32(b + 18)) ? nullptr : "image sizes out of range";
     }
     if (len >= 4 && memcmp(b, "DDS ", 4) == 0) {
-        return len >= 20 && SideOk(LE32(b + 12)) && SideOk(LE32(b + 16));
+        return len >= 128 && SideOk(LE32(b + 12)) && SideOk(LE32(b + 16)) ? nullptr : "image sizes out of range";
     }
     if (len >= 2 && b[0] == '#' && b[1] == '?') {
         // Radiance: header lines, a blank line, then "-Y height +X width".
@@ -69,22 +135,23 @@ char HeaderSizeIsSane(const unsigned char* b, int len) {
                 }
                 line[n] = 0;
                 int h = 0, w = 0;
-                return (sscanf(line, "-Y %d +X %d", &h, &w) == 2 && SideOk(h) && SideOk(w)) ? 1 : 0;
+                return (sscanf(line, "-Y %d +X %d", &h, &w) == 2 && SideOk(h) && SideOk(w)) ? nullptr
+                                                                                          : "image sizes out of range";
             }
         }
-        return 0;
+        return "image sizes out of range";
     }
     if (GifTest(b, len)) {
-        // The GIF loader checks its own sizes.
-        return 1;
+        // giflib reads through GifRead, which never passes the end, and the loader checks its own sizes.
+        return nullptr;
     }
     if (stbi_jpeg_test_memory(b, len)) {
-        return 1;
+        return nullptr;
     }
     if (stbi_tga_test_memory(b, len)) {
-        return len >= 18 && SideOk(LE16(b + 12)) && SideOk(LE16(b + 14));
+        return TgaFault(b, len);
     }
-    return 1;
+    return nullptr;
 }
 
 struct GifReader {
@@ -298,6 +365,51 @@ void RegisterLoaders() {
     }
 }
 
+const char* g_png_failure = nullptr;
+
+// The channels a PNG brings: its colour type's, one more for a transparent colour or a palette with alpha.
+int PngFileChannels(const LodePNGColorMode* color) {
+    switch (color->colortype) {
+        case LCT_GREY:
+            return color->key_defined ? 2 : 1;
+        case LCT_GREY_ALPHA:
+            return 2;
+        case LCT_RGB:
+            return color->key_defined ? 4 : 3;
+        case LCT_PALETTE:
+            for (size_t i = 0; i < color->palettesize; i++) {
+                if (color->palette[i * 4 + 3] != 255) {
+                    return 4;
+                }
+            }
+            return 3;
+        default:
+            return 4;
+    }
+}
+
+// A PNG decoded by LodePNG to 8-bit RGBA, then given the requested channels (0: the file's own).
+stbi_uc* PngLoad(const unsigned char* bytes, int len, int* x, int* y, int* comp, int req_comp) {
+    LodePNGState state;
+    lodepng_state_init(&state);
+    state.info_raw.colortype = LCT_RGBA;
+    state.info_raw.bitdepth = 8;
+    unsigned char* rgba = nullptr;
+    unsigned w = 0, h = 0;
+    const unsigned error = lodepng_decode(&rgba, &w, &h, &state, bytes, (size_t)len);
+    const int file_channels = PngFileChannels(&state.info_png.color);
+    lodepng_state_cleanup(&state);
+    if (error) {
+        free(rgba);
+        g_png_failure = lodepng_error_text(error);
+        return nullptr;
+    }
+    *x = (int)w;
+    *y = (int)h;
+    *comp = file_channels;
+    return ConvertChannels(rgba, (int)(w * h), req_comp ? req_comp : file_channels);
+}
+
 // c x alpha / 255, rounded: opaque pixels keep their colour (a shift by 8 would darken them by one step).
 unsigned char MultiplyByAlpha(unsigned int c, unsigned int alpha) {
     return (unsigned char)((c * alpha + 127) / 255);
@@ -332,16 +444,23 @@ unsigned char* SOIL_load_OGL_texture_to_memory_from_bytes(const unsigned char* b
         g_last_result = "no image data";
         return nullptr;
     }
-    if (!HeaderSizeIsSane(bytes, length)) {
-        g_last_result = "image sizes out of range";
+    const char* fault = HeaderFault(bytes, length);
+    if (fault) {
+        g_last_result = fault;
         return nullptr;
     }
     RegisterLoaders();
     g_gif_failure = nullptr;
+    g_png_failure = nullptr;
     int w = 0, h = 0, file_channels = 0;
-    unsigned char* pixels = SOIL_load_image_from_memory(bytes, length, &w, &h, &file_channels, force_channels);
+    unsigned char* pixels = nullptr;
+    if (memcmp(bytes, "\x89PNG", 4) == 0) {
+        pixels = PngLoad(bytes, length, &w, &h, &file_channels, force_channels);
+    } else {
+        pixels = SOIL_load_image_from_memory(bytes, length, &w, &h, &file_channels, force_channels);
+    }
     if (!pixels) {
-        g_last_result = g_gif_failure ? g_gif_failure : stbi_failure_reason();
+        g_last_result = g_png_failure ? g_png_failure : (g_gif_failure ? g_gif_failure : stbi_failure_reason());
         if (!g_last_result) {
             g_last_result = "unknown failure";
         }

@@ -1,5 +1,5 @@
-// EngTextureSoil.h: the engine's own SOIL entry point: image files decoded by SOIL's stb_image, read through the
-// file layer, with GIF files decoded by giflib as a loader registered with stb_image.
+// EngTextureSoil.h: the engine's own image-decoding entry point under SOIL's names: files read through the file
+// layer, PNG decoded by LodePNG, GIF by giflib, the other kinds by SOIL's stb_image, each header checked first.
 #pragma once
 
 enum {
