@@ -101,6 +101,9 @@ TEST_F(EngTgaTest, MalformedFilesAreRefusedWithALogLineAndLeaveNoBuffer) {
     std::vector<unsigned char> short_24 = fixtures::TgaBytes(4, 4, 24, 0, std::vector<unsigned char>(20, 1));
     std::vector<unsigned char> huge = fixtures::TgaBytes(65535, 65535, 32, 0, std::vector<unsigned char>(64, 1));
     std::vector<unsigned char> zero = fixtures::TgaBytes(0, 4, 32, 0, {});
+    // The largest sides the reader takes, with no pixels: refused before a buffer of 1 GiB is made.
+    std::vector<unsigned char> no_pixels = fixtures::TgaBytes(16384, 16384, 32, 0, {});
+    std::vector<unsigned char> no_pixels_24 = fixtures::TgaBytes(16384, 16384, 24, 0, std::vector<unsigned char>(3, 1));
     std::vector<unsigned char> sixteen = fixtures::TgaBytes(2, 2, 16, 0, std::vector<unsigned char>(8, 1));
     std::vector<unsigned char> eight = fixtures::TgaBytes(2, 2, 8, 0, std::vector<unsigned char>(4, 1));
     std::vector<unsigned char> random;
@@ -116,6 +119,8 @@ TEST_F(EngTgaTest, MalformedFilesAreRefusedWithALogLineAndLeaveNoBuffer) {
         {"short24.tga", short_24, "Problems reading data [3] in file"},
         {"huge.tga", huge, "Bad Format in file"},
         {"zero.tga", zero, "Bad Format in file"},
+        {"no-pixels.tga", no_pixels, "Problems reading data [2] in file"},
+        {"no-pixels24.tga", no_pixels_24, "Problems reading data [3] in file"},
         {"sixteen.tga", sixteen, "Could not create m_data"},
         {"eight.tga", eight, "Bad Format in file"},
         {"random.tga", random, "Problems [0] loading file"},
@@ -127,10 +132,42 @@ TEST_F(EngTgaTest, MalformedFilesAreRefusedWithALogLineAndLeaveNoBuffer) {
         EXPECT_EQ(0, image.LoadFromFile(PathOf(c.name).c_str(), 1)) << c.name;
         EXPECT_EQ(nullptr, image.m_data) << c.name;
         EXPECT_TRUE(LogContains(c.message)) << c.name;
+        // The size query agrees with the reader on every file the reader refuses.
+        EXPECT_EQ(0, image.GetSizeFromFile(PathOf(c.name).c_str(), nullptr, nullptr, nullptr)) << c.name;
     }
     EngTga image;
     EXPECT_EQ(0, image.LoadFromFile(PathOf("missing.tga").c_str(), 1));
     EXPECT_TRUE(LogContains("Could not open file"));
+}
+
+TEST_F(EngTgaTest, SizeQueryAgreesWithTheReader) {
+    const struct {
+        const char* name;
+        int w, h, bpp;
+        size_t pixel_bytes;
+        char readable;
+    } cases[] = {
+        {"two by three", 2, 3, 32, 24, 1},
+        {"height 0", 4, 0, 32, 0, 0},
+        {"height over the limit", 1, ENG_TGA_MAX_SIDE + 1, 32, ENG_TGA_MAX_SIDE + 1, 0},
+        {"width over the limit", 60000, 1, 32, 64, 0},
+        {"24 bits", 2, 1, 24, 6, 0},
+        {"one pixel short", 2, 3, 32, 23, 0},
+    };
+    for (const auto& c : cases) {
+        const std::string path = PathOf("size.tga");
+        ASSERT_TRUE(fixtures::WriteBytes(path, fixtures::TgaBytes(c.w, c.h, c.bpp, 0,
+                                                                  std::vector<unsigned char>(c.pixel_bytes, 1))));
+        int w = 0, h = 0, bpp = 0;
+        EngTga query, reader;
+        EXPECT_EQ(c.readable, query.GetSizeFromFile(path.c_str(), &w, &h, &bpp)) << c.name;
+        EXPECT_EQ(c.w, w) << c.name;
+        EXPECT_EQ(c.h, h) << c.name;
+        EXPECT_EQ(c.bpp, bpp) << c.name;
+        if (c.bpp == 32) {
+            EXPECT_EQ(c.readable, reader.LoadFromFile(path.c_str(), 1)) << c.name;
+        }
+    }
 }
 
 TEST_F(EngTgaTest, SavingRefusesSizesTheHeaderCannotHold) {
@@ -146,8 +183,9 @@ TEST_F(EngTgaTest, SavingRefusesSizesTheHeaderCannotHold) {
         std::string path = PathOf("big.tga");
         EXPECT_EQ(c.ok, image.SaveToFile(path.c_str())) << c.w << " x " << c.h;
         if (c.ok) {
+            // The file holds its sizes, though wider than the reader takes: the size query says so.
             int w = 0, h = 0;
-            EXPECT_EQ(1, image.GetSizeFromFile(path.c_str(), &w, &h, nullptr));
+            EXPECT_EQ(0, image.GetSizeFromFile(path.c_str(), &w, &h, nullptr));
             EXPECT_EQ(c.w, w);
             EXPECT_EQ(c.h, h);
         } else {

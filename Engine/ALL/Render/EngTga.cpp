@@ -1,6 +1,7 @@
 // EngTga.cpp: the in-memory image's life cycle, its TGA files and its pixel and alpha edits.
 #include "EngTga.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "EngDebug.h"
@@ -39,6 +40,18 @@ char OpenAndReadHeader(const char* signature, const char* path, EngFile* file, E
     }
     header->FromBytes(bytes);
     return 1;
+}
+
+// The reader's rules for a header, which the size query shares: sides of 1..ENG_TGA_MAX_SIDE, and every pixel
+// inside the file, checked before any buffer of that size is made.
+char SidesOk(const EngTgaHeader& header) {
+    return header.width >= 1 && header.height >= 1 && header.width <= ENG_TGA_MAX_SIDE &&
+           header.height <= ENG_TGA_MAX_SIDE;
+}
+
+char PixelsInFile(EngFile* file, const EngTgaHeader& header) {
+    const uint64_t pixels = (uint64_t)header.width * header.height * (header.bits_per_pixel / 8);
+    return (uint64_t)file->GetSize() >= ENG_TGA_HEADER_SIZE + pixels ? 1 : 0;
 }
 
 }  // namespace
@@ -192,6 +205,7 @@ char EngTga::GetSizeFromFile(const char* path, int* width, int* height, int* bpp
     if (!OpenAndReadHeader(__PRETTY_FUNCTION__, path, &file, &header)) {
         return 0;
     }
+    const char readable = SidesOk(header) && header.bits_per_pixel == 32 && PixelsInFile(&file, header);
     file.Close();
     if (width) {
         *width = header.width;
@@ -202,7 +216,7 @@ char EngTga::GetSizeFromFile(const char* path, int* width, int* height, int* bpp
     if (bpp) {
         *bpp = header.bits_per_pixel;
     }
-    return (header.width >= 1 && header.height >= 1 && header.bits_per_pixel == 32) ? 1 : 0;
+    return readable;
 }
 
 char EngTga::LoadFromFile(const char* path, char create) {
@@ -215,9 +229,13 @@ char EngTga::LoadFromFile(const char* path, char create) {
     int height = header.height;
     int file_depth = header.bits_per_pixel;
     int depth = file_depth == 24 ? 32 : file_depth;
-    if (width < 1 || height < 1 || width > ENG_TGA_MAX_SIDE || height > ENG_TGA_MAX_SIDE ||
-        (depth != 16 && depth != 32)) {
+    if (!SidesOk(header) || (depth != 16 && depth != 32)) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "Bad Format in file: <%s>", path);
+        file.Close();
+        return 0;
+    }
+    if (!PixelsInFile(&file, header)) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "Problems reading data [%d] in file <%s>", file_depth == 24 ? 3 : 2, path);
         file.Close();
         return 0;
     }
