@@ -26,6 +26,7 @@ const char kEnglish[] =
     "Spaced =with blank\n"
     "Accent=caf\xC3\xA9\n"
     "Args=%1 has %2 and %1\n"
+    "Lead=#first#second\n"
     "1234567890123456789012345678901234567890123456789012345678901234=too long a key\n"
     "Hello=second one\n";
 
@@ -79,6 +80,7 @@ TEST_F(EngLanguagesTest, EntriesSplitIntoSubTextsWithBreaksAndEscapes) {
         {"Hash", 0, "a#b"},           {"Hash", 1, "c"},    {"Lines", 0, "first\nsecond"},
         {"Empty", 0, ""},             {"Spaced ", 0, "with blank"},
         {"Accent", 0, "caf\xC3\xA9"},  // English keeps its UTF-8 bytes
+        {"Lead", 0, ""},              {"Lead", 1, "first"}, {"Lead", 2, "second"},
     };
     for (const LookupCase& c : cases) {
         EXPECT_STREQ(c.text, EngLanguagesGetString(c.token, c.sub)) << c.token << ":" << c.sub;
@@ -91,6 +93,15 @@ TEST_F(EngLanguagesTest, EntriesSplitIntoSubTextsWithBreaksAndEscapes) {
     int num = EngLanguagesGetTokenNumForToken("List", 2);
     EXPECT_STREQ("two", EngLanguagesGetString(num, 2));
     EXPECT_STREQ("List", EngLanguagesGetTokenAtPos(num));
+}
+
+TEST_F(EngLanguagesTest, ALineLongerThanTheReaderTakesIsNamedInTheLog) {
+    WriteWholeFile(m_dir + "/English.txt", "Language=English\nFlagCountryCode=GB\nLong=" + std::string(4100, 'x') +
+                                               "\nAfter=still read\n");
+    ASSERT_EQ(1, EngLanguagesInit(m_dir.c_str(), nullptr, 0));
+    EXPECT_EQ(0, EngLangTokenExists("Long"));
+    EXPECT_STREQ("still read", EngLanguagesGetString("After", 0));
+    EXPECT_TRUE(LogContains("Line 3 of <" + m_dir + "/English.txt> is longer than 4095 bytes and is left out."));
 }
 
 TEST_F(EngLanguagesTest, MissingTokensLogAndGiveEmptyTexts) {

@@ -254,11 +254,16 @@ char EngLangParseLanguage(int number, char headers_only) {
     }
     info.num_tokens = entries;
     int filled = 0;
+    int line_number = 0;
     char result = 1;
     while (result == 1 && file.ReadLine(nullptr, &line) == 0) {
+        line_number++;
         char converted = 0;
         char* text = convert ? ConvertUtf8ToExtendedAscii(line, &converted) : line;
-        if (SplitEntry(text, &key_length, &value)) {
+        if (strlen(text) > ENG_LANG_MAX_LINE) {
+            DebugErrorAlt(__PRETTY_FUNCTION__, "Line %d of <%s> is longer than %d bytes and is left out.", line_number,
+                          file_path, ENG_LANG_MAX_LINE);
+        } else if (SplitEntry(text, &key_length, &value)) {
             if (filled >= entries) {
                 DebugErrorAlt(__PRETTY_FUNCTION__, "Internal Error 2");
                 result = 0;
