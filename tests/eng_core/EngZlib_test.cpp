@@ -222,6 +222,8 @@ TEST(Zlib, AResultOfExactlyTheLimitIsAccepted) {
     };
     const Case cases[] = {
         {1024, 1024, true}, {1024, 1023, false}, {2048, 2048, true}, {3000, 3000, true}, {3000, 2048, false},
+        // Past several doublings of the buffer, and a limit that falls between two of them.
+        {100000, 100000, true}, {100000, 99999, false}, {70000, 100000, true},
     };
     for (const Case& c : cases) {
         ResetLogForTest();

@@ -11,6 +11,7 @@
 namespace {
 
 const char* EXPECTED_ZLIB_VERSION = "1.2.5";
+// The first buffer of an inflate; it doubles as the text needs.
 const EngUInt32 INFLATE_STEP = 1024;
 std::once_flag version_warned;
 
@@ -120,18 +121,23 @@ char* EngZlibInflateData(const void* in, EngUInt32 in_size, EngUInt32* out_size,
                 failure = "buffer overrun";
                 break;
             }
-            if (capacity >= max_out || capacity > 0xFFFFFFFFU - INFLATE_STEP - 1) {
+            if (capacity >= max_out || capacity >= 0xFFFFFFFFU - 1) {
                 DebugErrorAlt(__PRETTY_FUNCTION__, "Inflated data larger than %u bytes.", max_out);
                 failure = "";
                 break;
             }
-            unsigned char* grown = (unsigned char*)EngRealloc(buf, (size_t)capacity + INFLATE_STEP + 1, nullptr);
+            // Doubling keeps a large text to a few copies of it (a bomb capped at max_out took a thousand steps of
+            // 1 KiB each); the last step stops at the cap.
+            unsigned long long next = 2ULL * capacity;
+            next = next < max_out ? next : max_out;
+            next = next < 0xFFFFFFFFULL - 1 ? next : 0xFFFFFFFFULL - 1;
+            unsigned char* grown = (unsigned char*)EngRealloc(buf, (size_t)next + 1, nullptr);
             if (!grown) {
                 failure = "";
                 break;
             }
             buf = grown;
-            capacity += INFLATE_STEP;
+            capacity = (EngUInt32)next;
             continue;
         }
         if (err == Z_OK) {
