@@ -145,20 +145,28 @@ TEST_F(CardGroupTest, AddInsertAndRemove) {
 }
 
 TEST_F(CardGroupTest, FullGroupRefusesAndItsTopCardLeavesCleanly) {
-    auto g = MakeGroup(0, CARDS_ALIGN_STACKED, 0);
-    for (int i = 0; i < 156; i++) {
-        ASSERT_EQ(1, g->AddCard(1, (CardsSuit)(i % 4), (CardsRank)(2 + i % 13), (EngUInt8)(i / 52), 0));
+    // The group's own capacity counts, not the largest a group may have.
+    for (int capacity : {156, 13}) {
+        ResetLogForTest();
+        CardGroup g(&cards, "G");
+        ASSERT_EQ(1, g.Setup(&cards, "G", capacity, 0, 1, 1, 0, 0, 0, 1, CARDS_ALIGN_STACKED, 0, 0, 0, 0, 0, 0, 0, 0));
+        for (int i = 0; i < capacity; i++) {
+            ASSERT_EQ(1, g.AddCard(1, (CardsSuit)(i % 4), (CardsRank)(2 + i % 13), (EngUInt8)(i / 52), 0)) << capacity;
+        }
+        EXPECT_EQ(0, g.AddCard(1, CARDS_SUIT_HEARTS, CARDS_RANK_ACE, 0, 1)) << capacity;
+        EXPECT_EQ(capacity, g.GetNumCards());
+        EXPECT_TRUE(LogContains("(G) Too many cards in group")) << capacity;
+        Card* top = g.GetTopCard();
+        top->two_sided = 1;
+        ASSERT_EQ(1, g.RemoveCardFromEnd());
+        EXPECT_EQ(nullptr, top->group);
+        EXPECT_EQ(0, top->two_sided);
+        EXPECT_EQ(capacity - 1, g.GetNumCards());
+        if (capacity == 156) {
+            EXPECT_EQ(nullptr, g.GetCard(156, 1)) << "no slot past the largest group";
+            EXPECT_TRUE(LogContains("(G) Bad card num 156"));
+        }
     }
-    EXPECT_EQ(0, g->AddCard(1, CARDS_SUIT_HEARTS, CARDS_RANK_ACE, 0, 1));
-    EXPECT_TRUE(LogContains("(G) Too many cards in group"));
-    Card* top = g->GetTopCard();
-    top->two_sided = 1;
-    ASSERT_EQ(1, g->RemoveCardFromEnd());
-    EXPECT_EQ(nullptr, top->group);
-    EXPECT_EQ(0, top->two_sided);
-    EXPECT_EQ(155, g->GetNumCards());
-    EXPECT_EQ(nullptr, g->GetCard(156, 1));
-    EXPECT_TRUE(LogContains("(G) Bad card num 156"));
 }
 
 struct LayoutCase {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -200,6 +201,40 @@ TEST_F(EncryptionTest, FiveByteRecordMakesATwentyOneByteFile) {
     EXPECT_EQ(0, EngEncryptionReadFromFileAndDecrypt(path.c_str(), six, 6));
     EXPECT_TRUE(LogContains("Bad size in file <" + path + ">"));
     EXPECT_EQ(std::string(6, 'u'), std::string(six, 6));
+}
+
+TEST_F(EncryptionTest, AFileOfAnyOtherLengthIsRefusedUntouched) {
+    const std::string path = dir + "/five.dat";
+    ASSERT_EQ(1, EngEncryptionEncryptAndWriteToFile(path.c_str(), "hello", 5));
+    std::string whole;
+    {
+        std::ifstream in(path, std::ios::binary);
+        whole.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_EQ(21u, whole.size());
+    const struct {
+        const char* name;
+        std::string bytes;
+        char ok;
+    } cases[] = {
+        {"as written", whole, 1},
+        {"one byte longer", whole + "x", 0},
+        {"one byte shorter", whole.substr(0, 20), 0},
+        {"the IV alone", whole.substr(0, 16), 0},
+        {"empty", "", 0},
+    };
+    for (const auto& c : cases) {
+        ResetLogForTest();
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out << c.bytes;
+        }
+        char got[5] = {'u', 'u', 'u', 'u', 'u'};
+        EXPECT_EQ(c.ok, EngEncryptionCheckEncryptedFileSizeOk(path.c_str(), 5)) << c.name;
+        EXPECT_EQ(c.ok, EngEncryptionReadFromFileAndDecrypt(path.c_str(), got, 5)) << c.name;
+        EXPECT_EQ(c.ok ? "hello" : "uuuuu", std::string(got, 5)) << c.name;
+        EXPECT_EQ(!c.ok, LogContains("Bad size in file <" + path + ">")) << c.name;
+    }
 }
 
 TEST_F(EncryptionTest, RecordsFollowOneAnotherInAnOpenFile) {

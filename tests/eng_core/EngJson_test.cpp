@@ -224,6 +224,22 @@ TEST_F(JsonFileTest, EngineTextIsLatin1InTheModelAndUtf8InFiles) {
     json::Object back;
     ASSERT_EQ(1, EngJsonReadObjectFromFile(&back, path.c_str()));
     EXPECT_EQ(obj, back);
+
+    // Characters beyond ISO 8859-1 become '?' in the engine's text; the last Latin-1 letter stays itself.
+    const struct {
+        const char* file_text;
+        const char* engine_text;
+    } cases[] = {
+        {R"({"t":"\u00ff\u0100"})", "\xFF" "?"},
+        {"{\"t\":\"5\xE2\x82\xAC\"}", "5?"},
+        {"{\"t\":\"\xF0\x9F\x98\x80!\"}", "?!"},
+    };
+    for (const auto& c : cases) {
+        WriteWholeFile(path, c.file_text);
+        json::Object read;
+        ASSERT_EQ(1, EngJsonReadObjectFromFile(&read, path.c_str())) << c.file_text;
+        EXPECT_STREQ(c.engine_text, EngJsonGetStringFromObjectElement(&read, "t", 1)) << c.file_text;
+    }
 }
 
 TEST_F(JsonFileTest, CompressedAndEncryptedFilesRoundTrip) {
@@ -285,6 +301,21 @@ TEST_F(JsonFileTest, DamagedFilesFailWithALoggedError) {
     EXPECT_TRUE(LogContains("File does not exist <"));
 }
 
+// An object holding arrays nested so that depth levels are open at the innermost one.
+std::string Nested(int depth) {
+    return "{\"a\":" + std::string((size_t)depth - 1, '[') + std::string((size_t)depth - 1, ']') + "}";
+}
+
+TEST_F(JsonFileTest, NestingUpToTheLimitIsRead) {
+    const std::string path = dir + "/deep.json";
+    WriteWholeFile(path, Nested(ENG_JSON_MAX_DEPTH));
+    json::Object back;
+    EXPECT_EQ(1, EngJsonReadObjectFromFile(&back, path.c_str()));
+    WriteWholeFile(path, Nested(ENG_JSON_MAX_DEPTH + 1));
+    EXPECT_EQ(0, EngJsonReadObjectFromFile(&back, path.c_str()));
+    EXPECT_TRUE(LogContains("nesting deeper than the limit"));
+}
+
 TEST_F(JsonFileTest, CompressedTextWithoutAnObjectFails) {
     struct Case {
         std::string text;
@@ -295,6 +326,8 @@ TEST_F(JsonFileTest, CompressedTextWithoutAnObjectFails) {
         {"[1,2,3]", "json::Exception <"},
         {"{\"a\":", "json::Exception <"},
         {std::string(300, '[') + std::string(300, ']'), "json::Exception <"},
+        // The nesting limit: an object at the limit's depth is read, one level deeper is refused.
+        {Nested(ENG_JSON_MAX_DEPTH + 1), "nesting deeper than the limit"},
     };
     for (const Case& c : cases) {
         ResetLogForTest();

@@ -90,6 +90,8 @@ TEST_F(TextFileTest, LinesAndMarksAreFoundAsTheBytesSay) {
         {"cr only", "a\rb", {"a", "b"}},
         {"blank lines", "a\n\nb", {"a", "", "b"}},
         {"beyond latin-1", "\xEF\xBB\xBFx\xE2\x82\xACy", {"x?y"}},
+        {"the last latin-1 letter and the first beyond", "\xEF\xBB\xBF\xC3\xBF\xC4\x80", {"\xFF" "?"}},
+        {"four-byte utf8", "\xEF\xBB\xBF" "a\xF0\x9F\x98\x80" "b", {"a?b"}},
         {"utf16 surrogates", std::string("\xFF\xFE\x3D\xD8\x00\xDE\x41\x00", 8), {"?A"}},
         {"utf8 without a mark is handed out byte for byte", "caf\xC3\xA9\n", {"caf\xC3\xA9"}},
     };
