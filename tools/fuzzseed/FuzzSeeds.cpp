@@ -1,0 +1,417 @@
+// FuzzSeeds.cpp: writes a small corpus of valid inputs for each fuzz target, so that a short run starts past the
+// headers: fuzzseed <folder> fills <folder>/<target>/ with one file per seed.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include <gif_lib.h>
+#include <lodepng.h>
+
+#include "EngEncryption.h"
+#include "EngFile.h"
+#include "EngJson.h"
+#include "EngMemory.h"
+#include "EngZlib.h"
+#include "Jpeg/EngJpeg.h"
+#include "MpLobbyGamesWire.h"
+#include "MpLobbyWire.h"
+#include "MpPgWire.h"
+#include "UserInfo.h"
+
+namespace {
+
+typedef std::vector<unsigned char> Bytes;
+
+const char kJson[] = "{\"games\":12,\"name\":\"Jos\\u00e9\",\"scores\":[10,-3,0.5],\"nested\":{\"deep\":[{\"x\":1}]}}";
+// The fuzz targets' own keys.
+const char kFileKey[] = "PLAYER_BOX_TIN";
+const char kCodingKey[] = "8charkey";
+const char kQueryPassword[] = "endpoint password";
+const int kSide = 8;
+
+bool g_ok = true;
+
+Bytes ReadFile(const std::string& path) {
+    euint size = 0;
+    unsigned char* bytes = (unsigned char*)EngFileReadFileContentsToMemory(path.c_str(), 0, 0, &size);
+    if (!bytes) {
+        g_ok = false;
+        return Bytes();
+    }
+    Bytes out(bytes, bytes + size);
+    EngFree(bytes, 0, nullptr);
+    return out;
+}
+
+void WriteSeed(const std::string& dir, const std::string& name, const Bytes& bytes) {
+    mkdir(dir.c_str(), 0755);
+    const std::string path = dir + "/" + name;
+    FILE* f = fopen(path.c_str(), "wb");
+    if (!f || fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) {
+        fprintf(stderr, "fuzzseed: cannot write %s\n", path.c_str());
+        g_ok = false;
+    }
+    if (f) {
+        fclose(f);
+    }
+}
+
+Bytes Prefixed(unsigned char first, const Bytes& rest) {
+    Bytes out(1, first);
+    out.insert(out.end(), rest.begin(), rest.end());
+    return out;
+}
+
+Bytes FromText(const std::string& text) {
+    return Bytes(text.begin(), text.end());
+}
+
+// A picture of four coloured quarters, RGBA.
+Bytes Quarters() {
+    Bytes px;
+    for (int y = 0; y < kSide; y++) {
+        for (int x = 0; x < kSide; x++) {
+            const bool right = x >= kSide / 2, low = y >= kSide / 2;
+            px.insert(px.end(), {(unsigned char)(right ? 230 : 20), (unsigned char)(low ? 200 : 40),
+                                 (unsigned char)(right != low ? 180 : 10), (unsigned char)(x == 0 ? 128 : 255)});
+        }
+    }
+    return px;
+}
+
+void Put16(Bytes* b, unsigned v) {
+    b->push_back((unsigned char)(v & 0xFF));
+    b->push_back((unsigned char)(v >> 8));
+}
+
+void Put32(Bytes* b, unsigned v) {
+    Put16(b, v & 0xFFFF);
+    Put16(b, v >> 16);
+}
+
+Bytes Png(const Bytes& rgba) {
+    unsigned char* out = nullptr;
+    size_t size = 0;
+    if (lodepng_encode32(&out, &size, rgba.data(), kSide, kSide) != 0) {
+        g_ok = false;
+        return Bytes();
+    }
+    Bytes png(out, out + size);
+    free(out);
+    return png;
+}
+
+Bytes Bmp(const Bytes& rgba) {
+    Bytes b = {'B', 'M'};
+    const unsigned row = kSide * 3, data = row * kSide;
+    Put32(&b, 54 + data);
+    Put32(&b, 0);
+    Put32(&b, 54);
+    Put32(&b, 40);
+    Put32(&b, kSide);
+    Put32(&b, kSide);
+    Put16(&b, 1);
+    Put16(&b, 24);
+    for (int i = 0; i < 6; i++) {
+        Put32(&b, 0);
+    }
+    for (int y = kSide - 1; y >= 0; y--) {
+        for (int x = 0; x < kSide; x++) {
+            const unsigned char* p = &rgba[(size_t)(y * kSide + x) * 4];
+            b.insert(b.end(), {p[2], p[1], p[0]});
+        }
+    }
+    return b;
+}
+
+// The engine's own TGA form: 32-bit BGRA rows from the bottom up.
+Bytes Tga(const Bytes& rgba) {
+    Bytes b(18, 0);
+    b[2] = 2;
+    b[12] = kSide;
+    b[14] = kSide;
+    b[16] = 32;
+    for (int y = kSide - 1; y >= 0; y--) {
+        for (int x = 0; x < kSide; x++) {
+            const unsigned char* p = &rgba[(size_t)(y * kSide + x) * 4];
+            b.insert(b.end(), {p[2], p[1], p[0], p[3]});
+        }
+    }
+    return b;
+}
+
+int GifWrite(GifFileType* gif, const GifByteType* data, int n) {
+    Bytes* out = (Bytes*)gif->UserData;
+    out->insert(out->end(), data, data + n);
+    return n;
+}
+
+// Four colours, the first one transparent.
+Bytes Gif() {
+    Bytes out;
+    int error = 0;
+    GifFileType* gif = EGifOpen(&out, GifWrite, &error);
+    if (!gif) {
+        g_ok = false;
+        return out;
+    }
+    GifColorType colours[4] = {{0, 0, 0}, {230, 40, 10}, {20, 200, 180}, {250, 250, 250}};
+    ColorMapObject* map = GifMakeMapObject(4, colours);
+    GifByteType transparency[4] = {1, 0, 0, 0};
+    bool ok = EGifPutScreenDesc(gif, kSide, kSide, 2, 0, map) == GIF_OK &&
+              EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, transparency) == GIF_OK &&
+              EGifPutImageDesc(gif, 0, 0, kSide, kSide, false, nullptr) == GIF_OK;
+    for (int y = 0; y < kSide && ok; y++) {
+        GifPixelType line[kSide];
+        for (int x = 0; x < kSide; x++) {
+            line[x] = (GifPixelType)((x / 2 + y / 4) % 4);
+        }
+        ok = EGifPutLine(gif, line, kSide) == GIF_OK;
+    }
+    EGifCloseFile(gif, &error);
+    GifFreeMapObject(map);
+    if (!ok) {
+        g_ok = false;
+    }
+    return out;
+}
+
+Bytes Jpeg(const Bytes& rgba, const std::string& scratch) {
+    Bytes rgb;
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        rgb.insert(rgb.end(), {rgba[i], rgba[i + 1], rgba[i + 2]});
+    }
+    if (!EngJpegWriteFileFromBuffer(scratch.c_str(), 90, 0, kSide, kSide, rgb.data())) {
+        g_ok = false;
+        return Bytes();
+    }
+    Bytes jpeg = ReadFile(scratch);
+    remove(scratch.c_str());
+    return jpeg;
+}
+
+// A RIFF WAVE of 16-bit mono samples.
+Bytes Wav() {
+    Bytes samples;
+    for (int i = 0; i < 64; i++) {
+        Put16(&samples, (unsigned)(short)((i % 16) * 2000 - 16000) & 0xFFFF);
+    }
+    Bytes fmt = {'f', 'm', 't', ' '};
+    Put32(&fmt, 16);
+    Put16(&fmt, 1);
+    Put16(&fmt, 1);
+    Put32(&fmt, 8000);
+    Put32(&fmt, 16000);
+    Put16(&fmt, 2);
+    Put16(&fmt, 16);
+    Bytes data = {'d', 'a', 't', 'a'};
+    Put32(&data, (unsigned)samples.size());
+    data.insert(data.end(), samples.begin(), samples.end());
+    Bytes wav = {'R', 'I', 'F', 'F'};
+    Put32(&wav, (unsigned)(4 + fmt.size() + data.size()));
+    wav.insert(wav.end(), {'W', 'A', 'V', 'E'});
+    wav.insert(wav.end(), fmt.begin(), fmt.end());
+    wav.insert(wav.end(), data.begin(), data.end());
+    return wav;
+}
+
+Bytes Coded(const char* key, const std::string& text) {
+    char* coded = EngZlibEncryptCompressAndEncodeToBase64Data(key, text.c_str(), (EngUInt32)text.size() + 1, 0);
+    if (!coded) {
+        g_ok = false;
+        return Bytes();
+    }
+    Bytes out(coded, coded + strlen(coded));
+    EngFree(coded, 0, nullptr);
+    return out;
+}
+
+void JsonSeeds(const std::string& dir, const std::string& scratch) {
+    // The first byte picks the reader (fuzz/JsonEncrypted_fuzz.cpp).
+    WriteSeed(dir, "string", Prefixed(0, FromText(kJson)));
+    WriteSeed(dir, "plain_file", Prefixed(4, FromText(kJson)));
+    json::Object obj;
+    if (!EngEncryptionInit(kFileKey) || !EngJsonReadObjectFromString(&obj, kJson) ||
+        !EngJsonWriteCompressedAndEncryptedObjectToFile(obj, scratch.c_str())) {
+        g_ok = false;
+        return;
+    }
+    WriteSeed(dir, "compressed_file", Prefixed(1, ReadFile(scratch)));
+    EngUInt32 size = 0;
+    char* stream = EngZlibCompressData(kJson, (EngUInt32)sizeof(kJson), &size, 0);
+    if (stream) {
+        WriteSeed(dir, "deciphered_stream", Prefixed(2, Bytes(stream, stream + size)));
+        EngFree(stream, 0, nullptr);
+    }
+    WriteSeed(dir, "coded", Prefixed(3, Coded(kCodingKey, kJson)));
+    const char record[] = "a record of forty bytes, give or take...";
+    if (EngEncryptionEncryptAndWriteToFile(scratch.c_str(), record, 40)) {
+        WriteSeed(dir, "encrypted_record", Prefixed(5, ReadFile(scratch)));
+    }
+    remove(scratch.c_str());
+}
+
+void QuerySeeds(const std::string& dir) {
+    const std::string table = R"({"rc":0,"num_cols":2,"rows":[{"_0":"g1","_1":"Ann"},{"_0":"g2","_1":"Bob"}]})";
+    Bytes reply = {'Y', ' '};
+    Bytes coded = Coded(kQueryPassword, table);
+    reply.insert(reply.end(), coded.begin(), coded.end());
+    WriteSeed(dir, "reply", reply);
+    WriteSeed(dir, "table", FromText(table));
+}
+
+
+// The web service's reports as their plain texts; the target codes them under its keys itself.
+void WebSeeds(const std::string& dir) {
+    WriteSeed(dir, "game_report",
+              FromText(R"({"vr":2.7,"pr":"Davave","rn":"Main Room","gt":2,"ru":"std","u0":"Ann","s0":12,"c0":1,)"
+                       R"("u1":"Bob","s1":40,"c1":1,"u2":"Cleo","s2":64,"c2":0,"u3":"Dan","s3":110,"c3":2})"));
+    WriteSeed(dir, "chat_report", FromText("#VER:2.7\nAnn: good game\nBob: thanks\n##"));
+}
+
+// Messages a lobby client sends, each whole as it comes off the wire.
+void LobbySeeds(const std::string& dir) {
+    uint8_t init[MPL_INIT_SIZE];
+    MpLobbyInitEncode(MPL_INIT_REQUEST, 7, init);
+    WriteSeed(dir, "init", Bytes(init, init + sizeof(init)));
+    MpLobbyLoginV6 login;
+    memset(&login, 0, sizeof(login));
+    strcpy(login.game_id, "ZododoZ1");
+    strcpy(login.name, "Seed");
+    login.user_id = 8;
+    login.version_x1000 = 2700;
+    login.game_type = 10;
+    uint8_t login_bytes[MPL_LOGIN_V6_SIZE];
+    MpLobbyLoginV6Encode(&login, login_bytes);
+    // An odd first byte makes the target log in first, so the logged-in handlers see the rest.
+    WriteSeed(dir, "login", Bytes(login_bytes, login_bytes + sizeof(login_bytes)));
+    uint8_t chat[MPL_CHAT_TEXT_SIZE];
+    MpLobbyChatEncode(1, 7, "hello, room", chat);
+    WriteSeed(dir, "chat", Bytes(chat, chat + sizeof(chat)));
+    MpLobbyDetails details;
+    memset(&details, 0, sizeof(details));
+    details.number = MPL_GET_PLAYER_DETAILS;
+    details.from_table = 1;
+    details.from_user = 7;
+    details.about_table = 1;
+    details.about_user = 7;
+    uint8_t details_bytes[MPL_PLAYER_DETAILS_SIZE];
+    const uint32_t n = MpLobbyDetailsEncode(&details, details_bytes);
+    WriteSeed(dir, "details", Bytes(details_bytes, details_bytes + n));
+    uint8_t create[MPL_CREATE_GAME_SIZE];
+    MpLobbyGameRequestEncode(MPL_CREATE_GAME, 7, 1, "Seed table", create);
+    WriteSeed(dir, "create_game", Bytes(create, create + sizeof(create)));
+    MpLobbyHead head = {MPL_KEEP_ALIVE, 0, 1, 7};
+    uint8_t keep_alive[MPL_HEAD_SIZE];
+    MpLobbyHeadEncode(&head, keep_alive);
+    WriteSeed(dir, "keep_alive", Bytes(keep_alive, keep_alive + sizeof(keep_alive)));
+}
+
+// Network game messages: a side byte (odd: to the host), the id, the sender, the compression flag, the payload.
+void NetworkGameSeeds(const std::string& dir) {
+    auto message = [](uint8_t side, uint8_t id, const Bytes& payload) {
+        Bytes out = {side, id, 0, 0};
+        out.insert(out.end(), payload.begin(), payload.end());
+        return out;
+    };
+    MpPgPlayerDetails d;
+    memset(&d, 0, sizeof(d));
+    d.status = 2;
+    d.user_id = 9;
+    strcpy(d.name, "Seed");
+    memcpy(d.country, "NO", 3);
+    d.rating = 1500;
+    uint8_t details[MPPG_DETAILS_MSG_SIZE];
+    MpPgDetailsMsgEncode(1, &d, details);
+    WriteSeed(dir, "details_to_host", message(1, MPPG_PLAYER_DETAILS_C, Bytes(details, details + sizeof(details))));
+    WriteSeed(dir, "details_to_player", message(0, MPPG_PLAYER_DETAILS_C, Bytes(details, details + sizeof(details))));
+    uint8_t chat[64];
+    const uint32_t n = MpPgChatEncode(1, -1, -1, "well played", chat, sizeof(chat));
+    WriteSeed(dir, "chat", message(1, MPPG_CHAT_C, Bytes(chat, chat + n)));
+    WriteSeed(dir, "ping", message(0, MPPG_PING_C, Bytes()));
+    WriteSeed(dir, "want_details", message(1, MPPG_WANT_PLAYER_DETAILS_C, Bytes{1}));
+    WriteSeed(dir, "start_button", message(0, MPPG_START_BUTTON_C, Bytes{1}));
+}
+
+// The avatar path's input: a 64-byte name, the picture's details, then parts (number, 16-bit length, bytes).
+void AvatarSeeds(const std::string& dir) {
+    Bytes in(64, 0);
+    memcpy(in.data(), "Seed", 4);
+    const Bytes picture = Png(Quarters());
+    in.insert(in.end(), {0, 0, 0, 0, (unsigned char)picture.size(), 1, 0, 'p', 'n', 'g', 0, 0, 0});
+    in.insert(in.end(), {0, (unsigned char)(picture.size() & 0xFF), (unsigned char)(picture.size() >> 8)});
+    in.insert(in.end(), picture.begin(), picture.end());
+    WriteSeed(dir, "one_part", in);
+}
+
+// A player record behind the cipher (the first byte 1: the target puts the version in front and enciphers the
+// rest), and empty account and ratings files of each kind.
+void ProfileSeeds(const std::string& dir) {
+    UserInfo info;
+    memset(&info, 0, sizeof(info));
+    info.version = USER_INFO_VERSION;
+    info.user_id = 1234;
+    strcpy(info.name, "Fuzz");
+    memcpy(info.country_code, "NO", 3);
+    info.times_loaded = 3;
+    UserInfoStampVersionText(&info);
+    Bytes record(USER_INFO_SIZE);
+    UserInfoWriteBytes(&info, record.data());
+    WriteSeed(dir, "player_record", Prefixed(1, Bytes(record.begin() + 4, record.end())));
+    WriteSeed(dir, "account_record", Prefixed(3, Bytes(64, 0)));
+    WriteSeed(dir, "ratings", Prefixed(5, Bytes{2, 'D', 'a', 'v', 'a', 'v', 'e', 0}));
+}
+
+// A STUN binding answer (RFC 3489): the 20-byte head, then the mapped, source and changed addresses.
+void StunSeeds(const std::string& dir) {
+    auto address = [](Bytes* b, unsigned type, unsigned port, const unsigned char ip[4]) {
+        b->insert(b->end(), {(unsigned char)(type >> 8), (unsigned char)type, 0, 8, 0, 1, (unsigned char)(port >> 8),
+                             (unsigned char)port, ip[0], ip[1], ip[2], ip[3]});
+    };
+    const unsigned char mapped[4] = {203, 0, 113, 7}, source[4] = {192, 0, 2, 1}, changed[4] = {192, 0, 2, 2};
+    Bytes attributes;
+    address(&attributes, 0x0001, 40123, mapped);
+    address(&attributes, 0x0004, 3478, source);
+    address(&attributes, 0x0005, 3479, changed);
+    Bytes answer = {0x01, 0x01, 0, (unsigned char)attributes.size()};
+    for (int i = 0; i < 16; i++) {
+        answer.push_back((unsigned char)(0x30 + i));
+    }
+    answer.insert(answer.end(), attributes.begin(), attributes.end());
+    WriteSeed(dir, "binding_answer", answer);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        fprintf(stderr, "usage: fuzzseed <folder>\n");
+        return 2;
+    }
+    const std::string root = argv[1];
+    mkdir(root.c_str(), 0755);
+    const std::string scratch = root + "/scratch";
+    JsonSeeds(root + "/json_encrypted", scratch);
+    QuerySeeds(root + "/data_query");
+    // The first byte 0 puts no signature in front (fuzz/ImageLoaders_fuzz.cpp).
+    const Bytes rgba = Quarters();
+    const std::string images = root + "/image_loaders";
+    WriteSeed(images, "png", Prefixed(0, Png(rgba)));
+    WriteSeed(images, "bmp", Prefixed(0, Bmp(rgba)));
+    WriteSeed(images, "tga", Prefixed(0, Tga(rgba)));
+    WriteSeed(images, "gif", Prefixed(0, Gif()));
+    WriteSeed(images, "jpeg", Prefixed(0, Jpeg(rgba, scratch)));
+    // The first byte's low bit 0 takes the rest as the whole file, 1 wraps it in a RIFF header.
+    const Bytes wav = Wav();
+    WriteSeed(root + "/sound_wav", "whole", Prefixed(0, wav));
+    WriteSeed(root + "/sound_wav", "chunks", Prefixed(1, Bytes(wav.begin() + 12, wav.end())));
+    ProfileSeeds(root + "/profiles");
+    WebSeeds(root + "/web_reports");
+    StunSeeds(root + "/stun_message");
+    LobbySeeds(root + "/lobby_dispatch");
+    NetworkGameSeeds(root + "/mp_dispatch");
+    AvatarSeeds(root + "/mp_avatar_path");
+    return g_ok ? 0 : 1;
+}
