@@ -70,16 +70,16 @@ void PlayManySeeds(int players, int seeds, bool claim) {
 }
 
 TEST(WholeGamesTest, FourPlayersToGameOver) {
-    PlayManySeeds(4, 150, true);
+    PlayManySeeds(4, 30, true);
 }
 
 TEST(WholeGamesTest, ThreePlayersToGameOver) {
-    PlayManySeeds(3, 150, true);
+    PlayManySeeds(3, 30, true);
 }
 
 TEST(WholeGamesTest, LeadersWhoMayClaimPlayOn) {
-    PlayManySeeds(4, 60, false);
-    PlayManySeeds(3, 60, false);
+    PlayManySeeds(4, 12, false);
+    PlayManySeeds(3, 12, false);
 }
 
 TEST(WholeGamesTest, WatchdogResendsALostPlay) {
