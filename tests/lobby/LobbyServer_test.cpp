@@ -208,14 +208,14 @@ TEST_F(LobbyServerTest, LoginListJoinChatDetailsAndLeave) {
     }
 
     // A details request passes to the player asked; details about someone else are dropped.
-    MpLobbyDetails ask = {MPL_GET_PLAYER_DETAILS, bob->table, 102, ann->table, 101, 0, 0};
+    MpLobbyDetails ask = {MPL_GET_PLAYER_DETAILS, bob->table, 102, ann->table, 101, 0, 0, 0};
     uint8_t d[MPL_PLAYER_DETAILS_SIZE];
     bob->Send(d, MpLobbyDetailsEncode(&ask, d));
     EXPECT_EQ(ann->WaitFor(MPL_GET_PLAYER_DETAILS).size(), (size_t)MPL_GET_PLAYER_DETAILS_SIZE);
-    MpLobbyDetails forged = {MPL_PLAYER_DETAILS, bob->table, 102, ann->table, 101, 4, 1};
+    MpLobbyDetails forged = {MPL_PLAYER_DETAILS, bob->table, 102, ann->table, 101, 4, 1, 2};
     bob->Send(d, MpLobbyDetailsEncode(&forged, d));
     EXPECT_TRUE(ann->WaitFor(MPL_PLAYER_DETAILS, 0.3).empty());
-    MpLobbyDetails own = {MPL_PLAYER_DETAILS, bob->table, 102, bob->table, 102, 1, 1};
+    MpLobbyDetails own = {MPL_PLAYER_DETAILS, bob->table, 102, bob->table, 102, 1, 1, 2};
     bob->Send(d, MpLobbyDetailsEncode(&own, d));
     EXPECT_EQ(ann->WaitFor(MPL_PLAYER_DETAILS).size(), (size_t)MPL_PLAYER_DETAILS_SIZE);
 

@@ -113,12 +113,13 @@ TEST(MpLobbyWireTest, ShortMessagesAndTheListsExactLength) {
     EXPECT_EQ(strlen(text), 127u);
     EXPECT_FALSE(MpLobbyChatDecode(chat, sizeof(chat) - 1, &t, &u, text));
 
-    MpLobbyDetails d = {MPL_PLAYER_DETAILS, 1, 2, 3, 4, 2, 1};
+    MpLobbyDetails d = {MPL_PLAYER_DETAILS, 1, 2, 3, 4, 2, 1, 2};
     uint8_t det[MPL_PLAYER_DETAILS_SIZE];
     ASSERT_EQ(MpLobbyDetailsEncode(&d, det), 15u);
     EXPECT_EQ(Bytes(det, det + 15), (Bytes{76, 0, 0, 1, 0, 2, 0, 3, 0, 4, 0, 2, 2, 1, 0}));
     MpLobbyDetails back;
-    EXPECT_TRUE(MpLobbyDetailsDecode(det, 14, &back));
+    ASSERT_TRUE(MpLobbyDetailsDecode(det, 14, &back));
+    EXPECT_EQ(back.data_length, 2);
     EXPECT_FALSE(MpLobbyDetailsDecode(det, 13, &back));
     d.number = MPL_GET_PLAYER_DETAILS;
     ASSERT_EQ(MpLobbyDetailsEncode(&d, det), 10u);

@@ -20,13 +20,18 @@ void PutGameHead(MpWireWriter* w, uint8_t first, const MpLobbyGameEntry& g) {
     }
 }
 
-// Reads one game (head and seats) at the reader's place; 0 when it runs past the end or has 0 or over 10 seats.
-char GetGame(MpWireReader* r, MpLobbyGameEntry* g) {
+// Reads one game's head and seats at the reader's place; 0 when it runs past the end. With lenient, a seat count
+// of 0 or over 10 leaves the game seatless and its seats unread; otherwise such a count fails.
+char GetGame(MpWireReader* r, MpLobbyGameEntry* g, char lenient) {
     MpWireSkip(r, 1);
     MpWireGetText(r, g->name, MPL_GAME_NAME);
     g->marker = MpWireGetU8(r);
     const uint16_t n = MpWireGetU16(r);
-    if (!r->ok || n < 1 || n > MPL_GAME_MAX_SEATS || MpWireRemaining(r) < 6u * n) return 0;
+    g->announced_seats = n;
+    g->seats.clear();
+    if (!r->ok) return 0;
+    if (n < 1 || n > MPL_GAME_MAX_SEATS) return lenient;
+    if (MpWireRemaining(r) < 6u * n) return 0;
     g->seats.resize(n);
     for (MpLobbySeat& s : g->seats) {
         s.table_id = MpWireGetU16(r);
@@ -58,9 +63,11 @@ char MpLobbyGamesListDecode(const void* data, uint32_t length, std::vector<MpLob
     MpWireReaderInit(&r, data, length);
     MpWireSkip(&r, 2);
     const uint16_t n = MpWireGetU16(&r);
+    // Each entry takes at least its head: a count that cannot fit is refused before anything is made.
+    if ((uint32_t)n * 36u > MpWireRemaining(&r)) return 0;
     std::vector<MpLobbyGameEntry> games(n);
     for (auto& g : games) {
-        if (!GetGame(&r, &g)) return 0;
+        if (!GetGame(&r, &g, 1)) return 0;
     }
     if (MpWireRemaining(&r) != 0) return 0;
     *out = games;
@@ -103,7 +110,7 @@ char MpLobbyUpdateGameDecode(const void* data, uint32_t length, MpLobbyGameEntry
     MpWireReader r;
     MpWireReaderInit(&r, data, length);
     MpLobbyGameEntry g;
-    if (!GetGame(&r, &g) || MpWireRemaining(&r) != 0) return 0;
+    if (!GetGame(&r, &g, 0) || MpWireRemaining(&r) != 0) return 0;
     *out = g;
     return 1;
 }
@@ -159,6 +166,48 @@ char MpLobbyForwardDecode(const void* data, uint32_t length, MpLobbyForward* out
     out->other_table = MpWireLoadU16(b + 6);
     out->other_user = MpWireLoadU16(b + 8);
     return 1;
+}
+
+void MpLobbyGameDetailsEncode(const MpLobbyGameDetails* m, uint8_t out[MPL_GAME_DETAILS_SIZE]) {
+    MpWireWriter w;
+    MpWireWriterInit(&w, out, MPL_GAME_DETAILS_SIZE);
+    MpWirePutU8(&w, 98);
+    MpWirePutU8(&w, MPL_EXTERNAL_GAME_DETAILS);
+    MpWirePutU16(&w, m->from_table);
+    MpWirePutU16(&w, m->from_user);
+    MpWirePutText(&w, m->name, MPL_GAME_NAME);
+    MpWirePutU8(&w, m->marker);
+    MpWirePutU8(&w, 0);
+    MpWirePutU16(&w, m->num_seats);
+    for (int i = 0; i < MPL_GAME_DETAILS_SEATS; i++) {
+        const bool used = i < m->num_seats;
+        MpWirePutU16(&w, used ? m->seats[i].table_id : 0);
+        MpWirePutU16(&w, used ? m->seats[i].user_id : 0);
+        MpWirePutU8(&w, used ? m->seats[i].status : 0);
+        MpWirePutU8(&w, used ? m->seats[i].join_result : 0);
+    }
+}
+
+char MpLobbyGameDetailsDecode(const void* data, uint32_t length, MpLobbyGameDetails* out) {
+    const uint8_t* b = (const uint8_t*)data;
+    if (!data || length != MPL_GAME_DETAILS_SIZE || b[0] != 98 || b[1] != MPL_EXTERNAL_GAME_DETAILS) return 0;
+    MpWireReader r;
+    MpWireReaderInit(&r, data, length);
+    memset(out, 0, sizeof(*out));
+    MpWireSkip(&r, 2);
+    out->from_table = MpWireGetU16(&r);
+    out->from_user = MpWireGetU16(&r);
+    MpWireGetText(&r, out->name, MPL_GAME_NAME);
+    out->marker = MpWireGetU8(&r);
+    MpWireSkip(&r, 1);
+    out->num_seats = MpWireGetU16(&r);
+    for (MpLobbyGameDetailsSeat& s : out->seats) {
+        s.table_id = MpWireGetU16(&r);
+        s.user_id = MpWireGetU16(&r);
+        s.status = MpWireGetU8(&r);
+        s.join_result = MpWireGetU8(&r);
+    }
+    return r.ok;
 }
 
 void MpLobbyPeerJoinEncode(const MpLobbyPeerJoin* m, uint8_t out[MPL_PEER_JOIN_SIZE]) {

@@ -42,11 +42,13 @@ struct MpLobbyGameEntry {
     char name[MPL_GAME_NAME];
     uint8_t marker;
     std::vector<MpLobbySeat> seats;  // 1 to 10; seat 0 is the host
+    uint16_t announced_seats = 0;    // as received: 0 or over 10 marks an entry to be left out
 };
 
 // LOBBY_GAMES_LIST: 81, 0, the count, then per game a 36-byte head and 6 bytes per seat.
 std::vector<uint8_t> MpLobbyGamesListEncode(const std::vector<MpLobbyGameEntry>& games);
-// 0 unless the length is exactly what the entries say and every entry has 1 to 10 seats.
+// An entry that announces 0 or more than 10 seats is measured as its 36-byte head alone and comes back with no
+// seats. 0 unless every head fits and the measured length is exactly the message's; nothing is read past the end.
 char MpLobbyGamesListDecode(const void* data, uint32_t length, std::vector<MpLobbyGameEntry>* out);
 
 // LOBBY_CREATE_GAME and LOBBY_END_GAME (38 bytes): number, 0, user id, table id, the game's name.
@@ -95,5 +97,27 @@ struct MpLobbyPeerJoin {
     char stun_ip[16];
     uint16_t stun_port;
 };
+// GAME_DETAILS, the external message 7 from a game's host to its players (108 bytes): the head (98, 7, the
+// sender's table and user ids), then name[32], marker, 0, the seat count (1 to 11), and 11 slots of 6 bytes
+// (table id, user id, status, join result; slots from the count on are zero).
+enum { MPL_GAME_DETAILS_SIZE = 108, MPL_GAME_DETAILS_SEATS = 11, MPL_EXTERNAL_GAME_DETAILS = 7 };
+struct MpLobbyGameDetailsSeat {
+    uint16_t table_id;
+    uint16_t user_id;
+    uint8_t status;
+    uint8_t join_result;
+};
+struct MpLobbyGameDetails {
+    uint16_t from_table;
+    uint16_t from_user;
+    char name[MPL_GAME_NAME];
+    uint8_t marker;
+    uint16_t num_seats;
+    MpLobbyGameDetailsSeat seats[MPL_GAME_DETAILS_SEATS];
+};
+void MpLobbyGameDetailsEncode(const MpLobbyGameDetails* m, uint8_t out[MPL_GAME_DETAILS_SIZE]);
+// 0 unless exactly 108 bytes of type 7; the seat count is as received (the receiver checks its range).
+char MpLobbyGameDetailsDecode(const void* data, uint32_t length, MpLobbyGameDetails* out);
+
 void MpLobbyPeerJoinEncode(const MpLobbyPeerJoin* m, uint8_t out[MPL_PEER_JOIN_SIZE]);
 char MpLobbyPeerJoinDecode(const void* data, uint32_t length, MpLobbyPeerJoin* out);

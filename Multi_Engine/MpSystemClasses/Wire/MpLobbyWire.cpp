@@ -199,6 +199,13 @@ char MpLobbyListResponseDecode(const void* data, uint32_t length, uint32_t max_c
     return 1;
 }
 
+uint32_t MpLobbyListResponseEntries(const void* data, uint32_t length) {
+    if (!data || length < MPL_LIST_RESPONSE_HEAD || ((const uint8_t*)data)[0] != MPL_LIST_RESPONSE) return 0;
+    const uint32_t announced = MpWireLoadU32((const uint8_t*)data + 4);
+    const uint32_t carried = (length - MPL_LIST_RESPONSE_HEAD) / MPL_PLAYER_ENTRY_SIZE;
+    return announced < carried ? announced : carried;
+}
+
 void MpLobbyChatEncode(uint16_t table_id, uint16_t user_id, const char* text, uint8_t out[MPL_CHAT_TEXT_SIZE]) {
     MpWireWriter w;
     MpWireWriterInit(&w, out, MPL_CHAT_TEXT_SIZE);
@@ -253,6 +260,7 @@ char MpLobbyDetailsDecode(const void* data, uint32_t length, MpLobbyDetails* out
     out->about_table = MpWireLoadU16(b + 6);
     out->about_user = MpWireLoadU16(b + 8);
     if (out->number == MPL_PLAYER_DETAILS) {
+        out->data_length = MpWireLoadU16(b + 10);
         out->status = b[12];
         out->in_lobby = b[13];
     }

@@ -122,6 +122,9 @@ char MpLobbyPlayerEntryDecode(const void* data, uint32_t length, MpLobbyPlayerEn
 void MpLobbyListResponseHeadEncode(uint32_t count, uint8_t out[MPL_LIST_RESPONSE_HEAD]);
 // 0 unless the length is exactly 8 + count entries (count at most max_count).
 char MpLobbyListResponseDecode(const void* data, uint32_t length, uint32_t max_count, uint32_t* count);
+// The entries a LIST_RESPONSE carries whole: the announced count, cut to what its bytes hold. 0 when it is no
+// list answer.
+uint32_t MpLobbyListResponseEntries(const void* data, uint32_t length);
 
 // CHAT_TEXT: 74, 0, sender's table id, sender's user id, text[128].
 void MpLobbyChatEncode(uint16_t table_id, uint16_t user_id, const char* text, uint8_t out[MPL_CHAT_TEXT_SIZE]);
@@ -138,6 +141,7 @@ struct MpLobbyDetails {
     uint16_t about_user;
     uint8_t status;
     uint8_t in_lobby;
+    uint16_t data_length;  // as received in PLAYER_DETAILS (the encoder always writes 2)
 };
 uint32_t MpLobbyDetailsEncode(const MpLobbyDetails* m, uint8_t out[MPL_PLAYER_DETAILS_SIZE]);
 char MpLobbyDetailsDecode(const void* data, uint32_t length, MpLobbyDetails* out);
