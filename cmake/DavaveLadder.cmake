@@ -20,6 +20,7 @@ set(DAVAVE_LADDER
   "davave_rules|ALL/Source/Rules|cards,eng_base"
   "mpwire|Multi_Engine/MpSystemClasses/Wire|"
   "mpcore|Multi_Engine/MpSystemClasses/Source|mpwire,eng_base"
+  "mplobby|Multi_Engine/MpSystemClasses/Lobby|mpcore,mpwire,platform,eng_core,eng_base"
   "lobbyserver|Servers/lobby|mpwire,eng_base"
   "webservice|Servers/webservice|eng_base"
   "davave_scripts|ALL/Source/Scripts|davave_rules,cards,eng_base"
