@@ -1,0 +1,220 @@
+// Lobby clients together on our real lobby server, each on a thread standing for its lobby thread: the players
+// list with every entry, chat coming back to its sender, details asked and answered, a game created, joined
+// through the host's answer (accept, refuse, no response), started and handed over to the network game control,
+// whose pre-game exchange then runs between the two machines.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "EngMainClock.h"
+#include "HttpTestServer.h"
+#include "LogCapture.h"
+#include "MpBase.h"
+#include "MpLobbyDriver.h"
+#include "MpTestGame.h"
+#include "MpTestSeat.h"
+#include "PrefFolder.h"
+#include "TempHome.h"
+
+namespace {
+
+class MpLobbyGamesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetLogForTest();
+        ASSERT_TRUE(MpBaseHasBeenInitialised() || MpBaseInit(0));
+        m_dir = MakeTempDir("lobbygames");
+        m_lobby_port = MpTestFreeUdpPort();
+        MpLobbyTestSetAddresses("127.0.0.1", "", "");
+        ASSERT_TRUE(MpLobbyTestLoadSettings(m_dir, m_lobby_port, "127.0.0.1", UnusedLoopbackUrl("")));
+        ASSERT_TRUE(m_server.Start(m_dir, m_lobby_port));
+    }
+    void TearDown() override {
+        m_players.clear();
+        m_server.Process().Stop();
+        RemoveTree(m_dir);
+    }
+
+    // Logs a player in and waits until the login is through.
+    MpLobbyDriver* Add(const char* name, EngUInt16 user_id) {
+        MpLobbyDriverOptions o;
+        o.name = name;
+        o.user_id = user_id;
+        o.port = (EngUInt16)MpTestFreeUdpPort();
+        o.answer_wait_ms = 3000;
+        m_players.emplace_back(new MpLobbyDriver(o));
+        MpLobbyDriver* d = m_players.back().get();
+        d->Start();
+        EXPECT_TRUE(MpLobbyDriver::WaitUntil([&] { return d->LoginResult() >= 0; }, 10));
+        EXPECT_EQ(d->LoginResult(), 1) << name;
+        return d;
+    }
+
+    static std::vector<MpSystemPlayerList> Players(MpLobbyDriver* d) {
+        std::vector<MpSystemPlayerList> list;
+        d->Client()->CopyPlayersList(&list);
+        return list;
+    }
+    static std::vector<MpSystemLobbyGame> Games(MpLobbyDriver* d) {
+        std::vector<MpSystemLobbyGame> list;
+        d->Client()->LobbyCopyGamesList(&list);
+        return list;
+    }
+    static MpSystemLobbyGame Current(MpLobbyDriver* d) {
+        MpSystemLobbyGame g;
+        d->Client()->LobbyCopyCurrentGame(&g);
+        return g;
+    }
+    static MpSystemIncomingRequest Request(MpLobbyDriver* d) {
+        MpSystemIncomingRequest r;
+        d->Client()->CopyIncomingRequest(&r);
+        return r;
+    }
+    static bool Wait(const std::function<bool()>& cond, double seconds = 10) {
+        return MpLobbyDriver::WaitUntil(cond, seconds);
+    }
+
+    // The host creates a game, the player sees it in the games list and asks to join it: the host holds the
+    // player's request when this returns true.
+    bool CreateAndAskToJoin(MpLobbyDriver* host, MpLobbyDriver* player) {
+        host->Client()->LobbyRequestCreate();
+        if (!Wait([&] { return Current(host).hosted_here && Current(host).num_players == 1; })) return false;
+        if (!Wait([&] { return Games(player).size() == 1; })) return false;
+        const MpSystemLobbyGame listed = Games(player)[0];
+        EXPECT_STREQ(listed.name, "Standard");
+        player->Client()->LobbyRequestJoin(0);
+        return Wait([&] { return Request(host).kind == MPS_REQUEST_JOIN; });
+    }
+
+    TempHome m_home;
+    std::string m_dir;
+    int m_lobby_port = 0;
+    MpLobbyTestServer m_server;
+    std::vector<std::unique_ptr<MpLobbyDriver>> m_players;
+};
+
+TEST_F(MpLobbyGamesTest, PlayersSeeEveryoneChatComesBackAndDetailsAreAnswered) {
+    MpLobbyDriver* ann = Add("Ann", 201);
+    MpLobbyDriver* bob = Add("Bob", 202);
+    MpLobbyDriver* cy = Add("Cy", 203);
+    for (MpLobbyDriver* d : {ann, bob, cy}) {
+        ASSERT_TRUE(Wait([&] { return Players(d).size() == 3; })) << Players(d).size();
+        int own = 0;
+        for (const MpSystemPlayerList& e : Players(d)) {
+            own += e.is_ourselves;
+            EXPECT_EQ(e.net_port != 0 || e.is_ourselves, true) << e.name;
+        }
+        EXPECT_EQ(own, 1);
+    }
+    // Each learns the others' details (status and lobby presence) through the server.
+    ASSERT_TRUE(Wait([&] {
+        for (const MpSystemPlayerList& e : Players(ann)) {
+            if (!e.is_ourselves && e.details_state != 2) return false;
+        }
+        return true;
+    }));
+
+    ann->Client()->RequestChatText("Good evening.");
+    for (MpLobbyDriver* d : {ann, bob, cy}) {
+        EXPECT_TRUE(Wait([&] { return d->HasEvent("chat", "Ann: Good evening."); })) << "sender's own line comes back";
+    }
+
+    // Leaving: the others drop the entry.
+    cy->Stop();
+    EXPECT_TRUE(Wait([&] { return Players(ann).size() == 2 && Players(bob).size() == 2; }));
+}
+
+TEST_F(MpLobbyGamesTest, TheHostsAnswerDecidesTheSeat) {
+    struct Case {
+        const char* what;
+        char accept;
+        char no_response;
+        int status;
+        int join_result;
+    } cases[] = {
+        {"accept", 1, 0, MPS_SEAT_JOINED, MPS_JOIN_ACCEPTED},
+        {"refuse", 0, 0, MPS_SEAT_FAILED, MPS_JOIN_REFUSED},
+        {"no response", 0, 1, MPS_SEAT_FAILED, MPS_JOIN_NO_RESPONSE},
+    };
+    EngUInt16 uid = 300;
+    for (const Case& c : cases) {
+        MpLobbyDriver* host = Add("Hal", uid++);
+        MpLobbyDriver* player = Add("Ivy", uid++);
+        ASSERT_TRUE(Wait([&] { return Players(host).size() == 2 && Players(player).size() == 2; })) << c.what;
+        ASSERT_TRUE(CreateAndAskToJoin(host, player)) << c.what;
+        const MpSystemIncomingRequest r = Request(host);
+        EXPECT_STREQ(r.name, "Ivy");
+        host->Client()->LobbyAcceptOrRejectCurrentConnectionRequest(c.accept, c.no_response);
+        // The player's machine learns the outcome: seat 0 shows the host's answer.
+        ASSERT_TRUE(Wait([&] {
+            const MpSystemLobbyGame g = Current(player);
+            return g.num_players == 2 && g.players[1].status == c.status && player->HasEvent("sound", c.accept ? "5" : "6");
+        })) << c.what;
+        const MpSystemLobbyGame seen = Current(player);
+        EXPECT_EQ(seen.players[0].join_result, c.join_result) << c.what;
+        EXPECT_EQ(seen.players[0].status, c.accept ? MPS_SEAT_HOSTING : MPS_SEAT_FAILED) << c.what;
+        // The host seats only an accepted player.
+        ASSERT_TRUE(Wait([&] { return Current(host).num_players == (c.accept ? 2 : 1); })) << c.what;
+        if (c.accept) {
+            EXPECT_EQ(Current(host).players[1].status, MPS_SEAT_JOINED);
+        }
+        EXPECT_EQ(Request(host).kind, MPS_REQUEST_NONE) << c.what;
+        // Ending the game empties the room's list for both.
+        host->Client()->LobbyRequestEnd();
+        EXPECT_TRUE(Wait([&] { return Games(player).empty() && Current(host).num_players == 0; })) << c.what;
+        m_players.clear();
+    }
+}
+
+TEST_F(MpLobbyGamesTest, AStartedGameIsHandedOverAndThePreGameExchangeFollows) {
+    PrefFolderSetup("DavaveNetTest", 0, nullptr, 1);
+    MpLobbyDriver* host = Add("Hal", 401);
+    MpLobbyDriver* player = Add("Ivy", 402);
+    MpLobbyDriver* watcher = Add("Cy", 403);
+    ASSERT_TRUE(Wait([&] { return Players(host).size() == 3 && Players(player).size() == 3; }));
+    ASSERT_TRUE(CreateAndAskToJoin(host, player));
+    host->Client()->LobbyAcceptOrRejectCurrentConnectionRequest(1, 0);
+    ASSERT_TRUE(Wait([&] { return Current(host).num_players == 2 && Current(host).players[1].status == MPS_SEAT_JOINED; }));
+
+    host->Client()->LobbyRequestStart();
+    // The player hands over first (on START_GAME); its game control's first message tells the host it is ready.
+    MpSystemConnectedGame precord, hrecord;
+    ASSERT_TRUE(Wait([&] { return player->HandedOver(&precord); }, 15));
+    EXPECT_FALSE(precord.is_host);
+    EXPECT_EQ(precord.local_player_num, 1);
+    EXPECT_EQ(precord.num_players, 2);
+    MpTestSeat pseat("Ivy");
+    ASSERT_TRUE(pseat.Setup(&precord, MPPG_GAME_PRIVATE));
+    // The host's lobby wait takes the player's first request; the control asks again each second.
+    ASSERT_TRUE(Wait([&] {
+        EngMainUpdateCurrentTime();
+        pseat.Tick();
+        return host->HandedOver(&hrecord);
+    }, 15));
+    EXPECT_TRUE(hrecord.is_host);
+    EXPECT_EQ(hrecord.local_player_num, 0);
+    EXPECT_STREQ(hrecord.players[1].name, "Ivy");
+    EXPECT_TRUE(host->HasEvent("connection_complete", ""));
+    EXPECT_TRUE(player->HasEvent("connection_complete", ""));
+    MpTestSeat hseat("Hal");
+    ASSERT_TRUE(hseat.Setup(&hrecord, MPPG_GAME_PRIVATE));
+    // Each owner now logs its lobby session out: the host keeps its game port.
+    host->Client()->LobbyGameHasStarted(1);
+    player->Client()->LobbyGameHasStarted(1);
+    ASSERT_TRUE(Wait([&] {
+        EngMainUpdateCurrentTime();
+        hseat.Tick();
+        pseat.Tick();
+        return hseat.control.GetNumPlayers() == 2 && hseat.control.HaveAllDetails() && pseat.control.HaveAllDetails();
+    }, 15));
+    const MpPgPlayerDetails* seen = pseat.control.GetPlayerDetails(0);
+    ASSERT_NE(seen, nullptr);
+    EXPECT_STREQ(seen->name, "Hal");
+    // The room sees both leave and the game gone.
+    EXPECT_TRUE(Wait([&] { return Players(watcher).size() == 1 && Games(watcher).empty(); }));
+    EXPECT_EQ(host->Client()->GetState(), MPS_STATE_DISCONNECTED);
+    EXPECT_EQ(player->Client()->GetState(), MPS_STATE_DISCONNECTED);
+}
+
+}  // namespace
