@@ -167,6 +167,63 @@ TEST_F(MpLobbyGamesTest, TheHostsAnswerDecidesTheSeat) {
     }
 }
 
+TEST_F(MpLobbyGamesTest, AnInvitedPlayersAnswerReachesTheHost) {
+    struct Case {
+        const char* what;
+        char accept;
+        int status;
+        int join_result;
+    } cases[] = {
+        {"accept", 1, MPS_SEAT_JOINED, MPS_JOIN_ACCEPTED},
+        {"refuse", 0, MPS_SEAT_FAILED, MPS_JOIN_REFUSED},
+    };
+    EngUInt16 uid = 500;
+    for (const Case& c : cases) {
+        MpLobbyDriver* host = Add("Hal", uid++);
+        MpLobbyDriver* guest = Add("Ivy", uid++);
+        ASSERT_TRUE(Wait([&] { return Players(host).size() == 2 && Players(guest).size() == 2; })) << c.what;
+        host->Client()->LobbyRequestCreate();
+        ASSERT_TRUE(Wait([&] { return Current(host).hosted_here && Current(host).num_players == 1; })) << c.what;
+        int row = -1;
+        const std::vector<MpSystemPlayerList> list = Players(host);
+        for (size_t i = 0; i < list.size(); i++) {
+            if (!strcmp(list[i].name, "Ivy")) row = (int)i;
+        }
+        ASSERT_GE(row, 0);
+        host->Client()->LobbyRequestInvite(&row, 1);
+        ASSERT_TRUE(Wait([&] { return Request(guest).kind == MPS_REQUEST_INVITATION; })) << c.what;
+        EXPECT_STREQ(Request(guest).name, "Hal");
+        EXPECT_TRUE(guest->HasEvent("sound", "4")) << "the incoming-request sound";
+        guest->Client()->LobbyAcceptOrRejectCurrentConnectionRequest(c.accept, 0);
+        ASSERT_TRUE(Wait([&] {
+            const MpSystemLobbyGame g = Current(host);
+            return g.num_players == 2 && g.players[1].status == c.status;
+        })) << c.what;
+        EXPECT_EQ(Current(host).players[1].join_result, c.join_result) << c.what;
+        if (c.accept) {
+            EXPECT_TRUE(Wait([&] { return Current(guest).num_players == 2 && Current(guest).players[1].status == MPS_SEAT_JOINED; }));
+        }
+        m_players.clear();
+    }
+}
+
+TEST_F(MpLobbyGamesTest, AHostAnsweringOneRequestTellsTheNextItIsBusy) {
+    MpLobbyDriver* host = Add("Hal", 601);
+    MpLobbyDriver* first = Add("Ivy", 602);
+    MpLobbyDriver* second = Add("Jo", 603);
+    ASSERT_TRUE(Wait([&] { return Players(host).size() == 3 && Players(second).size() == 3; }));
+    ASSERT_TRUE(CreateAndAskToJoin(host, first));
+    ASSERT_TRUE(Wait([&] { return Games(second).size() == 1; }));
+    second->Client()->LobbyRequestJoin(0);
+    ASSERT_TRUE(Wait([&] {
+        const MpSystemLobbyGame g = Current(second);
+        return g.num_players == 2 && g.players[0].status == MPS_SEAT_FAILED;
+    }));
+    EXPECT_EQ(Current(second).players[0].join_result, MPS_JOIN_BUSY);
+    // The first request is still the one waiting for the host's answer.
+    EXPECT_STREQ(Request(host).name, "Ivy");
+}
+
 TEST_F(MpLobbyGamesTest, AStartedGameIsHandedOverAndThePreGameExchangeFollows) {
     PrefFolderSetup("DavaveNetTest", 0, nullptr, 1);
     MpLobbyDriver* host = Add("Hal", 401);
