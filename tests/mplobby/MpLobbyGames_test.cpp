@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <memory>
+#include <thread>
 
 #include "EngMainClock.h"
 #include "HttpTestServer.h"
@@ -222,6 +223,47 @@ TEST_F(MpLobbyGamesTest, AHostAnsweringOneRequestTellsTheNextItIsBusy) {
     EXPECT_EQ(Current(second).players[0].join_result, MPS_JOIN_BUSY);
     // The first request is still the one waiting for the host's answer.
     EXPECT_STREQ(Request(host).name, "Ivy");
+}
+
+TEST_F(MpLobbyGamesTest, TheJoinClientTriesTheHostsAddressesInTurn) {
+    // The host reports two addresses nobody answers at; the lobby server sees it at 127.0.0.1.
+    MpLobbyDriverOptions o;
+    o.name = "Hal";
+    o.user_id = 701;
+    o.port = (EngUInt16)MpTestFreeUdpPort();
+    o.answer_wait_ms = 3000;
+    o.lan = "198.51.100.7";
+    o.local_public = "198.51.100.8";
+    m_players.emplace_back(new MpLobbyDriver(o));
+    MpLobbyDriver* host = m_players.back().get();
+    host->Start();
+    ASSERT_TRUE(Wait([&] { return host->LoginResult() == 1; }));
+    MpLobbyDriver* player = Add("Ivy", 702);
+    ASSERT_TRUE(Wait([&] { return Players(host).size() == 2 && Players(player).size() == 2; }));
+    auto logged = [&](const std::string& text) {
+        bool found = false;
+        player->Run([&](MpSystem*) { found = LogContains(text.c_str()); });
+        return found;
+    };
+    const std::string port = std::to_string(o.port);
+    host->Client()->LobbyRequestCreate();
+    ASSERT_TRUE(Wait([&] { return Games(player).size() == 1; }));
+    player->Client()->LobbyRequestJoin(0);
+    // Candidate 1 has 2 s, every other one 8 s, on the player's clock.
+    ASSERT_TRUE(Wait([&] { return logged("JoinClient 0 > Trying LAN [198.51.100.7:" + port + "]"); }));
+    player->AdvanceClock(1.5);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(logged("Trying LPub A"));
+    player->AdvanceClock(0.6);
+    ASSERT_TRUE(Wait([&] { return logged("JoinClient 0 > Trying LPub A [198.51.100.8:" + port + "]"); }));
+    player->AdvanceClock(8.1);
+    ASSERT_TRUE(Wait([&] { return logged("JoinClient 0 > Connected through Net A"); }));
+    EXPECT_TRUE(logged("JoinClient 0 > Skipping EPub A Search."));
+    ASSERT_TRUE(Wait([&] { return Request(host).kind == MPS_REQUEST_JOIN; }));
+    host->Client()->LobbyAcceptOrRejectCurrentConnectionRequest(1, 0);
+    // (The host's game details may come before its answer: the connect-ok sound marks the answer.)
+    ASSERT_TRUE(Wait([&] { return Current(player).players[1].status == MPS_SEAT_JOINED && player->HasEvent("sound", "5"); }));
+    EXPECT_EQ(Current(player).players[0].connect_type, MPS_CONNECT_NET);
 }
 
 TEST_F(MpLobbyGamesTest, AStartedGameIsHandedOverAndThePreGameExchangeFollows) {
