@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <atomic>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -50,9 +51,9 @@ struct Rig {
     Rig() {
         if (!MpBaseHasBeenInitialised() && !MpBaseInit(0)) abort();
         const int port = MpTestFreeUdpPort();
-        char dir[] = "/tmp/fuzzlobbyclXXXXXX";
-        if (!mkdtemp(dir)) abort();
-        const std::string path = std::string(dir) + "/Settings.json";
+        std::string dir = std::filesystem::temp_directory_path().string() + "/davave-fuzzlobbycl-XXXXXX";
+        if (!mkdtemp(dir.data())) abort();
+        const std::string path = dir + "/Settings.json";
         FILE* f = fopen(path.c_str(), "w");
         if (!f) abort();
         fprintf(f, "{\"LobbyServerPort\": %d, \"LobbyServerAddress\": \"127.0.0.1\", "
@@ -61,7 +62,7 @@ struct Rig {
         EngSettingsReset();
         if (!EngSettingsLoad(path.c_str())) abort();
         unlink(path.c_str());
-        rmdir(dir);
+        rmdir(dir.c_str());
         const MpSystemAddressLink link = {NoRefresh, LoopbackAddresses, NoStun, NoStunAddress};
         MpSystemSetAddressLink(&link);
 
