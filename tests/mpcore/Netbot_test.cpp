@@ -15,80 +15,10 @@
 #include <vector>
 
 #include "MpTestGame.h"
+#include "NetbotProcess.h"
 #include "TempHome.h"
 
 namespace {
-
-// One netbot child with its own HOME; killed if it outlives the test.
-class Netbot {
-public:
-    Netbot(const std::string& dir, int seat, std::vector<std::string> args) : m_dir(dir + "/seat" + std::to_string(seat)) {
-        mkdir(m_dir.c_str(), 0700);
-        m_log = m_dir + "/log.json";
-        args.insert(args.begin(), "./netbot");
-        args.push_back("--seat");
-        args.push_back(std::to_string(seat));
-        args.push_back("--log");
-        args.push_back(m_log);
-        m_pid = fork();
-        if (m_pid == 0) {
-            setenv("HOME", m_dir.c_str(), 1);
-            setenv("XDG_DATA_HOME", (m_dir + "/data").c_str(), 1);
-            FILE* err = freopen((m_dir + "/stderr.txt").c_str(), "w", stderr);
-            (void)err;
-            std::vector<char*> argv;
-            for (auto& a : args) argv.push_back(&a[0]);
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-    }
-    ~Netbot() {
-        if (m_pid > 0 && !m_done) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-    // The exit status, or -1 when still running after seconds.
-    int Wait(double seconds) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            int status = 0;
-            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
-                m_done = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return -1;
-    }
-    // The end of what the bot logged, for a failure's message.
-    std::string Tail() const {
-        const std::string all = ReadWholeFile(m_dir + "/stderr.txt");
-        return all.size() > 3000 ? all.substr(all.size() - 3000) : all;
-    }
-    nlohmann::json Log() const {
-        std::ifstream in(m_log);
-        nlohmann::json j;
-        if (in) in >> j;
-        return j;
-    }
-    std::vector<nlohmann::json> Events(const std::string& kind) const {
-        std::vector<nlohmann::json> out;
-        const nlohmann::json log = Log();
-        if (!log.contains("events")) return out;
-        for (const auto& e : log["events"]) {
-            if (e["event"] == kind) out.push_back(e["value"]);
-        }
-        return out;
-    }
-
-private:
-    std::string m_dir;
-    std::string m_log;
-    pid_t m_pid = -1;
-    bool m_done = false;
-};
 
 std::vector<std::unique_ptr<Netbot>> StartGame(const std::string& dir, int seats, const std::vector<std::string>& host_extra,
                                                const std::vector<std::string>& player_extra,

@@ -1,6 +1,9 @@
 // netbot: one seat of a network game as a headless program, for tests on loopback. The host listens for the
 // other seats, every seat runs the network game control to the Start agreement, presses Start when told, and
 // writes a JSON event log (seats, statuses, details, settings, avatars, chat, start, final totals).
+// With --lobby the seat finds its game through our lobby server instead: the host logs in, creates a game and
+// starts it once every other seat has joined; a player logs in, joins the listed game and is started by the host;
+// each lobby step goes into the event log.
 // The game after the start is played by the host's headless rules engine with a simple legal strategy for every
 // table seat; the final totals travel to the players as a game message.
 #include <chrono>
@@ -8,13 +11,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
 #include "EngMainClock.h"
 #include "GameHarness.h"
 #include "MpBase.h"
+#include "MpLobbyDriver.h"
 #include "MpTestGame.h"
 #include "MpTestSeat.h"
 #include "PrefFolder.h"
@@ -35,6 +41,8 @@ struct Options {
     int game_type = MPPG_GAME_PRIVATE;
     int settings_byte = 0;
     double timeout = 30;
+    int lobby_port = 0;
+    int user_id = 0;
 };
 
 bool Parse(int argc, char** argv, Options* o) {
@@ -65,6 +73,10 @@ bool Parse(int argc, char** argv, Options* o) {
             o->game_type = atoi(argv[++i]);
         } else if (v && a == "--settings") {
             o->settings_byte = atoi(argv[++i]);
+        } else if (v && a == "--lobby") {
+            o->lobby_port = atoi(argv[++i]);
+        } else if (v && a == "--user-id") {
+            o->user_id = atoi(argv[++i]);
         } else if (v && a == "--timeout") {
             o->timeout = atof(argv[++i]);
         } else {
@@ -73,6 +85,7 @@ bool Parse(int argc, char** argv, Options* o) {
         }
     }
     if (o->name.empty()) o->name = "P" + std::to_string(o->seat);
+    if (!o->user_id) o->user_id = 100 + o->seat;
     return o->port > 0 && !o->log.empty() && o->seats >= 1 && o->seats <= MPPG_MAX_SEATS;
 }
 
@@ -106,6 +119,115 @@ bool Done(const Options& o, const MpTestSeat& seat) {
     return !seat.totals.empty();
 }
 
+// Polls cond every 5 ms until it holds or the deadline passes.
+bool WaitUntil(double end, const std::function<bool()>& cond) {
+    while (!cond()) {
+        if (Now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// The lobby road to a started game: true with the hand-over record once the lobby client handed the game over
+// and logged out. The steps go into events.
+bool LobbyGame(const Options& o, MpSystemConnectedGame* record, nlohmann::json* events) {
+    const std::string dir = o.log + ".lobby";
+    mkdir(dir.c_str(), 0700);
+    if (!MpLobbyTestLoadSettings(dir, o.lobby_port, "127.0.0.1", "http://127.0.0.1:9")) return false;
+    MpLobbyTestSetAddresses("127.0.0.1", "", "");
+    MpLobbyDriverOptions d;
+    d.name = o.name;
+    d.user_id = (EngUInt16)o.user_id;
+    d.port = (EngUInt16)o.port;
+    d.min_players = d.max_players = o.seats;
+    d.log_level = 0;
+    MpLobbyDriver lobby(d);
+    auto step = [&](const std::string& what, nlohmann::json value) {
+        events->push_back({{"kind", "lobby_" + what}, {"value", value}});
+    };
+    const double end = Now() + o.timeout;
+    lobby.Start();
+    if (!WaitUntil(end, [&] { return lobby.LoginResult() >= 0; }) || lobby.LoginResult() != 1) {
+        step("login", false);
+        return false;
+    }
+    step("login", true);
+    MpSystem* client = lobby.Client();
+    auto players = [&] {
+        std::vector<MpSystemPlayerList> list;
+        client->CopyPlayersList(&list);
+        return list;
+    };
+    auto current = [&] {
+        MpSystemLobbyGame g;
+        client->LobbyCopyCurrentGame(&g);
+        return g;
+    };
+    if (!WaitUntil(end, [&] { return (int)players().size() >= o.seats; })) return false;
+    nlohmann::json names = nlohmann::json::array();
+    for (const MpSystemPlayerList& e : players()) names.push_back(e.name);
+    step("players", names);
+    client->RequestChatText(("Hello from " + o.name + ".").c_str());
+    std::string chat_line = o.name + ": Hello from " + o.name + ".";
+    step("chat_back", WaitUntil(end, [&] { return lobby.HasEvent("chat", chat_line); }));
+    if (o.host) {
+        client->LobbyRequestCreate();
+        if (!WaitUntil(end, [&] { return current().hosted_here != 0; })) return false;
+        step("created", current().name);
+        // Each request is accepted as it comes, until every seat has joined.
+        const bool full = WaitUntil(end, [&] {
+            MpSystemIncomingRequest r;
+            client->CopyIncomingRequest(&r);
+            if (r.kind == MPS_REQUEST_JOIN) {
+                step("accept", r.name);
+                client->LobbyAcceptOrRejectCurrentConnectionRequest(1, 0);
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            const MpSystemLobbyGame g = current();
+            int joined = 1;
+            for (int i = 1; i < g.num_players; i++) joined += g.players[i].status == MPS_SEAT_JOINED;
+            return joined == o.seats;
+        });
+        if (!full) return false;
+        step("start", o.seats);
+        client->LobbyRequestStart();
+    } else {
+        std::vector<MpSystemLobbyGame> games;
+        if (!WaitUntil(end, [&] {
+                client->LobbyCopyGamesList(&games);
+                return games.size() == 1;
+            })) {
+            return false;
+        }
+        // A host busy with another player's request answers busy: the player asks again a moment later.
+        auto sounds = [&](const char* which) {
+            int n = 0;
+            for (const MpLobbyEvent& e : lobby.Events()) n += e.kind == "sound" && e.text == which;
+            return n;
+        };
+        bool joined = false;
+        while (!joined && Now() < end) {
+            // A failed join's game stays shown for 3 s; the next request waits until it is gone.
+            if (!WaitUntil(end, [&] { return current().num_players == 0; })) return false;
+            const int failed = sounds("6");
+            step("join", games[0].name);
+            client->LobbyRequestJoin(0);
+            if (!WaitUntil(end, [&] { return sounds("5") > 0 || sounds("6") > failed; })) return false;
+            joined = sounds("5") > 0;
+        }
+        if (!joined) return false;
+        step("joined", true);
+    }
+    // The player hands over on the host's start; the host once every player's game control has spoken, which
+    // needs this process's seat ticking: the caller sets it up as soon as the record is here.
+    if (!WaitUntil(end, [&] { return lobby.HandedOver(record); })) return false;
+    step("handed_over", record->local_player_num);
+    client->LobbyGameHasStarted(1);
+    step("logged_out", client->GetState() == MPS_STATE_DISCONNECTED);
+    lobby.Stop();
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -113,15 +235,17 @@ int main(int argc, char** argv) {
     if (!Parse(argc, argv, &o)) {
         fprintf(stderr, "usage: netbot [--host] --port P --seats N --seat K --log FILE [--name N] [--avatar FILE]\n"
                         "              [--until start|totals|take_over] [--no-start] [--leave-when-ready]\n"
-                        "              [--game-type T] [--settings B] [--timeout S]\n");
+                        "              [--game-type T] [--settings B] [--timeout S] [--lobby PORT --user-id ID]\n");
         return 2;
     }
     PrefFolderSetup("Davave", 0, nullptr, 1);
     if (!MpBaseInit(0)) return 3;
     EngMainUpdateCurrentTime();
     MpSystemConnectedGame record;
-    const bool connected = o.host ? MpTestHostGame(o.port, o.seats, o.name.c_str(), &record, o.timeout)
-                                  : MpTestJoinGame("127.0.0.1", o.port, o.seat, o.name.c_str(), &record, o.timeout);
+    nlohmann::json lobby_events = nlohmann::json::array();
+    const bool connected = o.lobby_port ? LobbyGame(o, &record, &lobby_events)
+                           : o.host     ? MpTestHostGame(o.port, o.seats, o.name.c_str(), &record, o.timeout)
+                                        : MpTestJoinGame("127.0.0.1", o.port, o.seat, o.name.c_str(), &record, o.timeout);
     int status = 0;
     nlohmann::json out;
     {
@@ -176,6 +300,7 @@ int main(int argc, char** argv) {
         out["seats"] = seat.Seats();
         out["host_player"] = seat.control.GetHostPlayer();
         out["events"] = seat.events;
+        out["lobby"] = lobby_events;
     }
     std::ofstream(o.log) << out.dump(1) << "\n";
     MpBaseExit();
