@@ -1,27 +1,17 @@
-// MpSystemAddressLink.cpp: the table of address lookups the lobby login calls.
+// MpSystemAddressLink.cpp: the table of address lookups the lobby login calls: by default the run's address
+// discovery and STUN lookup.
 #include "MpSystemAddressLink.h"
 
 #include <mutex>
 
+#include "MpSystemGetIp.h"
+#include "MpSystemStun.h"
+
 namespace {
 
-// Until the address discovery and STUN modules are part of the build, the built-in table knows no address: a
-// run installs its own lookups, and the login reports that no local address could be found.
-void NoRefresh() {}
-char NoAddresses(char* external_public, char* local_public, char* lan) {
-    for (char* p : {external_public, local_public, lan}) {
-        if (p) p[0] = 0;
-    }
-    return 0;
-}
-char NoStunLookup(EngUInt16) { return 0; }
-char NoStunAddress(char* address, EngUInt16* port) {
-    if (address) address[0] = 0;
-    if (port) *port = 0;
-    return 0;
-}
-
-const MpSystemAddressLink kBuiltIn = {NoRefresh, NoAddresses, NoStunLookup, NoStunAddress};
+// The run's address discovery and STUN lookup.
+const MpSystemAddressLink kBuiltIn = {MpSystemGetIpRefreshStoresOnWorker, MpSystemGetIpGetStores,
+                                      MpSystemStunLookupAtLogin, MpSystemGetStunAddress};
 MpSystemAddressLink g_link = kBuiltIn;
 std::mutex g_link_lock;
 
