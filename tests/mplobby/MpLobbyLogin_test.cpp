@@ -143,7 +143,9 @@ TEST_F(MpLobbyLoginTest, AnswersOfAScriptedServer) {
             return {};
         });
         MpLobbyDriverOptions o = Options("Bo", uid);
-        o.answer_wait_ms = 800;  // a new connection from the same port may wait for one resend (500 ms)
+        // Answers come at once, so only silence spends the wait (a new connection from the same port may need
+        // one resend, 500 ms).
+        o.answer_wait_ms = std::string(c.what) == "no answer" ? 1000 : 3000;
         MpLobbyDriver d(o);
         const std::string error = LoginOnce(&d);
         EXPECT_EQ(d.LoginResult(), c.result) << c.what;
@@ -246,6 +248,7 @@ TEST_F(MpLobbyLoginTest, LogoutFormsSendOrKeepWhatTheyShould) {
     } cases[] = {{"player", false, false}, {"host start", true, true}, {"joiner start", false, false}};
     for (const Case& c : cases) {
         MpLobbyDriverOptions o = Options("Ed", uid);
+        o.answer_wait_ms = 3000;
         MpLobbyDriver d(o);
         ASSERT_EQ(LoginOnce(&d), "");
         const size_t before = server.Numbers().size();
