@@ -8,10 +8,7 @@
 #include "EngMemory.h"
 #include "EngZlib.h"
 
-namespace {
-
-// The request coding's reverse; the coded text carries its terminating NUL, which is dropped here.
-bool DecodeText(const std::string& coded, const std::string& key, std::string* text, std::string* why) {
+bool WebDecodeCodedText(const std::string& coded, const std::string& key, std::string* text, std::string* why) {
     if (coded.empty() || coded.size() > 4 * WEB_MAX_REPORT_BYTES) {
         *why = "bad size";
         return false;
@@ -26,6 +23,8 @@ bool DecodeText(const std::string& coded, const std::string& key, std::string* t
     EngFree(plain, 0, nullptr);
     return true;
 }
+
+namespace {
 
 bool TextMember(const nlohmann::json& j, const char* name, size_t max, bool allow_empty, std::string* out) {
     auto it = j.find(name);
@@ -47,7 +46,7 @@ bool IntMember(const nlohmann::json& j, const char* name, int lo, int hi, int* o
 
 bool WebDecodeGameReport(const std::string& coded, const std::string& key, WebGameReport* out, std::string* why) {
     std::string text;
-    if (!DecodeText(coded, key, &text, why)) return false;
+    if (!WebDecodeCodedText(coded, key, &text, why)) return false;
     const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         *why = "not a JSON object";
@@ -87,7 +86,7 @@ bool WebDecodeGameReport(const std::string& coded, const std::string& key, WebGa
 
 bool WebDecodeChatReport(const std::string& coded, const std::string& key, std::string* out, std::string* why) {
     std::string text;
-    if (!DecodeText(coded, key, &text, why)) return false;
+    if (!WebDecodeCodedText(coded, key, &text, why)) return false;
     if (text.compare(0, 5, "#VER:") != 0 || text.size() < 7 || text.compare(text.size() - 2, 2, "##") != 0) {
         *why = "not a chat report";
         return false;

@@ -22,6 +22,8 @@ struct WebGameReport {
 
 enum { WEB_MAX_REPORT_BYTES = 65536, WEB_MAX_ENTRIES = 11, WEB_START_RATING = 1500 };
 
+// The request coding's reverse (Base64, zlib, cipher under the key); the text ends at its first NUL.
+bool WebDecodeCodedText(const std::string& coded, const std::string& key, std::string* text, std::string* why);
 // Decodes a coded game report under the key; false with the reason when it does not decode or a field is bad.
 bool WebDecodeGameReport(const std::string& coded, const std::string& key, WebGameReport* out, std::string* why);
 // Decodes a coded chat report; the text must have the report's frame ("#VER:" ... "##").

@@ -19,18 +19,47 @@ bool WebConfigRead(const std::string& path, WebConfig* out, std::string* why) {
         return false;
     }
     WebConfig c;
+    WebAccountSettings& a = c.accounts;
+    const std::pair<const char*, std::string*> texts[] = {
+        {"bind", &c.bind},
+        {"lobby_address", &c.lobby_address},
+        {"game_report_key", &c.game_report_key},
+        {"chat_report_key", &c.chat_report_key},
+        {"storage", &c.storage},
+        {"sqlite_path", &c.sqlite_path},
+        {"postgresql", &c.postgresql},
+        {"details_key", &a.details_key},
+        {"picture_key", &a.picture_key},
+        {"ratings_key", &a.ratings_key},
+        {"games_key", &a.games_key},
+        {"quitter_key", &a.quitter_key},
+        {"avatars_dir", &a.avatars_dir},
+        {"public_address", &a.public_address},
+    };
+    const std::pair<const char*, int*> numbers[] = {
+        {"port", &c.port},
+        {"max_body", &c.max_body},
+        {"scrypt_log_n", &a.scrypt_log_n},
+        {"scrypt_r", &a.scrypt_r},
+        {"scrypt_p", &a.scrypt_p},
+        {"session_idle_seconds", &a.session_idle_seconds},
+        {"session_max_seconds", &a.session_max_seconds},
+        {"account_attempts", &a.account_attempts},
+        {"address_attempts", &a.address_attempts},
+        {"attempt_window_seconds", &a.attempt_window_seconds},
+        {"max_avatar_bytes", &a.max_avatar_bytes},
+    };
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& k = it.key();
         const nlohmann::json& v = it.value();
-        std::string* text = k == "bind"              ? &c.bind
-                            : k == "lobby_address"   ? &c.lobby_address
-                            : k == "game_report_key" ? &c.game_report_key
-                            : k == "chat_report_key" ? &c.chat_report_key
-                            : k == "storage"         ? &c.storage
-                            : k == "sqlite_path"     ? &c.sqlite_path
-                            : k == "postgresql"      ? &c.postgresql
-                                                     : nullptr;
-        int* number = k == "port" ? &c.port : k == "max_body" ? &c.max_body : nullptr;
+        std::string* text = nullptr;
+        int* number = nullptr;
+        for (const auto& t : texts) {
+            if (k == t.first) text = t.second;
+        }
+        for (const auto& n : numbers) {
+            if (k == n.first) number = n.second;
+        }
         if (text && v.is_string()) {
             *text = v.get<std::string>();
         } else if (number && v.is_number_integer()) {
@@ -48,6 +77,12 @@ bool WebConfigRead(const std::string& path, WebConfig* out, std::string* why) {
         *why = "bad port or body limit";
         return false;
     }
+    if (a.scrypt_log_n < 1 || a.scrypt_log_n > 22 || a.scrypt_r < 1 || a.scrypt_r > 32 || a.scrypt_p < 1 ||
+        a.scrypt_p > 16 || a.session_idle_seconds < 1 || a.session_max_seconds < 1 || a.account_attempts < 1 ||
+        a.address_attempts < 1 || a.attempt_window_seconds < 1 || a.max_avatar_bytes < 1024) {
+        *why = "bad account setting";
+        return false;
+    }
     *out = c;
     return true;
 }
@@ -58,6 +93,7 @@ WebService::~WebService() {}
 
 bool WebService::Open(std::string* why) {
     m_store = m_config.storage == "postgresql" ? WebStoreMakePostgres() : WebStoreMakeSqlite();
+    m_accounts.reset(new WebAccounts(m_config.accounts, m_store.get(), &m_store_mutex));
     return m_store->Open(m_config.storage == "postgresql" ? m_config.postgresql : m_config.sqlite_path, why);
 }
 
@@ -98,9 +134,86 @@ std::string WebService::SubmitChat(const std::string& coded) {
     return "Y";
 }
 
+std::string WebService::TakeOutbox() {
+    std::lock_guard<std::mutex> hold(m_store_mutex);
+    WebRows rows;
+    std::string why, out;
+    if (!m_store->Run("SELECT id, address, subject, body FROM mail_outbox WHERE sent = 0 ORDER BY id", {}, &rows, &why)) {
+        return out;
+    }
+    for (const std::vector<std::string>& r : rows) {
+        out += nlohmann::json({{"to", r[1]}, {"subject", r[2]}, {"body", r[3]}}).dump() + "\n";
+        m_store->Run("UPDATE mail_outbox SET sent = 1 WHERE id = $1", {r[0]}, nullptr, &why);
+    }
+    return out;
+}
+
+namespace {
+
+const char kSessionCookie[] = "DVSESSION";
+
+WebCaller CallerOf(const httplib::Request& req) {
+    WebCaller caller;
+    caller.address = req.remote_addr;
+    const std::string cookies = req.get_header_value("Cookie");
+    const std::string mark = std::string(kSessionCookie) + "=";
+    size_t at = 0;
+    while ((at = cookies.find(mark, at)) != std::string::npos) {
+        if (at == 0 || cookies[at - 1] == ' ' || cookies[at - 1] == ';') {
+            const size_t end = cookies.find(';', at);
+            caller.session = cookies.substr(at + mark.size(), end == std::string::npos ? end : end - at - mark.size());
+            break;
+        }
+        at += mark.size();
+    }
+    return caller;
+}
+
+}  // namespace
+
 bool WebService::Run() {
     httplib::Server& s = *m_server;
-    s.set_payload_max_length((size_t)m_config.max_body);
+    const size_t avatar_body = (size_t)m_config.accounts.max_avatar_bytes * 2;
+    s.set_payload_max_length(avatar_body > (size_t)m_config.max_body ? avatar_body : (size_t)m_config.max_body);
+    WebAccounts* accounts = m_accounts.get();
+    s.Get("/cgi-bin/network/AccountsLogin.cgi", [accounts](const httplib::Request& req, httplib::Response& res) {
+        // The query may carry a password hash: it is never logged.
+        WebAccounts::Query q;
+        for (const auto& p : req.params) q.emplace(p.first, p.second);
+        std::string session;
+        const std::string reply = accounts->Action(q, CallerOf(req), &session);
+        if (!session.empty()) {
+            res.set_header("Set-Cookie",
+                           std::string(kSessionCookie) + "=" + session + "; Path=/; HttpOnly; SameSite=Strict");
+        }
+        res.set_content(reply, "text/plain");
+    });
+    s.Get("/cgi-bin/network/Activate.cgi", [accounts](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(accounts->Activate(req.get_param_value("t")), "text/plain");
+    });
+    s.Post("/cgi-bin/network/UpdateDetailsIG.cgi", [accounts](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(accounts->UploadDetails(req.body, CallerOf(req)), "text/plain");
+    });
+    s.Post("/cgi-bin/network/UploadAvatarIG.cgi", [accounts](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(accounts->UploadAvatar(req.body, CallerOf(req)), "text/plain");
+    });
+    s.Post("/cgi-bin/network/ReportPlayer.cgi", [accounts](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(accounts->ReportPlayer(req.body, CallerOf(req)), "text/plain");
+    });
+    s.Post("/cgi-bin/network/GetRatings.cgi", [accounts](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(accounts->DataQuery(true, req.body), "text/plain");
+    });
+    s.Post("/cgi-bin/network/GetGames.cgi", [accounts](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(accounts->DataQuery(false, req.body), "text/plain");
+    });
+    s.Get(R"(/network/avatars/([^/]+))", [accounts](const httplib::Request& req, httplib::Response& res) {
+        std::string bytes, type;
+        if (!accounts->AvatarFile(req.matches[1], &bytes, &type)) {
+            res.status = 404;
+            return;
+        }
+        res.set_content(bytes, type.c_str());
+    });
     s.Get("/cgi-bin/mpsystem/V2/GetServerIP.cgi",
           [this](const httplib::Request&, httplib::Response& res) { res.set_content(GetServerIP(), "text/plain"); });
     s.Get("/cgi-bin/common/GetIPAddress.cgi", [](const httplib::Request& req, httplib::Response& res) {

@@ -1,11 +1,12 @@
-// WebService.h: the web service: its configuration file and the four paths network play relies on, served by
-// cpp-httplib over the store.
+// WebService.h: the web service: its configuration file and its paths (network play's four and the accounts'),
+// served by cpp-httplib over the store.
 #pragma once
 
 #include <memory>
 #include <mutex>
 #include <string>
 
+#include "WebAccounts.h"
 #include "WebStore.h"
 
 namespace httplib {
@@ -22,6 +23,7 @@ struct WebConfig {
     std::string sqlite_path = "davave-web.sqlite";
     std::string postgresql;  // libpq connection text
     int max_body = 65536;
+    WebAccountSettings accounts;
 };
 
 // Reads the JSON configuration; unknown keys are refused, missing ones keep their defaults.
@@ -40,10 +42,14 @@ public:
     std::string GetServerIP() const;
     std::string SubmitGame(const std::string& body);
     std::string SubmitChat(const std::string& coded);
+    WebAccounts* Accounts() { return m_accounts.get(); }
+    // The activation mails not yet handed to the mailer, one JSON object per line; they count as sent after.
+    std::string TakeOutbox();
 
 private:
     WebConfig m_config;
     std::unique_ptr<WebStore> m_store;
     std::mutex m_store_mutex;
     std::unique_ptr<httplib::Server> m_server;
+    std::unique_ptr<WebAccounts> m_accounts;
 };

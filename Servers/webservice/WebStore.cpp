@@ -8,6 +8,19 @@ const char* const web_schema_steps[] = {
     "CREATE TABLE chat_reports (received TEXT NOT NULL, report TEXT NOT NULL);"
     "CREATE TABLE ratings (name TEXT NOT NULL, game_type INTEGER NOT NULL, rating INTEGER NOT NULL,"
     " games INTEGER NOT NULL, PRIMARY KEY (name, game_type));",
+    // Accounts: names and addresses are unique without regard to case (the keys are lower case); the password
+    // is scrypt of the client's digest under the row's salt and costs.
+    "CREATE TABLE accounts (id BIGINT PRIMARY KEY, user_name TEXT NOT NULL, un_key TEXT NOT NULL UNIQUE,"
+    " email TEXT NOT NULL, em_key TEXT NOT NULL UNIQUE, pw_hash TEXT NOT NULL, pw_salt TEXT NOT NULL,"
+    " pw_n BIGINT NOT NULL, pw_r INTEGER NOT NULL, pw_p INTEGER NOT NULL, network_id TEXT NOT NULL,"
+    " country TEXT NOT NULL, picture_ext TEXT NOT NULL, verified INTEGER NOT NULL, name_changed INTEGER NOT NULL,"
+    " activation TEXT NOT NULL, created TEXT NOT NULL);"
+    "CREATE TABLE account_programs (account_id BIGINT NOT NULL, program TEXT NOT NULL,"
+    " PRIMARY KEY (account_id, program));"
+    "CREATE TABLE mail_outbox (id BIGINT PRIMARY KEY, address TEXT NOT NULL, subject TEXT NOT NULL,"
+    " body TEXT NOT NULL, sent INTEGER NOT NULL);"
+    "CREATE TABLE quitter_reports (received TEXT NOT NULL, program TEXT NOT NULL, reporter TEXT NOT NULL,"
+    " quitter TEXT NOT NULL);",
 };
 const int web_schema_version = (int)(sizeof(web_schema_steps) / sizeof(web_schema_steps[0]));
 

@@ -9,6 +9,8 @@
 
 #include "WebReports.h"
 
+typedef std::vector<std::vector<std::string>> WebRows;
+
 class WebStore {
 public:
     virtual ~WebStore() {}
@@ -21,6 +23,8 @@ public:
     // The rating of a name in a game type; the starting rating when it has none.
     virtual bool GetRating(const std::string& name, int game_type, int* rating, std::string* why) = 0;
     virtual long CountRows(const char* table) = 0;
+    // One statement with text parameters $1..$n (bound, never spliced); each result row as texts, NULL as "".
+    virtual bool Run(const char* sql, const std::vector<std::string>& params, WebRows* rows, std::string* why) = 0;
 
 protected:
     virtual bool Begin() = 0;

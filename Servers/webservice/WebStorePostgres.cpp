@@ -80,6 +80,25 @@ public:
         return r.Ok() && PQntuples(r.get()) > 0 ? atol(PQgetvalue(r.get(), 0, 0)) : -1;
     }
 
+    bool Run(const char* sql, const std::vector<std::string>& params, WebRows* rows, std::string* why) override {
+        if (rows) rows->clear();
+        std::vector<const char*> values;
+        for (const std::string& p : params) values.push_back(p.c_str());
+        Result r(PQexecParams(m_db, sql, (int)values.size(), nullptr, values.data(), nullptr, nullptr, 0));
+        if (!r.Ok()) {
+            *why = PQerrorMessage(m_db);
+            return false;
+        }
+        for (int i = 0; rows && i < PQntuples(r.get()); i++) {
+            std::vector<std::string> row;
+            for (int c = 0; c < PQnfields(r.get()); c++) {
+                row.push_back(std::string(PQgetvalue(r.get(), i, c), (size_t)PQgetlength(r.get(), i, c)));
+            }
+            rows->push_back(row);
+        }
+        return true;
+    }
+
 protected:
     bool Begin() override { return Exec("BEGIN", nullptr); }
     bool Commit() override { return Exec("COMMIT", nullptr); }

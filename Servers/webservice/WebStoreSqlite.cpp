@@ -80,6 +80,32 @@ public:
         return s.st && sqlite3_step(s.st) == SQLITE_ROW ? (long)sqlite3_column_int64(s.st, 0) : -1;
     }
 
+    bool Run(const char* sql, const std::vector<std::string>& params, WebRows* rows, std::string* why) override {
+        if (rows) rows->clear();
+        Stmt s(m_db, sql);
+        if (!s.st) {
+            *why = sqlite3_errmsg(m_db);
+            return false;
+        }
+        for (size_t i = 0; i < params.size(); i++) {
+            const int at = sqlite3_bind_parameter_index(s.st, ("$" + std::to_string(i + 1)).c_str());
+            if (at > 0) sqlite3_bind_text(s.st, at, params[i].data(), (int)params[i].size(), SQLITE_TRANSIENT);
+        }
+        int r;
+        while ((r = sqlite3_step(s.st)) == SQLITE_ROW) {
+            if (!rows) continue;
+            std::vector<std::string> row;
+            for (int c = 0; c < sqlite3_column_count(s.st); c++) {
+                const unsigned char* t = sqlite3_column_text(s.st, c);
+                row.push_back(t ? std::string((const char*)t, (size_t)sqlite3_column_bytes(s.st, c)) : "");
+            }
+            rows->push_back(row);
+        }
+        if (r == SQLITE_DONE) return true;
+        *why = sqlite3_errmsg(m_db);
+        return false;
+    }
+
 protected:
     bool Begin() override { return Exec("BEGIN IMMEDIATE", nullptr); }
     bool Commit() override { return Exec("COMMIT", nullptr); }

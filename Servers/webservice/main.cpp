@@ -1,4 +1,5 @@
-// davave-web: the system web service. Usage: davave-web --config FILE
+// davave-web: the system web service. Usage: davave-web --config FILE [--outbox]; with --outbox it prints the
+// activation mails waiting for the mailer, one JSON object per line, marks them sent and ends.
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -14,8 +15,9 @@ void OnSignal(int) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 || strcmp(argv[1], "--config") != 0) {
-        fprintf(stderr, "usage: davave-web --config FILE\n");
+    const bool outbox = argc == 4 && strcmp(argv[3], "--outbox") == 0;
+    if ((argc != 3 && !outbox) || strcmp(argv[1], "--config") != 0) {
+        fprintf(stderr, "usage: davave-web --config FILE [--outbox]\n");
         return 2;
     }
     WebConfig config;
@@ -28,6 +30,10 @@ int main(int argc, char** argv) {
     if (!service.Open(&why)) {
         fprintf(stderr, "davave-web: storage: %s\n", why.c_str());
         return 3;
+    }
+    if (outbox) {
+        fputs(service.TakeOutbox().c_str(), stdout);
+        return 0;
     }
     g_service = &service;
     signal(SIGTERM, OnSignal);

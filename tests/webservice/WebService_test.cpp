@@ -11,27 +11,15 @@
 
 #include "EngMemory.h"
 #include "EngZlib.h"
-#include "PgCluster.h"
-#include "ServerProcess.h"
-#include "TempHome.h"
+#include "WebServiceProcess.h"
 
 namespace {
 
-PgCluster* g_cluster = nullptr;
-
-class ClusterEnvironment : public ::testing::Environment {
+class ClusterEnd : public ::testing::Environment {
 public:
-    void TearDown() override {
-        delete g_cluster;
-        g_cluster = nullptr;
-    }
+    void TearDown() override { WebServiceProcessEndCluster(); }
 };
-const ::testing::Environment* const g_env = ::testing::AddGlobalTestEnvironment(new ClusterEnvironment());
-
-PgCluster* Cluster() {
-    if (!g_cluster) g_cluster = new PgCluster();
-    return g_cluster;
-}
+const ::testing::Environment* const g_env = ::testing::AddGlobalTestEnvironment(new ClusterEnd());
 
 // The game's coding of a report: the JSON text with its terminating NUL, under the key.
 std::string Code(const std::string& text, const char* key) {
@@ -60,41 +48,22 @@ std::string GameReport(int game_type, const std::vector<std::pair<std::string, i
 class WebServiceTest : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
-        dir = MakeTempDir("webservice");
-        port = FreeTcpPort();
-        nlohmann::json config = {{"bind", "127.0.0.1"}, {"port", port}, {"lobby_address", "10.1.2.3"},
-                                 {"storage", GetParam()}, {"sqlite_path", dir + "/web.sqlite"}};
-        if (GetParam() == "postgresql") {
-            if (!Cluster()->Ok()) GTEST_SKIP() << "PostgreSQL half skipped: " << Cluster()->Reason();
-            static int n = 0;
-            config["postgresql"] = Cluster()->NewDatabase("web" + std::to_string(++n));
+        std::string why;
+        bool skipped = false;
+        if (!web.Start(GetParam(), {{"lobby_address", "10.1.2.3"}}, &why, &skipped)) {
+            if (skipped) GTEST_SKIP() << why;
+            FAIL() << why;
         }
-        std::ofstream(dir + "/web.json") << config.dump();
-        ASSERT_TRUE(server.Start(ServerProgramPath("davave-web"), {"--config", dir + "/web.json"}, dir + "/out.txt"));
-        client.reset(new httplib::Client("127.0.0.1", port));
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!Get("/cgi-bin/mpsystem/V2/GetServerIP.cgi").size()) {
-            ASSERT_TRUE(server.Running()) << server.Output();
-            ASSERT_LT(std::chrono::steady_clock::now(), end);
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    }
-    void TearDown() override {
-        server.Stop();
-        RemoveTree(dir);
     }
     std::string Get(const std::string& path) {
-        auto r = client->Get(path.c_str());
+        auto r = web.Client().Get(path.c_str());
         return r && r->status == 200 ? r->body : "";
     }
     std::string Post(const std::string& body) {
-        auto r = client->Post("/cgi-bin/network/SubmitGameIG.cgi", body, "text/plain");
+        auto r = web.Client().Post("/cgi-bin/network/SubmitGameIG.cgi", body, "text/plain");
         return r && r->status == 200 ? r->body : "";
     }
-    std::string dir;
-    int port = 0;
-    ServerProcess server;
-    std::unique_ptr<httplib::Client> client;
+    WebServiceProcess web;
 };
 
 TEST_P(WebServiceTest, AnswersTheLobbyAddressAndTheCallersAddress) {
@@ -106,7 +75,7 @@ TEST_P(WebServiceTest, RatedGamesMoveRatingsInTheReportsOrder) {
     const std::vector<std::pair<std::string, int>> game = {{"Ann", 20}, {"Bob", 40}, {"O'Neil'; DROP TABLE ratings;--", 60},
                                                            {"Dee", 80}};
     const std::string first = Post(GameReport(2, game));
-    ASSERT_EQ(first.substr(0, 2), "Y ") << server.Output();
+    ASSERT_EQ(first.substr(0, 2), "Y ") << web.Output();
     int r[4];
     ASSERT_EQ(sscanf(first.c_str(), "Y %d %d %d %d", &r[0], &r[1], &r[2], &r[3]), 4) << first;
     EXPECT_GT(r[0], r[1]);
@@ -159,7 +128,7 @@ TEST_P(WebServiceTest, ChatReportsAreStoredAndNeverLogged) {
     EXPECT_EQ(Get("/cgi-bin/network/SubmitChatTexts.cgi?c=" + coded), "Y");
     EXPECT_EQ(Get("/cgi-bin/network/SubmitChatTexts.cgi?c=" + Code("no frame", "PLM_HVD_73")), "N");
     EXPECT_EQ(Get("/cgi-bin/network/SubmitChatTexts.cgi?c=" + Code(report, "KTR_WX_482")), "N");
-    const std::string out = server.Output();
+    const std::string out = web.Output();
     EXPECT_EQ(out.find("secret"), std::string::npos);
     EXPECT_EQ(out.find(coded.substr(0, 16)), std::string::npos);
 }

@@ -35,6 +35,12 @@ const SettingDefault setting_defaults[] = {
     // first gives no answer.
     {ENG_SETTING_STUN_PRIMARY, ENG_SETTING_STRING, "stun.plondervik.com", 0},
     {ENG_SETTING_STUN_SECONDARY, ENG_SETTING_STRING, "stun2.plondervik.com", 0},
+    // The account requests' keys, shared with the web service.
+    {ENG_SETTING_ACCOUNT_DETAILS_KEY, ENG_SETTING_STRING, "DVX_DETLS_31", 0},
+    {ENG_SETTING_ACCOUNT_PICTURE_KEY, ENG_SETTING_STRING, "DVX_PICT_31", 0},
+    {ENG_SETTING_ACCOUNT_RATINGS_KEY, ENG_SETTING_STRING, "DVX_RATINGS_031", 0},
+    {ENG_SETTING_ACCOUNT_GAMES_KEY, ENG_SETTING_STRING, "DVX_GAMELS_31", 0},
+    {ENG_SETTING_ACCOUNT_QUITTER_KEY, ENG_SETTING_STRING, "DVX_QUITRP_31", 0},
 };
 
 const int setting_count = (int)(sizeof(setting_defaults) / sizeof(setting_defaults[0]));

@@ -18,6 +18,12 @@
 // The STUN servers ("host" or "host:port").
 #define ENG_SETTING_STUN_PRIMARY "StunServerPrimary"
 #define ENG_SETTING_STUN_SECONDARY "StunServerSecondary"
+// Accounts: the keys of the details upload, the picture upload, the two data queries and the quitter report.
+#define ENG_SETTING_ACCOUNT_DETAILS_KEY "AccountDetailsKey"
+#define ENG_SETTING_ACCOUNT_PICTURE_KEY "AccountPictureKey"
+#define ENG_SETTING_ACCOUNT_RATINGS_KEY "AccountRatingsKey"
+#define ENG_SETTING_ACCOUNT_GAMES_KEY "AccountGamesKey"
+#define ENG_SETTING_ACCOUNT_QUITTER_KEY "AccountQuitterKey"
 
 typedef enum _EngSettingType {
     ENG_SETTING_STRING = 0,

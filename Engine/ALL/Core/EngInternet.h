@@ -60,3 +60,6 @@ const char* EngInternetGetTestCaFile();
 // The options every libcurl handle of the program carries: TLS verification on, http and https only, no signals,
 // and the test's certificate file when one is set. curl is the handle (libcurl's CURL is void).
 char EngInternetSetSafeCurlOptions_LINUX(void* curl);
+// Every handle shares one cookie store for the run, in memory only (it holds the web service's session);
+// this empties it.
+void EngInternetForgetCookies();

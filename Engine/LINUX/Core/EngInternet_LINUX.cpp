@@ -162,14 +162,56 @@ void SetErrorText(char* error_text, const char* prefix, const char* text) {
     }
 }
 
+// The run's cookies (the web service's session), shared by every handle and kept in memory only: never
+// written to a file and never logged.
+std::mutex share_locks[CURL_LOCK_DATA_LAST];
+CURLSH* cookie_share = nullptr;
+std::once_flag cookie_share_made;
+
+void ShareLock(CURL*, curl_lock_data data, curl_lock_access, void*) {
+    share_locks[data < CURL_LOCK_DATA_LAST ? data : 0].lock();
+}
+
+void ShareUnlock(CURL*, curl_lock_data data, void*) { share_locks[data < CURL_LOCK_DATA_LAST ? data : 0].unlock(); }
+
+CURLSH* CookieShare() {
+    std::call_once(cookie_share_made, [] {
+        std::call_once(curl_started, [] { curl_global_init(CURL_GLOBAL_ALL); });
+        CURLSH* share = curl_share_init();
+        if (share && curl_share_setopt(share, CURLSHOPT_LOCKFUNC, ShareLock) == CURLSHE_OK &&
+            curl_share_setopt(share, CURLSHOPT_UNLOCKFUNC, ShareUnlock) == CURLSHE_OK &&
+            curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE) == CURLSHE_OK) {
+            cookie_share = share;
+        } else if (share) {
+            curl_share_cleanup(share);
+        }
+    });
+    return cookie_share;
+}
+
 }  // namespace
+
+void EngInternetForgetCookies() {
+    CURLSH* share = CookieShare();
+    CURL* easy = share ? curl_easy_init() : nullptr;
+    if (!easy) {
+        return;
+    }
+    if (curl_easy_setopt(easy, CURLOPT_SHARE, share) == CURLE_OK) {
+        curl_easy_setopt(easy, CURLOPT_COOKIELIST, "ALL");
+    }
+    curl_easy_cleanup(easy);
+}
 
 char EngInternetSetSafeCurlOptions_LINUX(void* curl) {
     if (!curl) {
         return 0;
     }
     const char* ca = EngInternetGetTestCaFile();
+    CURLSH* share = CookieShare();
     return (curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+            (!share || (curl_easy_setopt(curl, CURLOPT_SHARE, share) == CURLE_OK &&
+                        curl_easy_setopt(curl, CURLOPT_COOKIEFILE, "") == CURLE_OK)) &&
             curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
             curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK &&
             curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "AccountService.h"
 #include "Countries.h"
 #include "EngDebug.h"
 #include "EngFile.h"
@@ -88,6 +89,7 @@ char Account::SetupFromNetworkAccount(char account_type, const char* user_name, 
     m_record.avatar_blend_type = blend_type;
     m_record.set_up = 1;
     FillExtraUserInfo();
+    Account_SetSessionCredentials(m_record.user_name, m_record.email, m_record.password_hash);
     return 1;
 }
 
@@ -101,6 +103,7 @@ void Account::Disconnect() {
     if (link && link->leave_network_play) link->leave_network_play(m_game);
     memset(&m_record, 0, sizeof(m_record));
     m_next_refresh_time = 0;
+    Account_ForgetSession();
     // The player's ".acc" goes; the ratings file and the entries in memory stay.
     UserClass* user = link && link->get_user ? link->get_user(m_game) : nullptr;
     char* acc = user ? user->GetFileName(".acc") : nullptr;
@@ -150,15 +153,6 @@ char Account::UpdateAvatarExtension(const char* extension) {
     memset(m_record.picture_ext, 0, sizeof(m_record.picture_ext));
     if (extension) EngSafeStrcpy(m_record.picture_ext, extension, kMaxPictureExtLength + 1);
     return 1;
-}
-
-char Account::CreateGraphics(char) {
-    const char* picture = GetAvatarFilename();
-    if (!picture || !m_texture) return 1;
-    const char* path = PrefFolderGetSubFolderWithFileAppended(USER_FOLDER, picture, 0);
-    if (!EngFileExists(path)) return 1;
-    m_texture->Destroy();
-    return m_texture->LoadFromFile(path, 1, 2, 0);
 }
 
 void Account::DestroyGraphics() {

@@ -8,11 +8,16 @@
 class EngIndexedList;
 class EngTexture;
 class Game;
+class MWin;
 
 enum {
     ACCOUNT_EXTRA_INFO_SIZE = 64,
     ACCOUNT_AVATAR_FILENAME_SIZE = 64
 };
+
+// The rating of a player in a room and game type from the web service; each output is optional.
+char Account_GetRatingsFromServer(const char* program, const char* room, int game_type, const char* user_name,
+                                  EngUInt32* played, EngUInt32* won, EngUInt32* lost, EngUInt16* level);
 
 class Account {
 public:
@@ -57,9 +62,22 @@ public:
 
     // The picture: "<user name>.<extension>" in "Users"; the texture holds it between create and destroy.
     const char* GetAvatarFilename();
+    const char* GetAvatarFullFilename();
     char UpdateAvatarExtension(const char* extension);
     char CreateGraphics(char blend_type);
+    char ReloadAvatarTexture(char blend_type);
     void DestroyGraphics();
+
+    // The web service: details and picture, signing a stored account in again, this program on the account,
+    // the current rating and its games, quitter reports and the activation mail.
+    char GetUserInfoFromServer();
+    char Connect(MWin* win);
+    char AddGameToNetUsersDbIfNeeded();
+    char UpdateCurrentRatingsFromServer();
+    char UpdateCurrentNetGamesFromServer(AccountRating* rating);
+    char ReportQuitter(const char* name);
+    char ReSendActivationEmail(MWin* win, char show_popups);
+    const char* GetProgramName() const { return m_program_name; }
     EngTexture* GetAvatarTexture() { return m_texture; }
 
 private:

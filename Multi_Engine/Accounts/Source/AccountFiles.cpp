@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Account.h"
+#include "AccountService.h"
 #include "EngDebug.h"
 #include "EngEncryption.h"
 #include "EngFile.h"
@@ -141,6 +142,7 @@ char Account::LoadFromFile(const char* path) {
         return 0;
     }
     m_record = record;
+    if (m_record.user_name[0]) Account_SetSessionCredentials(m_record.user_name, m_record.email, m_record.password_hash);
     return 1;
 }
 

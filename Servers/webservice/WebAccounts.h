@@ -1,0 +1,116 @@
+// WebAccounts.h: the web service's accounts: the account script's actions, sessions, password checks with their
+// rate limits, the details and picture uploads, the picture files, the rating and game-list queries, quitter
+// reports and the activation mail's outbox.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "WebStore.h"
+
+struct WebAccountSettings {
+    std::string details_key = "DVX_DETLS_31";
+    std::string picture_key = "DVX_PICT_31";
+    std::string ratings_key = "DVX_RATINGS_031";
+    std::string games_key = "DVX_GAMELS_31";
+    std::string quitter_key = "DVX_QUITRP_31";
+    std::string avatars_dir = "avatars";
+    // The address the activation mail's link starts with.
+    std::string public_address = "http://127.0.0.1:8418";
+    int scrypt_log_n = 15;
+    int scrypt_r = 8;
+    int scrypt_p = 1;
+    int session_idle_seconds = 3600;
+    int session_max_seconds = 86400;
+    // Password checks per account, and requests of actions 0, 2 and 3 per address, within the window.
+    int account_attempts = 10;
+    int address_attempts = 120;
+    int attempt_window_seconds = 300;
+    int max_avatar_bytes = 1048576;
+};
+
+// Who sent a request: the peer's address and the session cookie's value (empty without one).
+struct WebCaller {
+    std::string address;
+    std::string session;
+};
+
+enum { WEB_SESSION_ID_CHARS = 32 };
+
+class WebAccounts {
+public:
+    typedef std::map<std::string, std::string> Query;
+    typedef std::function<double()> Clock;
+
+    // The store is shared with the rest of the service, under its mutex.
+    WebAccounts(const WebAccountSettings& settings, WebStore* store, std::mutex* store_mutex);
+    void SetClock(Clock clock) { m_clock = clock; }
+
+    // The account script. new_session receives a session id to hand out as the cookie, or stays empty.
+    std::string Action(const Query& query, const WebCaller& caller, std::string* new_session);
+    // The uploads and the report answer "Y <bytes taken>" when accepted, "X <code>" when refused.
+    std::string UploadDetails(const std::string& body, const WebCaller& caller);
+    std::string UploadAvatar(const std::string& body, const WebCaller& caller);
+    std::string ReportPlayer(const std::string& body, const WebCaller& caller);
+    // A data query: "Y " and the coded table, or "X " and a code. ratings: GetRatings, else GetGames.
+    std::string DataQuery(bool ratings, const std::string& body);
+    // The picture file "<user name>.<extension>"; false when there is none.
+    bool AvatarFile(const std::string& file_name, std::string* bytes, std::string* content_type);
+    // The activation link's answer.
+    std::string Activate(const std::string& token);
+    // The account a live session belongs to, or 0; refreshes its idle time.
+    long long SessionAccount(const std::string& session);
+
+private:
+    struct Session {
+        long long account = 0;
+        double created = 0;
+        double used = 0;
+    };
+    struct Attempts {
+        double window_start = 0;
+        int count = 0;
+    };
+    struct AccountRow {
+        long long id = 0;
+        std::string user_name, email, pw_hash, pw_salt, network_id, country, picture_ext;
+        long long pw_n = 0;
+        int pw_r = 0, pw_p = 0, verified = 0, name_changed = 0;
+    };
+
+    double Now() const { return m_clock(); }
+    // Counts one attempt under key; false when the window's allowance is used up.
+    bool Allow(std::map<std::string, Attempts>* table, const std::string& key, int allowance);
+    bool FindAccount(const std::string& by, const std::string& value, AccountRow* row);
+    std::string NewSession(long long account);
+    bool QueueMail(const std::string& address, const std::string& subject, const std::string& body);
+
+    std::string Free(const Query& q);
+    std::string Register(const Query& q, const WebCaller& caller, std::string* new_session);
+    std::string SignIn(const Query& q, const WebCaller& caller, std::string* new_session);
+    std::string ResendActivation(const Query& q);
+    std::string Details(const Query& q, const WebCaller& caller);
+    std::string Status(const Query& q);
+    std::string AddProgram(const Query& q, const WebCaller& caller);
+    std::string Rename(const Query& q, const WebCaller& caller);
+
+    WebAccountSettings m_settings;
+    WebStore* m_store;
+    std::mutex* m_store_mutex;
+    std::mutex m_mutex;  // sessions and attempts
+    std::map<std::string, Session> m_sessions;
+    std::map<std::string, Attempts> m_account_attempts;
+    std::map<std::string, Attempts> m_address_attempts;
+    Clock m_clock;
+};
+
+// Checks shared by the actions and the tests.
+// A user name as accounts may carry it: 1 to 19 bytes, no control byte, no "/" or "\", no blank at either end.
+bool WebIsUserNameAcceptable(const std::string& name);
+// The coded form's reverse (URL-friendly Base64); false when it does not decode or holds a NUL.
+bool WebDecodeQueryText(const std::string& coded, std::string* out);
+// scrypt of the 32-byte digest under the salt and costs, as 64 hex digits; empty on failure.
+std::string WebPasswordKey(const std::string& digest, const std::string& salt_hex, long long n, int r, int p);

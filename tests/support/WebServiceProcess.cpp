@@ -1,0 +1,80 @@
+// WebServiceProcess.cpp: davave-web as a child process for the tests, and the cluster its PostgreSQL runs share.
+#include "WebServiceProcess.h"
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "PgCluster.h"
+#include "TempHome.h"
+
+namespace {
+
+PgCluster* cluster = nullptr;
+int databases = 0;
+
+}  // namespace
+
+void WebServiceProcessEndCluster() {
+    delete cluster;
+    cluster = nullptr;
+}
+
+WebServiceProcess::~WebServiceProcess() { Stop(); }
+
+bool WebServiceProcess::Start(const std::string& storage, const nlohmann::json& extra, std::string* why,
+                              bool* skipped) {
+    *skipped = false;
+    m_dir = MakeTempDir("webservice");
+    m_port = FreeTcpPort();
+    nlohmann::json config = {{"bind", "127.0.0.1"},
+                             {"port", m_port},
+                             {"storage", storage},
+                             {"sqlite_path", m_dir + "/web.sqlite"},
+                             {"avatars_dir", m_dir + "/avatars"}};
+    if (storage == "postgresql") {
+        if (!cluster) cluster = new PgCluster();
+        if (!cluster->Ok()) {
+            *skipped = true;
+            *why = "PostgreSQL half skipped: " + cluster->Reason();
+            return false;
+        }
+        config["postgresql"] = cluster->NewDatabase("web" + std::to_string(++databases));
+    }
+    for (auto it = extra.begin(); it != extra.end(); ++it) config[it.key()] = it.value();
+    std::ofstream(m_dir + "/web.json") << config.dump();
+    if (!m_server.Start(ServerProgramPath("davave-web"), {"--config", m_dir + "/web.json"}, m_dir + "/out.txt")) {
+        *why = "davave-web did not start";
+        return false;
+    }
+    m_client.reset(new httplib::Client("127.0.0.1", m_port));
+    // Generous: a loaded machine may take long to start it.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (;;) {
+        auto r = m_client->Get("/cgi-bin/common/GetIPAddress.cgi");
+        if (r && r->status == 200) return true;
+        if (!m_server.Running() || std::chrono::steady_clock::now() > end) {
+            *why = "davave-web did not answer: " + m_server.Output();
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+void WebServiceProcess::Stop() {
+    m_server.Stop();
+    m_client.reset();
+    if (!m_dir.empty()) RemoveTree(m_dir);
+    m_dir.clear();
+}
+
+std::string WebServiceProcess::TakeOutbox() {
+    ServerProcess command;
+    const std::string out = m_dir + "/outbox.txt";
+    if (!command.Start(ServerProgramPath("davave-web"), {"--config", m_dir + "/web.json", "--outbox"}, out)) return "";
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (command.Running() && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return command.Output();
+}

@@ -1,0 +1,41 @@
+// WebServiceProcess.h: the real davave-web run by a test on a free loopback port, on SQLite in a temporary folder
+// or on a fresh database of the shared throwaway PostgreSQL cluster, with a client for its paths.
+#pragma once
+
+#include <httplib.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "ServerProcess.h"
+
+class WebServiceProcess {
+public:
+    WebServiceProcess() = default;
+    ~WebServiceProcess();
+    WebServiceProcess(const WebServiceProcess&) = delete;
+    WebServiceProcess& operator=(const WebServiceProcess&) = delete;
+
+    // Starts the service with storage "sqlite" or "postgresql" and the extra configuration members, and waits
+    // until it answers. False with the reason; skipped is set when PostgreSQL cannot run on this machine.
+    bool Start(const std::string& storage, const nlohmann::json& extra, std::string* why, bool* skipped);
+    void Stop();
+    // Runs the service's command that hands the waiting mails over; its output.
+    std::string TakeOutbox();
+
+    const std::string& Dir() const { return m_dir; }
+    int Port() const { return m_port; }
+    std::string BaseAddress() const { return "http://127.0.0.1:" + std::to_string(m_port); }
+    std::string Output() const { return m_server.Output(); }
+    httplib::Client& Client() { return *m_client; }
+
+private:
+    std::string m_dir;
+    int m_port = 0;
+    ServerProcess m_server;
+    std::unique_ptr<httplib::Client> m_client;
+};
+
+// Ends the shared PostgreSQL cluster; a test program's environment calls it at the end.
+void WebServiceProcessEndCluster();
