@@ -235,12 +235,18 @@ std::string WebAccounts::Action(const Query& q, const WebCaller& caller, std::st
     return "X BDAC";
 }
 
-std::string WebAccounts::Free(const Query& q) {
+bool WebAccounts::FindNamed(const Query& q, AccountRow* row) {
     std::string value;
     const bool by_email = Has(q, "em");
-    if (!WebDecodeQueryText(Param(q, by_email ? "em" : "un"), &value)) return "X BDPA";
+    return WebDecodeQueryText(Param(q, by_email ? "em" : "un"), &value) &&
+           FindAccount(by_email ? "em_key" : "un_key", value, row);
+}
+
+std::string WebAccounts::Free(const Query& q) {
+    std::string value;
+    if (!WebDecodeQueryText(Param(q, Has(q, "em") ? "em" : "un"), &value)) return "X BDPA";
     AccountRow row;
-    return FindAccount(by_email ? "em_key" : "un_key", value, &row) ? "N" : "Y";
+    return FindNamed(q, &row) ? "N" : "Y";
 }
 
 std::string WebAccounts::Register(const Query& q, const WebCaller&, std::string* new_session) {
@@ -300,13 +306,10 @@ std::string WebAccounts::Register(const Query& q, const WebCaller&, std::string*
 }
 
 std::string WebAccounts::SignIn(const Query& q, const WebCaller&, std::string* new_session) {
-    std::string value;
-    const bool by_email = Has(q, "em");
-    if (!WebDecodeQueryText(Param(q, by_email ? "em" : "un"), &value)) return "X UNUN";
     std::string digest;
     if (!DigestOfHash(Param(q, "ph"), &digest)) return "X PWBD";
     AccountRow row;
-    if (!FindAccount(by_email ? "em_key" : "un_key", value, &row)) return "X UNUN";
+    if (!FindNamed(q, &row)) return "X UNUN";
     if (!Allow(&m_account_attempts, std::to_string(row.id), m_settings.account_attempts)) {
         DebugInfo("WEB> Sign-in to account %lld refused unchecked: too many attempts.", row.id);
         return "X PWBD";
@@ -343,13 +346,8 @@ std::string WebAccounts::ResendActivation(const Query& q) {
 }
 
 std::string WebAccounts::Details(const Query& q, const WebCaller& caller) {
-    std::string value;
-    const bool by_email = Has(q, "em");
     AccountRow row;
-    if (!WebDecodeQueryText(Param(q, by_email ? "em" : "un"), &value) ||
-        !FindAccount(by_email ? "em_key" : "un_key", value, &row)) {
-        return "X UNUN";
-    }
+    if (!FindNamed(q, &row)) return "X UNUN";
     // The address is the account's own business: only its session reads it.
     const bool own = SessionAccount(caller.session) == row.id;
     nlohmann::ordered_json j = {{"un", row.user_name}, {"em", own ? row.email : std::string()},
@@ -358,13 +356,8 @@ std::string WebAccounts::Details(const Query& q, const WebCaller& caller) {
 }
 
 std::string WebAccounts::Status(const Query& q) {
-    std::string value;
-    const bool by_email = Has(q, "em");
     AccountRow row;
-    if (!WebDecodeQueryText(Param(q, by_email ? "em" : "un"), &value) ||
-        !FindAccount(by_email ? "em_key" : "un_key", value, &row)) {
-        return "X UNUN";
-    }
+    if (!FindNamed(q, &row)) return "X UNUN";
     return row.verified ? "Y 1" : "Y 0";
 }
 

@@ -85,6 +85,8 @@ private:
     // Counts one attempt under key; false when the window's allowance is used up.
     bool Allow(std::map<std::string, Attempts>* table, const std::string& key, int allowance);
     bool FindAccount(const std::string& by, const std::string& value, AccountRow* row);
+    // The account the query's "em" (when present) or "un" names.
+    bool FindNamed(const Query& q, AccountRow* row);
     std::string NewSession(long long account);
     bool QueueMail(const std::string& address, const std::string& subject, const std::string& body);
 
