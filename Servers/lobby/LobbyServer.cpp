@@ -3,9 +3,12 @@
 
 #include <cstring>
 #include <fstream>
+#include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include "EngDebug.h"
+#include "EngMemory.h"
+#include "EngZlib.h"
 
 bool LobbyConfigRead(const std::string& path, LobbyConfig* out, std::string* why) {
     std::ifstream in(path);
@@ -30,8 +33,8 @@ bool LobbyConfigRead(const std::string& path, LobbyConfig* out, std::string* why
                                                        : nullptr;
         if (number && v.is_number_integer()) {
             *number = v.get<int>();
-        } else if ((k == "bind" || k == "motd") && v.is_string()) {
-            (k == "bind" ? c.bind : c.motd) = v.get<std::string>();
+        } else if ((k == "bind" || k == "motd" || k == "web_service_address") && v.is_string()) {
+            (k == "bind" ? c.bind : k == "motd" ? c.motd : c.web_service_address) = v.get<std::string>();
         } else if (k == "check_account_sessions" && v.is_boolean()) {
             c.check_account_sessions = v.get<bool>();
         } else if ((k == "max_games_per_host" || k == "max_forwards_per_second") && v.is_number_integer()) {
@@ -185,6 +188,32 @@ void LobbyServer::OnInit(LobbySession* s, const uint8_t* data, uint32_t length) 
     Send(s->peer, out, sizeof(out));
 }
 
+bool LobbyServer::AccountSessionIsLive(const uint8_t session[16], const char* name) {
+    static const char digits[] = "0123456789abcdef";
+    std::string hex;
+    bool any = false;
+    for (int i = 0; i < 16; i++) {
+        any = any || session[i];
+        hex.push_back(digits[session[i] >> 4]);
+        hex.push_back(digits[session[i] & 15]);
+    }
+    if (!any || !name[0]) return false;
+    char* coded = EngZlibGetBase64StringForString(name);
+    if (!coded) return false;
+    const std::string path = "/cgi-bin/network/CheckSession.cgi?s=" + hex + "&un=" + coded;
+    EngFree(coded, 0, nullptr);
+    // A short wait: the web service runs beside the lobby.
+    httplib::Client web(m_config.web_service_address);
+    web.set_connection_timeout(2);
+    web.set_read_timeout(2);
+    auto reply = web.Get(path.c_str());
+    if (!reply || reply->status != 200) {
+        DebugInfo("LOBBY> The web service did not confirm a session.");
+        return false;
+    }
+    return reply->body == "Y";
+}
+
 void LobbyServer::OnLogin(LobbySession* s, const uint8_t* data, uint32_t length, double now) {
     MpLobbyLoginV6 m;
     if (!MpLobbyLoginV6Decode(data, length, &m)) return Refuse(s->peer, "bad login", data[0], length);
@@ -197,8 +226,7 @@ void LobbyServer::OnLogin(LobbySession* s, const uint8_t* data, uint32_t length,
     if (m.version_x1000 < m_config.min_version_x1000) return Reject(s, MPL_REJECT_VERSION, "");
     if (!m.name[0]) return Reject(s, MPL_REJECT_TEXT, "A name is needed.");
     const bool account_room = m.game_type == 2 || m.game_type == 3;
-    if (account_room && m_config.check_account_sessions) {
-        // No account store is reachable yet: an account-named room cannot be entered.
+    if (account_room && m_config.check_account_sessions && !AccountSessionIsLive(m.session, m.name)) {
         return Reject(s, MPL_REJECT_TEXT, "Sign in to your account to play in this room.");
     }
     const std::string room = std::string(m.game_id) + "\n" + std::to_string(m.game_type) + "\n" + m.room;

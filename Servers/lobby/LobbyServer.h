@@ -26,8 +26,10 @@ struct LobbyConfig {
     double silence_seconds = 60;
     int max_games_per_host = 1;
     int max_forwards_per_second = 5;
-    // Competitive and Casual rooms need a valid account session (issued by the web service at sign-in).
+    // Competitive and Casual rooms need a valid account session (issued by the web service at sign-in), which
+    // the web service at this address confirms.
     bool check_account_sessions = true;
+    std::string web_service_address = "http://127.0.0.1:8418";
 };
 
 bool LobbyConfigRead(const std::string& path, LobbyConfig* out, std::string* why);
@@ -77,6 +79,8 @@ private:
     bool RateOk(LobbySession* s, double now);
     void OnInit(LobbySession* s, const uint8_t* data, uint32_t length);
     void OnLogin(LobbySession* s, const uint8_t* data, uint32_t length, double now);
+    // Whether the web service knows the session as live and the named account's.
+    bool AccountSessionIsLive(const uint8_t session[16], const char* name);
     void OnList(LobbySession* s, const uint8_t* data, uint32_t length);
     void OnChat(LobbySession* s, const uint8_t* data, uint32_t length);
     void OnDetails(LobbySession* s, const uint8_t* data, uint32_t length);

@@ -397,6 +397,13 @@ std::string WebAccounts::Rename(const Query& q, const WebCaller& caller) {
     return "Y";
 }
 
+std::string WebAccounts::CheckSession(const std::string& session, const std::string& coded_name) {
+    std::string name;
+    AccountRow row;
+    if (!WebDecodeQueryText(coded_name, &name) || !FindAccount("un_key", name, &row)) return "N";
+    return SessionAccount(session) == row.id ? "Y" : "N";
+}
+
 std::string WebAccounts::Activate(const std::string& token) {
     if (token.size() != 32) return "N";
     WebRows rows;

@@ -188,6 +188,9 @@ bool WebService::Run() {
         }
         res.set_content(reply, "text/plain");
     });
+    s.Get("/cgi-bin/network/CheckSession.cgi", [accounts](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(accounts->CheckSession(req.get_param_value("s"), req.get_param_value("un")), "text/plain");
+    });
     s.Get("/cgi-bin/network/Activate.cgi", [accounts](const httplib::Request& req, httplib::Response& res) {
         res.set_content(accounts->Activate(req.get_param_value("t")), "text/plain");
     });

@@ -17,6 +17,7 @@
 #include "MpLobbyWire.h"
 #include "ServerProcess.h"
 #include "TempHome.h"
+#include "WebServiceProcess.h"
 
 namespace {
 
@@ -75,7 +76,8 @@ public:
     }
     // Init and login; the table id given, or 0 with the rejection in reason.
     uint16_t Login(const char* name, uint16_t user_id, int game_type = 10, const char* room = "Room",
-                   const char* game_id = "ZododoZ1", uint16_t version = 2700, uint8_t* reason = nullptr) {
+                   const char* game_id = "ZododoZ1", uint16_t version = 2700, uint8_t* reason = nullptr,
+                   const std::string& session_hex = "") {
         uint8_t init[MPL_INIT_SIZE];
         MpLobbyInitEncode(MPL_INIT_REQUEST, user_id, init);
         Send(init, sizeof(init));
@@ -92,6 +94,9 @@ public:
         m.version_x1000 = version;
         m.user_id = user_id;
         m.platform = 'L';
+        for (size_t i = 0; i + 1 < session_hex.size() && i / 2 < sizeof(m.session); i += 2) {
+            m.session[i / 2] = (uint8_t)std::stoi(session_hex.substr(i, 2), nullptr, 16);
+        }
         uint8_t out[MPL_LOGIN_V6_SIZE];
         MpLobbyLoginV6Encode(&m, out);
         Send(out, sizeof(out));
@@ -255,6 +260,36 @@ TEST_F(LobbyServerTest, LoginsAreRefusedWithTheirReasons) {
     }
     auto ok = Connect();
     EXPECT_NE(ok->Login("Ann", 101), 0);
+}
+
+TEST_F(LobbyServerTest, AccountRoomsAdmitTheWebServicesLiveSessions) {
+    WebServiceProcess web;
+    std::string why, ann_session, bob_session;
+    bool skipped = false;
+    ASSERT_TRUE(web.Start("sqlite", {{"scrypt_log_n", 4}, {"scrypt_r", 1}, {"scrypt_p", 1}}, &why, &skipped)) << why;
+    ASSERT_EQ(web.Register("Ann", "ann@example.org", "pw", &ann_session), "Y");
+    ASSERT_EQ(web.Register("Bob", "bob@example.org", "pw", &bob_session), "Y");
+    ASSERT_EQ(ann_session.size(), 32u);
+    Start({{"check_account_sessions", true}, {"web_service_address", web.BaseAddress()}});
+    const struct {
+        const char* what;
+        const char* name;
+        std::string session;
+        bool admitted;
+    } cases[] = {
+        {"no session", "Ann", "", false},
+        {"forged session", "Ann", "00112233445566778899aabbccddeeff", false},
+        {"another account's session", "Ann", bob_session, false},
+        {"the account's own session", "Ann", ann_session, true},
+    };
+    uint16_t id = 200;
+    for (const auto& c : cases) {
+        auto client = Connect();
+        uint8_t reason = 0;
+        const uint16_t table = client->Login(c.name, ++id, 2, "Room", "ZododoZ1", 2700, &reason, c.session);
+        EXPECT_EQ(table != 0, c.admitted) << c.what;
+        if (!c.admitted) EXPECT_EQ(reason, MPL_REJECT_TEXT) << c.what;
+    }
 }
 
 TEST_F(LobbyServerTest, SecondLoginReplacesTheStaleSessionAndKeepAlivesArrive) {

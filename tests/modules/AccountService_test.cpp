@@ -187,7 +187,16 @@ protected:
 
 TEST_F(AccountServiceTest, RegistersSignsInAndReadsDetails) {
     EXPECT_EQ(1, Account_IsUserNameAvaliable("Ann Lee"));
+    EngUInt8 id[16];
+    EXPECT_EQ(0, Account_GetSessionId(id));
     RegisterAnn();
+    // The session the lobby login carries is the one the service knows for this account.
+    ASSERT_EQ(1, Account_GetSessionId(id));
+    std::string hex;
+    for (EngUInt8 b : id) hex += "0123456789abcdef"[b >> 4], hex += "0123456789abcdef"[b & 15];
+    auto check = web_.Client().Get(("/cgi-bin/network/CheckSession.cgi?s=" + hex + "&un=" + Text(EngZlibGetBase64StringForString("Ann Lee"))).c_str());
+    ASSERT_TRUE(check);
+    EXPECT_EQ(check->body, "Y");
     EXPECT_EQ(0, Account_IsUserNameAvaliable("ann lee"));
     EXPECT_EQ(0, Account_IsEmailAvaliable("ann@example.org"));
     EXPECT_EQ(-1, Account_IsEmailAvaliable("not-an-address"));

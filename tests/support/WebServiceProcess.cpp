@@ -5,6 +5,9 @@
 #include <fstream>
 #include <thread>
 
+#include "EngEncryption.h"
+#include "EngMemory.h"
+#include "EngZlib.h"
 #include "PgCluster.h"
 #include "TempHome.h"
 
@@ -14,6 +17,39 @@ PgCluster* cluster = nullptr;
 int databases = 0;
 
 }  // namespace
+
+std::string WebPasswordHashForTest(const std::string& password, const char letters[4]) {
+    unsigned char bytes[36];
+    bytes[0] = (unsigned char)letters[0];
+    bytes[1] = (unsigned char)letters[1];
+    EngEncryptionGetSha256(password.data(), (EngUInt32)password.size(), bytes + 2);
+    bytes[34] = (unsigned char)letters[2];
+    bytes[35] = (unsigned char)letters[3];
+    char* c = EngZlibGetBase64StringForData(bytes, 36);
+    std::string out = c ? c : "";
+    EngFree(c, 0, nullptr);
+    return out;
+}
+
+std::string WebCodedForTest(const std::string& text) {
+    char* c = EngZlibGetBase64StringForString(text.c_str());
+    std::string out = c ? c : "";
+    EngFree(c, 0, nullptr);
+    return out;
+}
+
+std::string WebServiceProcess::Register(const std::string& name, const std::string& email, const std::string& password,
+                                        std::string* session) {
+    const std::string path = "/cgi-bin/network/AccountsLogin.cgi?ac=1&un=" + WebCodedForTest(name) +
+                             "&ph=" + WebPasswordHashForTest(password, "abYZ") + "&em=" + WebCodedForTest(email) +
+                             "&cc=NL";
+    auto r = m_client->Get(path.c_str());
+    if (!r || r->status != 200) return "";
+    const std::string cookie = r->get_header_value("Set-Cookie");
+    const size_t at = cookie.find("DVSESSION=");
+    if (session) *session = at == std::string::npos ? "" : cookie.substr(at + 10, 32);
+    return r->body;
+}
 
 void WebServiceProcessEndCluster() {
     delete cluster;

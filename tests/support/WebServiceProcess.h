@@ -24,6 +24,10 @@ public:
     // Runs the service's command that hands the waiting mails over; its output.
     std::string TakeOutbox();
 
+    // Registers an own account as the game does; the reply, and the session cookie's value (32 hex digits).
+    std::string Register(const std::string& name, const std::string& email, const std::string& password,
+                         std::string* session);
+
     const std::string& Dir() const { return m_dir; }
     int Port() const { return m_port; }
     std::string BaseAddress() const { return "http://127.0.0.1:" + std::to_string(m_port); }
@@ -36,6 +40,11 @@ private:
     ServerProcess m_server;
     std::unique_ptr<httplib::Client> m_client;
 };
+
+// The game's password hash: the given letters around the SHA-256 digest, in URL-friendly Base64.
+std::string WebPasswordHashForTest(const std::string& password, const char letters[4]);
+// The game's coded form of a text in a query.
+std::string WebCodedForTest(const std::string& text);
 
 // Ends the shared PostgreSQL cluster; a test program's environment calls it at the end.
 void WebServiceProcessEndCluster();

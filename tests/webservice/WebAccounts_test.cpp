@@ -8,7 +8,6 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
-#include "EngEncryption.h"
 #include "EngMemory.h"
 #include "EngZlib.h"
 #include "WebServiceProcess.h"
@@ -23,25 +22,10 @@ public:
 };
 const ::testing::Environment* const g_env = ::testing::AddGlobalTestEnvironment(new ClusterEnd());
 
-std::string Coded(const std::string& text) {
-    char* c = EngZlibGetBase64StringForString(text.c_str());
-    std::string out = c ? c : "";
-    EngFree(c, 0, nullptr);
-    return out;
-}
+std::string Coded(const std::string& text) { return WebCodedForTest(text); }
 
-// The game's password hash: two letters, the SHA-256 digest, two letters, in URL-friendly Base64.
 std::string Hash(const std::string& password, const char* letters = "abYZ") {
-    unsigned char bytes[36];
-    bytes[0] = letters[0];
-    bytes[1] = letters[1];
-    EngEncryptionGetSha256(password.data(), (EngUInt32)password.size(), bytes + 2);
-    bytes[34] = letters[2];
-    bytes[35] = letters[3];
-    char* c = EngZlibGetBase64StringForData(bytes, 36);
-    std::string out = c;
-    EngFree(c, 0, nullptr);
-    return out;
+    return WebPasswordHashForTest(password, letters);
 }
 
 std::string CodeBody(const std::string& text, const char* key) {

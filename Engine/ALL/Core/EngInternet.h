@@ -1,6 +1,8 @@
 // EngInternet.h: the plain web read (one HTTP GET into a buffer), its reply holder EngInternet, and URL coding.
 #pragma once
 
+#include <cstddef>
+
 #include "EngTypes.h"
 
 enum {
@@ -63,3 +65,5 @@ char EngInternetSetSafeCurlOptions_LINUX(void* curl);
 // Every handle shares one cookie store for the run, in memory only (it holds the web service's session);
 // this empties it.
 void EngInternetForgetCookies();
+// The value of the named cookie in that store; 0 when there is none (or it does not fit).
+char EngInternetGetCookie(const char* name, char* out, size_t size);

@@ -203,6 +203,39 @@ void EngInternetForgetCookies() {
     curl_easy_cleanup(easy);
 }
 
+char EngInternetGetCookie(const char* name, char* out, size_t size) {
+    if (!name || !name[0] || !out || size == 0) {
+        return 0;
+    }
+    out[0] = 0;
+    CURLSH* share = CookieShare();
+    CURL* easy = share ? curl_easy_init() : nullptr;
+    if (!easy) {
+        return 0;
+    }
+    char found = 0;
+    struct curl_slist* list = nullptr;
+    if (curl_easy_setopt(easy, CURLOPT_SHARE, share) == CURLE_OK &&
+        curl_easy_getinfo(easy, CURLINFO_COOKIELIST, &list) == CURLE_OK) {
+        // Netscape lines: domain, flag, path, secure, expiry, name, value, separated by tabs.
+        for (struct curl_slist* at = list; at && !found; at = at->next) {
+            const char* field = at->data;
+            for (int i = 0; i < 5 && field; i++) {
+                field = strchr(field, '\t');
+                if (field) field++;
+            }
+            const size_t n = strlen(name);
+            if (field && strncmp(field, name, n) == 0 && field[n] == '\t' && strlen(field + n + 1) < size) {
+                snprintf(out, size, "%s", field + n + 1);
+                found = 1;
+            }
+        }
+        curl_slist_free_all(list);
+    }
+    curl_easy_cleanup(easy);
+    return found;
+}
+
 char EngInternetSetSafeCurlOptions_LINUX(void* curl) {
     if (!curl) {
         return 0;

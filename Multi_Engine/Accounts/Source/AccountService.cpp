@@ -528,6 +528,21 @@ void Account_ForgetSession() {
 
 void Account_SessionRefused() { session.live = false; }
 
+char Account_GetSessionId(EngUInt8 out[16]) {
+    memset(out, 0, 16);
+    char hex[40];
+    if (!EngInternetGetCookie("DVSESSION", hex, sizeof(hex)) || strlen(hex) != 32) return 0;
+    for (int i = 0; i < 16; i++) {
+        unsigned v = 0;
+        if (sscanf(hex + 2 * i, "%2x", &v) != 1) {
+            memset(out, 0, 16);
+            return 0;
+        }
+        out[i] = (EngUInt8)v;
+    }
+    return 1;
+}
+
 char Account_EnsureSession(const char* name_or_email) {
     if (!name_or_email || !(SameName(name_or_email, session.user_name) || SameName(name_or_email, session.email))) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "No session for this account.");

@@ -77,6 +77,8 @@ char Account_IsUserNameOk(const char* user_name);
 void Account_SetSessionCredentials(const char* user_name, const char* email, const char* password_hash);
 void Account_ForgetSession();
 char Account_EnsureSession(const char* name_or_email);
+// The session's id as the lobby login carries it (16 bytes); 0 (and zeros) when there is no session.
+char Account_GetSessionId(EngUInt8 out[16]);
 // Marks the live session as gone (the service refused it), so that the next request signs in again.
 void Account_SessionRefused();
 
