@@ -288,7 +288,9 @@ TEST_F(LobbyServerTest, AccountRoomsAdmitTheWebServicesLiveSessions) {
         uint8_t reason = 0;
         const uint16_t table = client->Login(c.name, ++id, 2, "Room", "ZododoZ1", 2700, &reason, c.session);
         EXPECT_EQ(table != 0, c.admitted) << c.what;
-        if (!c.admitted) EXPECT_EQ(reason, MPL_REJECT_TEXT) << c.what;
+        if (!c.admitted) {
+            EXPECT_EQ(reason, MPL_REJECT_TEXT) << c.what;
+        }
     }
 }
 
