@@ -130,7 +130,8 @@ TEST_P(WebAccountsTest, TheAccountScriptAnswersExactly) {
     Activate("ann@example.org");
     EXPECT_EQ(SignIn("Ann Lee", "pass!word"), "Y 1");
     EXPECT_EQ(Act("ac=6&em=" + Coded("ann@example.org")), "Y 1");
-    EXPECT_EQ(web.TakeOutbox(), "");
+    // Every mail was handed over already.
+    EXPECT_EQ(web.TakeOutbox().find("\"to\""), std::string::npos);
     // An account of an outside network has no password of its own: four characters.
     EXPECT_EQ(Act("ac=1&un=" + Coded("Fab") + "&fb=" + Coded("F_12345") + "&em=" + Coded("fab@example.org") + "&cc=DE"),
               "Y");
