@@ -767,8 +767,8 @@ local function Worlds(G, num_legal)
     local effort = ((G.styles[3] or 10) / 10) ^ 2
     local left = R.per_hand - #G.tricks
     -- Plays per decision stay near a budget: fewer deals when many cards are left to try and play out.
-    local worlds = floor(60000 * effort / (num_legal * left * R.np + 1))
-    if worlds > 300 then worlds = 300 end
+    local worlds = floor(180000 * effort / (num_legal * left * R.np + 1))
+    if worlds > 600 then worlds = 600 end
     local least = floor(12 * effort + 0.5)
     if worlds < least then worlds = least end
     if worlds < 2 then worlds = 2 end
@@ -909,8 +909,9 @@ function AI.DecidePass(seat)
         AI.memory[seat] = { before = hand, passed = out }
         return out
     end
-    local candidates = PassCandidates(hand, caution, voids, 10)
-    local worlds = floor(36 * effort + 0.5)
+    -- Every set is played out over the same deals, so that the sets are compared on equal luck.
+    local candidates = PassCandidates(hand, caution, voids, 12)
+    local worlds = floor(90 * effort + 0.5)
     if worlds < 2 then worlds = 2 end
     local unknown = {}
     for id = 1, 52 do
