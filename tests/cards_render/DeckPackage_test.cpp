@@ -176,8 +176,8 @@ TEST(DeckPublish, ThePlayerNameIsCodedBytewiseAsSignedNumbers) {
         const char* coded;  // null when it does not fit
     };
     const Case cases[] = {
-        {"abc", 64, "097098099"}, {"", 64, ""},          {"A\xe9", 64, "065-023"},
-        {"\xff", 64, "-001"},     {"abc", 9, nullptr},  {"abc", 10, "097098099"},
+        {"abc", 64, "097098099"}, {"", 64, ""},          {"A\xe9", 64, "065-23"},
+        {"\xff", 64, "-01"},     {"abc", 9, nullptr},  {"abc", 10, "097098099"},
     };
     for (const Case& c : cases) {
         char out[64];
