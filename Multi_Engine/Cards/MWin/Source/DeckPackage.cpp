@@ -62,6 +62,24 @@ std::string ReplyText(const char* reply, size_t length) {
 // The text from the reply's fourth character on ("" for a shorter reply).
 std::string Message(const std::string& reply) { return reply.size() > 3 ? reply.substr(3) : std::string(); }
 
+// Judges a reply's length: 0 with the popup filled when it is empty or too long, else 1 with its text and the
+// result letter at its second character (0 for a one-character reply).
+char ReadReplyFront(const char* reply, size_t length, DeckPublishPopup* popup, const char* empty,
+                    const char* too_long, char is_token, std::string* text, char* letter) {
+    memset(popup, 0, sizeof(*popup));
+    if (!reply || length == 0 || !reply[0]) {
+        SetPopup(popup, "Common_Error", empty, is_token);
+        return 0;
+    }
+    if (length >= DECK_PUBLISH_REPLY_LIMIT) {
+        SetPopup(popup, "Common_Error", too_long, is_token);
+        return 0;
+    }
+    *text = ReplyText(reply, length);
+    *letter = text->size() > 1 ? (*text)[1] : 0;
+    return 1;
+}
+
 }  // namespace
 
 void DeckPackageWriteElementBlock(const CardsDeckSettings* s, EngUInt8* out) {
@@ -235,17 +253,12 @@ char DeckPublishCodeName(const char* name, char* out, size_t size) {
 }
 
 char DeckPublishReadCheckReply(const char* reply, size_t length, DeckPublishPopup* popup) {
-    memset(popup, 0, sizeof(*popup));
-    if (!reply || length == 0 || !reply[0]) {
-        SetPopup(popup, "Common_Error", "Publish_CouldNotConnect", 1);
+    std::string text;
+    char letter = 0;
+    if (!ReadReplyFront(reply, length, popup, "Publish_CouldNotConnect", "Publish_CouldNotGetInfo", 1, &text,
+                        &letter)) {
         return 0;
     }
-    if (length >= DECK_PUBLISH_REPLY_LIMIT) {
-        SetPopup(popup, "Common_Error", "Publish_CouldNotGetInfo", 1);
-        return 0;
-    }
-    const std::string text = ReplyText(reply, length);
-    const char letter = text.size() > 1 ? text[1] : 0;
     const std::string message = Message(text);
     char line[DECK_PUBLISH_REPLY_LIMIT];
     switch (letter) {
@@ -326,17 +339,12 @@ char DeckPublishUploadConfirmed(EngUInt32 confirmed, EngUInt32 sent, DeckPublish
 }
 
 char DeckPublishReadFinaliseReply(const char* reply, size_t length, DeckPublishPopup* popup) {
-    memset(popup, 0, sizeof(*popup));
-    if (!reply || length == 0 || !reply[0]) {
-        SetPopup(popup, "Common_Error", "Could not complete transfer.", 0);
+    std::string text;
+    char letter = 0;
+    if (!ReadReplyFront(reply, length, popup, "Could not complete transfer.", "Error completing transfer.", 0, &text,
+                        &letter)) {
         return 0;
     }
-    if (length >= DECK_PUBLISH_REPLY_LIMIT) {
-        SetPopup(popup, "Common_Error", "Error completing transfer.", 0);
-        return 0;
-    }
-    const std::string text = ReplyText(reply, length);
-    const char letter = text.size() > 1 ? text[1] : 0;
     char line[DECK_PUBLISH_REPLY_LIMIT];
     if (letter == 'Y') {
         return 1;
