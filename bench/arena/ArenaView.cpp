@@ -2,6 +2,7 @@
 #include "ArenaView.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "GameHarness.h"
 
