@@ -101,7 +101,10 @@ void MWinButton::SetTextPrintf(const char* fmt, ...) {
     char buffer[kPrintfKeep + 1];
     va_list args;
     va_start(args, fmt);
-    vsnprintf(buffer, sizeof(buffer), fmt ? fmt : "", args);
+    buffer[0] = '\0';
+    if (fmt) {
+        vsnprintf(buffer, sizeof(buffer), fmt, args);
+    }
     va_end(args);
     SetText(buffer);
 }
@@ -115,7 +118,10 @@ void MWinButton::SetMultilineTextPrintf(const char* fmt, ...) {
     char buffer[kPrintfKeep + 1];
     va_list args;
     va_start(args, fmt);
-    vsnprintf(buffer, sizeof(buffer), fmt ? fmt : "", args);
+    buffer[0] = '\0';
+    if (fmt) {
+        vsnprintf(buffer, sizeof(buffer), fmt, args);
+    }
     va_end(args);
     SetMultilineText(buffer);
 }

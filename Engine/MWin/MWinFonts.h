@@ -74,7 +74,7 @@ private:
     char LoadFont(MWinFont* font);
     void ClearRecord(MWinFont* font);
 
-    MWin* m_mwin;
+    [[maybe_unused]] MWin* m_mwin;
     char m_loaded;
     int m_num_user;
     MWinFont m_user[MWIN_MAX_USER_FONTS];

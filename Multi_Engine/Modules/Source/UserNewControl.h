@@ -35,7 +35,7 @@ private:
     static void CountryExtraRenderCB(MWinButton* button, _Dimension* area, MWinTextureState state, int value,
                                      void* context);
 
-    UserScreens* m_user_screens;
+    [[maybe_unused]] UserScreens* m_user_screens;
     MWin* m_mwin;
     MWinWindow* m_window;
     MWinButton* m_name_button;

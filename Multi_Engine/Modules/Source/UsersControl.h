@@ -46,5 +46,5 @@ private:
     MWinButton* m_lang;
     char m_country[USER_COUNTRY_CODE_SIZE];
     double m_auto_time;
-    int m_language;
+    [[maybe_unused]] int m_language;
 };
