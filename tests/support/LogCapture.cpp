@@ -4,6 +4,9 @@
 #include "EngDebug.h"
 #include "TempHome.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 std::vector<std::string> LoggedMessages() {
     std::vector<std::string> out;
     for (int i = 0; i < DebugGetNumMessages(); i++) {
@@ -22,8 +25,13 @@ bool LogContains(const std::string& text) {
 }
 
 void ResetLogForTest() {
-    static std::string dir = MakeTempDir("log");
-    std::string path = dir + "/TestLog.txt";
+    // One folder per test process, removed when the process ends.
+    static char dir[256] = "";
+    if (dir[0] == '\0') {
+        snprintf(dir, sizeof(dir), "%s", MakeTempDir("log").c_str());
+        std::atexit([] { RemoveTree(dir); });
+    }
+    std::string path = std::string(dir) + "/TestLog.txt";
     DebugResetLogFile(0);
     DebugSetLogFilename(path.c_str(), 1);
 }
