@@ -454,7 +454,7 @@ unsigned char* SOIL_load_OGL_texture_to_memory_from_bytes(const unsigned char* b
     g_png_failure = nullptr;
     int w = 0, h = 0, file_channels = 0;
     unsigned char* pixels = nullptr;
-    if (memcmp(bytes, "\x89PNG", 4) == 0) {
+    if (length >= 4 && memcmp(bytes, "\x89PNG", 4) == 0) {
         pixels = PngLoad(bytes, length, &w, &h, &file_channels, force_channels);
     } else {
         pixels = SOIL_load_image_from_memory(bytes, length, &w, &h, &file_channels, force_channels);
