@@ -167,13 +167,13 @@ int ArenaPlayer::ChooseShoot(GameHarness& game, int seat) {
     return Shoot(game, view);
 }
 
-bool ArenaScriptStyles(const std::string& spec, EngUInt8 styles[5]) {
-    if (spec.compare(0, 6, "script") != 0) return false;
+bool ArenaScriptStyles(const std::string& strategy, EngUInt8 styles[5]) {
+    if (strategy.compare(0, 6, "script") != 0) return false;
     // The strongest styles: the widest search, the boldest moon play and the other three at their tuned best.
     const EngUInt8 strongest[5] = {6, 4, 10, 8, 9};
     for (int i = 0; i < 5; i++) styles[i] = strongest[i];
-    if (spec.size() > 7 && spec[6] == ':') {
-        const char* p = spec.c_str() + 7;
+    if (strategy.size() > 7 && strategy[6] == ':') {
+        const char* p = strategy.c_str() + 7;
         for (int i = 0; i < 5 && *p; i++) {
             styles[i] = (EngUInt8)strtol(p, (char**)&p, 10);
             if (*p == ',') p++;
@@ -182,21 +182,21 @@ bool ArenaScriptStyles(const std::string& spec, EngUInt8 styles[5]) {
     return true;
 }
 
-std::unique_ptr<ArenaPlayer> ArenaMakePlayer(const std::string& spec, ArenaGameRecord* record, Scripts* scripts,
+std::unique_ptr<ArenaPlayer> ArenaMakePlayer(const std::string& strategy, ArenaGameRecord* record, Scripts* scripts,
                                              HarnessScriptsTable* table, unsigned seed, std::string* error) {
-    if (spec == "random") return std::unique_ptr<ArenaPlayer>(new RandomPlayer(spec, record, seed));
-    if (spec == "ducker") return std::unique_ptr<ArenaPlayer>(new DuckerPlayer(spec, record));
-    if (spec == "reference") return std::unique_ptr<ArenaPlayer>(new ReferencePlayer(spec, record, seed));
+    if (strategy == "random") return std::unique_ptr<ArenaPlayer>(new RandomPlayer(strategy, record, seed));
+    if (strategy == "ducker") return std::unique_ptr<ArenaPlayer>(new DuckerPlayer(strategy, record));
+    if (strategy == "reference") return std::unique_ptr<ArenaPlayer>(new ReferencePlayer(strategy, record, seed));
     EngUInt8 styles[5];
-    if (ArenaScriptStyles(spec, styles)) return std::unique_ptr<ArenaPlayer>(new ScriptPlayer(spec, record, scripts, table));
-    if (spec.compare(0, 8, "outside:") == 0) {
-        std::unique_ptr<ArenaOutsidePlayer> player(new ArenaOutsidePlayer(spec, record, spec.substr(8), 10.0));
+    if (ArenaScriptStyles(strategy, styles)) return std::unique_ptr<ArenaPlayer>(new ScriptPlayer(strategy, record, scripts, table));
+    if (strategy.compare(0, 8, "outside:") == 0) {
+        std::unique_ptr<ArenaOutsidePlayer> player(new ArenaOutsidePlayer(strategy, record, strategy.substr(8), 10.0));
         if (!player->Started()) {
-            *error = "could not start " + spec.substr(8);
+            *error = "could not start " + strategy.substr(8);
             return nullptr;
         }
         return player;
     }
-    *error = "unknown strategy " + spec;
+    *error = "unknown strategy " + strategy;
     return nullptr;
 }

@@ -45,10 +45,10 @@ private:
 
 // A strategy by its name: "random", "ducker", "reference", "script" (the strongest styles), "script:a,b,c,d,e"
 // (those five styles), "outside:program args...". Null with a message for an unknown name.
-std::unique_ptr<ArenaPlayer> ArenaMakePlayer(const std::string& spec, ArenaGameRecord* record, Scripts* scripts,
+std::unique_ptr<ArenaPlayer> ArenaMakePlayer(const std::string& strategy, ArenaGameRecord* record, Scripts* scripts,
                                              HarnessScriptsTable* table, unsigned seed, std::string* error);
-// The styles a "script" spec asks for; false when the spec is no script spec.
-bool ArenaScriptStyles(const std::string& spec, EngUInt8 styles[5]);
+// The styles a "script" strategy asks for; false when the strategy is not a script strategy.
+bool ArenaScriptStyles(const std::string& strategy, EngUInt8 styles[5]);
 
 // An outside program seat: one JSON line per decision on its standard input, one JSON line back.
 class ArenaOutsidePlayer : public ArenaPlayer {

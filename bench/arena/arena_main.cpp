@@ -34,10 +34,10 @@ void CountScriptErrors(char* text) {
 
 void Usage() {
     fprintf(stderr,
-            "usage: bench_arena play --a SPEC --b SPEC [--players 4] [--pattern ABBB] [--seeds 1-100] [--length 2]\n"
+            "usage: bench_arena play --a STRATEGY --b STRATEGY [--players 4] [--pattern ABBB] [--seeds 1-100] [--length 2]\n"
             "                        [--out results.jsonl] [--resources DIR] [--label NAME] [--trace 1]\n"
             "       bench_arena report FILE...\n"
-            "SPEC: random, ducker, reference, script, script:s1,s2,s3,s4,s5, outside:PROGRAM ARGS...\n");
+            "STRATEGY: random, ducker, reference, script, script:s1,s2,s3,s4,s5, outside:PROGRAM ARGS...\n");
 }
 
 struct PlayArgs {
@@ -47,7 +47,7 @@ struct PlayArgs {
     int length = 2;
     std::string out = "arena.jsonl";
     std::string resources;
-    std::string label;  // the name of A in the results, when not its spec
+    std::string label;  // the name of A in the results, when not its strategy
     bool trace = false;   // each hand and each script decision as a line on standard output
 };
 

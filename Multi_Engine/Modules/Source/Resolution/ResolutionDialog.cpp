@@ -44,13 +44,13 @@ struct Controls {
     EngGuiControl* version;
 } res_ctl;
 
-typedef struct _ControlSpec {
+typedef struct _ControlWanted {
     EngUInt32 signature;
     int id;
     EngGuiControl** control;
     // The module's option that the control needs; null when it is always there.
     const char* option;
-} ControlSpec;
+} ControlWanted;
 
 const char* const kAntiItems[] = {"Off", "Low", "Med", "High"};
 const char* const kAntiSizes[] = {"", "2x2", "4x4", "8x8"};
@@ -448,7 +448,7 @@ char ResolutionBuildDialog() {
         FreeModes();
         return 0;
     }
-    const ControlSpec specs[] = {
+    const ControlWanted wanted[] = {
         {RES_CMD('T', 'P', 'I', 'C'), 10, &res_ctl.title, nullptr},
         {RES_CMD('M', 'O', 'D', 'E'), 12, &res_ctl.mode, nullptr},
         {RES_CMD('R', 'E', 'S', ' '), 13, &res_ctl.res, nullptr},
@@ -463,11 +463,11 @@ char ResolutionBuildDialog() {
         {RES_CMD('S', 'T', 'G', 'M'), 28, &res_ctl.graphics_mode, nullptr},
         {RES_CMD('V', 'E', 'R', 'S'), 11, &res_ctl.version, nullptr},
     };
-    for (const ControlSpec& spec : specs) {
-        if (spec.option && !*spec.option) {
+    for (const ControlWanted& want : wanted) {
+        if (want.option && !*want.option) {
             continue;
         }
-        if (!EngGuiGetControl(res_dialog, spec.signature, spec.id, spec.control)) {
+        if (!EngGuiGetControl(res_dialog, want.signature, want.id, want.control)) {
             ResolutionCloseDialog();
             return 0;
         }
