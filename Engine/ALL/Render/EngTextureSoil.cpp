@@ -82,7 +82,13 @@ const char* BmpFault(const unsigned char* b, int len) {
     }
     const unsigned bpp = LE16(b + 28);
     const EngUInt32 compression = len >= 34 ? LE32(b + 30) : 0;
-    if (compression == 0 && bpp > 0 && bpp <= 32) {
+    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) {
+        return "BMP with an unknown bit depth";
+    }
+    if (compression != 0 && compression != 3) {
+        return "BMP compression not supported";
+    }
+    {
         const long long stride = (((w < 0 ? -w : w) * bpp + 31) / 32) * 4;
         if (offset + stride * (h < 0 ? -h : h) > len) {
             return "BMP pixels run past the end of the file";
