@@ -261,8 +261,10 @@ TEST_F(MpLobbyGamesTest, TheJoinClientTriesTheHostsAddressesInTurn) {
     EXPECT_TRUE(logged("JoinClient 0 > Skipping EPub A Search."));
     ASSERT_TRUE(Wait([&] { return Request(host).kind == MPS_REQUEST_JOIN; }));
     host->Client()->LobbyAcceptOrRejectCurrentConnectionRequest(1, 0);
-    // (The host's game details may come before its answer: the connect-ok sound marks the answer.)
+    // The host's game details may come before its answer and already show the seat joined: the host's seat is
+    // complete only once the answer is through.
     ASSERT_TRUE(Wait([&] { return Current(player).players[1].status == MPS_SEAT_JOINED && player->HasEvent("sound", "5"); }));
+    ASSERT_TRUE(Wait([&] { return logged("Lobby > Joined game of 1:701"); }));
     EXPECT_EQ(Current(player).players[0].connect_type, MPS_CONNECT_NET);
 }
 
