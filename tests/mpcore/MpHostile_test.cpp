@@ -92,6 +92,7 @@ TEST(MpHostileTest, HostRefusesForgedSeatsBadChatAndCompressedMessages) {
         {"a compression bomb", MPPG_AVATAR_PART_S, bomb, 1, "Could not uncompress data."},
         {"a compressed chat", MPPG_CHAT_S, Chat(2, "zipped"), 1, "Compressed CHAT_S refused."},
         {"leave for seat -1", MPPG_PLAYER_LEFT_S, {0xFF, 6}, 0, "Bad pnum -1."},
+        {"leave for a reason there is not", MPPG_PLAYER_LEFT_S, {2, 29}, 0, "Bad reason 29 (pl)."},
     };
     for (const Case& c : cases) {
         ResetLogForTest();
@@ -128,6 +129,7 @@ TEST(MpHostileTest, PlayerRefusesBadSeatCountsAndAvatarOverflows) {
         {"parts that do not fit the size", MPPG_AVATAR_DETAILS_C, AvatarDetails(2, 1, 10001, 1, "png"), "Bad avatar details"},
         {"an extension that is no picture", MPPG_AVATAR_DETAILS_C, AvatarDetails(2, 1, 10, 1, "sh"), "Bad avatar details"},
         {"details about ourselves", MPPG_AVATAR_DETAILS_C, AvatarDetails(1, 1, 10, 1, "png"), "Bad player num 1"},
+        {"a seat leaving for a reason there is not", MPPG_PLAYER_LEFT_C, {2, 0x80}, "Bad reason -128 (pl)."},
     };
     for (const Case& c : details) {
         ResetLogForTest();
@@ -135,6 +137,7 @@ TEST(MpHostileTest, PlayerRefusesBadSeatCountsAndAvatarOverflows) {
         table.RunUntil([] { return false; }, 10);
         EXPECT_TRUE(LogContains(c.logged)) << c.what;
         EXPECT_EQ(MpPgTestAccess::Avatar(&player, 2).data, nullptr) << c.what;
+        EXPECT_FALSE(player.HasPlayerLeft(2)) << c.what;
     }
     // Announced: 10,001 bytes in two parts. Parts that would write past the buffer are refused.
     table.SendRaw(0, 1, MPPG_AVATAR_DETAILS_C, AvatarDetails(2, 1, 10001, 2, "png"));

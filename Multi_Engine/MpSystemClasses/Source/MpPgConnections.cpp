@@ -278,6 +278,10 @@ char MpPreGameControl::ServerGotPlayerLeftMessage(const void* data, EngUInt32 le
         NoteError(__PRETTY_FUNCTION__, "Bad pnum %d.", (int)b[0]);
         return 0;
     }
+    if (!MpPgLeftReasonOk(b[1])) {
+        NoteError(__PRETTY_FUNCTION__, "Bad reason %d (pl).", (int)b[1]);
+        return 0;
+    }
     Info(debug_messages, "Server> Sending player left message [p:%d, r:%d] to all players...", (int)b[0], (int)b[1]);
     return MessagesSendMessageFromServerToAllPlayers(MPPG_PLAYER_LEFT_C, b, 2);
 }

@@ -280,6 +280,10 @@ char MpPreGameControl::IncomingMessageForClient(ENetPeer* peer, char player, Eng
             NoteError(__PRETTY_FUNCTION__, "Bad pnum %d.", (int)b[0]);
             return 0;
         }
+        if (!MpPgLeftReasonOk(b[1])) {
+            NoteError(__PRETTY_FUNCTION__, "Bad reason %d (pl).", (int)b[1]);
+            return 0;
+        }
         PlayerLeft(b[0], (MpPgPlayerLeftReason)b[1], 1);
         return 1;
     case MPPG_WANT_AVATAR_C:

@@ -25,6 +25,9 @@ enum MpPgPlayerLeftReason {
     MPPG_LEFT_SETUP_ERROR = 8
 };
 
+// A reason read from a message: only the values above.
+inline bool MpPgLeftReasonOk(int reason) { return reason >= MPPG_LEFT_NONE && reason <= MPPG_LEFT_SETUP_ERROR; }
+
 enum MpPgMessageType { MPPG_MESSAGE = 1 };
 
 enum MpPgStatus { MPPG_STATUS_NONE = 0, MPPG_STATUS_ASKED = 1, MPPG_STATUS_RECEIVED = 2, MPPG_STATUS_READY = 10 };
