@@ -1,141 +1,14 @@
-// Pictures.cpp: the build-time painter of the splash's and the menu background's textures: card-suit emblems
-// drawn from distance functions, felt from layered noise, glows and rays, and the maker's name in a font from
-// the system. Usage: pictures <folder> <font file>.
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
-#include <lodepng.h>
-
+// Pictures.cpp: the build-time painter of the bundle's pictures: the splash's and the menu background's textures here,
+// the table's in TablePictures.cpp. Usage: pictures <folder> <font file>.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdint>
 #include <string>
-#include <vector>
+
+#include "PicturesCanvas.h"
+#include "TablePictures.h"
 
 namespace {
-
-struct Image {
-    int w, h;
-    std::vector<float> px;  // RGBA, 0..1, straight alpha
-    Image(int width, int height) : w(width), h(height), px((size_t)width * height * 4, 0.0f) {}
-    float* At(int x, int y) { return &px[((size_t)y * w + x) * 4]; }
-    // Paints a colour over a pixel with the given coverage.
-    void Over(int x, int y, float r, float g, float b, float a) {
-        if (x < 0 || y < 0 || x >= w || y >= h || a <= 0) return;
-        float* p = At(x, y);
-        const float out_a = a + p[3] * (1 - a);
-        if (out_a <= 0) return;
-        p[0] = (r * a + p[0] * p[3] * (1 - a)) / out_a;
-        p[1] = (g * a + p[1] * p[3] * (1 - a)) / out_a;
-        p[2] = (b * a + p[2] * p[3] * (1 - a)) / out_a;
-        p[3] = out_a;
-    }
-    bool Save(const std::string& path) const {
-        std::vector<unsigned char> bytes(px.size());
-        for (size_t i = 0; i < px.size(); i++) bytes[i] = (unsigned char)std::lround(std::clamp(px[i], 0.0f, 1.0f) * 255);
-        return lodepng_encode32_file(path.c_str(), bytes.data(), (unsigned)w, (unsigned)h) == 0;
-    }
-};
-
-float Smooth(float edge0, float edge1, float x) {
-    float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
-    return t * t * (3 - 2 * t);
-}
-
-// Value noise on a lattice, smoothly interpolated, tiling with the given period.
-float Lattice(int x, int y, int period, uint32_t seed) {
-    x = ((x % period) + period) % period;
-    y = ((y % period) + period) % period;
-    uint32_t h = (uint32_t)x * 374761393u + (uint32_t)y * 668265263u + seed * 2246822519u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    return (float)((h ^ (h >> 16)) & 0xffff) / 65535.0f;
-}
-
-float Noise(float x, float y, int period, uint32_t seed) {
-    int x0 = (int)std::floor(x), y0 = (int)std::floor(y);
-    float fx = x - x0, fy = y - y0;
-    fx = fx * fx * (3 - 2 * fx), fy = fy * fy * (3 - 2 * fy);
-    float a = Lattice(x0, y0, period, seed), b = Lattice(x0 + 1, y0, period, seed);
-    float c = Lattice(x0, y0 + 1, period, seed), d = Lattice(x0 + 1, y0 + 1, period, seed);
-    return (a + (b - a) * fx) + ((c + (d - c) * fx) - (a + (b - a) * fx)) * fy;
-}
-
-// Signed distances (negative inside) of the four suits in a unit box centred on the origin, y up.
-float Circle(float x, float y, float cx, float cy, float r) { return std::hypot(x - cx, y - cy) - r; }
-
-float Heart(float x, float y) {
-    float lobes = std::min(Circle(x, y, -0.24f, 0.12f, 0.27f), Circle(x, y, 0.24f, 0.12f, 0.27f));
-    // The point: a wedge below the lobes.
-    return std::min(lobes, std::max(std::fabs(x) - (y + 0.52f) * 0.95f, y - 0.2f));
-}
-
-float Spade(float x, float y) {
-    float body = Heart(x, -y + 0.05f);
-    float stem = std::max(std::fabs(x) - 0.04f - (-0.15f - y) * 0.35f, std::max(y + 0.5f, -0.1f - y - 0.45f));
-    return std::min(body, std::max(stem, -(y + 0.5f)));
-}
-
-float Diamond(float x, float y) { return (std::fabs(x) / 0.36f + std::fabs(y) / 0.5f - 1.0f) * 0.3f; }
-
-float Club(float x, float y) {
-    float leaves = std::min(Circle(x, y, 0, 0.22f, 0.19f),
-                            std::min(Circle(x, y, -0.2f, -0.07f, 0.19f), Circle(x, y, 0.2f, -0.07f, 0.19f)));
-    float stem = std::max(std::fabs(x) - 0.04f - (-y) * 0.3f, std::max(y + 0.48f, -y - 0.48f));
-    return std::min(std::min(leaves, Circle(x, y, 0, 0.02f, 0.1f)), std::max(stem, y - 0.0f));
-}
-
-typedef float (*Suit)(float, float);
-
-// Paints a suit of the given size centred at (cx, cy), with a soft edge and a lighter top.
-void PaintSuit(Image* img, Suit suit, float cx, float cy, float size, const float* colour, float alpha) {
-    const int x0 = (int)(cx - size), x1 = (int)(cx + size), y0 = (int)(cy - size), y1 = (int)(cy + size);
-    for (int y = y0; y <= y1; y++) {
-        for (int x = x0; x <= x1; x++) {
-            const float u = (x + 0.5f - cx) / size, v = -(y + 0.5f - cy) / size;
-            const float d = suit(u, v) * size;
-            const float cover = 1.0f - Smooth(-0.8f, 0.8f, d);
-            const float light = 1.0f + 0.25f * v;
-            img->Over(x, y, colour[0] * light, colour[1] * light, colour[2] * light, cover * alpha);
-        }
-    }
-}
-
-// The maker's name, each letter's coverage from FreeType, with a soft shadow under it.
-bool PaintText(Image* img, const char* font_file, const char* text, int pixel_height, float cy,
-               const float* colour) {
-    FT_Library lib;
-    FT_Face face;
-    if (FT_Init_FreeType(&lib) || FT_New_Face(lib, font_file, 0, &face)) return false;
-    FT_Set_Pixel_Sizes(face, 0, (FT_UInt)pixel_height);
-    int width = 0;
-    for (const char* c = text; *c; c++) {
-        if (FT_Load_Char(face, (FT_ULong)(unsigned char)*c, FT_LOAD_RENDER)) continue;
-        width += (int)(face->glyph->advance.x >> 6) + pixel_height / 10;
-    }
-    for (int pass = 0; pass < 2; pass++) {
-        int pen = (img->w - width) / 2 + (pass == 0 ? 3 : 0);
-        const int base = (int)cy + (pass == 0 ? 3 : 0);
-        for (const char* c = text; *c; c++) {
-            if (FT_Load_Char(face, (FT_ULong)(unsigned char)*c, FT_LOAD_RENDER)) continue;
-            const FT_Bitmap& bm = face->glyph->bitmap;
-            for (unsigned y = 0; y < bm.rows; y++) {
-                for (unsigned x = 0; x < bm.width; x++) {
-                    const float a = bm.buffer[y * (unsigned)bm.pitch + x] / 255.0f;
-                    const int px = pen + face->glyph->bitmap_left + (int)x, py = base - face->glyph->bitmap_top + (int)y;
-                    if (pass == 0)
-                        img->Over(px, py, 0, 0, 0, a * 0.55f);
-                    else
-                        img->Over(px, py, colour[0], colour[1] * (0.85f + 0.15f * y / bm.rows), colour[2], a);
-                }
-            }
-            pen += (int)(face->glyph->advance.x >> 6) + pixel_height / 10;
-        }
-    }
-    FT_Done_Face(face);
-    FT_Done_FreeType(lib);
-    return true;
-}
 
 // The splash logo: a dark medallion with a gold ring, the four suits around a fan of cards, and the name.
 Image SplashLogo(const char* font) {
@@ -268,5 +141,5 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    return 0;
+    return TablePicturesWrite(dir, argv[2]) ? 0 : 1;
 }

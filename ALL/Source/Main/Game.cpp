@@ -1,16 +1,31 @@
-// Game.cpp: the game hub: its log name, the player holder and what the game does around a player's load and
-// unload, the network game's settings and the network-game flag.
+// Game.cpp: the game hub's children and accessors, what the game does around a player's load and unload, the
+// network game's settings and flag, and starting and leaving a game at the table.
 #include "Game.h"
 
 #include <cstring>
+#include <new>
 
 #include "Account.h"
+#include "Cameras.h"
+#include "Cards.h"
+#include "Davave.h"
+#include "DavaveCards.h"
 #include "EngDebug.h"
 #include "EngFile.h"
+#include "EngMain.h"
 #include "EngMemory.h"
+#include "EngScreens.h"
+#include "EngSound.h"
+#include "GameTime.h"
+#include "LoadCards.h"
 #include "MWin.h"
+#include "MWinScreens.h"
+#include "Misc.h"
 #include "PortMapping.h"
+#include "Program.h"
 #include "Resolution.h"
+#include "Scores.h"
+#include "Sound.h"
 #include "UserClass.h"
 #include "UserScreens.h"
 #include "UserInfoHooks.h"
@@ -19,13 +34,66 @@ namespace {
 
 const char kGameName[] = "Davave";
 
+// The program-wide switch (the display settings' sound flag joins it).
+char game_sound_on = 1;
+
+template <typename T>
+T* Made(T* object, const char* what) {
+    DebugAssertAlt(object != nullptr, "Game::Game(const char*, Program*)", "No memory (%s)", what);
+    return object;
+}
+
 }  // namespace
 
-Game::Game(const char* name)
-    : m_user(nullptr), m_mp_game(0), m_saves_display_settings(0), m_mwin(nullptr), m_screens(nullptr) {
+char GameIsSoundSwitchedOn() {
+    return game_sound_on && EngSoundIsOn();
+}
+
+void GameSwitchSoundOff() {
+    game_sound_on = 0;
+}
+
+Game::Game(const char* name, Program* program)
+    : m_program(program),
+      m_user(nullptr),
+      m_texture_quality(1),
+      m_menu_bg_ready(0),
+      m_deck_generation_pending(0),
+      m_last_movement(0),
+      m_mp_game(0),
+      m_saves_display_settings(0),
+      m_mwin(nullptr),
+      m_screens(nullptr),
+      m_mode(GAME_MODE_NOT_STARTED),
+      m_mouse{0, 0},
+      m_mouse_ratioed{0, 0},
+      m_graphics_made(0),
+      m_table_pending(0),
+      m_redraw_needed(1),
+      m_clean_frames(0),
+      m_last_draw_time(0),
+      m_use_test_seed(0),
+      m_test_seed(0) {
     EngSafeStrcpy(m_name, name ? name : "Game", sizeof(m_name));
+    memset(&m_pvars, 0, sizeof(m_pvars));
+    memset(&m_render_vars, 0, sizeof(m_render_vars));
+    for (TexCoords& tc : m_menu_button_tc) tc = {0.01f, 0.01f, 0.99f, 0.99f};
+    m_cameras = Made(new (std::nothrow) Cameras(this), "cameras");
     UserInfoInstallGameLink();
-    m_user = new UserClass(this, kGameName, 1, USER_STORAGE_ENCRYPTED_READ_PLAIN);
+    m_user = Made(new (std::nothrow) UserClass(this, kGameName, 1, USER_STORAGE_ENCRYPTED_READ_PLAIN), "user");
+    m_cards = Made(new (std::nothrow) Cards(this), "cards");
+    LoadCardsGameLink link;
+    memset(&link, 0, sizeof(link));
+    link.deck_options = &m_user->GetOptions()->decks;
+    link.card_loading_option = &m_user->GetOptions()->card_texture_quality;
+    link.texture_quality = &m_texture_quality;
+    link.decks_vars = &m_decks_vars;
+    m_load_cards = Made(new (std::nothrow) LoadCards(this, m_cards, &link), "load cards");
+    m_davave = Made(new (std::nothrow) Davave(this), "davave");
+    m_davave_cards = Made(new (std::nothrow) DavaveCards(this), "davave cards");
+    m_misc = Made(new (std::nothrow) GameMisc(this), "misc");
+    m_sounds = Made(new (std::nothrow) Sounds(this), "sounds");
+    m_time = Made(new (std::nothrow) GameTime(this), "time");
     memset(&m_mp_game_vars, 0, sizeof(m_mp_game_vars));
     RulesSetDefaultRules(&m_mp_game_vars.rules);
     PlayersSetDefaultNumComputerPlayersForMpGames(&m_mp_game_vars);
@@ -33,6 +101,25 @@ Game::Game(const char* name)
 
 Game::~Game() {
     delete m_user;
+    m_user = nullptr;
+    delete m_cards;
+    m_cards = nullptr;
+    delete m_load_cards;
+    m_load_cards = nullptr;
+    delete m_davave;
+    m_davave = nullptr;
+    delete m_davave_cards;
+    m_davave_cards = nullptr;
+    delete m_misc;
+    m_misc = nullptr;
+    if (m_sounds) m_sounds->Exit();
+    delete m_sounds;
+    m_sounds = nullptr;
+    delete m_cameras;
+    m_cameras = nullptr;
+    delete m_time;
+    m_time = nullptr;
+    m_own_font.Destroy();
 }
 
 UserInfo* Game::GetUserInfo() {
@@ -45,9 +132,38 @@ UserOptions* Game::GetUserOptions() {
     return m_user ? m_user->GetOptions() : nullptr;
 }
 
+Davave* Game::GetDavave() const {
+    DebugAssertAlt(m_davave != nullptr, __PRETTY_FUNCTION__, "No hearts.");
+    return m_davave;
+}
+
+ScoresClass* Game::GetScores() const {
+    return GetDavave()->GetScores();
+}
+
+EngFont* Game::GetFont() {
+    return m_program ? m_program->GetTableFont() : &m_own_font;
+}
+
+const char* Game::GetPlayerName() {
+    return m_user && m_user->IsLoaded() && GetUserInfo()->name[0] ? GetUserInfo()->name : "You";
+}
+
+EngUInt16 Game::GetPlayerId() {
+    return m_user && m_user->IsLoaded() ? (EngUInt16)GetUserInfo()->user_id : 0;
+}
+
+EngTexture* Game::GetAccountAvatar() {
+    Account* account = m_user ? m_user->GetAccount(1) : nullptr;
+    EngTexture* picture = account ? account->GetAvatarTexture() : nullptr;
+    return picture && picture->IsOk() ? picture : nullptr;
+}
+
 void Game::AfterUserLoaded(char, char flag) {
-    // The game's sounds, graphics and awards join here as they are built.
-    if (flag) return;
+    if (flag) {
+        if (m_sounds->AreSoundsLoaded()) m_sounds->Exit();
+        return;
+    }
     UserInfo* info = GetUserInfo();
     const float version = m_user->GetGameVersion(info);
     if (UserInfoRepairAfterLoad(info)) {
@@ -61,8 +177,22 @@ void Game::AfterUserLoaded(char, char flag) {
         }
         EngFree(photo, 0, "Game");
     }
+    if (m_sounds->AreSoundsLoaded()) m_sounds->Exit();
+    m_sounds->LoadAllSounds();
+    if (eng_main_device && !CreateUserGraphics()) {
+        EngMainShowErrorAndLogFilePopupOnExit();
+        EngMiscExitProgramNow(0);
+        return;
+    }
+    m_davave->InitCardGroups();
+    m_davave->UpdateTimeVars();
+    m_mode = GAME_MODE_MENUS;
+    m_misc->UpdateButtonPositions();
+    UpdateCardSoundsOnOrOff();
+    m_cards->AnimSetOverallSpeed(UserInfoGetDefaultAnimSpeed());
+    m_sounds->UpdateCardSoundsVolume();
     info->times_loaded++;
-    if (m_mwin) m_mwin->GotoScreen(USER_SCREEN_MAIN_MENU, nullptr);
+    GoToMenusOrTable();
 }
 
 char Game::SaveUser(char flag) {
@@ -88,6 +218,7 @@ void Game::UserIsBeingUnloaded() {
     const UserInfo* info = m_user->GetInfo();
     PortMappingThreadedFinalExit(info && info->options.mp_options.close_ports_on_exit ? 1 : 0);
     m_user->Unload();
+    m_mode = GAME_MODE_PLAYERS;
 }
 
 void Game::SetLastPlayerName(const char* name) {
@@ -97,6 +228,21 @@ void Game::SetLastPlayerName(const char* name) {
 
 const char* Game::GetLastPlayerName() const {
     return resolution.last_player;
+}
+
+char Game::HasMainMenu() const {
+    MWinScreens* screens = m_mwin ? m_mwin->GetScreensIfAny() : nullptr;
+    EngScreens* stack = screens ? screens->GetEngScreens() : nullptr;
+    return stack && stack->HasScreen(USER_SCREEN_MAIN_MENU) ? 1 : 0;
+}
+
+void Game::GoToMenusOrTable() {
+    if (HasMainMenu()) {
+        m_mwin->GotoScreen(USER_SCREEN_MAIN_MENU, nullptr);
+        return;
+    }
+    // Until the screen set has a main menu, a loaded player sits down at the table at once.
+    m_table_pending = 1;
 }
 
 void Game::SetGui(MWin* mwin, DavaveScreens* screens) {
@@ -110,4 +256,84 @@ void Game::SetSettingUpOrPlayingMultiplayerGameVar(char flag) {
         flag = 1;
     }
     m_mp_game = flag;
+}
+
+char Game::IsGameOver() const {
+    return GetDavave()->IsGameOver();
+}
+
+void Game::SetGameType(int type) {
+    GetDavave()->SetGameType(type);
+}
+
+int Game::GetGameType() const {
+    return GetDavave()->GetGameType();
+}
+
+void Game::UpdateAllCardGroupZRots() {
+    GetDavave()->UpdateAllCardGroupZRots();
+}
+
+void Game::MovementOccurred() {
+    m_last_movement = eng_main_current_time > 0 ? eng_main_current_time : 1e-6;
+    m_redraw_needed = 1;
+}
+
+void Game::CardsAnimMovementCB_Static(int, char, char, void* game) {
+    ((Game*)game)->MovementOccurred();
+}
+
+void Game::UpdateCardSoundsOnOrOff() {
+    if (GetUserOptions()->card_sounds) {
+        m_cards->SetAnimPlaySoundCallback(SoundPlay, m_sounds);
+    } else {
+        m_cards->SetAnimPlaySoundCallback(nullptr, nullptr);
+    }
+}
+
+// A new game against the computer, as the main menu starts it: the clock restarts and the table is shown.
+char Game::StartNewGameAgainstComputer() {
+    SetSettingUpOrPlayingMultiplayerGameVar(0);
+    if (!m_davave->SetupNewGame(1)) {
+        return 0;
+    }
+    m_time->ResetForNewGame();
+    m_mode = GAME_MODE_TABLE;
+    if (m_cameras) m_cameras->SetView(-1);
+    CameraChanged();
+    m_davave->UpdateCardGroups();
+    m_misc->TurnOnMenuButton(1);
+    MovementOccurred();
+    return 1;
+}
+
+void Game::ReturnToMainMenu() {
+    // The in-game menu's return: the clock text is brought up to date and the menus are shown.
+    if (m_mode == GAME_MODE_TABLE) {
+        m_time->UpdateTimeStr(1);
+    }
+    SetGameType(1);
+    m_mode = m_user && m_user->IsLoaded() ? GAME_MODE_MENUS : GAME_MODE_PLAYERS;
+    if (eng_main_device && m_cameras) {
+        m_cameras->SetView(10);
+        CameraChanged();
+    }
+    if (m_mode == GAME_MODE_MENUS && HasMainMenu()) m_mwin->StartScreensAtScreen(USER_SCREEN_MAIN_MENU, -1);
+}
+
+char Game::IsGuiReadyForPopup() const {
+    return m_mwin && m_mwin->IsOn() && !m_mwin->PopupIsOn() ? 1 : 0;
+}
+
+char Game::ShowPopupMessage(const char* title, const char* text) {
+    DebugInfoAlt(__PRETTY_FUNCTION__, "%s: %s", title ? title : "", text ? text : "");
+    return m_mwin ? m_mwin->PopupMessage(title, text) : 0;
+}
+
+char Game::ShowYesNoPopup(const char* title, const char* text, const char* yes, const char* no,
+                          void (*cb)(class MWin*, char, void*), void* context) {
+    DebugInfoAlt(__PRETTY_FUNCTION__, "%s: %s", title ? title : "", text ? text : "");
+    if (!m_mwin) return 0;
+    m_mwin->PopupChangeButtonTextsForNextPopup(yes, no);
+    return m_mwin->PopupYesNo(title, text, cb, context);
 }

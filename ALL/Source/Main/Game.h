@@ -1,19 +1,56 @@
-// Game.h: the game hub: its log name, the player holder with the loaded player's options, the network game's
-// settings and the network-game flag.
+// Game.h: the game hub: owns the player holder, the card engine, the table and the smaller game modules; routes each
+// frame, input event and device event by its mode; holds the table layout and the table's idle sleep.
 #pragma once
 
+#include "Decks.h"
+#include "EngFont.h"
+#include "EngPicture.h"
+#include "EngTexture.h"
+#include "EngTypes.h"
 #include "MpGameVars.h"
+#include "PlatformVars.h"
 #include "UserInfo.h"
 
 class DavaveScreens;
 class MWin;
 class UserClass;
+class Program;
+class Cards;
+class LoadCards;
+class Davave;
+class DavaveCards;
+class Cameras;
+class Sounds;
+class GameTime;
+class GameMisc;
+class ScoresClass;
+class EngTexture;
 
-// The hub owns everything the program does after start-up; the screens, the table and the network part join it
-// as they are built. Until the network pre-game screen exists it keeps that screen's network-game settings.
+// The hub owns everything the program does after start-up; the menus and the network part join it as they are
+// built. Until the network pre-game screen exists it keeps that screen's network-game settings.
+enum {
+    // What the program shows.
+    GAME_MODE_NOT_STARTED = 255,
+    GAME_MODE_PLAYERS = 1,
+    GAME_MODE_MENUS = 2,
+    GAME_MODE_TABLE = 3,
+    GAME_MODE_DECKS = 4,
+    GAME_MODE_DESIGNER = 5,
+    // The network game's kinds; none without network play.
+    GAME_NETWORK_NONE = 0,
+    GAME_NETWORK_COMPETITIVE = 2,
+    GAME_NETWORK_CASUAL = 3,
+    GAME_NETWORK_PRIVATE = 10
+};
+
+// The program-wide sound switch: off for good once the sound system failed to start.
+char GameIsSoundSwitchedOn();
+void GameSwitchSoundOff();
+
 class Game {
 public:
-    explicit Game(const char* name = nullptr);
+    // program may be null for a hub without a window (tests, the headless table).
+    explicit Game(const char* name = nullptr, Program* program = nullptr);
     ~Game();
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
@@ -24,9 +61,16 @@ public:
     UserInfo* GetUserInfo();
     UserOptions* GetUserOptions();
     MpGameVars* GetMpGameVars() { return &m_mp_game_vars; }
+    DeckOptionsNew* GetDeckOptions() { return &GetUserOptions()->decks; }
+    EngInt32* GetGameSecondsInProfile() { return &GetUserInfo()->game_seconds; }
+    // The loaded player's name and number for the local seat ("You" and 0 without a player).
+    const char* GetPlayerName();
+    EngUInt16 GetPlayerId();
+    // The account's picture when it has one, else null (borrowed).
+    EngTexture* GetAccountAvatar();
 
     // After a player was created or loaded: with the flag set only stops the game's sounds; otherwise repairs the
-    // record, refreshes an older record's photo and counts the load.
+    // record, loads the sounds and graphics, and goes to the menus.
     void AfterUserLoaded(char created, char flag);
     // Saves the loaded player; with the flag set, notes when there is none.
     char SaveUser(char flag);
@@ -46,13 +90,153 @@ public:
     // 1 while a network game is set up or played; a value above 1 is logged and stored as 1.
     void SetSettingUpOrPlayingMultiplayerGameVar(char flag);
     char IsSettingUpOrPlayingMultiplayerGame() const { return m_mp_game; }
+    // The network game's kind (GAME_NETWORK_*): none without network play.
+    int GetNetworkGameKind() const { return GAME_NETWORK_NONE; }
+
+    // Children.
+    Cards* GetCards() const { return m_cards; }
+    LoadCards* GetLoadCards() const { return m_load_cards; }
+    Davave* GetDavave() const;
+    DavaveCards* GetDavaveCards() const { return m_davave_cards; }
+    Cameras* GetCameras() const { return m_cameras; }
+    Sounds* GetSounds() const { return m_sounds; }
+    GameTime* GetGameTime() const { return m_time; }
+    GameMisc* GetGameMisc() const { return m_misc; }
+    ScoresClass* GetScores() const;
+    EngFont* GetFont();
+    EngTexture* GetScoresBgTexture() { return &m_scores_bg_tex; }
+    EngTexture* GetMiscTexture() { return &m_misc_tex; }
+
+    // Life cycle, called by the program (GameGraphics.cpp).
+    void InitVars();
+    char PreCreateWindow() { return 1; }
+    char Pre3dInit() { return 1; }
+    char CreateGraphics();
+    char Post3dInit();
+    void DeleteGraphics();
+    void Pre3dExit();
+    void Post3dExit();
+    void PostResolutionChangeCB();
+    void WindowResizedCB() { PostResolutionChangeCB(); }
+    void WindowWasMinimized(char) {}
+    void ComputerSleepingCB(char sleeping);
+    void GameSuspended(char suspending);
+    void SaveAllPreSwitchingOrExitingAppCB();
+
+    // Each frame and event (GameFrame.cpp).
+    char Tick();
+    // 0 when the picture has not changed and nothing was drawn (the program then keeps the last frame).
+    char Render();
+    // Something the next frame shows has changed: the still table draws again.
+    void RedrawNeeded() { m_redraw_needed = 1; }
+    char InputCB(EngDesktopInputType type, EngInputParm1 parm1, EngInputParm2 parm2);
+    char MoveMouse(int x, int y);
+    char MouseButtonPressed(int button, char pressed);
+    char KeyDown(int key);
+    char KeyUp(int) { return 0; }
+    char KeyDownUChar(int) { return 0; }
+    void MovementOccurred();
+    void SleepIfNoMovement();
+    double GetLastMovementTime() const { return m_last_movement; }
+    int GetMode() const { return m_mode; }
+    void SetMode(int mode) {
+        m_mode = (EngUInt8)mode;
+        m_redraw_needed = 1;
+    }
+    const Vector2d* GetMouseRatioed() const { return &m_mouse_ratioed; }
+
+    // The table and the menus.
+    char StartNewGameAgainstComputer();
+    void ReturnToMainMenu();
+    char IsGameOver() const;
+    void SetGameType(int type);
+    int GetGameType() const;
+    char IsMultiplayerGame() const { return GetGameType() == 2; }
+    // Popups over the table through the GUI; without it they are logged and not shown (0).
+    char IsGuiReadyForPopup() const;
+    char ShowPopupMessage(const char* title, const char* text);
+    char ShowYesNoPopup(const char* title, const char* text, const char* yes, const char* no,
+                        void (*cb)(class MWin*, char, void*), void* context);
+
+    // Layout, lights, camera and drawing services (GameGraphics.cpp, GameLayout.cpp).
+    const PlatformVars* GetPlatformVars() const { return &m_pvars; }
+    const PlatformRenderVars* GetRenderVars() const { return &m_render_vars; }
+    void UpdatePlatformVars();
+    char LoadPlatformVarsFromFile();
+    void PlatformVarsFinalAdjustments();
+    void UpdateRenderVars();
+    void UpdateLights();
+    void CameraChanged();
+    void UpdateCamera();
+    void SetClearColour(char force);
+    void UpdatePerspectiveNearAndFarPlanes();
+    void UpdateCardSoundsOnOrOff();
+    void DrawMenuButton(const Dimension* area, float alpha, char highlighted);
+    float MeasureStatusText(const char* text);
+    void UpdateAllCardGroupZRots();
+
+    // Test seam: with it set, every new game deals from seed plus the number of deals so far.
+    void SetDealSeedForTest(char use, EngUInt32 seed) {
+        m_use_test_seed = use;
+        m_test_seed = seed;
+    }
+    char GetDealSeedForTest(EngUInt32* seed) const {
+        if (seed) *seed = m_test_seed;
+        return m_use_test_seed;
+    }
 
 private:
+    static void CardsAnimMovementCB_Static(int slot, char started, char ended, void* game);
+    char TickScreensOff();
+    void RenderGame();
+    void RenderMenuBg();
+    char CreateUserGraphics();
+    int CreateUserGraphicsPart(int part);
+    void AfterCreateGraphics();
+    char StartWithoutScreens();
+    // Where a loaded player goes: the main menu when the screen set has one, else a game at the table.
+    void GoToMenusOrTable();
+    char HasMainMenu() const;
+
     char m_name[16];
+    Program* m_program;
     UserClass* m_user;
+    Cameras* m_cameras;
+    Cards* m_cards;
+    LoadCards* m_load_cards;
+    Davave* m_davave;
+    DavaveCards* m_davave_cards;
+    GameMisc* m_misc;
+    Sounds* m_sounds;
+    GameTime* m_time;
+    DecksVars m_decks_vars;
+    EngUInt8 m_texture_quality;
+    EngPicture m_menu_bg;
+    char m_menu_bg_ready;
+    char m_deck_generation_pending;
+    double m_last_movement;
     MpGameVars m_mp_game_vars;
     char m_mp_game;
     char m_saves_display_settings;
     MWin* m_mwin;
     DavaveScreens* m_screens;
+    EngUInt8 m_mode;
+    EngTexture m_menu_buttons_tex;
+    TexCoords m_menu_button_tc[2];
+    EngTexture m_scores_bg_tex;
+    EngTexture m_misc_tex;
+    IVector2d m_mouse;
+    Vector2d m_mouse_ratioed;
+    PlatformVars m_pvars;
+    PlatformRenderVars m_render_vars;
+    char m_graphics_made;
+    // A player was loaded while there is no main menu: the table opens at the next tick, outside the screen's
+    // own input handling.
+    char m_table_pending;
+    char m_redraw_needed;
+    int m_clean_frames;
+    double m_last_draw_time;
+    char m_use_test_seed;
+    EngUInt32 m_test_seed;
+    EngFont m_own_font;
 };

@@ -7,6 +7,9 @@
 
 char MainCreateAndInitMainProgram(void* context, int argc, char** argv, int* exit_status);
 const char* MainGetGameName();
+// The settings that must exist before anything else: the data folder with the log, the settings file and the key of
+// the encrypted player files; once per process.
+void MainSetupMainSettings();
 EngCreateWindowParms* MainGetCreateWindowParms();
 void MainExitAndDeleteMainProgram(char unused);
 // The data folder with the log, the settings file, the file key and the display settings; once per process.

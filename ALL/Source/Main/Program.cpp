@@ -1,29 +1,34 @@
-// Program.cpp: the game's program callbacks.
+// Program.cpp: the game's program callbacks: the start-up steps around the one Game, its GUI and screen set, the
+// fonts, and every frame, input and device event passed on to the screens or the table.
 #include "Program.h"
 
 #include <new>
 
 #include "Countries.h"
+#include "CurlInterface.h"
 #include "DavaveMWinMain.h"
 #include "DavaveScreens.h"
-#include "Game.h"
-#include "MWin.h"
-#include "Splash.h"
-#include "UserClass.h"
-#include "UserScreens.h"
-#include "Various.h"
-#include "CurlInterface.h"
 #include "DesktopCommon.h"
 #include "EngDebug.h"
 #include "EngLanguages.h"
 #include "EngMain.h"
+#include "EngWindow.h"
+#include "Game.h"
+#include "MWin.h"
 #include "MainHooks.h"
 #include "ProgramModules.h"
 #include "Resolution.h"
+#include "Sound.h"
+#include "Splash.h"
+#include "UserClass.h"
+#include "UserScreens.h"
+#include "Various.h"
 
 namespace {
 
+// The GUI's font "Main" and the table's text, from one file.
 const char kGuiFont[] = "VeraBd.ttf";
+const int kTableFontSize = 32;
 
 }  // namespace
 
@@ -33,6 +38,8 @@ Program::~Program() {
     delete m_screens;
     delete m_mwin;
     delete m_game;
+    m_font.Destroy();
+    m_table_font.Destroy();
 }
 
 char Program::InitCB(int, char**) {
@@ -47,15 +54,16 @@ char Program::InitCB(int, char**) {
     return SetupGame();
 }
 
-// Before any graphics exist: the skin, the font "Main" (created with the device) and the metrics; then the
-// screens, which start once the window stands.
+// Before any graphics exist: the game hub, the skin, the font "Main" (created with the device) and the metrics;
+// then the screens, which start once the window stands.
 char Program::SetupGame() {
-    m_game = new (std::nothrow) Game("Davave");
+    m_game = new (std::nothrow) Game("Davave", this);
     m_mwin = m_game ? new (std::nothrow) MWin(m_game) : nullptr;
     if (!m_mwin) {
         DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_OMEM);
         return 0;
     }
+    m_game->InitVars();
     m_game->SetSavesDisplaySettings(1);
     DavaveMWinSetupTexturesAndTexButs(m_mwin);
     m_mwin->GetFonts()->AddUserFontPointer("Main", &m_font);
@@ -71,10 +79,14 @@ char Program::SetupGame() {
     return m_mwin->Startup();
 }
 
-char Program::CreateFont() {
-    if (m_font.IsCreated()) return 1;
-    if (!DavaveMWinCreateFontApart(0, kGuiFont, &m_font)) {
+char Program::CreateFonts() {
+    if (!m_font.IsCreated() && !DavaveMWinCreateFontApart(0, kGuiFont, &m_font)) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "Program::CreateFontApart() failed");
+        return 0;
+    }
+    if (!m_table_font.IsCreated() && !m_table_font.CreateFromFontFile(kGuiFont, 0, 0, kTableFontSize, 32, 255, nullptr,
+                                                                      0, 1, 1, 0, 0, 0, 0, 0, 0, 0)) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "Could not create the table's font");
         return 0;
     }
     return 1;
@@ -101,22 +113,23 @@ char Program::SetupResolution() {
 }
 
 char Program::PreCreateWindowCB(EngCreateWindowParms*) {
-    return 1;
+    return m_game ? m_game->PreCreateWindow() : 1;
 }
 
 char Program::PreDeviceInitCB() {
-    return 1;
+    SoundInit();
+    return m_game ? m_game->Pre3dInit() : 1;
 }
 
 char Program::PostDeviceInitCB() {
-    // The window and the drawing device stand; the main loop follows.
     CommonAddResolutionToLogfile(-1);
+    DebugInfo("Main window and graphics device are ready.");
+    if (m_game && !m_game->Post3dInit()) return 0;
     // The game starts on the player screens.
     if (m_screens && !m_screens_started) {
         m_screens_started = 1;
         m_screens->StartScreen(USER_SCREEN_START, -1);
     }
-    DebugInfo("Main window and graphics device are ready.");
     return 1;
 }
 
@@ -124,57 +137,93 @@ char Program::CreateGraphicsObjectsCB() {
     // A missing flag atlas or corner mark is logged; the game goes on without them.
     CountryCreateGraphics();
     CommonCreateMacWindowCornerTex();
-    CreateFont();
+    if (!CreateFonts()) return 0;
     if (m_mwin) m_mwin->CreateGraphicsObjects();
     if (m_screens_started) {
         UsersControlCreateGraphics();
-        if (m_mwin) m_mwin->ReloadCurrentScreen();
+        if (m_mwin && m_mwin->AreScreensOn()) m_mwin->ReloadCurrentScreen();
     }
-    return 1;
+    return m_game ? m_game->CreateGraphics() : 1;
 }
 
 void Program::DestroyGraphicsObjectsCB() {
+    if (m_game) m_game->DeleteGraphics();
     UsersControlDestroyGraphics();
     if (m_mwin) m_mwin->DestroyGraphicsObjects();
     m_font.Destroy();
+    m_table_font.Destroy();
     CommonDestroyMacWindowCornerTex();
     CountryDestroyGraphics();
+}
+
+char Program::TableShown() const {
+    if (!m_game) return 0;
+    const int mode = m_game->GetMode();
+    return mode == GAME_MODE_TABLE || mode == GAME_MODE_DECKS;
 }
 
 char Program::TickCB() {
     if (!eng_main_device) return 0;
     if (m_mwin) m_mwin->Tick2();
-    if (m_screens) m_screens->Tick();
+    if (m_screens && m_screens->AreScreensOn()) m_screens->Tick();
+    if (eng_main_window && m_game) m_game->Tick();
     return 1;
 }
 
 void Program::RenderCB() {
-    EngProgram::RenderCB();
-    if (m_mwin && m_screens) {
+    if (TableShown()) {
+        // A popup over the table is drawn every frame; otherwise a still table keeps its last frame.
+        const char popup = m_mwin && m_mwin->PopupIsOn();
+        if (popup) m_game->RedrawNeeded();
+        if (!m_game->Render()) {
+            SkipThisFramesSwap();
+            return;
+        }
+        if (popup) m_mwin->RenderPopups();
+    } else if (m_mwin && m_screens && m_screens->AreScreensOn()) {
+        EngProgram::RenderCB();
         m_screens->Render(MWIN_RENDER_BEFORE_GUI);
         m_mwin->RenderMain();
         m_screens->Render(MWIN_RENDER_BEFORE_POPUP);
         m_mwin->RenderPopups();
         m_screens->Render(MWIN_RENDER_AFTER_ALL);
+    } else if (m_game) {
+        m_game->Render();
+        if (m_mwin) m_mwin->RenderPopups();
+    } else {
+        EngProgram::RenderCB();
     }
     CommonRenderMacWindowCorner();
 }
 
 char Program::InputCB(EngDesktopInputType type, EngInputParm1 parm1, EngInputParm2 parm2) {
-    return m_mwin ? m_mwin->ProcessInput(type, parm1, parm2) : 0;
+    // A popup takes every input; the screens take it while they are shown, the table and the menus' stand-in
+    // otherwise.
+    if (m_mwin && (m_mwin->PopupIsOn() || (!TableShown() && m_mwin->AreScreensOn()))) {
+        return m_mwin->ProcessInput(type, parm1, parm2);
+    }
+    return m_game ? m_game->InputCB(type, parm1, parm2) : 0;
 }
 
 void Program::OrientationChangedCB(EngOrientation) {}
 
-void Program::ComputerSleepingCB(char) {}
+void Program::ComputerSleepingCB(char sleeping) {
+    if (m_game) m_game->ComputerSleepingCB(sleeping);
+}
 
 void Program::WindowActivatedCB(char) {}
 
-void Program::WindowWasMinimized(char) {}
+void Program::WindowWasMinimized(char minimised) {
+    if (m_game) m_game->WindowWasMinimized(minimised);
+}
 
-void Program::WindowResizedCB() {}
+void Program::WindowResizedCB() {
+    if (m_game) m_game->WindowResizedCB();
+}
 
-void Program::PreDeviceExitCB() {}
+void Program::PreDeviceExitCB() {
+    if (m_game) m_game->Pre3dExit();
+}
 
 void Program::ExitCB() {
     // A loaded player is saved as the game ends, which also names it the last player again.
@@ -182,6 +231,15 @@ void Program::ExitCB() {
     VariousSetPopupOkCancel(nullptr);
     if (m_screens) m_screens->End(0);
     SplashExit();
+    // The game's sounds go before the sound system.
+    if (m_game) m_game->Post3dExit();
+    delete m_screens;
+    m_screens = nullptr;
+    delete m_mwin;
+    m_mwin = nullptr;
+    delete m_game;
+    m_game = nullptr;
     CurlInterface_ExitCurl();
+    SoundExit();
     EngLanguagesExit();
 }

@@ -1,4 +1,5 @@
-// Program.h: the game's program object, derived from the engine's application base class.
+// Program.h: the game's program object, derived from the engine's application base class: it owns the fonts,
+// the one Game, its GUI and screen set, and forwards every callback to them.
 #pragma once
 
 #include "EngFont.h"
@@ -32,16 +33,21 @@ public:
 
     Game* GetGame() const { return m_game; }
     MWin* GetMWin() const { return m_mwin; }
+    // The table's text: names, status line, scores and buttons.
+    EngFont* GetTableFont() { return &m_table_font; }
 
 private:
     char SetupResolution();
     // The game, its GUI with the skin, font and metrics, and its screen set.
     char SetupGame();
-    char CreateFont();
+    char CreateFonts();
+    // The GUI's input and drawing while the table is shown: its popups only.
+    char TableShown() const;
 
     Game* m_game;
     MWin* m_mwin;
     DavaveScreens* m_screens;
     EngFont m_font;
+    EngFont m_table_font;
     char m_screens_started;
 };

@@ -38,6 +38,7 @@ EngProgram::EngProgram()
       m_render_idle_sleep_us(3000),
       m_tick_when_not_rendering(1),
       m_render_needed(1),
+      m_skip_swap(0),
       m_not_rendering_cb(nullptr),
       m_loop_type(ENG_LOOP_CONSTANT_FRAME_RATE),
       m_sleep_history{0, 0, 0},

@@ -108,6 +108,10 @@ public:
     void RenderNeeded();
     void RenderWhenNeededLoopSetupCallbackToCallWhenNotRendering(void (*cb)()) { m_not_rendering_cb = cb; }
 
+    // Called from RenderCB when it drew nothing because the picture has not changed: this frame's buffer swap is
+    // left out, so the window keeps showing the last frame.
+    void SkipThisFramesSwap() { m_skip_swap = 1; }
+
     // Sleep steps taken by the last pass of the constant-frame-rate loop.
     int GetLastSleepSteps() const { return m_last_sleep_steps; }
 
@@ -143,6 +147,7 @@ private:
     int m_render_idle_sleep_us;
     char m_tick_when_not_rendering;
     char m_render_needed;
+    char m_skip_swap;
     void (*m_not_rendering_cb)();
     int m_loop_type;
 

@@ -104,11 +104,13 @@ void EngProgram::DoRender2() {
     if (DoMinimizedSleep(0, 1)) {
         return;
     }
+    m_skip_swap = 0;
     RenderCB();
     const EngWindowLink* link = EngProgramGetWindowLink();
-    if (link && link->swap_buffers && eng_main_device) {
+    if (link && link->swap_buffers && eng_main_device && !m_skip_swap) {
         link->swap_buffers(eng_main_device);
     }
+    m_skip_swap = 0;
     FullLoopCalcFrameRate();
 }
 

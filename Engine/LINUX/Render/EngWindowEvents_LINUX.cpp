@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "EngDebug.h"
+#include "EngDevice.h"
 #include "EngMain.h"
 #include "EngProgram.h"
 #include "EngWindow.h"
@@ -251,6 +252,11 @@ char EngWindow::EventsHandler_LINUX(const void* opaque) {
                     break;
                 case SDL_WINDOWEVENT_MOVED:
                     UpdateWindowCorner_LINUX();
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    // A program that keeps a still picture does not draw it again: the window shows the last
+                    // frame once more.
+                    if (eng_main_device) eng_main_device->SwapBuffers();
                     break;
                 case SDL_WINDOWEVENT_CLOSE:
                     QuitMainLoop_LINUX();

@@ -1,0 +1,268 @@
+// DavaveRender.cpp: the table controller's drawing: the cards in an order that overlaps them correctly, the seats'
+// name plates with their pictures, the status line, and the pictures of the seats.
+#include "Cards.h"
+#include "Davave.h"
+#include "Effects2.h"
+#include "EngDebug.h"
+#include "EngDevice.h"
+#include "EngFont.h"
+#include "EngMain.h"
+#include "EngMath.h"
+#include "Game.h"
+#include "PlatformVars.h"
+#include "PlayersTexture.h"
+
+char Davave::CreateGraphics() {
+    const char status = m_status_tex.LoadFromTgaFile("Status.tga", 1, 2, 0);
+    if (!status) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "Could not load the status texture.");
+    }
+    const char effects = m_effects->CreateGraphics();
+    if (!effects) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "Could not load the effects' textures.");
+    }
+    LoadPlayerTextures(0);
+    return status && effects;
+}
+
+void Davave::DestroyGraphics() {
+    m_status_tex.Destroy();
+    m_effects->DestroyGraphics();
+    DestroyPlayerTextures();
+}
+
+void Davave::DestroyPlayerTextures() {
+    for (int seat = 0; seat < DAVAVE_MAX_SEATS; seat++) {
+        if (m_picture_owned[seat] && m_pictures[seat]) {
+            m_pictures[seat]->Destroy();
+            delete m_pictures[seat];
+        }
+        m_pictures[seat] = nullptr;
+        m_picture_owned[seat] = 0;
+        m_picture_person[seat] = -1;
+    }
+}
+
+char Davave::LoadPlayerTextures(char keep) {
+    if (!keep) {
+        DestroyPlayerTextures();
+    }
+    if (!AreVarsSetup()) {
+        return 1;
+    }
+    char result = 1;
+    const int option = m_game->GetUserOptions()->player_pictures;
+    for (int seat = 0; seat < m_vars->num_players; seat++) {
+        const char wanted = option == 1 || (option == 2 && seat != m_local_player);
+        EngTexture* picture = nullptr;
+        char owned = 0;
+        int person = -1;
+        if (wanted && keep && m_pictures[seat] && m_pictures[seat]->IsOk()) {
+            continue;
+        }
+        if (wanted && seat == m_local_player) {
+            // The person's own picture belongs to the account.
+            picture = m_game->GetAccountAvatar();
+        } else if (wanted && m_vars->players[seat].type == GS_PLAYER_COMPUTER) {
+            person = GetCompPersonForPlayer(seat, nullptr);
+            if (person > 16) {
+                DebugGameError(m_game->GetName(), __PRETTY_FUNCTION__, "Bad comp player person %d for player %d.",
+                               person, seat);
+                result = 0;
+            } else if (person >= 0 && m_picture_person[seat] == person && m_pictures[seat] &&
+                       m_pictures[seat]->IsOk()) {
+                continue;
+            } else if (person >= 0) {
+                EngTexture* texture = new EngTexture();
+                if (PlayersLoadAiTexture(person, texture)) {
+                    picture = texture;
+                    owned = 1;
+                } else {
+                    delete texture;
+                    result = 0;
+                }
+            }
+        }
+        if (m_picture_owned[seat] && m_pictures[seat] && m_pictures[seat] != picture) {
+            m_pictures[seat]->Destroy();
+            delete m_pictures[seat];
+        }
+        m_pictures[seat] = picture && picture->IsOk() ? picture : nullptr;
+        m_picture_owned[seat] = m_pictures[seat] ? owned : 0;
+        m_picture_person[seat] = m_pictures[seat] ? person : -1;
+    }
+    m_game->UpdateRenderVars();
+    UpdateCardGroups();
+    return result;
+}
+
+void Davave::RenderHandPart(int seat, char second_part) {
+    CardGroup* hand = &m_groups.players[seat].hand;
+    const int n = hand->GetNumCards();
+    const int split = m_state.seats[seat].draw_split;
+    const char split_inside = split >= 0 && split < n;
+    if (!second_part) {
+        if (split_inside) {
+            if (split > 0) m_cards->RenderCardGroupSubset(hand, 0, split - 1);
+        } else {
+            m_cards->RenderCardGroup(hand);
+        }
+    } else if (split_inside) {
+        m_cards->RenderCardGroupSubset(hand, split, n - 1);
+    }
+}
+
+void Davave::RenderCards() {
+    if (!AreVarsSetup() || !eng_main_device) {
+        return;
+    }
+    EngDevice* device = eng_main_device;
+    const char depth = device->IsDepthBufferOn();
+    device->TurnOffDepthBuffer();
+    const int n = m_vars->num_players;
+    const int local = m_local_player;
+    for (int seat = 0; seat < n; seat++) {
+        if (seat != local) m_cards->RenderCardGroup(&m_groups.players[seat].win);
+    }
+    for (int seat = 0; seat < n; seat++) {
+        if (seat != local) m_cards->RenderCardGroup(&m_groups.players[seat].score);
+    }
+    for (int seat = 0; seat < n; seat++) {
+        if (seat != local) RenderHandPart(seat, 0);
+    }
+    for (int seat = 0; seat < n; seat++) {
+        if (seat != local) m_cards->RenderCardGroup(&m_groups.players[seat].pass);
+    }
+    const PlayingState* play = &m_state.playing;
+    const int trick_players = play->num_players > 0 ? play->num_players : n;
+    const int leader = play->leader >= 0 && play->leader < n ? play->leader : 0;
+    for (int i = 0; i < trick_players; i++) {
+        m_cards->RenderCardGroup(&m_groups.players[(leader + i) % n].play);
+    }
+    m_cards->RenderCardGroup(&m_groups.deck);
+    m_cards->RenderCardGroup(&m_groups.players[local].pass);
+    m_cards->RenderCardGroup(&m_groups.players[local].prec);
+    if (m_all_hands_face_up) {
+        m_cards->AnimRender();
+    }
+    m_cards->RenderCardGroup(&m_groups.players[local].win);
+    m_cards->RenderCardGroup(&m_groups.players[local].score);
+    RenderHandPart(local, 0);
+    const char dealing = m_state.client_state == TABLE_CLIENT_DEALING;
+    if (!m_all_hands_face_up && !dealing) {
+        m_cards->AnimRender();
+    }
+    for (int seat = n - 1; seat >= 0; seat--) {
+        RenderHandPart(seat, 1);
+    }
+    if (dealing && !m_all_hands_face_up) {
+        m_cards->AnimRender();
+    }
+    device->SetTransformMatrixIdentity();
+    if (depth) {
+        device->TurnOnDepthBuffer();
+    }
+}
+
+void Davave::DrawStatusBox(float x, float y, float width, float height, float r, float g, float b, float a,
+                           char blending) {
+    EngDevice* device = eng_main_device;
+    if (!device || !m_status_tex.IsOk()) {
+        return;
+    }
+    if (blending) device->EnableBlendingType(0);
+    m_status_tex.PositionRatioed(x, y, width, height);
+    m_status_tex.DrawWithColour(r, g, b, a);
+    if (blending) device->DisableBlending();
+}
+
+void Davave::RenderPlayerPicture(int seat) {
+    EngTexture* picture = m_pictures[seat];
+    if (!picture || !picture->IsOk()) {
+        return;
+    }
+    const int state = m_state.seats[seat].highlight;
+    const float alpha = state == DAVAVE_SEAT_TURN ? 1.0f : state == DAVAVE_SEAT_ACTIVE ? 0.9f : 0.8f;
+    const PlatformRenderVars* rv = m_game->GetRenderVars();
+    const Dimension* d = seat == m_local_player ? &rv->own_picture : &rv->other_picture;
+    picture->PositionPure(d);
+    picture->DrawWithColourPure(1, 1, 1, alpha);
+}
+
+void Davave::Render() {
+    EngDevice* device = eng_main_device;
+    EngFont* font = m_game->GetFont();
+    if (!AreVarsSetup() || !device || !font || !font->IsCreated()) {
+        return;
+    }
+    const PlatformVars* pv = m_game->GetPlatformVars();
+    const int n = m_vars->num_players;
+    device->TurnOffLighting();
+    device->EnableBlendingType(0);
+    for (int seat = 0; seat < n; seat++) {
+        const Vector3d* at = &m_picture_pos[seat];
+        device->SetTransformMatrixPosRot(at->x, at->y, at->z + 0.01f, 0, 0, m_picture_rot[seat]);
+        const char has_picture = m_pictures[seat] && m_pictures[seat]->IsOk();
+        const char lit = m_state.seats[seat].highlight != DAVAVE_SEAT_INACTIVE;
+        const float brightness = lit ? 1.0f : (has_picture ? 0.8f : 0.6f);
+        const float alpha = lit ? 1.0f : 0.85f;
+        if (m_status_tex.IsOk()) {
+            m_status_tex.PositionPure(&pv->players_name_status_bg_dim);
+            m_status_tex.DrawWithColourPure(brightness, brightness, brightness, alpha);
+        }
+        if (has_picture) {
+            RenderPlayerPicture(seat);
+        }
+    }
+    device->DisableBlending();
+    font->SetScale(pv->players_name_text_scale_pure.x, pv->players_name_text_scale_pure.y);
+    EngFontPrepareForDrawingPure2();
+    for (int seat = 0; seat < n; seat++) {
+        const Vector3d* at = &m_picture_pos[seat];
+        device->SetTransformMatrixPosRot(at->x, at->y, at->z + 0.02f, 0, 0, m_picture_rot[seat]);
+        const char has_picture = m_pictures[seat] && m_pictures[seat]->IsOk();
+        const float y = (has_picture && seat != m_local_player) ? pv->players_name_text_height_adjust[1]
+                                                                : pv->players_name_text_height_adjust[0];
+        switch (m_state.seats[seat].highlight) {
+            case DAVAVE_SEAT_TURN:
+                font->SetColour(0.8f, 1.0f, 0.9f, 1.0f);
+                break;
+            case DAVAVE_SEAT_ACTIVE:
+                font->SetColour(1, 1, 1, 0.85f);
+                break;
+            default:
+                font->SetColour(0.6f, 0.6f, 0.6f, 0.7f);
+                break;
+        }
+        font->DrawStringAlign(0, y, 1, 1, m_vars->players[seat].name, 0);
+    }
+    EngFontRestoreAfterDrawing();
+    font->SetScale(1, 1);
+    device->SetTransformMatrixIdentity();
+    m_effects->Render();
+    device->TurnOnLighting();
+}
+
+void Davave::RenderStatusText() {
+    EngDevice* device = eng_main_device;
+    EngFont* font = m_game->GetFont();
+    if (!device || !font || !font->IsCreated() || !m_state.status[0]) {
+        return;
+    }
+    const PlatformVars* pv = m_game->GetPlatformVars();
+    const PlatformRenderVars* rv = m_game->GetRenderVars();
+    device->TurnOffLighting();
+    const char entered = device->PrepareFor2DIfNeeded(1);
+    const float* v = m_state.game_over ? pv->status_bg_box_values_2 : pv->status_bg_box_values_1;
+    const float w = m_status_width;
+    DrawStatusBox(320 - w * v[0] / 2, v[1], w * v[2], v[3], 1, 1, 1, 1, 1);
+    const Vector2d* scale = m_state.game_over ? &rv->status_text_scale_game_over : &rv->status_text_scale;
+    font->SetScale(scale->x, scale->y);
+    font->SetColour(0, 0, 0, 0.85f);
+    font->DrawStringAlign(321, v[4] + 1.5f, 1, 1, m_state.status, 1);
+    font->SetColour(0.8831f, 0.564f, 0.212f, 0.85f);
+    font->DrawStringAlign(320, v[4], 1, 1, m_state.status, 1);
+    font->SetScale(1, 1);
+    if (entered) device->RestoreAfter2D();
+    device->TurnOnLighting();
+}

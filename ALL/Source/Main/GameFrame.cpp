@@ -1,0 +1,203 @@
+// GameFrame.cpp: the hub's frame: the tick and the drawing by mode, the table's idle sleep, and the input events
+// routed to the table and its corner buttons.
+#include <cstring>
+
+#include "Cards.h"
+#include "Davave.h"
+#include "EngDebug.h"
+#include "EngDevice.h"
+#include "EngMain.h"
+#include "EngWindowGlobals.h"
+#include "Game.h"
+#include "GameTime.h"
+#include "MWin.h"
+#include "Misc.h"
+#include "Scores.h"
+#include "UserClass.h"
+
+namespace {
+
+// The table sleeps this long every tick once nothing has moved for the idle time.
+const double kIdleAfter = 1.5;
+const double kIdleSleep = 0.02;
+// A still table keeps showing its last frame: it draws again when something changes, and at least this often.
+const double kStillRedraw = 10.0;
+// Frames drawn unchanged before drawing stops: every buffer of the swap chain then holds the same picture.
+const int kCleanFramesBeforeStill = 3;
+
+enum { KEY_ESCAPE = 27 };
+
+char Inside(const Dimension* d, float x, float y) {
+    return x >= d->x && x < d->x + d->width && y >= d->y && y < d->y + d->height;
+}
+
+}  // namespace
+
+char Game::Tick() {
+    if (m_table_pending) {
+        // The player screens are left for the table outside their own input handling.
+        m_table_pending = 0;
+        if (m_mwin) m_mwin->EndScreens(0);
+        if (!StartNewGameAgainstComputer()) DebugErrorAlt(__PRETTY_FUNCTION__, "Could not start a game.");
+        return 1;
+    }
+    if (m_mode == GAME_MODE_PLAYERS || m_mode == GAME_MODE_NOT_STARTED) {
+        return 1;
+    }
+    if (m_mode == GAME_MODE_TABLE || m_mode == GAME_MODE_DECKS) {
+        return TickScreensOff();
+    }
+    if (m_menu_bg_ready) {
+        m_menu_bg.Tick(1);
+    }
+    m_misc->Tick(1);
+    return 1;
+}
+
+char Game::TickScreensOff() {
+    m_misc->Tick(0);
+    if (m_mode != GAME_MODE_TABLE) {
+        return 1;
+    }
+    m_time->Tick();
+    m_davave->Tick();
+    m_davave->GetScores()->InGameTick();
+    SleepIfNoMovement();
+    return 1;
+}
+
+void Game::SleepIfNoMovement() {
+    if (m_last_movement == 0) {
+        EngMiscCallPlatformSleepFunc(kIdleSleep);
+    } else if (eng_main_current_time - m_last_movement > kIdleAfter) {
+        m_last_movement = 0;
+    }
+}
+
+void Game::RenderMenuBg() {
+    EngDevice* device = eng_main_device;
+    device->SetClearColour(0, 0, 0);
+    device->ClearScreenAndDepthBuffers();
+    if (!m_menu_bg_ready) {
+        return;
+    }
+    const char entered = device->PrepareFor2DIfNeeded(1);
+    m_menu_bg.Draw();
+    if (entered) device->RestoreAfter2D();
+}
+
+void Game::RenderGame() {
+    EngDevice* device = eng_main_device;
+    SetClearColour(0);
+    device->ClearScreenAndDepthBuffers();
+    device->TurnOffDepthBuffer();
+    m_misc->RenderPreCards();
+    m_cards->PrepareToRender();
+    m_davave->RenderCards();
+    m_cards->RestoreAfterRendering();
+    m_misc->RenderPostCards();
+    m_misc->RenderScoreAndTime();
+    m_davave->Render();
+    m_davave->GetScores()->InGameRender();
+    m_davave->RenderStatusText();
+}
+
+char Game::Render() {
+    EngDevice* device = eng_main_device;
+    const char still = m_mode == GAME_MODE_TABLE && m_last_movement == 0 && !m_redraw_needed &&
+                       m_clean_frames >= kCleanFramesBeforeStill &&
+                       eng_main_current_time - m_last_draw_time < kStillRedraw && eng_main_current_time >= m_last_draw_time;
+    if (still) {
+        return 0;
+    }
+    m_clean_frames = m_redraw_needed ? 0 : m_clean_frames + 1;
+    m_redraw_needed = 0;
+    m_last_draw_time = eng_main_current_time;
+    if (!device || !device->BeginRendering()) {
+        return 1;
+    }
+    if (m_mode == GAME_MODE_TABLE || m_mode == GAME_MODE_DECKS) {
+        RenderGame();
+    } else {
+        RenderMenuBg();
+    }
+    device->EndRendering();
+    return 1;
+}
+
+char Game::InputCB(EngDesktopInputType type, EngInputParm1 parm1, EngInputParm2 parm2) {
+    if (!eng_main_window) {
+        return 0;
+    }
+    // A moved mouse may light a button or lift a card without counting as movement: the frame is drawn again.
+    m_redraw_needed = 1;
+    switch (type) {
+        case ENG_INPUT_MOUSE_MOVE:
+            MoveMouse(parm1, parm2);
+            return 0;
+        case ENG_INPUT_MOUSE_BUTTON:
+            return MouseButtonPressed(parm1, (char)parm2);
+        case ENG_INPUT_KEY_DOWN:
+            return KeyDown(parm1);
+        default:
+            return 0;
+    }
+}
+
+char Game::MoveMouse(int x, int y) {
+    m_mouse = {x, y};
+    m_mouse_ratioed = {x * 640.0f / (float)eng_main_window_width, y * 480.0f / (float)eng_main_window_height};
+    if (m_mode != GAME_MODE_TABLE) {
+        return 0;
+    }
+    m_davave->MoveMouse(x, y);
+    const float rx = m_mouse_ratioed.x, ry = m_mouse_ratioed.y;
+    if (GetUserOptions()->auto_hide_corner_buttons) {
+        const char corner = (rx < 85 || rx > 555) && (ry < 35 || ry >= 445);
+        if (corner) {
+            m_misc->TurnOnMenuButton(0);
+        } else {
+            m_misc->TurnOffMenuButton(0);
+        }
+    }
+    ScoresClass* scores = m_davave->GetScores();
+    if (Inside(m_misc->GetScoresBox(), rx, ry)) {
+        if (!scores->InGameAreShown()) scores->InGameShow();
+    } else if (scores->InGameAreShown()) {
+        scores->InGameHide();
+    }
+    m_misc->MouseMoved(rx, ry);
+    return 0;
+}
+
+char Game::MouseButtonPressed(int button, char pressed) {
+    if (m_mode == GAME_MODE_MENUS && !pressed && button == 0) {
+        // Until the menu screens exist, a click in the menus starts a game against the computer.
+        StartNewGameAgainstComputer();
+        return 1;
+    }
+    if (m_mode != GAME_MODE_TABLE || !eng_main_window) {
+        return 0;
+    }
+    const float rx = m_mouse_ratioed.x, ry = m_mouse_ratioed.y;
+    if (m_misc->IsMenuButtonOn()) {
+        if (Inside(m_misc->GetMenuBox(), rx, ry)) {
+            if (!pressed) ReturnToMainMenu();
+            return 1;
+        }
+        if (Inside(m_misc->GetScoresBox(), rx, ry)) {
+            if (!pressed) m_davave->GetScores()->ToggeleInGameScoresShownAlways(-1);
+            return 1;
+        }
+    }
+    m_davave->MouseButtonPressed(button, pressed);
+    return 0;
+}
+
+char Game::KeyDown(int key) {
+    if (key == KEY_ESCAPE && m_mode == GAME_MODE_TABLE) {
+        ReturnToMainMenu();
+        return 1;
+    }
+    return m_davave->KeyDown(key);
+}

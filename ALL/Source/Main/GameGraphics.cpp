@@ -1,0 +1,273 @@
+// GameGraphics.cpp: the hub's device life: its children's graphics made and released in order, the player's graphics
+// step by step, the lights, the camera and the clear colour, the table's corner button look, and the start-up
+// and shut-down steps.
+#include <cmath>
+#include <cstdio>
+
+#include "Cameras.h"
+#include "Cards.h"
+#include "Davave.h"
+#include "DavaveCards.h"
+#include "EngDebug.h"
+#include "EngDevice.h"
+#include "EngLayouts.h"
+#include "EngLights.h"
+#include "EngMain.h"
+#include "EngProgram.h"
+#include "Game.h"
+#include "GameTime.h"
+#include "LoadCards.h"
+#include "Misc.h"
+#include "Program.h"
+#include "Scores.h"
+#include "Sound.h"
+#include "UserClass.h"
+
+namespace {
+
+const char kStandInPlayer[] = "Player";
+
+struct LightPlace {
+    float x, y;
+};
+
+const LightPlace kLightPlaces[9] = {{0, 25},  {0, 0},  {0, -20},  {-20, 25}, {-20, 0},
+                                    {-20, -20}, {20, 25}, {20, 0}, {20, -20}};
+
+}  // namespace
+
+void Game::InitVars() {
+    m_cards->AnimSetAnyAnimStartedOrEndedCallback(CardsAnimMovementCB_Static, this);
+    m_davave_cards->Init(ENG_LAYOUT_CURRENT);
+    m_mode = GAME_MODE_NOT_STARTED;
+}
+
+char Game::CreateGraphics() {
+    m_redraw_needed = 1;
+    m_menu_bg_ready = 0;
+    if (m_menu_bg.GetNumLayers() == 0) {
+        m_menu_bg.LoadFromFile(".", "MenuBg.ttx", 0);
+    }
+    if (m_menu_bg.CreateGraphics() && m_menu_bg.GetNumLayers() > 0 && m_menu_bg.GetNumTextures() > 0) {
+        m_menu_bg_ready = 1;
+        m_menu_bg.SetDrawArea(0, 0, 640, 480);
+    }
+    if (!m_menu_buttons_tex.LoadFromFile("MenuButtons.png", 1, 2, 0)) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "Could not load menu buttons texture");
+        return 0;
+    }
+    if (!m_scores_bg_tex.LoadFromFile("ScoresBg.png", 1, 2, 0)) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "Could not load score bg texture");
+        return 0;
+    }
+    if (!m_misc_tex.LoadFromFile("ME_Misc.png", 1, 2, 0)) {
+        return 0;
+    }
+    m_misc->CreateGraphics();
+    if (!m_davave->CreateGraphics()) {
+        return 0;
+    }
+    m_graphics_made = 1;
+    return CreateUserGraphics() >= 0 ? 1 : 0;
+}
+
+char Game::CreateUserGraphics() {
+    if (!m_user || !m_user->IsLoaded()) {
+        return 1;
+    }
+    m_user->CreateGraphics();
+    for (int part = 0;; part++) {
+        const int result = CreateUserGraphicsPart(part);
+        if (result == 0) break;
+        if (result < 0) {
+            if (eng_main_program) eng_main_program->ForceExitNow("Error", "Internal Error 0x03");
+            return 0;
+        }
+    }
+    AfterCreateGraphics();
+    return 1;
+}
+
+int Game::CreateUserGraphicsPart(int part) {
+    if (part == 0) {
+        m_deck_generation_pending = 0;
+        return 1;
+    }
+    if (part == 1) {
+        if (IS_DESKTOP()) {
+            const int pending = m_load_cards->GenerateDeckIfNeeded(1, 0);
+            m_deck_generation_pending = pending != 0;
+        }
+        return 1;
+    }
+    if (part == 2) {
+        if (m_deck_generation_pending && m_load_cards->GenerateDeckIfNeeded(0, 0) < 0) {
+            DebugErrorAlt(__PRETTY_FUNCTION__, "Could not generate deck");
+            return -1;
+        }
+        m_deck_generation_pending = 0;
+        return 1;
+    }
+    if (part >= 6 && part <= 10) {
+        if (!m_davave_cards->CreateGraphics(part - 6)) {
+            DebugErrorAlt(__PRETTY_FUNCTION__, "Could not load cards [%d]", part - 6);
+            return -1;
+        }
+        return 1;
+    }
+    return part < 13 ? 1 : 0;
+}
+
+void Game::AfterCreateGraphics() {
+    UpdatePerspectiveNearAndFarPlanes();
+    m_cameras->SetView(-1);
+    CameraChanged();
+    PostResolutionChangeCB();
+}
+
+void Game::DeleteGraphics() {
+    if (m_user) m_user->DestroyGraphics();
+    m_menu_buttons_tex.Destroy();
+    m_scores_bg_tex.Destroy();
+    m_misc_tex.Destroy();
+    m_menu_bg.DestroyGraphics();
+    m_menu_bg_ready = 0;
+    m_misc->DestroyGraphics();
+    m_davave_cards->DestroyGraphics();
+    m_davave->DestroyGraphics();
+    m_graphics_made = 0;
+}
+
+char Game::Post3dInit() {
+    PostResolutionChangeCB();
+    m_mode = GAME_MODE_PLAYERS;
+    // With a GUI the player screens come first; a loaded player goes on from there.
+    return m_mwin ? 1 : StartWithoutScreens();
+}
+
+// A hub without a GUI loads the last player (or makes one) and opens the table.
+char Game::StartWithoutScreens() {
+    if (!m_user->IsLoaded()) {
+        const char* last = GetLastPlayerName();
+        const char* name = last && last[0] ? last : kStandInPlayer;
+        if (!m_user->DoesUserFileExist(name) || !m_user->LoadUser(name, 0, nullptr, nullptr)) {
+            if (!m_user->CreateNewUser(name, "GB", 0)) {
+                DebugErrorAlt(__PRETTY_FUNCTION__, "Could not make the player \"%s\".", name);
+                return 0;
+            }
+        }
+        m_user->AfterUserCreatedOrLoaded(0, 0);
+    }
+    return StartNewGameAgainstComputer();
+}
+
+void Game::Pre3dExit() {
+    SaveUser(1);
+    UserIsBeingUnloaded();
+    m_davave->Exit();
+}
+
+void Game::Post3dExit() {
+    m_sounds->Exit();
+}
+
+void Game::ComputerSleepingCB(char sleeping) {
+    DebugInfo("%d", sleeping);
+    GameSuspended(sleeping);
+}
+
+void Game::GameSuspended(char suspending) {
+    if (!m_user || !m_user->IsLoaded()) return;
+    m_user->GameSuspended(suspending);
+    if (suspending) SaveAllPreSwitchingOrExitingAppCB();
+}
+
+void Game::SaveAllPreSwitchingOrExitingAppCB() {
+    if (!m_user || !m_user->IsLoaded()) return;
+    SaveUser(1);
+}
+
+void Game::PostResolutionChangeCB() {
+    m_redraw_needed = 1;
+    if (eng_main_device) {
+        eng_main_device->ForceClearDepthBuffer();
+        eng_main_device->TurnOffDepthBuffer();
+    }
+    UpdatePerspectiveNearAndFarPlanes();
+    CameraChanged();
+    UpdatePlatformVars();
+    m_davave_cards->SetupDimensions(0, 0, ENG_LAYOUT_CURRENT);
+    m_davave->UpdateCardGroups();
+    m_misc->UpdateButtonPositions();
+    if (m_mode == GAME_MODE_MENUS) {
+        m_cameras->SetView(10);
+        CameraChanged();
+    }
+    m_davave->ResolutionChanged();
+}
+
+void Game::UpdatePerspectiveNearAndFarPlanes() {
+    if (!eng_main_device) return;
+    eng_main_device->SetPerspectiveNearAndFarPlanes(0.1f, 200.0f, 1);
+    if (m_user && m_user->IsLoaded()) {
+        m_cameras->SetView(-1);
+    }
+}
+
+void Game::UpdateCamera() {
+    m_cameras->Update();
+}
+
+void Game::CameraChanged() {
+    m_cameras->Update();
+    UpdateLights();
+}
+
+void Game::UpdateLights() {
+    if (!eng_main_device) return;
+    if (m_mode != GAME_MODE_MENUS) {
+        const LightOptions* l = &GetUserOptions()->lights;
+        EngLightsSetOverallAmbientLightColour(l->ambient, l->ambient, l->ambient);
+        if (l->system == 0) {
+            EngLightsSetLightSystem(ENG_LIGHT_SYSTEM_DIRECTIONAL);
+            EngLightsSetDirectionalLightDirection(100, -100, 150);
+            EngLightsSetDirectionalLightColour(l->red, l->green, l->blue);
+        } else {
+            EngLightsSetLightSystem(ENG_LIGHT_SYSTEM_ONE_POINT);
+            const LightPlace place = l->position < 9 ? kLightPlaces[l->position] : kLightPlaces[1];
+            EngLightsPointInfo info;
+            EngLightsSetPointInfoAttrDefaults_GL(&info);
+            EngLightsSetPointInfoAttrColours(&info, l->red, l->green, l->blue, 0, 0, 0);
+            EngLightsSetPointInfoAttrSpecularColours(&info, l->red, l->green, l->blue);
+            EngLightsSetPointInfoAttrPos(&info, place.x, place.y, l->height);
+            EngLightsSetPointInfoAttrAttenuation(&info, 1, 0, 0);
+            EngLightsSetPointLightAttributesEx(0, &info);
+        }
+        EngLightsSetupLights();
+    }
+    SetClearColour(1);
+}
+
+void Game::SetClearColour(char) {
+    if (eng_main_device) eng_main_device->SetClearColour(0, 0, 0);
+}
+
+void Game::DrawMenuButton(const Dimension* area, float alpha, char highlighted) {
+    if (!area || !m_menu_buttons_tex.IsOk()) return;
+    const TexCoords* tc = &m_menu_button_tc[highlighted ? 1 : 0];
+    const float b = highlighted ? 1.0f : 0.7f;
+    m_menu_buttons_tex.PositionRatioed(area);
+    m_menu_buttons_tex.SetTextureCoordinates(tc->left_u, tc->top_v, tc->right_u, tc->bottom_v);
+    m_menu_buttons_tex.SetColour(b, b, b, alpha);
+    m_menu_buttons_tex.DrawInParts(4, 2, 0.08f, 0.04f, 1);
+    m_menu_buttons_tex.RestoreColour();
+}
+
+float Game::MeasureStatusText(const char* text) {
+    EngFont* font = GetFont();
+    if (!font || !font->IsCreated() || !text) return 0;
+    font->SetScale(m_render_vars.status_text_scale.x, m_render_vars.status_text_scale.y);
+    const float w = font->GetStringWidth(text);
+    font->SetScale(1, 1);
+    return w;
+}

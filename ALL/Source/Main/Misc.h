@@ -1,0 +1,61 @@
+// Misc.h: the table's corner furniture: the "Menu" and "Scores" buttons, the game time and the wall clock, their
+// fading when the player auto-hides them, and the board drawn before the cards.
+#pragma once
+
+#include "EngMath.h"
+#include "EngTexture.h"
+#include "EngTypes.h"
+
+class Game;
+
+class GameMisc {
+public:
+    explicit GameMisc(Game* game);
+    ~GameMisc();
+    GameMisc(const GameMisc&) = delete;
+    GameMisc& operator=(const GameMisc&) = delete;
+
+    void Tick(char screens_on);
+    void RenderPreCards();
+    void RenderPostCards() {}
+    void RenderScoreAndTime();
+    void MouseMoved(float x, float y);
+    void TurnOnMenuButton(char force);
+    void TurnOffMenuButton(char force);
+    char IsMenuButtonOn() const { return m_buttons_on; }
+    float GetCornersBlendValue() const;
+    float GetFade() const { return m_fade; }
+    const char* GetClockStr();
+    void UpdateButtonPositions();
+    const Dimension* GetMenuBox() const { return &m_boxes[0]; }
+    const Dimension* GetScoresBox() const { return &m_boxes[1]; }
+    const Dimension* GetTimeBox() const { return &m_boxes[2]; }
+    const Dimension* GetClockBox() const { return &m_boxes[3]; }
+
+    // The board until the board sets exist: a table top of the card set-up's size.
+    char CreateGraphics();
+    void DestroyGraphics();
+
+private:
+    void RenderBoard();
+    void DrawCornerText(int box, const char* text, float r, float g, float b, float a);
+
+    Game* m_game;
+    char m_buttons_on;
+    double m_on_time;
+    double m_off_deadline;
+    float m_board_offset;
+    double m_clock_time;
+    char m_clock_text[64];
+    // The corner texts as last drawn: a change draws the still table again.
+    char m_drawn_time[64];
+    char m_drawn_clock[64];
+    EngUInt8 m_last_screens;
+    char m_menu_highlighted;
+    char m_scores_highlighted;
+    Dimension m_boxes[4];
+    DimensionVars m_box_vars[4];
+    float m_fade;
+    double m_next_battery_update;
+    EngTexture m_board_tex;
+};

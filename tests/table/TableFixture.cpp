@@ -1,0 +1,187 @@
+// TableFixture.cpp: the real game program under the test clock, its frames, its input and the table's cards on screen.
+#include "TableFixture.h"
+
+#include <cmath>
+#include <string>
+
+#include "Cards.h"
+#include "Davave.h"
+#include "EngDevice.h"
+#include "EngMain.h"
+#include "EngWindow.h"
+#include "EngWindowGlobals.h"
+#include "FakeWindowLink.h"
+#include "Game.h"
+#include "LogCapture.h"
+#include "MainHooks.h"
+#include "Program.h"
+#include "Resolution.h"
+#include "Screens.h"
+#include "TempHome.h"
+#include "UserClass.h"
+
+namespace {
+
+// One home for the whole test program: the data folder is fixed at the first set-up of the process.
+TempHome* g_home = nullptr;
+FakeClock* g_clock = nullptr;
+
+}  // namespace
+
+void TableFixture::SetUp() {
+    window_width_ = 1024;
+    window_height_ = 768;
+    if (!g_home) g_home = new TempHome();
+    if (!g_clock) g_clock = new FakeClock();
+    ResetLogForTest();
+    MainSetupMainSettings();
+    // A returning player's display settings: no start-up dialog.
+    ResolutionSetDefaultResolution();
+    resolution.windowed = 1;
+    resolution.show_dialog = 0;
+    resolution.terms_due = 0;
+    ResolutionSaveSettings();
+    EngWindowInstallProgramLink();
+    game_program_ = new Program();
+    ASSERT_EQ(1, game_program_->Init(nullptr, 0, nullptr));
+    EngCreateWindowParms parms = TestWindowParms(window_width_, window_height_, 1);
+    parms.anti_aliasing = anti_aliasing_;
+    ASSERT_EQ(1, game_program_->CreateMainWindowAndDevice("Table test", &parms)) << "no window or device";
+    eng_main_window->Show(0);
+    ASSERT_NE(nullptr, game_program_->GetGame());
+    if (load_player_) LoadPlayer("Tabler");
+}
+
+void TableFixture::LoadPlayer(const char* name) {
+    // As the player screens do: the stored player loaded, or a new one made; without a main menu the loaded
+    // player sits down at the table at the next tick.
+    UserClass* user = TheGame()->GetUser();
+    const char created = !user->DoesUserFileExist(name) || !user->LoadUser(name, 0, nullptr, nullptr);
+    if (created) {
+        ASSERT_EQ(1, user->CreateNewUser(name, "GB", 0));
+    }
+    user->AfterUserCreatedOrLoaded(created, 0);
+    Frames(1);
+    ASSERT_EQ(GAME_MODE_TABLE, TheGame()->GetMode());
+}
+
+void TableFixture::TearDown() {
+    if (game_program_) {
+        if (HasFailure() && eng_main_device) {
+            TheGame()->RedrawNeeded();
+            game_program_->RenderCB();
+            SaveFramePng(FailedFramePath());
+        }
+        game_program_->Exit();
+        delete game_program_;
+        game_program_ = nullptr;
+    }
+}
+
+Game* TableFixture::TheGame() const {
+    return game_program_ ? game_program_->GetGame() : nullptr;
+}
+
+Davave* TableFixture::Table() const {
+    return TheGame() ? TheGame()->GetDavave() : nullptr;
+}
+
+void TableFixture::StartGame(int num_players, EngUInt32 seed) {
+    Game* game = TheGame();
+    game->GetUserOptions()->players.num_players = (EngInt8)num_players;
+    game->SetDealSeedForTest(1, seed);
+    ASSERT_EQ(1, game->StartNewGameAgainstComputer());
+}
+
+void TableFixture::Frames(int count, double seconds, int render_every) {
+    for (int i = 0; i < count; i++) {
+        FakeClock::Advance(seconds);
+        EngMainUpdateCurrentTime();
+        eng_main_frames_per_second = (float)seconds;
+        game_program_->DoTick();
+        if (render_every > 0 && (i % render_every == 0 || i == count - 1)) {
+            DrawFrame();
+        }
+    }
+}
+
+bool TableFixture::RunUntil(const std::function<bool()>& done, double max_seconds) {
+    const double end = FakeClock::Now() + max_seconds;
+    int frame = 0;
+    while (!done()) {
+        if (FakeClock::Now() >= end) return false;
+        Frames(1, kFrame, 0);
+        if (++frame % 60 == 0) DrawFrame();
+    }
+    return true;
+}
+
+void TableFixture::DrawFrame() {
+    game_program_->DoRender2();
+}
+
+void TableFixture::MoveMouse(int x, int y) {
+    eng_main_window->MsgsMouseMove(x, y);
+}
+
+void TableFixture::Click(int x, int y) {
+    MoveMouse(x, y);
+    eng_main_window->MsgsMouseButtonPress(0, 1, 1);
+    Frames(1);
+    eng_main_window->MsgsMouseButtonPress(0, 0, 1);
+    Frames(1);
+}
+
+void TableFixture::PressKey(int code) {
+    eng_main_window->MsgsKeyDown(code);
+    Frames(1);
+    eng_main_window->MsgsKeyUp(code);
+}
+
+bool TableFixture::OnScreen(float x, float y, float z, int* sx, int* sy) {
+    const Vector3d p = {x, y, z};
+    Vector2d at = {0, 0};
+    if (!eng_main_device->Convert3DPointTo2D(&p, &at, 0)) return false;
+    *sx = (int)std::lround(at.x);
+    *sy = (int)std::lround(at.y);
+    return true;
+}
+
+bool TableFixture::CardOnScreen(CardGroup* group, int index, int* sx, int* sy) {
+    Card* card = group->GetCard(index, 1);
+    if (!card || index >= group->GetNumCards()) return false;
+    const float a = group->GetAngle();
+    const Vector3d* g = group->GetPos();
+    const float x = g->x + card->pos.x * cosf(a) - card->pos.y * sinf(a);
+    const float y = g->y + card->pos.x * sinf(a) + card->pos.y * cosf(a);
+    return OnScreen(x, y, g->z + card->pos.z, sx, sy);
+}
+
+void TableFixture::ClickHandCard(int index) {
+    Davave* table = Table();
+    CardGroup* hand = &table->GetPlayerGroups(table->GetLocalPlayer())->hand;
+    Card* card = hand->GetCard(index, 1);
+    ASSERT_TRUE(card != nullptr && index < hand->GetNumCards());
+    Cards* cards = TheGame()->GetCards();
+    // A point near the card's top-left corner: the part of a fanned card that the next card leaves uncovered.
+    const float lx = -cards->GetCardHalfWidth() + 0.7f, ly = cards->GetCardHalfHeight() - 1.6f;
+    const float r = card->rot.z + hand->GetAngle();
+    const Vector3d* g = hand->GetPos();
+    const float x = g->x + card->pos.x + lx * cosf(r) - ly * sinf(r);
+    const float y = g->y + card->pos.y + lx * sinf(r) + ly * cosf(r);
+    int sx = 0, sy = 0;
+    ASSERT_TRUE(OnScreen(x, y, 0, &sx, &sy));
+    MoveMouse(sx, sy);
+    Frames(1);
+    Click(sx, sy);
+}
+
+bool TableFixture::SaveTableScreen(const char* moment) {
+    // Drawn whole without the swap, so that the frame read back is this one.
+    TheGame()->RedrawNeeded();
+    game_program_->RenderCB();
+    if (!moment) return SaveScreen();
+    std::string path = TestScreenPath();
+    path.insert(path.size() - 4, std::string(".") + moment);
+    return SaveFramePng(path);
+}

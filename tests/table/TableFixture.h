@@ -1,0 +1,63 @@
+// TableFixture.h: the real game program in a hidden window under Xvfb, run frame by frame on a test clock, with its
+// input sent through the window's message path and helpers to find the table's cards on the screen.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "EngTypes.h"
+#include "GLTestFixture.h"
+
+class Program;
+class Game;
+class Davave;
+class CardGroup;
+class FakeClock;
+class TempHome;
+
+// Derived from the GL fixture for its frame read-back and screens; the window and program are the game's own.
+class TableFixture : public GLTestFixture {
+protected:
+    // Starts the program and its window on the player screens, and loads a player, which opens the table.
+    void SetUp() override;
+    void TearDown() override;
+
+    Game* TheGame() const;
+    Program* TheProgram() const { return game_program_; }
+    void LoadPlayer(const char* name);
+    Davave* Table() const;
+
+    // A new game against the computer with the given seats and a fixed deal, as the menus would start it.
+    void StartGame(int num_players, EngUInt32 seed);
+
+    // Frames of the test clock, each a tick; every render_every-th frame (and the last) is drawn as well.
+    void Frames(int count, double seconds = kFrame, int render_every = 0);
+    // Runs frames until the condition holds, for at most the given seconds of game time; drawn now and then.
+    bool RunUntil(const std::function<bool()>& done, double max_seconds);
+    void DrawFrame();
+
+    // Input through the window's messages, in window pixels.
+    void MoveMouse(int x, int y);
+    void Click(int x, int y);
+    void PressKey(int code);
+    // Where a point of the table, or the middle of a group's card, lies on the screen.
+    bool OnScreen(float x, float y, float z, int* sx, int* sy);
+    bool CardOnScreen(CardGroup* group, int index, int* sx, int* sy);
+    // Moves the mouse over a hand card of the person and clicks it (the card is lifted by the move first).
+    void ClickHandCard(int index);
+
+    // Draws a frame and keeps it as the test's screen; a moment names one of several screens of a test
+    // (<Suite>.<Test>.<moment>.png).
+    bool SaveTableScreen(const char* moment = nullptr);
+
+    static constexpr double kFrame = 1.0 / 30.0;
+
+    // Cleared by a test that goes through the player screens itself.
+    bool load_player_ = true;
+
+private:
+    Program* game_program_ = nullptr;
+};

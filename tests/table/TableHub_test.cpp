@@ -1,0 +1,209 @@
+// The game hub at the table: a player made on the player screens sits down at the table, the idle sleep of a still
+// table, the corner buttons that appear and fade when the player auto-hides them, the scores button and box, the menu
+// button and Escape, and the camera presets.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "Cameras.h"
+#include "Davave.h"
+#include "EngDevice.h"
+#include "EngMain.h"
+#include "EngWindow.h"
+#include "EngWindowGlobals.h"
+#include "FakeWindowLink.h"
+#include "Game.h"
+#include "LogCapture.h"
+#include "MWin.h"
+#include "MWinButton.h"
+#include "Misc.h"
+#include "Program.h"
+#include "Scores.h"
+#include "TableFixture.h"
+#include "UserClass.h"
+#include "UserScreens.h"
+
+namespace {
+
+class TableHubTest : public TableFixture {
+protected:
+    // A point of the 640 x 480 screen in window pixels.
+    int Px(float x) { return (int)std::lround(x * eng_main_window_width / 640.0f); }
+    int Py(float y) { return (int)std::lround(y * eng_main_window_height / 480.0f); }
+
+    size_t IdleSleeps(size_t from) {
+        const std::vector<double>& sleeps = FakeClock::Sleeps();
+        return (size_t)std::count_if(sleeps.begin() + (long)from, sleeps.end(),
+                                     [](double s) { return std::fabs(s - 0.02) < 1e-9; });
+    }
+
+    // Every computer seat has passed its cards; the table waits for the person and nothing else.
+    bool OnlyThePersonIsLeftToPass() {
+        const GameServerVars* v = Table()->GetVars();
+        const PassingState* pass = &Table()->GetTableState()->passing;
+        if (!v || Table()->GetClientState() != TABLE_CLIENT_PASSING || pass->phase != PASS_PHASE_CHOOSING) return false;
+        for (int seat = 0; seat < v->num_players; seat++) {
+            if (seat != Table()->GetLocalPlayer() && pass->players[seat].cards_passed < v->cards_to_pass) return false;
+        }
+        return true;
+    }
+
+    void WaitForThePass() {
+        StartGame(4, 21);
+        ASSERT_TRUE(RunUntil([&] { return Table()->GetTableState()->passing.phase == PASS_PHASE_CHOOSING; }, 30));
+    }
+};
+
+TEST_F(TableHubTest, AStillTableSleepsEachTickUntilSomethingMoves) {
+    WaitForThePass();
+    // The computers have passed; nothing moves while the table waits for the person.
+    ASSERT_TRUE(RunUntil([&] { return OnlyThePersonIsLeftToPass() && TheGame()->GetLastMovementTime() == 0; }, 30));
+    size_t from = FakeClock::Sleeps().size();
+    Frames(30);
+    EXPECT_EQ(30u, IdleSleeps(from));
+    // A press counts as movement: the next ticks run at full pace until 1.5 s without movement have passed.
+    Click(Px(320), Py(240));
+    from = FakeClock::Sleeps().size();
+    Frames(30);
+    EXPECT_EQ(0u, IdleSleeps(from));
+    ASSERT_TRUE(RunUntil([&] { return TheGame()->GetLastMovementTime() == 0; }, 3));
+    from = FakeClock::Sleeps().size();
+    Frames(10);
+    EXPECT_EQ(10u, IdleSleeps(from));
+}
+
+TEST_F(TableHubTest, AutoHiddenCornerButtonsAppearInACornerAndFadeAfterTwoSeconds) {
+    WaitForThePass();
+    TheGame()->GetUserOptions()->auto_hide_corner_buttons = 1;
+    GameMisc* misc = TheGame()->GetGameMisc();
+    misc->TurnOffMenuButton(1);
+    Frames(40);
+    EXPECT_EQ(0, misc->IsMenuButtonOn());
+    EXPECT_EQ(0, misc->GetFade());
+    // (84, 30) lies in the top-left corner; the buttons fade in within half a second.
+    MoveMouse(Px(84), Py(30));
+    Frames(16);
+    EXPECT_EQ(1, misc->IsMenuButtonOn());
+    EXPECT_EQ(1, misc->GetFade());
+    SaveTableScreen("Shown");
+    // (86, 30) does not: they stay at least two seconds after being shown, then fade within a second.
+    MoveMouse(Px(86), Py(30));
+    Frames(30);
+    EXPECT_EQ(1, misc->IsMenuButtonOn());
+    Frames(45);
+    EXPECT_EQ(0, misc->IsMenuButtonOn());
+    Frames(31);
+    EXPECT_EQ(0, misc->GetFade());
+}
+
+TEST_F(TableHubTest, ButtonsThatAreNotAutoHiddenNeverFade) {
+    WaitForThePass();
+    TheGame()->GetUserOptions()->auto_hide_corner_buttons = 0;
+    GameMisc* misc = TheGame()->GetGameMisc();
+    MoveMouse(Px(320), Py(240));
+    misc->TurnOffMenuButton(1);
+    Frames(120);
+    EXPECT_EQ(1, misc->IsMenuButtonOn());
+    EXPECT_EQ(1, misc->GetFade());
+}
+
+TEST_F(TableHubTest, TheScoresButtonShowsTheBoxAndAClickKeepsItShown) {
+    WaitForThePass();
+    ScoresClass* scores = Table()->GetScores();
+    TheGame()->GetUserOptions()->scores_always_shown = 0;
+    const Dimension* box = TheGame()->GetGameMisc()->GetScoresBox();
+    MoveMouse(Px(box->x + box->width / 2), Py(box->y + box->height / 2));
+    Frames(10);
+    EXPECT_TRUE(scores->InGameAreShown());
+    EXPECT_EQ(1, scores->GetSmallOpacity());
+    SaveTableScreen("Box");
+    MoveMouse(Px(320), Py(240));
+    Frames(30);
+    EXPECT_FALSE(scores->InGameAreShown());
+    EXPECT_EQ(0, scores->GetSmallOpacity());
+    Click(Px(box->x + box->width / 2), Py(box->y + box->height / 2));
+    MoveMouse(Px(320), Py(240));
+    Frames(30);
+    EXPECT_EQ(1, TheGame()->GetUserOptions()->scores_always_shown);
+    EXPECT_EQ(1, scores->GetSmallOpacity());
+    // Four players: the box stands against the right edge.
+    EXPECT_FLOAT_EQ(640, scores->GetSmallBox()->x + scores->GetSmallBox()->width);
+}
+
+TEST_F(TableHubTest, TheMenuButtonAndEscapeLeaveTheTable) {
+    WaitForThePass();
+    const Dimension* menu = TheGame()->GetGameMisc()->GetMenuBox();
+    Click(Px(menu->x + menu->width / 2), Py(menu->y + menu->height / 2));
+    EXPECT_EQ(GAME_MODE_MENUS, TheGame()->GetMode());
+    // Until the menu screens exist, a click in the menus starts a new game.
+    Click(Px(320), Py(240));
+    EXPECT_EQ(GAME_MODE_TABLE, TheGame()->GetMode());
+    PressKey(27);
+    EXPECT_EQ(GAME_MODE_MENUS, TheGame()->GetMode());
+}
+
+TEST_F(TableHubTest, ABrokenPresetOrCurrentCameraIsRepaired) {
+    UserOptions* o = TheGame()->GetUserOptions();
+    Cameras* cameras = TheGame()->GetCameras();
+    for (int current : {12, -1}) {
+        SCOPED_TRACE(current);
+        ResetLogForTest();
+        o->current_camera = (EngInt16)current;
+        cameras->SetView(-1);
+        EXPECT_TRUE(LogContains(("Bad current camera " + std::to_string(current) + " (12)").c_str()));
+        EXPECT_EQ(0, o->current_camera);
+    }
+    ResetLogForTest();
+    o->current_camera = 3;
+    o->cameras.presets[3].fov = 0;
+    cameras->SetView(-1);
+    EXPECT_TRUE(LogContains("Camera -1 (3) not ok. Setting default values."));
+    EXPECT_EQ(30, o->cameras.presets[3].fov);
+    // The eye stands back from the target by the preset's offsets, the target's y stored negated.
+    const CameraPreset* p = &o->cameras.presets[3];
+    EXPECT_FLOAT_EQ(-p->y - p->oy, cameras->GetEye()->y);
+    EXPECT_FLOAT_EQ(p->z + p->oz, cameras->GetEye()->z);
+    EXPECT_FLOAT_EQ(-p->y, cameras->GetTarget()->y);
+}
+
+// The real start: the program opens on the player screens, and a player made there sits down at the table.
+class TableFromThePlayerScreensTest : public TableFixture {
+protected:
+    int Px(float x) { return (int)std::lround(x * eng_main_window_width / 640.0f); }
+    int Py(float y) { return (int)std::lround(y * eng_main_window_height / 480.0f); }
+
+    TableFromThePlayerScreensTest() { load_player_ = false; }
+
+    void Press(const char* collection, const char* id) {
+        MWinButton* b = TheProgram()->GetMWin()->GetButtonFromIDs(collection, "MainWin", id, 1);
+        ASSERT_NE(nullptr, b) << id;
+        const _Dimension* a = b->GetActualArea();
+        // The GUI lays out on a 640 x 480 screen.
+        Click(Px(a->x + a->width / 2), Py(a->y + a->height / 2));
+    }
+};
+
+TEST_F(TableFromThePlayerScreensTest, ANewPlayerMadeOnTheScreensIsDealtIn) {
+    MWin* mwin = TheProgram()->GetMWin();
+    ASSERT_EQ(USER_SCREEN_START, mwin->GetCurrentScreen());
+    EXPECT_EQ(GAME_MODE_PLAYERS, TheGame()->GetMode());
+    Press("Users", "New");
+    ASSERT_EQ(USER_SCREEN_NEW, mwin->GetCurrentScreen());
+    mwin->PopupTurnOff();
+    Press("UserNew", "Name");
+    for (const char* p = "Dara Lee"; *p; p++) eng_main_window->MsgsCharTyped((unsigned char)*p);
+    PressKey(ENG_KEY_RETURN);
+    Frames(5);
+    Press("UserNew", "Continue");
+    ASSERT_EQ(1, TheGame()->GetUser()->IsLoaded());
+    EXPECT_STREQ("Dara Lee", TheGame()->GetUserInfo()->name);
+    // No main menu yet: the screens give way to the table, which deals and waits for the pass.
+    ASSERT_EQ(GAME_MODE_TABLE, TheGame()->GetMode());
+    EXPECT_FALSE(mwin->AreScreensOn());
+    ASSERT_TRUE(RunUntil([&] { return Table()->GetClientState() == TABLE_CLIENT_PASSING; }, 30));
+    EXPECT_EQ(13, Table()->GetPlayerGroups(Table()->GetLocalPlayer())->hand.GetNumCards());
+    SaveTableScreen();
+}
+
+}  // namespace

@@ -1,0 +1,231 @@
+// Passing and playing at the real table through the window's input: cards chosen, undone and passed with the
+// mouse, received and sorted in; legal cards lifted and played, illegal ones left in the hand; whole games to their
+// end with the computer seats played by the table's plain player.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "Cards.h"
+#include "EngMainClock.h"
+#include "Davave.h"
+#include "Game.h"
+#include "GameServer.h"
+#include "Passing.h"
+#include "Playing.h"
+#include "Scores.h"
+#include "TableFixture.h"
+
+namespace {
+
+class TablePlayTest : public TableFixture {
+protected:
+    int Local() { return Table()->GetLocalPlayer(); }
+    CardGroup* Hand() { return &Table()->GetPlayerGroups(Local())->hand; }
+    // A card on its way out of the middle of the hand stays in the group, hidden, until its move ends.
+    int ShownInHand() {
+        int shown = 0;
+        for (int i = 0; i < Hand()->GetNumCards(); i++) shown += Hand()->GetCard(i, 1)->hidden ? 0 : 1;
+        return shown;
+    }
+    PassingState* Pass() { return &Table()->GetTableState()->passing; }
+    PlayingState* Play() { return &Table()->GetTableState()->playing; }
+    char AnimsIdle() { return !TheGame()->GetCards()->AnimIsOn(); }
+
+    // A click on the table's middle, away from every card.
+    void ClickTable() {
+        int x = 0, y = 0;
+        ASSERT_TRUE(OnScreen(0, 4, 0, &x, &y));
+        Click(x, y);
+    }
+
+    bool PersonMayPlay() {
+        PlayingState* p = Play();
+        return Table()->GetClientState() == TABLE_CLIENT_PLAYING && p->state == PLAY_STATE_DOING_ROUND &&
+               p->cur_player == Local() && p->round_state == PLAY_ROUND_WAITING_FOR_CARD_TO_BE_SELECTED &&
+               !TheGame()->GetCards()->AnimIsOn(Local());
+    }
+
+    bool PersonChoosesPass() {
+        PassingState* p = Pass();
+        return Table()->GetClientState() == TABLE_CLIENT_PASSING && p->phase == PASS_PHASE_CHOOSING &&
+               Table()->GetPlayerGroups(Local())->pass.GetNumCards() < Table()->GetVars()->cards_to_pass &&
+               p->players[Local()].undo == 0 &&
+               !TheGame()->GetCards()->AnimIsOn(Local());
+    }
+
+    bool ReceivedCardsWaitForClick() {
+        PassingState* p = Pass();
+        const GameServerVars* v = Table()->GetVars();
+        if (Table()->GetClientState() != TABLE_CLIENT_PASSING || p->phase != PASS_PHASE_PASSING) return false;
+        for (int s = 0; s < v->num_players; s++) {
+            if (v->pass[s].to_player == Local() && p->players[s].travel_step == 4 &&
+                !TheGame()->GetCards()->AnimIsOn(s)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool ScoresWaitForClick() {
+        PlayingState* p = Play();
+        return Table()->GetClientState() == TABLE_CLIENT_PLAYING && p->state == PLAY_STATE_AT_ROUND_END &&
+               p->end_round_state == PLAY_END_WAIT_FOR_USER_CLICK && !Table()->IsGameOver() &&
+               Table()->GetScores()->GetMainOpacity() >= 1;
+    }
+
+    // The first hand card the rules allow.
+    int LegalCard() {
+        for (int i = 0; i < Hand()->GetNumCards(); i++) {
+            if (Table()->GetPlaying()->CanPlayCard(i, 0, Local())) return i;
+        }
+        return -1;
+    }
+
+    // Plays games through the mouse: the person passes the hand's first cards and plays the first legal card.
+    void PlayToTheEnd(double max_seconds, int* hands_scored) {
+        bool shot_trick = false, shot_scores = false;
+        *hands_scored = 0;
+        const double limit = max_seconds;
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                if (Table()->GetClientState() == TABLE_CLIENT_GAME_OVER) return true;
+                if (PersonChoosesPass()) {
+                    ClickHandCard(0);
+                } else if (ReceivedCardsWaitForClick()) {
+                    ClickTable();
+                } else if (PersonMayPlay()) {
+                    const int card = LegalCard();
+                    EXPECT_GE(card, 0);
+                    if (!shot_trick && Play()->round > 0 && Play()->leader != Local()) {
+                        shot_trick = true;
+                        SaveTableScreen("MidTrick");
+                    }
+                    if (card >= 0) ClickHandCard(card);
+                } else if (ScoresWaitForClick()) {
+                    (*hands_scored)++;
+                    if (!shot_scores) {
+                        shot_scores = true;
+                        SaveTableScreen("Scores");
+                    }
+                    ClickTable();
+                }
+                return false;
+            },
+            limit));
+    }
+};
+
+TEST_F(TablePlayTest, ThePersonChoosesUndoesAndPassesCardsWithTheMouse) {
+    StartGame(4, 11);
+    Davave* table = Table();
+    ASSERT_TRUE(RunUntil([&] { return PersonChoosesPass(); }, 30));
+    CardBasic first;
+    Hand()->GetCard(0)->FillCardBasic(&first);
+    ClickHandCard(0);
+    CardGroup* pile = &table->GetPlayerGroups(Local())->pass;
+    ASSERT_TRUE(RunUntil([&] { return pile->GetNumCards() == 1 && AnimsIdle(); }, 5));
+    EXPECT_TRUE(pile->GetCard(0)->Is(first.suit, first.rank));
+    EXPECT_EQ(12, Hand()->GetNumCards());
+
+    // Within the two seconds a click on the pile takes the card back.
+    int x = 0, y = 0;
+    ASSERT_TRUE(CardOnScreen(pile, 0, &x, &y));
+    Click(x, y);
+    ASSERT_TRUE(RunUntil([&] { return pile->GetNumCards() == 0 && AnimsIdle(); }, 5));
+    EXPECT_EQ(13, Hand()->GetNumCards());
+    EXPECT_EQ(0, Pass()->players[Local()].cards_passed);
+
+    // Three cards chosen; once sent, the pass goes round and the received cards wait for a click.
+    CardBasic chosen[3];
+    for (int i = 0; i < 3; i++) {
+        ASSERT_TRUE(RunUntil([&] { return PersonChoosesPass(); }, 5)) << i;
+        Hand()->GetCard(0)->FillCardBasic(&chosen[i]);
+        ClickHandCard(0);
+    }
+    ASSERT_TRUE(RunUntil([&] { return ReceivedCardsWaitForClick(); }, 30));
+    Frames(1);
+    EXPECT_EQ(3, table->GetPlayerGroups(Local())->prec.GetNumCards());
+    EXPECT_STREQ("Click to continue", table->GetStatusBarText());
+    const GameServerVars* server = table->GetGameServer()->GetVars();
+    for (int i = 0; i < 3; i++) {
+        EXPECT_EQ(chosen[i].suit, server->pass[Local()].cards[i].suit) << i;
+        EXPECT_EQ(chosen[i].rank, server->pass[Local()].cards[i].rank) << i;
+    }
+    SaveTableScreen("Received");
+    ClickTable();
+    ASSERT_TRUE(RunUntil([&] { return table->GetClientState() == TABLE_CLIENT_PLAYING; }, 30));
+    // The received cards are sorted into the hand, which holds the server's cards in the table's order.
+    EXPECT_EQ(0, table->GetPlayerGroups(Local())->prec.GetNumCards());
+    ASSERT_EQ(13, Hand()->GetNumCards());
+    CardBasic sorted[GS_MAX_HAND];
+    memcpy(sorted, server->piles[Local()].hand, sizeof(sorted));
+    GameServer_SortHand(sorted, server->piles[Local()].hand_num);
+    EXPECT_TRUE(Hand()->IsSameAsCardBasicGroup(sorted, server->piles[Local()].hand_num, 1));
+    for (int i = 0; i + 1 < Hand()->GetNumCards(); i++) {
+        const Card* a = Hand()->GetCard(i);
+        const Card* b = Hand()->GetCard(i + 1);
+        EXPECT_TRUE(a->suit < b->suit || (a->suit == b->suit && a->rank > b->rank)) << i;
+    }
+    SaveTableScreen();
+}
+
+TEST_F(TablePlayTest, OnlyLegalCardsLiftAndPlay) {
+    StartGame(4, 5);
+    Davave* table = Table();
+    int hands = 0;
+    // Pass through to the first time the person follows a led suit while holding cards of other suits.
+    bool checked = false;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (PersonChoosesPass()) {
+                ClickHandCard(0);
+            } else if (ReceivedCardsWaitForClick()) {
+                ClickTable();
+            } else if (PersonMayPlay()) {
+                int illegal = -1;
+                for (int i = 0; i < Hand()->GetNumCards() && illegal < 0; i++) {
+                    if (!table->GetPlaying()->CanPlayCard(i, 0, Local())) illegal = i;
+                }
+                if (illegal >= 0) {
+                    const int before = Hand()->GetNumCards();
+                    ClickHandCard(illegal);
+                    Frames(10);
+                    EXPECT_EQ(before, Hand()->GetNumCards());
+                    EXPECT_EQ(-1, Pass()->lifted);
+                    EXPECT_EQ(PLAY_ROUND_WAITING_FOR_CARD_TO_BE_SELECTED, Play()->round_state);
+                    checked = true;
+                }
+                const int legal = LegalCard();
+                CardBasic card;
+                Hand()->GetCard(legal)->FillCardBasic(&card);
+                const int before = ShownInHand();
+                ClickHandCard(legal);
+                // The card leaves the hand for the trick at once, before the server has answered.
+                EXPECT_EQ(before - 1, ShownInHand());
+                EXPECT_EQ(card.suit, Play()->players[Local()].card.suit);
+                EXPECT_EQ(card.rank, Play()->players[Local()].card.rank);
+                hands++;
+            }
+            return checked;
+        },
+        120));
+    EXPECT_GT(hands, 0);
+}
+
+TEST_F(TablePlayTest, AWholeGameIsPlayedWithTheMouseToItsEnd) {
+    TheGame()->GetUserOptions()->rules.game_length = 0;
+    StartGame(4, 3);
+    SaveTableScreen("Dealt");
+    int hands = 0;
+    PlayToTheEnd(2400, &hands);
+    const GameServerVars* server = Table()->GetGameServer()->GetVars();
+    EXPECT_EQ(GS_STATE_GAME_OVER, server->main_state);
+    EXPECT_GE(hands, 1);
+    EXPECT_EQ(server->hands_played, hands + 1);
+    EXPECT_NE(nullptr, strstr(Table()->GetStatusBarText(), "won the game"));
+    // The score table stays up over the finished game.
+    ASSERT_TRUE(RunUntil([&] { return Table()->GetScores()->GetMainOpacity() >= 1; }, 5));
+    SaveTableScreen();
+}
+
+}  // namespace
