@@ -22,6 +22,7 @@ TEST_F(ScriptsFunctionsTest, ReadsGiveTheTableState) {
     vars.play.cur_player = 3;
     rules.bonus_card = RULES_BONUS_TEN_OF_DIAMONDS;
     rules.pip_values = 1;
+    vars.pass_code = GS_PASS_ALT_RIGHT;
     const EngUInt8 styles[5] = {5, 2, 8, 6, 7};
     memcpy(vars.players[1].styles, styles, 5);
     groups[SCRIPTS_GROUP_WIN][2] = Cards("Qs 2h 3h 4h");
@@ -33,8 +34,8 @@ TEST_F(ScriptsFunctionsTest, ReadsGiveTheTableState) {
     };
     const Case cases[] = {
         // players, four totals, leader, seat to play, cards to pass, length, pips, broken, queen breaks,
-        // points first, bonus rule, two of clubs leads
-        {"ScriptsGetGameVars()", "4 12 30 0 7 3 4 3 500 1 1 1 0 2 1"},
+        // points first, bonus rule, two of clubs leads, how many seats on the pass goes
+        {"ScriptsGetGameVars()", "4 12 30 0 7 3 4 3 500 1 1 1 0 2 1 3"},
         {"ScriptsGetGameScores()", "12 30 0 7 0"},
         {"ScriptsGetCardGroupNumCards(2, 1)", "13"},
         {"ScriptsGetCardGroupNumCards(5, 3)", "4"},
@@ -48,6 +49,22 @@ TEST_F(ScriptsFunctionsTest, ReadsGiveTheTableState) {
         {"ScriptsGetNumTricksPlayed()", "0"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.expected, Record(c.expression)) << c.expression;
+}
+
+TEST_F(ScriptsFunctionsTest, GameVarsTellHowManySeatsOnThePassGoes) {
+    const struct {
+        EngUInt8 code;
+        int players;
+        const char* step;
+    } cases[] = {
+        {GS_PASS_LEFT, 4, "1"},       {GS_PASS_ALT_RIGHT, 4, "3"}, {GS_PASS_ALT_ACROSS, 4, "2"},
+        {GS_PASS_NONE, 4, "0"},       {GS_PASS_RIGHT, 3, "2"},     {GS_PASS_ALT_LEFT, 3, "1"},
+    };
+    for (const auto& c : cases) {
+        vars.pass_code = c.code;
+        vars.num_players = (EngInt8)c.players;
+        EXPECT_EQ(c.step, Record("select(16, ScriptsGetGameVars())")) << (int)c.code << " " << c.players;
+    }
 }
 
 TEST_F(ScriptsFunctionsTest, LoggedTricksAreReadOneBased) {

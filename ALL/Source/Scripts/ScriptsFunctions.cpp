@@ -76,7 +76,10 @@ int GetGameVars(lua_State* lua) {
     Scripts* scripts = Running(name, &vars);
     if (!scripts) return 0;
     const GameRules* rules = scripts->GetRules();
-    const int values[15] = {vars->num_players,
+    // After the fifteen: how many seats on this hand's passed cards go (0 without a pass), so that a player
+    // knows where its own cards went.
+    const int target = GameServerVarsPassTarget(vars->pass_code, 0, vars->num_players);
+    const int values[16] = {vars->num_players,
                             (int)vars->players[0].total,
                             (int)vars->players[1].total,
                             (int)vars->players[2].total,
@@ -90,8 +93,9 @@ int GetGameVars(lua_State* lua) {
                             rules->qs_breaks_hearts,
                             rules->points_in_first_trick,
                             rules->bonus_card,
-                            rules->first_leader == 0};
-    return PushInts(lua, values, 15);
+                            rules->first_leader == 0,
+                            target > 0 ? target : 0};
+    return PushInts(lua, values, 16);
 }
 
 int GetGameScores(lua_State* lua) {

@@ -44,6 +44,8 @@ local function ReadRules()
     R.bonus = v[14] == 1 and Id(DIAMONDS, 11) or (v[14] == 2 and Id(DIAMONDS, 10) or 0)
     R.two_clubs = v[15] == 1
     R.to_pass = v[8]
+    -- How many seats on the passed cards go (the receiver is the passer plus this); 0 when not told.
+    R.pass_step = v[16] or 0
     R.total = R.pip and 129 or 26
     R.leader, R.cur = v[6], v[7]
     for id = 1, 52 do
@@ -739,6 +741,9 @@ local function Memory(G)
         local id = mem.before[i]
         if not passed[id] and not now[id] then return nil end
     end
+    if not mem.receiver and R.pass_step > 0 and R.pass_step < R.np then
+        mem.receiver = (G.me - 1 + R.pass_step) % R.np + 1
+    end
     if not mem.receiver then
         -- The receiver is the seat the passed cards went to: the one that played one, or holds one.
         for t = 1, #G.tricks do
@@ -946,8 +951,9 @@ function AI.DecidePass(seat)
                 QuickPass(h, passes[p])
             end
         end
-        -- The table does not tell the direction: each deal draws one.
-        local step = random(np - 1)
+        -- The direction of this hand's pass; where the table does not tell it, each deal draws one.
+        local step = R.pass_step
+        if step < 1 or step >= np then step = random(np - 1) end
         for c = 1, #candidates do
             local cand = candidates[c]
             for p = 1, np do
