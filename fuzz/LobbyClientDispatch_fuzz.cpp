@@ -50,7 +50,22 @@ struct Rig {
 
     Rig() {
         if (!MpBaseHasBeenInitialised() && !MpBaseInit(0)) abort();
-        const int port = MpTestFreeUdpPort();
+        LobbyConfig config;
+        config.bind = "127.0.0.1";
+        config.check_account_sessions = false;
+        config.max_messages_per_second = 1 << 30;
+        // A free port may be taken by someone else before the server binds it: try another.
+        for (int attempt = 0; attempt < 20 && !server; attempt++) {
+            config.port = MpTestFreeUdpPort();
+            server = new LobbyServer(config);
+            std::string why;
+            if (!server->Open(&why)) {
+                delete server;
+                server = nullptr;
+            }
+        }
+        if (!server) abort();
+        const int port = config.port;
         std::string dir = std::filesystem::temp_directory_path().string() + "/davave-fuzzlobbycl-XXXXXX";
         if (!mkdtemp(dir.data())) abort();
         const std::string path = dir + "/Settings.json";
@@ -66,14 +81,6 @@ struct Rig {
         const MpSystemAddressLink link = {NoRefresh, LoopbackAddresses, NoStun, NoStunAddress};
         MpSystemSetAddressLink(&link);
 
-        LobbyConfig config;
-        config.bind = "127.0.0.1";
-        config.port = port;
-        config.check_account_sessions = false;
-        config.max_messages_per_second = 1 << 30;
-        server = new LobbyServer(config);
-        std::string why;
-        if (!server->Open(&why)) abort();
         server_thread = std::thread([this] {
             double now = 1000;
             while (!stop) server->Tick(now += 0.002, 2);

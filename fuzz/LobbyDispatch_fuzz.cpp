@@ -21,12 +21,19 @@ struct Rig {
         (void)init;
         LobbyConfig config;
         config.bind = "127.0.0.1";
-        config.port = MpTestFreeUdpPort();
         config.check_account_sessions = false;
         config.max_messages_per_second = 1 << 30;
-        server = new LobbyServer(config);
-        std::string why;
-        if (!server->Open(&why)) abort();
+        // A free port may be taken by someone else before the server binds it: try another.
+        for (int attempt = 0; attempt < 20 && !server; attempt++) {
+            config.port = MpTestFreeUdpPort();
+            server = new LobbyServer(config);
+            std::string why;
+            if (!server->Open(&why)) {
+                delete server;
+                server = nullptr;
+            }
+        }
+        if (!server) abort();
         client = enet_host_create(nullptr, 1, 1, 0, 0);
         ENetAddress a;
         enet_address_set_host_ip(&a, "127.0.0.1");
