@@ -1,6 +1,6 @@
 // Passing and playing at the real table through the window's input: cards chosen, undone and passed with the
-// mouse, received and sorted in; legal cards lifted and played, illegal ones left in the hand; whole games to their
-// end with the computer seats played by the table's plain player.
+// mouse, received and sorted in; legal cards lifted and played, illegal ones left in the hand; a whole game to its
+// end with the computer seats played by the scripts, each of their answers legal as the script gave it.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,6 +10,7 @@
 #include "Davave.h"
 #include "Game.h"
 #include "GameServer.h"
+#include "LogCapture.h"
 #include "Passing.h"
 #include "Playing.h"
 #include "Scores.h"
@@ -212,9 +213,70 @@ TEST_F(TablePlayTest, OnlyLegalCardsLiftAndPlay) {
     EXPECT_GT(hands, 0);
 }
 
+// Between the table and its script players: every answer is checked as the script gave it, before the bridge
+// could have put a fallback in its place (the bridge logs every refusal and fallback).
+struct CheckedScripts {
+    TableComputerLink inner;
+    Davave* table;
+    int passes = 0, plays = 0;
+
+    static bool Refused(size_t from) {
+        const std::vector<std::string> log = LoggedMessages();
+        for (size_t i = from < log.size() ? from : log.size(); i < log.size(); i++) {
+            if (log[i].find("Scripts>") != std::string::npos) {
+                ADD_FAILURE() << log[i];
+                return true;
+            }
+        }
+        return false;
+    }
+    static char Pass(void* c, int seat, char forced) {
+        CheckedScripts* s = (CheckedScripts*)c;
+        const size_t from = LoggedMessages().size();
+        const char done = s->inner.calc_cards_to_pass(s->inner.context, seat, forced);
+        if (done && !Refused(from)) s->passes++;
+        return done;
+    }
+    static char Play(void* c, int seat, char forced) {
+        CheckedScripts* s = (CheckedScripts*)c;
+        const size_t from = LoggedMessages().size();
+        const char done = s->inner.get_card_to_play(s->inner.context, seat, forced);
+        if (!done) return 0;
+        Refused(from);
+        const CardBasic* card = s->table->GetPlaying()->GetChosenCard(seat);
+        CardGroup* hand = &s->table->GetPlayerGroups(seat)->hand;
+        int at = -1;
+        for (int i = 0; i < hand->GetNumCards(); i++) {
+            if (hand->GetCard(i)->suit == card->suit && hand->GetCard(i)->rank == card->rank) at = i;
+        }
+        EXPECT_GE(at, 0) << "P" << seat << " chose a card it does not hold";
+        EXPECT_TRUE(at >= 0 && s->table->GetPlaying()->CanPlayCard(at, 0, seat)) << "P" << seat;
+        s->plays++;
+        return done;
+    }
+    static EngInt8 Moon(void* c, int seat) {
+        CheckedScripts* s = (CheckedScripts*)c;
+        return s->inner.get_shoot_type(s->inner.context, seat);
+    }
+    static void Tick(void* c) {
+        CheckedScripts* s = (CheckedScripts*)c;
+        if (s->inner.tick) s->inner.tick(s->inner.context);
+    }
+};
+
 TEST_F(TablePlayTest, AWholeGameIsPlayedWithTheMouseToItsEnd) {
     TheGame()->GetUserOptions()->rules.game_length = 0;
     StartGame(4, 3);
+    // The computer seats are the scripts', not the table's plain player.
+    TableComputerLink plain;
+    TableComputerFillPlainLink(Table(), &plain);
+    CheckedScripts checked;
+    checked.inner = *Table()->GetComputerLink();
+    checked.table = Table();
+    ASSERT_NE(plain.get_card_to_play, checked.inner.get_card_to_play);
+    TableComputerLink link = {&checked, CheckedScripts::Pass, CheckedScripts::Play, CheckedScripts::Moon,
+                              CheckedScripts::Tick};
+    Table()->SetComputerLink(&link);
     SaveTableScreen("Dealt");
     int hands = 0;
     PlayToTheEnd(2400, &hands);
@@ -223,6 +285,9 @@ TEST_F(TablePlayTest, AWholeGameIsPlayedWithTheMouseToItsEnd) {
     EXPECT_GE(hands, 1);
     EXPECT_EQ(server->hands_played, hands + 1);
     EXPECT_NE(nullptr, strstr(Table()->GetStatusBarText(), "won the game"));
+    // Three computer seats, each playing in every hand (a claim may end one early) and passing in the first.
+    EXPECT_GE(checked.plays, 3 * (hands + 1));
+    EXPECT_GE(checked.passes, 3);
     // The score table stays up over the finished game.
     ASSERT_TRUE(RunUntil([&] { return Table()->GetScores()->GetMainOpacity() >= 1; }, 5));
     SaveTableScreen();

@@ -24,6 +24,7 @@
 #include "RulesOfGame.h"
 #include "Scores.h"
 #include "Sound.h"
+#include "TableScripts.h"
 
 Davave::Davave(Game* game)
     : m_game(game),
@@ -61,6 +62,8 @@ Davave::Davave(Game* game)
     }
     SetupTableLink();
     TableComputerFillPlainLink(this, &m_computer);
+    m_computer_installed = 0;
+    m_table_scripts = new (std::nothrow) TableScripts(this);
     m_passing = new (std::nothrow) Passing(game, this);
     DebugAssertAlt(m_passing != nullptr, __PRETTY_FUNCTION__, "No memory (pass_cards)");
     m_playing = new (std::nothrow) Playing(game, this);
@@ -75,6 +78,8 @@ Davave::Davave(Game* game)
 
 Davave::~Davave() {
     EndGame();
+    delete m_table_scripts;
+    m_table_scripts = nullptr;
     delete m_passing;
     delete m_playing;
     delete m_scores;
@@ -134,8 +139,18 @@ void Davave::SetupTableLink() {
 }
 
 void Davave::SetComputerLink(const TableComputerLink* link) {
+    m_computer_installed = link ? 1 : 0;
     if (link) {
         m_computer = *link;
+    } else {
+        TableComputerFillPlainLink(this, &m_computer);
+    }
+}
+
+void Davave::ChooseComputerPlayer(const GameRules* rules) {
+    if (m_computer_installed) return;
+    if (m_table_scripts && m_table_scripts->Setup(rules)) {
+        m_table_scripts->FillComputerLink(&m_computer);
     } else {
         TableComputerFillPlainLink(this, &m_computer);
     }
@@ -160,6 +175,7 @@ char Davave::SetupComputerGame() {
     }
     m_local_player = 0;
     const GameRules* rules = RulesGetGameRules(m_game);
+    ChooseComputerPlayer(rules);
     m_server = new (std::nothrow) GameServer(rules, &m_link);
     if (!m_server) {
         DebugGameError(m_game->GetName(), __PRETTY_FUNCTION__, "No memory (GS).");

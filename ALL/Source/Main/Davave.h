@@ -6,6 +6,7 @@
 #include "DavaveState.h"
 #include "EngTexture.h"
 #include "GameTableLink.h"
+#include "Rules.h"
 #include "TableComputer.h"
 
 class Game;
@@ -16,6 +17,7 @@ class Passing;
 class Playing;
 class ScoresClass;
 class Effects2;
+class TableScripts;
 struct _AiPlayer;
 
 enum {
@@ -168,7 +170,8 @@ public:
     const Vector3d* GetPicturePos(int seat) const { return &m_picture_pos[seat]; }
     EngTexture* GetPlayerPicture(int seat) const { return m_pictures[seat]; }
     EngTexture* GetStatusTexture() { return &m_status_tex; }
-    // The computer seats' decisions: the built-in player until another is installed (null restores it).
+    // The computer seats' decisions: the scripts from each new game on, the built-in player where they cannot run;
+    // a link installed here stands instead of both (null gives the choice back).
     void SetComputerLink(const TableComputerLink* link);
     const TableComputerLink* GetComputerLink() const { return &m_computer; }
 
@@ -177,6 +180,7 @@ private:
     void DeleteServerAndClients();
     void SetupTableLink();
     char SetupComputerGame();
+    void ChooseComputerPlayer(const GameRules* rules);
     void LayoutCardGroups(char setup);
     void SetupHandsCardGroups(char setup);
     void SetupPassPiles(char setup);
@@ -223,6 +227,8 @@ private:
     EngUInt8 m_other_cards_face_up;
     GameTableLink m_link;
     TableComputerLink m_computer;
+    char m_computer_installed;
+    TableScripts* m_table_scripts;
     char m_group_name[32];
 };
 
