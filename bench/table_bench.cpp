@@ -1,5 +1,5 @@
 // table_bench.cpp: the real game program in a real window, through its real main loop: the time from process start
-// to the first drawn table frame, and the processor use of a busy table (the deal running) against a still table
+// to the first drawn table frame (a new player made at once on the player screens), and the processor use of a busy table (the deal running) against a still table
 // (waiting for the person, once the idle sleep has started). Run under Xvfb with a throwaway HOME.
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +17,7 @@
 #include "MainHooks.h"
 #include "Program.h"
 #include "Resolution.h"
+#include "UserClass.h"
 
 namespace {
 
@@ -101,6 +102,12 @@ void SleepHook(double seconds) {
     if (game) {
         switch (g_run.phase) {
             case WAIT_FIRST_FRAME:
+                if (game->GetMode() == GAME_MODE_PLAYERS && !game->GetUser()->IsLoaded()) {
+                    // At the player screens a new player is made at once, as their Continue does; without a main
+                    // menu the table opens at the next tick.
+                    UserClass* user = game->GetUser();
+                    if (user->CreateNewUser("Bench", "GB", 0)) user->AfterUserCreatedOrLoaded(1, 0);
+                }
                 if (game->GetMode() == GAME_MODE_TABLE) {
                     g_run.first_frame = SinceProcessStart();
                     Begin(BUSY);
