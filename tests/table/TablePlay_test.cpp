@@ -215,6 +215,8 @@ TEST_F(TablePlayTest, OnlyLegalCardsLiftAndPlay) {
 
 // Between the table and its script players: every answer is checked as the script gave it, before the bridge
 // could have put a fallback in its place (the bridge logs every refusal and fallback).
+const EngUInt8 kLeastEffort = 7;
+
 struct CheckedScripts {
     TableComputerLink inner;
     Davave* table;
@@ -267,6 +269,12 @@ struct CheckedScripts {
 TEST_F(TablePlayTest, AWholeGameIsPlayedWithTheMouseToItsEnd) {
     TheGame()->GetUserOptions()->rules.game_length = 0;
     StartGame(4, 3);
+    // The computer seats search with the least effort their styles come with, so that the game is quick.
+    for (int seat = 0; seat < 4; seat++) {
+        if (seat == Local()) continue;
+        Table()->GetGameServer()->GetVarsForTest()->players[seat].styles[2] = kLeastEffort;
+        Table()->GetVars()->players[seat].styles[2] = kLeastEffort;
+    }
     // The computer seats are the scripts', not the table's plain player.
     TableComputerLink plain;
     TableComputerFillPlainLink(Table(), &plain);
