@@ -58,6 +58,8 @@ public:
     // The reply after the leading-newline skip; null when nothing was received.
     char* GetDownloadedData();
     EngUInt32 GetDownloadedDataSize();
+    // The byte count the last upload's reply confirmed (0 without a "Y <count>" reply).
+    EngUInt32 GetUploadConfirmedCount() const { return m_reply_count; }
     // Percent of the upload sent so far.
     float GetUploadProgress() const { return m_upload_progress; }
     char IsBusy() const { return m_doing_perform.load() != 0; }

@@ -32,23 +32,6 @@ const PictureKind* KindOf(const std::string& ext) {
     return nullptr;
 }
 
-// Whether the bytes start as a picture of the kind says.
-bool MagicMatches(const std::string& ext, const std::string& data) {
-    auto starts = [&](const char* magic, size_t n) { return data.size() >= n && memcmp(data.data(), magic, n) == 0; };
-    if (ext == "png") return starts("\x89PNG\r\n\x1a\n", 8);
-    if (ext == "jpg" || ext == "jpeg") return starts("\xFF\xD8\xFF", 3);
-    if (ext == "gif") return starts("GIF87a", 6) || starts("GIF89a", 6);
-    if (ext == "bmp") return starts("BM", 2);
-    if (ext == "tga") {
-        if (data.size() < 18) return false;
-        const unsigned char type = (unsigned char)data[2];
-        const unsigned w = (unsigned char)data[12] | ((unsigned char)data[13] << 8);
-        const unsigned h = (unsigned char)data[14] | ((unsigned char)data[15] << 8);
-        return (type == 1 || type == 2 || type == 3 || type == 9 || type == 10 || type == 11) && w && h;
-    }
-    return false;
-}
-
 std::string Accepted(const std::string& body) { return "Y " + std::to_string(body.size()); }
 
 // The body of a coded upload, without the trailing NULs the client may send.
@@ -68,6 +51,23 @@ std::string CodedTable(const nlohmann::json& table, const std::string& key) {
 }
 
 }  // namespace
+
+bool WebPictureMagicMatches(const std::string& ext, const std::string& data) {
+    auto starts = [&](const char* magic, size_t n) { return data.size() >= n && memcmp(data.data(), magic, n) == 0; };
+    if (ext == "png") return starts("\x89PNG\r\n\x1a\n", 8);
+    if (ext == "jpg" || ext == "jpeg") return starts("\xFF\xD8\xFF", 3);
+    if (ext == "gif") return starts("GIF87a", 6) || starts("GIF89a", 6);
+    if (ext == "bmp") return starts("BM", 2);
+    if (ext == "tga") {
+        if (data.size() < 18) return false;
+        const unsigned char type = (unsigned char)data[2];
+        const unsigned w = (unsigned char)data[12] | ((unsigned char)data[13] << 8);
+        const unsigned h = (unsigned char)data[14] | ((unsigned char)data[15] << 8);
+        return (type == 1 || type == 2 || type == 3 || type == 9 || type == 10 || type == 11) && w && h;
+    }
+    return false;
+}
+
 
 std::string WebAccounts::UploadDetails(const std::string& body, const WebCaller& caller) {
     std::string text, why;
@@ -123,7 +123,7 @@ std::string WebAccounts::UploadAvatar(const std::string& body, const WebCaller& 
     if (!FindAccount("un_key", name, &row)) return "X UNUN";
     if (SessionAccount(caller.session) != row.id) return "X AUTH";
     if (!KindOf(ext) || picture.empty() || picture.size() > (size_t)m_settings.max_avatar_bytes ||
-        !MagicMatches(ext, picture)) {
+        !WebPictureMagicMatches(ext, picture)) {
         DebugInfo("WEB> Picture of account %lld refused: not an allowed picture.", row.id);
         return "X BDPI";
     }

@@ -116,5 +116,7 @@ private:
 bool WebIsUserNameAcceptable(const std::string& name);
 // The coded form's reverse (URL-friendly Base64); false when it does not decode or holds a NUL.
 bool WebDecodeQueryText(const std::string& coded, std::string* out);
+// Whether the bytes start as a picture of the kind the extension (lower case) names.
+bool WebPictureMagicMatches(const std::string& ext, const std::string& data);
 // scrypt of the 32-byte digest under the salt and costs, as 64 hex digits; empty on failure.
 std::string WebPasswordKey(const std::string& digest, const std::string& salt_hex, long long n, int r, int p);

@@ -1,4 +1,4 @@
-// WebService.cpp: the web service's configuration and its four paths.
+// WebService.cpp: the web service's configuration and its paths.
 #include "WebService.h"
 
 #include <fstream>
@@ -35,6 +35,7 @@ bool WebConfigRead(const std::string& path, WebConfig* out, std::string* why) {
         {"quitter_key", &a.quitter_key},
         {"avatars_dir", &a.avatars_dir},
         {"public_address", &a.public_address},
+        {"decks_dir", &c.decks.decks_dir},
     };
     const std::pair<const char*, int*> numbers[] = {
         {"port", &c.port},
@@ -48,6 +49,8 @@ bool WebConfigRead(const std::string& path, WebConfig* out, std::string* why) {
         {"address_attempts", &a.address_attempts},
         {"attempt_window_seconds", &a.attempt_window_seconds},
         {"max_avatar_bytes", &a.max_avatar_bytes},
+        {"max_deck_picture_bytes", &c.decks.max_deck_picture_bytes},
+        {"deck_pending_seconds", &c.decks.pending_seconds},
     };
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& k = it.key();
@@ -79,7 +82,9 @@ bool WebConfigRead(const std::string& path, WebConfig* out, std::string* why) {
     }
     if (a.scrypt_log_n < 1 || a.scrypt_log_n > 22 || a.scrypt_r < 1 || a.scrypt_r > 32 || a.scrypt_p < 1 ||
         a.scrypt_p > 16 || a.session_idle_seconds < 1 || a.session_max_seconds < 1 || a.account_attempts < 1 ||
-        a.address_attempts < 1 || a.attempt_window_seconds < 1 || a.max_avatar_bytes < 1024) {
+        a.address_attempts < 1 || a.attempt_window_seconds < 1 || a.max_avatar_bytes < 1024 ||
+        c.decks.max_deck_picture_bytes < 1024 || c.decks.max_deck_picture_bytes > 64 * 1024 * 1024 ||
+        c.decks.pending_seconds < 1) {
         *why = "bad account setting";
         return false;
     }
@@ -94,6 +99,7 @@ WebService::~WebService() {}
 bool WebService::Open(std::string* why) {
     m_store = m_config.storage == "postgresql" ? WebStoreMakePostgres() : WebStoreMakeSqlite();
     m_accounts.reset(new WebAccounts(m_config.accounts, m_store.get(), &m_store_mutex));
+    m_decks.reset(new WebDecks(m_config.decks, m_accounts.get(), m_store.get(), &m_store_mutex));
     return m_store->Open(m_config.storage == "postgresql" ? m_config.postgresql : m_config.sqlite_path, why);
 }
 
@@ -151,6 +157,7 @@ std::string WebService::TakeOutbox() {
 namespace {
 
 const char kSessionCookie[] = "DVSESSION";
+const char kDeckUploadPath[] = "/cgi-bin/common/decks/UploadDeck.cgi";
 
 WebCaller CallerOf(const httplib::Request& req) {
     WebCaller caller;
@@ -174,8 +181,23 @@ WebCaller CallerOf(const httplib::Request& req) {
 bool WebService::Run() {
     httplib::Server& s = *m_server;
     const size_t avatar_body = (size_t)m_config.accounts.max_avatar_bytes * 2;
-    s.set_payload_max_length(avatar_body > (size_t)m_config.max_body ? avatar_body : (size_t)m_config.max_body);
+    // A deck's pictures hardly shrink when deflated: the body may be a little longer than the package.
+    const size_t deck_package = WebDeckMaxPackage((size_t)m_config.decks.max_deck_picture_bytes);
+    const size_t deck_body = deck_package + deck_package / 100 + 1024;
+    size_t payload = avatar_body > (size_t)m_config.max_body ? avatar_body : (size_t)m_config.max_body;
+    s.set_payload_max_length(payload > deck_body ? payload : deck_body);
     WebAccounts* accounts = m_accounts.get();
+    WebDecks* decks = m_decks.get();
+    // The deck upload's body is read raw whatever its content type says: the server would otherwise take a form
+    // or multipart type as fields and leave the body empty.
+    s.set_pre_routing_handler([](const httplib::Request& req, httplib::Response&) {
+        if (req.path == kDeckUploadPath) {
+            httplib::Request& raw = const_cast<httplib::Request&>(req);
+            raw.headers.erase("Content-Type");
+            raw.headers.emplace("Content-Type", "application/octet-stream");
+        }
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
     s.Get("/cgi-bin/network/AccountsLogin.cgi", [accounts](const httplib::Request& req, httplib::Response& res) {
         // The query may carry a password hash: it is never logged.
         WebAccounts::Query q;
@@ -216,6 +238,19 @@ bool WebService::Run() {
             return;
         }
         res.set_content(bytes, type.c_str());
+    });
+    s.Get("/cgi-bin/quillfern/publish/SendDeck.cgi", [decks](const httplib::Request& req, httplib::Response& res) {
+        WebDecks::Query q;
+        for (const auto& p : req.params) q.emplace(p.first, p.second);
+        res.set_content(decks->Check(q, CallerOf(req)), "text/plain");
+    });
+    s.Post(kDeckUploadPath, [decks](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(decks->Upload(req.body, CallerOf(req)), "text/plain");
+    });
+    s.Get("/cgi-bin/quillfern/publish/SendDeckEmail.cgi", [decks](const httplib::Request& req, httplib::Response& res) {
+        WebDecks::Query q;
+        for (const auto& p : req.params) q.emplace(p.first, p.second);
+        res.set_content(decks->Finalise(q, CallerOf(req)), "text/plain");
     });
     s.Get("/cgi-bin/mpsystem/V2/GetServerIP.cgi",
           [this](const httplib::Request&, httplib::Response& res) { res.set_content(GetServerIP(), "text/plain"); });

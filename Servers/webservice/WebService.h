@@ -1,4 +1,5 @@
-// WebService.h: the web service: its configuration file and its paths (network play's four and the accounts'),
+// WebService.h: the web service: its configuration file and its paths (network play's four, the accounts' and
+// the published decks'),
 // served by cpp-httplib over the store.
 #pragma once
 
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "WebAccounts.h"
+#include "WebDecks.h"
 #include "WebStore.h"
 
 namespace httplib {
@@ -24,6 +26,7 @@ struct WebConfig {
     std::string postgresql;  // libpq connection text
     int max_body = 65536;
     WebAccountSettings accounts;
+    WebDeckSettings decks;
 };
 
 // Reads the JSON configuration; unknown keys are refused, missing ones keep their defaults.
@@ -43,6 +46,7 @@ public:
     std::string SubmitGame(const std::string& body);
     std::string SubmitChat(const std::string& coded);
     WebAccounts* Accounts() { return m_accounts.get(); }
+    WebDecks* Decks() { return m_decks.get(); }
     // The activation mails not yet handed to the mailer, one JSON object per line; they count as sent after.
     std::string TakeOutbox();
 
@@ -52,4 +56,5 @@ private:
     std::mutex m_store_mutex;
     std::unique_ptr<httplib::Server> m_server;
     std::unique_ptr<WebAccounts> m_accounts;
+    std::unique_ptr<WebDecks> m_decks;
 };

@@ -21,6 +21,10 @@ const char* const web_schema_steps[] = {
     " body TEXT NOT NULL, sent INTEGER NOT NULL);"
     "CREATE TABLE quitter_reports (received TEXT NOT NULL, program TEXT NOT NULL, reporter TEXT NOT NULL,"
     " quitter TEXT NOT NULL);",
+    // Published decks: the account whose session sent it; the files lie in the decks folder under the number.
+    "CREATE TABLE published_decks (id BIGINT PRIMARY KEY, account_id BIGINT NOT NULL, deck_name TEXT NOT NULL,"
+    " publisher TEXT NOT NULL, country TEXT NOT NULL, coded_name TEXT NOT NULL, player_id INTEGER NOT NULL,"
+    " platform TEXT NOT NULL, received TEXT NOT NULL);",
 };
 const int web_schema_version = (int)(sizeof(web_schema_steps) / sizeof(web_schema_steps[0]));
 

@@ -67,7 +67,8 @@ bool WebServiceProcess::Start(const std::string& storage, const nlohmann::json& 
                              {"port", m_port},
                              {"storage", storage},
                              {"sqlite_path", m_dir + "/web.sqlite"},
-                             {"avatars_dir", m_dir + "/avatars"}};
+                             {"avatars_dir", m_dir + "/avatars"},
+                             {"decks_dir", m_dir + "/decks"}};
     if (storage == "postgresql") {
         if (!cluster) cluster = new PgCluster();
         if (!cluster->Ok()) {

@@ -213,13 +213,14 @@ bool Canvas::SavePng(const std::string& path) const {
     return wrote == 0;
 }
 
-bool Canvas::SaveJpeg(const std::string& path, int quality) const {
+bool Canvas::SaveJpeg(const std::string& path, int quality, bool on_white) const {
     std::vector<unsigned char> rgb((size_t)m_w * m_h * 3);
+    const float under = on_white ? 1.0f : 0.0f;
     for (size_t i = 0; i < m_px.size(); i++) {
-        // Flattened onto black where the picture is see-through.
-        rgb[i * 3 + 0] = Byte(m_px[i].r * m_px[i].a);
-        rgb[i * 3 + 1] = Byte(m_px[i].g * m_px[i].a);
-        rgb[i * 3 + 2] = Byte(m_px[i].b * m_px[i].a);
+        const float a = m_px[i].a;
+        rgb[i * 3 + 0] = Byte(m_px[i].r * a + under * (1 - a));
+        rgb[i * 3 + 1] = Byte(m_px[i].g * a + under * (1 - a));
+        rgb[i * 3 + 2] = Byte(m_px[i].b * a + under * (1 - a));
     }
     return EngJpegWriteFileFromBuffer(path.c_str(), quality, 72, (unsigned)m_w, (unsigned)m_h, rgb.data()) != 0;
 }

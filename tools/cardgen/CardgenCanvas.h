@@ -55,7 +55,8 @@ public:
     void Paste(const Canvas& other, int x, int y);
 
     bool SavePng(const std::string& path) const;
-    bool SaveJpeg(const std::string& path, int quality) const;
+    // See-through parts are flattened onto black, or onto white for pictures that lie on a card.
+    bool SaveJpeg(const std::string& path, int quality, bool on_white = false) const;
 
 private:
     int m_w, m_h;

@@ -20,8 +20,9 @@ bool MakeFolder(const std::string& path) {
     return mkdir(path.c_str(), 0755) == 0 || errno == EEXIST;
 }
 
-bool Save(const Canvas& c, const std::string& path) {
-    const bool ok = path.size() > 4 && path.compare(path.size() - 4, 4, ".jpg") == 0 ? c.SaveJpeg(path, 92) : c.SavePng(path);
+bool Save(const Canvas& c, const std::string& path, bool on_white = false) {
+    const bool jpeg = path.size() > 4 && path.compare(path.size() - 4, 4, ".jpg") == 0;
+    const bool ok = jpeg ? c.SaveJpeg(path, 92, on_white) : c.SavePng(path);
     if (!ok) {
         fprintf(stderr, "cardgen: could not write %s\n", path.c_str());
     }
@@ -38,7 +39,7 @@ int main(int argc, char** argv) {
     const std::string root = argv[1];
     const std::string elements = root + "/Elements";
     bool ok = MakeFolder(root) && MakeFolder(elements);
-    for (const char* word : {"Shapes", "Bases", "Suits", "Ranks", "Aces", "Courts"}) {
+    for (const char* word : {"Shapes", "Bases", "Suits", "Ranks", "Aces", "Courts", "Empty"}) {
         ok = ok && MakeFolder(elements + "/Element " + word);
     }
     if (!ok) {
@@ -64,6 +65,16 @@ int main(int argc, char** argv) {
     ok &= Save(DrawCourtSheet(512, 11), courts + "Classic Jacks.png");
     ok &= Save(DrawCourtSheet(512, 12), courts + "Classic Queens.png");
     ok &= Save(DrawCourtSheet(512, 13), courts + "Classic Kings.png");
+
+    // The new deck's own pictures (its settings file is authored beside them): the player's starting points.
+    const std::string empty = elements + "/Element Empty/";
+    ok &= Save(DrawBase(512, 0xFFFFFF, 0.0f), empty + "Base.jpg", true);
+    ok &= Save(DrawSuitsSheet(256, 0), empty + "Suits.jpg", true);
+    ok &= Save(DrawRanksSheet(256, kSerifBold, 1.12f, Hex(0x000000)), empty + "Ranks.jpg", true);
+    ok &= Save(DrawEnglishAce(512), empty + "Aces.jpg", true);
+    ok &= Save(DrawCourtSheet(512, 13), empty + "Kings.jpg", true);
+    ok &= Save(DrawCourtSheet(512, 12), empty + "Queens.jpg", true);
+    ok &= Save(DrawCourtSheet(512, 11), empty + "Jacks.jpg", true);
 
     const std::vector<std::string> backs = {
         "Back Indo Black", "Back Indo Red",    "Back Red 1",   "Back Red 5",    "Back Lattice", "Back Polish",

@@ -271,6 +271,35 @@ void WebSeeds(const std::string& dir) {
     WriteSeed(dir, "chat_report", FromText("#VER:2.7\nAnn: good game\nBob: thanks\n##"));
 }
 
+// A published deck's package with its own base (a small JPEG) and queens (a PNG), raw and deflated.
+void DeckPackageSeeds(const std::string& dir) {
+    Bytes p(576, 0);
+    const char* texts[3] = {"Publisher", "Netherlands", "Test"};
+    const size_t at[3] = {0, 144, 272};
+    for (int i = 0; i < 3; i++) memcpy(&p[at[i]], texts[i], strlen(texts[i]));
+    p[304] = p[305] = p[306] = 1;
+    p[308] = 1;       // own base
+    p[308 + 20] = 1;  // own queens
+    const Bytes jpeg = {0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0};
+    const Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13};
+    for (int slot = 0; slot < 11; slot++) {
+        const Bytes* pic = slot == 1 ? &jpeg : slot == 6 ? &png : nullptr;
+        Put32(&p, pic ? (unsigned)pic->size() + 3 : 0);
+        if (pic) {
+            const char* ext = slot == 1 ? "jpg" : "png";
+            p.insert(p.end(), ext, ext + 3);
+            p.insert(p.end(), pic->begin(), pic->end());
+        }
+    }
+    WriteSeed(dir, "package", p);
+    Bytes packed(p.size() + 64);
+    EngUInt32 size = (EngUInt32)packed.size();
+    if (EngZlibDeflateData(p.data(), (EngUInt32)p.size(), packed.data(), &size, 9)) {
+        packed.resize(size);
+        WriteSeed(dir, "deflated", packed);
+    }
+}
+
 // Messages a lobby client sends, each whole as it comes off the wire.
 void LobbySeeds(const std::string& dir) {
     uint8_t init[MPL_INIT_SIZE];
@@ -409,6 +438,7 @@ int main(int argc, char** argv) {
     WriteSeed(root + "/sound_wav", "chunks", Prefixed(1, Bytes(wav.begin() + 12, wav.end())));
     ProfileSeeds(root + "/profiles");
     WebSeeds(root + "/web_reports");
+    DeckPackageSeeds(root + "/web_decks");
     StunSeeds(root + "/stun_message");
     LobbySeeds(root + "/lobby_dispatch");
     NetworkGameSeeds(root + "/mp_dispatch");

@@ -3,6 +3,7 @@
 
 #include "MWinScreens.h"
 
+class CardsScreens;
 class UserScreens;
 
 class DavaveScreens final : public MWinScreens {
@@ -12,7 +13,10 @@ public:
 
     char SetupProgramScreens() override;
     UserScreens* GetUserScreens() const { return m_user_screens; }
+    // The deck screens; they work once the game hands them its card adapter and player (CardsScreens::SetLink).
+    CardsScreens* GetCardsScreens() const { return m_cards_screens; }
 
 private:
     UserScreens* m_user_screens;
+    CardsScreens* m_cards_screens;
 };

@@ -1,0 +1,34 @@
+// CardsScreens.h: the deck screens' set: the decks screen and the publish screen with the link to the game that
+// they share; the game's screen set registers them and forwards graphics creation and destruction.
+#pragma once
+
+#include "DeckScreensLink.h"
+#include "EngTypes.h"
+
+class DecksCC;
+class MWinScreens;
+class PublishCC;
+
+class CardsScreens {
+public:
+    CardsScreens(MWinScreens* screens, const DeckScreensLink* link);
+    ~CardsScreens();
+    CardsScreens(const CardsScreens&) = delete;
+    CardsScreens& operator=(const CardsScreens&) = delete;
+
+    // Registers 'cDEK' and 'cPUB'; 1 only when both were added (both are tried).
+    char AddScreens();
+    // The game hands the link over once its card adapter and player exist.
+    void SetLink(const DeckScreensLink* link);
+    void ResetAllVars();
+    char CreateGraphics();
+    void DestroyGraphics();
+
+    DecksCC* GetDecks() const { return m_decks; }
+    PublishCC* GetPublish() const { return m_publish; }
+
+private:
+    MWinScreens* m_screens;
+    DecksCC* m_decks;
+    PublishCC* m_publish;
+};

@@ -1,0 +1,32 @@
+// DeckScreensLink.h: what the deck screens need of the game: the card adapter, the loaded player, the game's
+// mode byte and a picture chooser. The deck screens sit below the game, which hands them these.
+#pragma once
+
+#include "EngTypes.h"
+
+class LoadCards;
+class MWin;
+struct _UserInfo;
+
+#define DECK_SCREEN_DECKS ENG_FOURCC('c', 'D', 'E', 'K')
+#define DECK_SCREEN_DESIGNER ENG_FOURCC('c', 'D', 'G', 'N')
+#define DECK_SCREEN_PRINT ENG_FOURCC('c', 'P', 'R', 'T')
+#define DECK_SCREEN_PUBLISH ENG_FOURCC('c', 'P', 'U', 'B')
+
+// The game's mode byte: the menus, play at the table, the decks screen over the table, the designer.
+enum { DECK_MODE_MENUS = 2, DECK_MODE_TABLE = 3, DECK_MODE_DECKS = 4, DECK_MODE_DESIGNER = 5 };
+
+// A chosen picture's path (null when the chooser was cancelled) and the folder the chooser showed last.
+typedef void (*DeckScreensPictureCB)(void* context, const char* path, const char* folder);
+
+typedef struct _DeckScreensLink {
+    LoadCards* loader;
+    struct _UserInfo* user;  // the loaded player: options, name, country, number
+    EngUInt8* game_mode;     // null while the game has no table
+    // Opens a picture chooser over the GUI; done is called once, when it ends. Null: no chooser.
+    char (*choose_picture)(MWin* mwin, const char* title, const char* folder, DeckScreensPictureCB done,
+                           void* context);
+    // Returns from the screens to the table (the option pages' shared Done); null in the menus.
+    void (*return_to_table)(void* user);
+    void* user_data;
+} DeckScreensLink;

@@ -1,0 +1,274 @@
+// The decks screen and the publish screen in the game's skin on a real window, over a real card adapter in a
+// temporary home: the Decks page with its fan of samples and its buttons by deck, creating and deleting a deck
+// through the popups, the Card Backs page with its grid and selection, and the publish screen's refusals.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Cards.h"
+#include "CardsScreens.h"
+#include "DeckGen.h"
+#include "DeckPublish.h"
+#include "Decks.h"
+#include "DecksControl.h"
+#include "EngFile.h"
+#include "GameGuiFixture.h"
+#include "Jpeg/EngJpeg.h"
+#include "LoadCards.h"
+#include "MWinButton.h"
+#include "MWinScreens.h"
+#include "PrefFolder.h"
+#include "PublishControl.h"
+#include "Screens.h"
+#include "TempHome.h"
+#include "UserInfo.h"
+
+namespace {
+
+Game* NoGame() {
+    static char game;
+    return reinterpret_cast<Game*>(&game);
+}
+
+char FourColours(void*) { return 1; }
+
+class DecksScreenTest : public GameGuiFixture {
+protected:
+    void SetUp() override {
+        home_ = std::make_unique<TempHome>();
+        PrefFolderSetup("Davave Decks Test", 0, nullptr, 1);
+        GameGuiFixture::SetUp();
+        if (HasFatalFailure()) return;
+        memset(&user_, 0, sizeof(user_));
+        strcpy(user_.name, "Ann");
+        strcpy(user_.country_code, "NL");
+        DecksSetDefaultOptions(&user_.options.decks, 1);
+        cards_ = std::make_unique<Cards>(NoGame());
+        const LoadCardsGameLink cards_link = {&user_.options.decks, &card_loading_, &quality_, &vars_,
+                                              nullptr,              nullptr,        nullptr};
+        loader_ = std::make_unique<LoadCards>(NoGame(), cards_.get(), &cards_link);
+        loader_->Setup(FourColours, nullptr, 0);
+        ASSERT_EQ(DECK_GEN_CREATED, DeckGenCreateNewDeck(loader_.get(), "Mine"));
+        DeckGenSearchForDecks(loader_.get());
+        user_.options.decks.cur_deck = 0;
+        link_ = {loader_.get(), &user_, &game_mode_, nullptr, nullptr, nullptr};
+        screens_ = std::make_unique<MWinScreens>(mwin_, 0);
+        set_ = std::make_unique<CardsScreens>(screens_.get(), &link_);
+        ASSERT_EQ(1, set_->AddScreens());
+    }
+    void BeforeCloseDown() override {
+        if (screens_) {
+            screens_->End(0);
+            screens_->RemoveAllScreens();
+        }
+        set_.reset();
+        screens_.reset();
+        loader_.reset();
+        cards_.reset();
+        GameGuiFixture::BeforeCloseDown();
+    }
+    void TearDown() override {
+        GameGuiFixture::TearDown();
+        home_.reset();
+    }
+    DecksCC* Decks() { return set_->GetDecks(); }
+    MWinButton* B(const char* id) { return Decks()->Button(id); }
+    void Start(EngUInt32 screen) {
+        screens_->StartScreen(screen, -1);
+        Draw();
+    }
+    void ClickButton(MWinButton* b) {
+        ASSERT_NE(nullptr, b);
+        const _Dimension* a = b->GetOrigArea();
+        Click(a->x + a->width / 2, a->y + a->height / 2);
+        Tick();
+        Draw();
+    }
+    std::string DeckFolder(const char* name) {
+        const char* f = cards_->DecksGetUserDecksDirectory(name, 0, CARDS_DECK_KIND_COMMON);
+        return f ? f : "";
+    }
+
+    std::unique_ptr<TempHome> home_;
+    UserInfo user_;
+    EngUInt8 card_loading_ = 1, quality_ = 0, game_mode_ = DECK_MODE_MENUS;
+    DecksVars vars_;
+    std::unique_ptr<Cards> cards_;
+    std::unique_ptr<LoadCards> loader_;
+    DeckScreensLink link_;
+    std::unique_ptr<MWinScreens> screens_;
+    std::unique_ptr<CardsScreens> set_;
+};
+
+TEST_F(DecksScreenTest, TheDecksPageShowsTheSampleFanAndEnablesActionsByDeck) {
+    Start(DECK_SCREEN_DECKS);
+    for (int i = 0; i < DECKS_NUM_SAMPLES; i++) EXPECT_EQ(1, Decks()->Sample(i)->IsOk()) << i;
+    EXPECT_FLOAT_EQ(180, Decks()->SampleY());
+    EXPECT_FLOAT_EQ(-0.2f, Decks()->FanTurn());
+    // A standard deck: only New and Print.
+    EXPECT_TRUE(B("New")->IsEnabled());
+    EXPECT_TRUE(B("Print")->IsEnabled());
+    EXPECT_FALSE(B("Edit")->IsEnabled());
+    EXPECT_FALSE(B("Delete")->IsEnabled());
+    EXPECT_FALSE(B("Upload")->IsEnabled());
+    EXPECT_TRUE(B("Deck")->IsShown());
+    EXPECT_FALSE(B("Card1")->IsShown());
+    // The fan is drawn over the black panel: some of its pixels are no longer black.
+    Draw();
+    int lit = 0;
+    for (int x = 300; x < 540; x += 4) {
+        const GLPixel p = ReadPixel(x, 200);
+        lit += p.r + p.g + p.b > 120;
+    }
+    EXPECT_GT(lit, 10);
+    // The player's own deck chosen in the list: Edit, Delete and Upload too.
+    user_.options.decks.cur_deck = (EngInt16)DeckGenGetDeckNumFromName(loader_.get(), "Mine");
+    screens_->ReloadCurrentScreen();
+    Draw();
+    EXPECT_TRUE(Decks()->Button("Edit")->IsEnabled());
+    EXPECT_TRUE(Decks()->Button("Delete")->IsEnabled());
+    EXPECT_TRUE(Decks()->Button("Upload")->IsEnabled());
+}
+
+TEST_F(DecksScreenTest, NewRefusesUnsafeAndTakenNamesAndMakesADeckFromTheTemplate) {
+    Start(DECK_SCREEN_DECKS);
+    struct Case {
+        const char* name;
+        bool made;
+    };
+    const Case cases[] = {{" Lead", false}, {"../Out", false}, {"Mine", false}, {"Test", true}};
+    for (const Case& c : cases) {
+        ClickButton(B("New"));
+        ASSERT_TRUE(mwin_->PopupIsOn()) << c.name;
+        strcpy(Decks()->NewDeckName(), c.name);
+        mwin_->PopupTurnOffAndCallOkCB();
+        Tick();
+        // A refused name leaves its message up.
+        EXPECT_EQ(!c.made, (bool)mwin_->PopupIsOn()) << c.name;
+        if (mwin_->PopupIsOn()) mwin_->PopupTurnOff();
+    }
+    const int n = DeckGenGetDeckNumFromName(loader_.get(), "Test");
+    ASSERT_GE(n, 0);
+    EXPECT_EQ(n, user_.options.decks.cur_deck);
+    EXPECT_TRUE(EngFileExists((DeckFolder("Test") + "/Settings.dat").c_str()));
+    EXPECT_FALSE(EngFileDirectoryExists((DeckFolder("") + "/../Out").c_str()));
+}
+
+TEST_F(DecksScreenTest, DeleteAsksAndRemovesTheOwnDeck) {
+    user_.options.decks.cur_deck = (EngInt16)DeckGenGetDeckNumFromName(loader_.get(), "Mine");
+    Start(DECK_SCREEN_DECKS);
+    ClickButton(B("Delete"));
+    ASSERT_TRUE(mwin_->PopupIsOn());
+    mwin_->PopupTurnOffAndCallCancelOrNoCB();
+    EXPECT_TRUE(EngFileDirectoryExists(DeckFolder("Mine").c_str()));
+    ClickButton(B("Delete"));
+    mwin_->PopupTurnOffAndCallOkCB();
+    Tick();
+    Draw();
+    EXPECT_FALSE(EngFileDirectoryExists(DeckFolder("Mine").c_str()));
+    EXPECT_EQ(-1, DeckGenGetDeckNumFromName(loader_.get(), "Mine"));
+    EXPECT_EQ(cards_->DecksGetNumStandardDecks() - 1, user_.options.decks.cur_deck);
+    EXPECT_FALSE(B("Delete")->IsEnabled());
+}
+
+TEST_F(DecksScreenTest, UploadOfADeckWithoutPicturesOfItsOwnStaysWithAMessage) {
+    user_.options.decks.cur_deck = (EngInt16)DeckGenGetDeckNumFromName(loader_.get(), "Mine");
+    Start(DECK_SCREEN_DECKS);
+    ClickButton(B("Upload"));
+    EXPECT_TRUE(mwin_->PopupIsOn());
+    EXPECT_EQ(DECK_SCREEN_DECKS, screens_->GetCurrentScreen());
+}
+
+TEST_F(DecksScreenTest, TheCardBacksPageShowsTheGridAndMovesTheSelection) {
+    user_.options.decks_view = 1;
+    Start(DECK_SCREEN_DECKS);
+    EXPECT_FALSE(B("Deck")->IsShown());
+    for (int n = 0; n < DECKS_FIRST_CUSTOM_BACK; n++) {
+        EXPECT_EQ(1, Decks()->Thumbnail(n)->IsOk()) << n;
+    }
+    char id[16];
+    for (int n = DECKS_FIRST_CUSTOM_BACK; n < DECKS_NUM_BACKS; n++) {
+        snprintf(id, sizeof(id), "Card%d", n + 1);
+        EXPECT_FALSE(B(id)->IsShown()) << id;
+        EXPECT_STREQ("+", Decks()->CornerText(n));
+    }
+    // The grid as laid out from the background: 8 columns of 48.625 x 55 within "BackBg".
+    const _Dimension* bg = B("BackBg")->GetOrigArea();
+    EXPECT_FLOAT_EQ(97, bg->x);
+    EXPECT_FLOAT_EQ(129, bg->y);
+    EXPECT_FLOAT_EQ(447, bg->width);
+    EXPECT_FLOAT_EQ(258, bg->height);
+    EXPECT_FLOAT_EQ(48.625f, B("Card1")->GetOrigArea()->width);
+    EXPECT_FLOAT_EQ(55, B("Card1")->GetOrigArea()->height);
+    ClickButton(B("Card3"));
+    EXPECT_EQ(2, user_.options.decks.cur_back);
+    const _Dimension* card = B("Card3")->GetOrigArea();
+    const _Dimension* sel = B("CardSel")->GetOrigArea();
+    EXPECT_FLOAT_EQ(card->x - 2, sel->x);
+    EXPECT_FLOAT_EQ(card->y - 3, sel->y);
+    EXPECT_FLOAT_EQ(card->width + 4, sel->width);
+}
+
+TEST_F(DecksScreenTest, ThePublishScreenSendsNothingUntilBothAnswersAreYes) {
+    user_.options.decks.cur_deck = (EngInt16)DeckGenGetDeckNumFromName(loader_.get(), "Mine");
+    Start(DECK_SCREEN_PUBLISH);
+    PublishCC* publish = set_->GetPublish();
+    // The player's name stands in for a missing publisher name.
+    EXPECT_STREQ("Ann", user_.options.deck_gen.publisher);
+    EXPECT_FALSE(publish->Button("Status")->IsShown());
+    EXPECT_EQ(DECK_PUBLISH_FAILED, publish->SendCB());
+    EXPECT_STREQ("Publish_MustAcceptCopyright", publish->LastPopup()->text);
+    mwin_->PopupTurnOff();
+    publish->Button("Copy")->ChoiceSetSel(1, 1);
+    EXPECT_EQ(DECK_PUBLISH_FAILED, publish->SendCB());
+    EXPECT_STREQ("Publish_MustAlllow", publish->LastPopup()->text);
+    Draw();
+}
+
+}  // namespace
+
+namespace {
+
+// A chooser that answers at once with the picture a test put in place.
+std::string g_chosen, g_folder;
+int g_chooser_opened = 0;
+char ChooseAtOnce(MWin*, const char*, const char*, DeckScreensPictureCB done, void* context) {
+    g_chooser_opened++;
+    done(context, g_chosen.c_str(), g_folder.c_str());
+    return 1;
+}
+
+TEST_F(DecksScreenTest, ACustomBackIsTheChosenPictureAndBecomesTheCurrentBack) {
+    const std::string dir = MakeTempDir("decks_backs");
+    std::vector<unsigned char> rgb(64 * 64 * 3, 200);
+    ASSERT_EQ(1, EngJpegWriteFileFromBuffer((dir + "/Holiday.jpg").c_str(), 90, 72, 64, 64, rgb.data()));
+    g_chosen = dir + "/Holiday.jpg";
+    g_folder = dir;
+    g_chooser_opened = 0;
+    link_.choose_picture = ChooseAtOnce;
+    set_->SetLink(&link_);
+    user_.options.decks_view = 1;
+    Start(DECK_SCREEN_DECKS);
+    ClickButton(B("Card20Edit"));
+    EXPECT_EQ(1, g_chooser_opened);
+    // Stored without its ending, loaded, and made the current back.
+    EXPECT_EQ(dir + "/Holiday", std::string(user_.options.decks.custom_backs[3]));
+    EXPECT_EQ(19, user_.options.decks.cur_back);
+    EXPECT_EQ(1, Decks()->Thumbnail(19)->IsOk());
+    EXPECT_TRUE(B("Card20")->IsShown());
+    EXPECT_STREQ(dir.c_str(), user_.options.last_photo_folder);
+    // While another back is current its corner removes the picture.
+    ClickButton(B("Card1"));
+    EXPECT_EQ(0, user_.options.decks.cur_back);
+    EXPECT_STREQ("-", Decks()->CornerText(19));
+    ClickButton(B("Card20Edit"));
+    EXPECT_EQ(1, g_chooser_opened);
+    EXPECT_EQ('\0', user_.options.decks.custom_backs[3][0]);
+    EXPECT_FALSE(B("Card20")->IsShown());
+    RemoveTree(dir);
+}
+
+}  // namespace
