@@ -8,6 +8,9 @@
 
 #include "Cards.h"
 #include "DeckGenPages.h"
+#include "Decks.h"
+#include "LoadCards.h"
+#include "PrefFolder.h"
 #include "GameGuiFixture.h"
 #include "MWinButton.h"
 #include "MWinCollection.h"
@@ -18,6 +21,8 @@
 #include "TempHome.h"
 
 namespace {
+
+char FourColours(void*) { return 1; }
 
 Game* NoGame() {
     static char game;
@@ -30,11 +35,12 @@ protected:
         GameGuiFixture::SetUp();
         if (HasFatalFailure()) return;
         home_ = std::make_unique<TempHome>();
+        PrefFolderSetup("Davave Pages Test", 0, nullptr, 1);
+        DecksSetDefaultOptions(&options_, 1);
         cards_ = std::make_unique<Cards>(NoGame());
-        const std::string res = TestProgramFolder() + "/Resources";
-        ASSERT_EQ(1, cards_->DecksSetPaths((res + "/Deck Settings").c_str(), (res + "/Elements").c_str(), nullptr,
-                                           (home_->Path() + "/DeckGen").c_str()));
-        ASSERT_EQ(1, cards_->DecksGetTypes());
+        const LoadCardsGameLink link = {&options_, &card_loading_, &quality_, &vars_, nullptr, nullptr, nullptr};
+        loader_ = std::make_unique<LoadCards>(NoGame(), cards_.get(), &link);
+        loader_->Setup(FourColours, nullptr, 0);
         ASSERT_EQ(1, cards_->DecksGetDecks());
         ASSERT_EQ(1, cards_->DecksLoadDeckSettings(0));
         MWinCollection* c = mwin_->GetDesktop()->AddCollection("DeckGenTest");
@@ -50,6 +56,7 @@ protected:
     }
     void TearDown() override {
         GameGuiFixture::TearDown();
+        loader_.reset();
         cards_.reset();
         home_.reset();
     }
@@ -65,7 +72,11 @@ protected:
     }
 
     std::unique_ptr<TempHome> home_;
+    DeckOptionsNew options_;
+    EngUInt8 card_loading_ = 1, quality_ = 0;
+    DecksVars vars_;
     std::unique_ptr<Cards> cards_;
+    std::unique_ptr<LoadCards> loader_;
     MWinWindow* window_ = nullptr;
 };
 
@@ -142,7 +153,9 @@ TEST_F(DeckGenPagesTest, EachControlEditsItsOwnFieldWithinItsRange) {
         const DeckGenControl* control = DeckGenFindAnyControl(f.id, nullptr);
         ASSERT_NE(nullptr, control) << f.id;
         EXPECT_EQ(f.field, DeckGenFieldPointer(cards_.get(), control)) << f.id;
-        if (f.items > 0) EXPECT_EQ(f.items, control->items) << f.id;
+        if (f.items > 0) {
+            EXPECT_EQ(f.items, control->items) << f.id;
+        }
     }
 }
 

@@ -126,7 +126,7 @@ TEST_F(DecksScreenTest, TheDecksPageShowsTheSampleFanAndEnablesActionsByDeck) {
     EXPECT_GT(lit, 10);
     // The player's own deck chosen in the list: Edit, Delete and Upload too.
     user_.options.decks.cur_deck = (EngInt16)DeckGenGetDeckNumFromName(loader_.get(), "Mine");
-    screens_->ReloadCurrentScreen();
+    EXPECT_EQ(1, Decks()->ButtonsCallback(B("Deck"), nullptr));
     Draw();
     EXPECT_TRUE(Decks()->Button("Edit")->IsEnabled());
     EXPECT_TRUE(Decks()->Button("Delete")->IsEnabled());

@@ -206,6 +206,8 @@ void DecksCC::StartingCB(void*) {
     }
     LayOutBacks();
     DeckGenSearchForDecks(m_link.loader);
+    // The list stands before the deck is made: the generation notice draws the screen.
+    SetupPanel();
     const EngInt16 deck = options->cur_deck;
     if (m_link.game_mode && m_saved_game_mode < 0) {
         m_saved_game_mode = *m_link.game_mode;
@@ -409,7 +411,7 @@ void DecksCC::RenderCB(MWinRenderStage stage) {
         !eng_main_device) {
         return;
     }
-    eng_main_device->PrepareFor2D(1);
+    const char prepared = eng_main_device->PrepareFor2DIfNeeded(1);
     Cards* cards = m_link.loader->GetCards();
     cards->PrepareToRender();
     EngMatrix saved;
@@ -425,6 +427,7 @@ void DecksCC::RenderCB(MWinRenderStage stage) {
     }
     eng_main_device->SetTransformMatrix(&saved);
     cards->RestoreAfterRendering();
+    if (prepared) eng_main_device->RestoreAfter2D();
 }
 
 char DecksCC::ButtonsCallback(MWinButton* button, MWinButtonCallbackInfo* info) {
