@@ -176,18 +176,6 @@ TEST(PrintSheets, ASpoiledPictureStopsTheSheetsAndKeepsThoseWritten) {
     RemoveTree(gen);
 }
 
-TEST(PrintSheets, DefaultOptionsAreAllZero) {
-    PrintCardsOptions options;
-    memset(&options, 0x5A, sizeof(options));
-    PrintCardsSetDefaultOptions(&options);
-    EXPECT_EQ(0, options.images_size);
-    EXPECT_EQ(0, options.card_shape);
-    EXPECT_EQ(0, options.blur);
-    ResetLogForTest();
-    PrintCardsSetDefaultOptions(nullptr);
-    EXPECT_TRUE(LogContains("No options."));
-}
-
 struct GameRecords {
     DeckOptionsNew options;
     EngUInt8 card_loading = 1;
@@ -258,7 +246,7 @@ protected:
 
 TEST_F(PrintJobTest, TheBundlesDeckIsPrintedInTwoColoursAndMadeAgainForPlay) {
     ASSERT_NE(std::string::npos, play_folder_.find("/4Cols/"));
-    const PrintCardsOptions options = {1, 1, 0};
+    const PrintSheetOptions options = {1, 1, 0};
     ASSERT_EQ(1, PrintSheetsCreateFiles(loader_.get(), &options, nullptr));
     const Jpeg backs(Output() + "/" + PRINT_BACKS_FILE);
     ASSERT_NE(nullptr, backs.rgb);
@@ -291,7 +279,7 @@ TEST_F(PrintJobTest, TheBundlesDeckIsPrintedInTwoColoursAndMadeAgainForPlay) {
 
 TEST_F(PrintJobTest, APrintPictureLostMidwayFailsTheJobAndStillRestoresTheDeck) {
     records_.spoil = "5h.tga";
-    const PrintCardsOptions options = {0, 0, 0};
+    const PrintSheetOptions options = {0, 0, 0};
     EXPECT_EQ(0, PrintSheetsCreateFiles(loader_.get(), &options, nullptr));
     EXPECT_TRUE(EngFileExists((Output() + "/" + PRINT_BACKS_FILE).c_str()));
     EXPECT_FALSE(EngFileExists((Output() + "/" + FrontsName(1)).c_str()));

@@ -21,6 +21,7 @@
 #include "MWinButton.h"
 #include "MWinScreens.h"
 #include "PrefFolder.h"
+#include "PrintControl.h"
 #include "PublishControl.h"
 #include "Screens.h"
 #include "TempHome.h"
@@ -248,7 +249,7 @@ TEST_F(DecksScreenTest, ACustomBackIsTheChosenPictureAndBecomesTheCurrentBack) {
     g_chosen = dir + "/Holiday.jpg";
     g_folder = dir;
     g_chooser_opened = 0;
-    link_.choose_picture = ChooseAtOnce;
+    link_.choose_file = ChooseAtOnce;
     set_->SetLink(&link_);
     user_.options.decks_view = 1;
     Start(DECK_SCREEN_DECKS);
@@ -269,6 +270,28 @@ TEST_F(DecksScreenTest, ACustomBackIsTheChosenPictureAndBecomesTheCurrentBack) {
     EXPECT_EQ('\0', user_.options.decks.custom_backs[3][0]);
     EXPECT_FALSE(B("Card20")->IsShown());
     RemoveTree(dir);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DecksScreenTest, ThePrintScreenWritesTheSevenSheetsWithThePlayersOptions) {
+    Start(DECK_SCREEN_PRINT);
+    PrintCC* print = set_->GetPrint();
+    ASSERT_NE(nullptr, print->Button("CreateFiles"));
+    // Cards only, two colours on the sheets whatever the table uses.
+    print->Button("ImagesSize")->ChoiceSetSel(1, 1);
+    EXPECT_EQ(1, user_.options.print_cards.choices[0]);
+    const std::string out = home_->Path() + "/Printed";
+    ASSERT_EQ(1, print->DoCreateFiles(out.c_str()));
+    EXPECT_TRUE(mwin_->PopupIsOn());
+    EXPECT_TRUE(EngFileExists((out + "/Card Backs.jpg").c_str()));
+    for (int sheet = 1; sheet <= 6; sheet++) {
+        EXPECT_TRUE(EngFileExists((out + "/Card Fronts " + std::to_string(sheet) + ".jpg").c_str())) << sheet;
+    }
+    EXPECT_EQ(1, cards_->DecksGetFourColourSetting());
+    Draw();
 }
 
 }  // namespace

@@ -23,8 +23,9 @@ typedef struct _DeckScreensLink {
     LoadCards* loader;
     struct _UserInfo* user;  // the loaded player: options, name, country, number
     EngUInt8* game_mode;     // null while the game has no table
-    // Opens a picture chooser over the GUI; done is called once, when it ends. Null: no chooser.
-    char (*choose_picture)(MWin* mwin, const char* title, const char* folder, DeckScreensPictureCB done,
+    // Opens a file chooser over the GUI (pictures, or the editor application); done is called once, when it
+    // ends. Null: no chooser.
+    char (*choose_file)(MWin* mwin, const char* title, const char* folder, DeckScreensPictureCB done,
                            void* context);
     // Returns from the screens to the table (the option pages' shared Done); null in the menus.
     void (*return_to_table)(void* user);

@@ -22,11 +22,9 @@
 #include "LoadCards.h"
 #include "MWin.h"
 #include "MWinButton.h"
-#include "MWinCollection.h"
-#include "MWinDesktop.h"
-#include "MWinUtils.h"
 #include "MWinWindow.h"
 #include "UserInfo.h"
+#include "UserScreens.h"
 
 namespace {
 
@@ -93,33 +91,8 @@ void DecksCC::SetLink(const DeckScreensLink* link) {
 
 char DecksCC::CreateCollection(MWin* mwin) {
     m_mwin = mwin;
-    if (!mwin) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "No mwinp");
-        return 0;
-    }
-    MWinDesktop* desktop = mwin->GetDesktop();
-    if (!desktop) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Could not get default desktop");
-        return 0;
-    }
-    MWinCollection* collection = desktop->AddCollection(kCollection);
-    if (!collection) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Could not create collection <%s>", kCollection);
-        return 0;
-    }
-    MWinWindowCreateInfo info;
-    memset(&info, 0, sizeof(info));
-    info.w = 640;
-    info.h = 480;
-    MWinCopyID(info.title_texbut_id, "MWIN_TEXBUT_NONE");
-    MWinCopyID(info.back_texbut_id, "MWIN_TEXBUT_NONE");
-    MWinCopyID(info.title_font_id, "MWIN_FONT_DEFAULT");
-    MWinWindow* window = collection->AddWindow("MainWin", &info);
-    if (!window) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Could not add window");
-        return 0;
-    }
-    window->SetController(this);
+    MWinWindow* window = UserScreensAddMainWin(mwin, kCollection, this, __PRETTY_FUNCTION__);
+    if (!window) return 0;
     if (!AddMainWinWindowButtonsToWindowNormal(window)) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "Could not add buttons to window");
     }
@@ -622,8 +595,8 @@ void DecksCC::CardEditCB(int n) {
     char* folder = m_link.user->options.last_photo_folder;
     if (!folder[0]) EngMiscGetDesktopDirectory(folder, sizeof(m_link.user->options.last_photo_folder));
     RestoreGameState();
-    if (!m_link.choose_picture ||
-        !m_link.choose_picture(m_mwin, EngLanguagesGetStringIfExists("Decks_SelectCardBackPic", ""), folder,
+    if (!m_link.choose_file ||
+        !m_link.choose_file(m_mwin, EngLanguagesGetStringIfExists("Decks_SelectCardBackPic", ""), folder,
                                PictureChosenCB, this)) {
         DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_OMEM);
     }

@@ -15,11 +15,9 @@
 #include "LoadCards.h"
 #include "MWin.h"
 #include "MWinButton.h"
-#include "MWinCollection.h"
-#include "MWinDesktop.h"
-#include "MWinUtils.h"
 #include "MWinWindow.h"
 #include "UserInfo.h"
+#include "UserScreens.h"
 
 namespace {
 
@@ -84,28 +82,8 @@ MWinButton* PublishCC::Button(const char* id) const {
 
 char PublishCC::CreateCollection(MWin* mwin) {
     m_mwin = mwin;
-    if (!mwin || !mwin->GetDesktop()) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "No mwinp");
-        return 0;
-    }
-    MWinCollection* collection = mwin->GetDesktop()->AddCollection(kCollection);
-    if (!collection) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Could not create collection <%s>", kCollection);
-        return 0;
-    }
-    MWinWindowCreateInfo info;
-    memset(&info, 0, sizeof(info));
-    info.w = 640;
-    info.h = 480;
-    MWinCopyID(info.title_texbut_id, "MWIN_TEXBUT_NONE");
-    MWinCopyID(info.back_texbut_id, "MWIN_TEXBUT_NONE");
-    MWinCopyID(info.title_font_id, "MWIN_FONT_DEFAULT");
-    m_window = collection->AddWindow("MainWin", &info);
-    if (!m_window) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Could not add window");
-        return 0;
-    }
-    m_window->SetController(this);
+    m_window = UserScreensAddMainWin(mwin, kCollection, this, __PRETTY_FUNCTION__);
+    if (!m_window) return 0;
     m_num_buttons = 0;
     for (const Spec& s : kSpecs) {
         MWinButton* b = m_window->AddButton(s.id, s.type, s.texbut, s.token ? Text(s.token) : "", s.x, s.y, s.w, s.h);

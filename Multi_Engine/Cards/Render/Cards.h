@@ -398,6 +398,8 @@ private:
 char CardsGetSuitAndRankFromNumber(int number, int* suit, int* rank);
 
 // Catalogue accessors, shared by every manager.
+// Empties a folder of its files and removes it; 0 when it cannot be listed (nothing is touched then).
+char CardsDeleteFolderWithFiles(const char* folder);
 int CardsDecksGetNumStandardType(int list);
 int CardsDecksGetNumStandardShapes();
 int CardsDecksGetNumStandardBases();

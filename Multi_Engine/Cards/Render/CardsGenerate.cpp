@@ -523,8 +523,12 @@ char Cards::GenerateDeleteGeneratedFilesAndDirectory() {
     if (!m_gen_path_set) {
         return 0;
     }
+    return CardsDeleteFolderWithFiles(m_gen_path);
+}
+
+char CardsDeleteFolderWithFiles(const char* folder) {
     DirList dir;
-    if (!dir.OpenDir(m_gen_path, nullptr, nullptr) || !dir.PrepareToGetFilenamesInDir()) {
+    if (!dir.OpenDir(folder, nullptr, nullptr) || !dir.PrepareToGetFilenamesInDir()) {
         return 0;
     }
     for (;;) {
@@ -539,6 +543,6 @@ char Cards::GenerateDeleteGeneratedFilesAndDirectory() {
     }
     dir.CleanupAfterGettingFilenamesInDir();
     dir.CloseDir();
-    EngFileDeleteDirectory(m_gen_path);
+    EngFileDeleteDirectory(folder);
     return 1;
 }

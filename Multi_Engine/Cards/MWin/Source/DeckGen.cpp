@@ -6,7 +6,6 @@
 #include <string>
 
 #include "Cards.h"
-#include "DirList.h"
 #include "EngDebug.h"
 #include "EngFile.h"
 #include "EngMemory.h"
@@ -16,32 +15,6 @@ const char* const deck_gen_template_names[DECK_GEN_NUM_TEMPLATE_FILES] = {"Setti
                                                                           "Aces",     "Kings", "Queens", "Jacks"};
 const char* const deck_gen_template_extensions[DECK_GEN_NUM_TEMPLATE_FILES] = {"dat", "jpg", "jpg", "jpg",
                                                                                "jpg", "jpg", "jpg", "jpg"};
-
-namespace {
-
-// Empties a folder of its files and removes it; 0 when it cannot be listed (nothing is touched then).
-char DeleteFolderWithFiles(const char* folder) {
-    DirList dir;
-    if (!dir.OpenDir(folder, nullptr, nullptr) || !dir.PrepareToGetFilenamesInDir()) {
-        return 0;
-    }
-    for (;;) {
-        const char* name = dir.GetNextFilenameInDir();
-        if (!name || !name[0]) {
-            break;
-        }
-        if (strcmp(name, ".") == 0 || strcmp(name, "..") == 0) {
-            continue;
-        }
-        EngFileDelete(dir.GetFilenameWithPath(name), 1);
-    }
-    dir.CleanupAfterGettingFilenamesInDir();
-    dir.CloseDir();
-    EngFileDeleteDirectory(folder);
-    return 1;
-}
-
-}  // namespace
 
 char DeckGenIsNewDeckNameOk(const char* name) {
     if (!name || !name[0] || name[0] == ' ' || name[0] == '\t' || name[0] == '.') {
@@ -112,7 +85,7 @@ void DeckGenDeleteGeneratedFilesForDeck(LoadCards* loader, int n) {
     }
     const std::string name = cards->DecksGetDeckName(n);
     for (const char* variant : {"/2Cols/", "/4Cols/"}) {
-        DeleteFolderWithFiles((base + variant + name).c_str());
+        CardsDeleteFolderWithFiles((base + variant + name).c_str());
     }
 }
 
@@ -129,7 +102,7 @@ void DeckGenDeleteCurrentDeck(LoadCards* loader) {
         return;
     }
     const std::string folder = found;
-    if (!DeleteFolderWithFiles(folder.c_str())) {
+    if (!CardsDeleteFolderWithFiles(folder.c_str())) {
         return;
     }
     DeckGenDeleteGeneratedFilesForDeck(loader, n);

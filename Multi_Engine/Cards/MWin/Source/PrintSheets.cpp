@@ -76,14 +76,6 @@ char SaveSheet(EngTga* sheet, const char* folder, const char* name) {
 
 }  // namespace
 
-void PrintCardsSetDefaultOptions(PrintCardsOptions* options) {
-    if (!options) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "No options.");
-        return;
-    }
-    memset(options, 0, sizeof(*options));
-}
-
 void PrintSheetsGeometry(int images_size, int* width, int* height, int* offset_x, int* offset_y) {
     const char cards_only = images_size == 1;
     *width = cards_only ? PRINT_CARDS_W : PRINT_A4_W;
@@ -155,7 +147,7 @@ char PrintSheetsWrite(const char* generated_folder, const char* output_folder, i
     return 1;
 }
 
-char PrintSheetsGenerateDeck(LoadCards* loader, const PrintCardsOptions* options, const char* output_folder) {
+char PrintSheetsGenerateDeck(LoadCards* loader, const PrintSheetOptions* options, const char* output_folder) {
     if (!loader || !options) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "Invalid Parameters");
         return 0;
@@ -241,7 +233,7 @@ char PrintSheetsRestoreDeck(LoadCards* loader) {
     return loader->GenerateDeckIfNeeded(0, 0) >= 0;
 }
 
-char PrintSheetsCreateFiles(LoadCards* loader, const PrintCardsOptions* options, const char* output_folder) {
+char PrintSheetsCreateFiles(LoadCards* loader, const PrintSheetOptions* options, const char* output_folder) {
     if (!loader || !options) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "Invalid Parameters");
         return 0;

@@ -8,14 +8,15 @@
 
 class LoadCards;
 
-// The three print options, stored inside the player's options record (so the widths are fixed).
-typedef struct _PrintCardsOptions {
+// The three print options as the sheets writer takes them (the player's record stores the same three bytes;
+// its defaults are the profile's).
+typedef struct _PrintSheetOptions {
     EngUInt8 images_size;  // 0: A4 page with margins, 1: the cards only
     EngUInt8 card_shape;   // 0, 1, 2: the print mode handed to the generator
     EngUInt8 blur;         // 0 no, 1 yes
-} PrintCardsOptions;
-static_assert(sizeof(PrintCardsOptions) == 3, "the print options are three bytes");
-static_assert(offsetof(PrintCardsOptions, blur) == 2, "blur is the third byte");
+} PrintSheetOptions;
+static_assert(sizeof(PrintSheetOptions) == 3, "the print options are three bytes");
+static_assert(offsetof(PrintSheetOptions, blur) == 2, "blur is the third byte");
 
 enum {
     PRINT_CELL_W = 732,
@@ -40,7 +41,6 @@ enum {
 #define PRINT_BACKS_FILE "Card Backs.jpg"
 #define PRINT_FRONTS_FILE "Card Fronts %d.jpg"
 
-void PrintCardsSetDefaultOptions(PrintCardsOptions* options);
 
 // The sheet's size and the offset of its first cell for an images-size option (anything but 1 is the A4 page).
 void PrintSheetsGeometry(int images_size, int* width, int* height, int* offset_x, int* offset_y);
@@ -55,11 +55,11 @@ char PrintSheetsWrite(const char* generated_folder, const char* output_folder, i
 
 // Generates the current deck at print size into "PrintDeckGen/PrintDeck" of the data folder and writes the
 // sheets into the output folder (null: "Plondervik Davave Printing" in Downloads, created). 1 on success.
-char PrintSheetsGenerateDeck(LoadCards* loader, const PrintCardsOptions* options, const char* output_folder);
+char PrintSheetsGenerateDeck(LoadCards* loader, const PrintSheetOptions* options, const char* output_folder);
 // Deletes the print pictures and their folder; "PrintDeckGen" stays.
 char PrintSheetsRemoveGeneratedCards(LoadCards* loader);
 // Generates the current deck again for play at the display quality.
 char PrintSheetsRestoreDeck(LoadCards* loader);
 // A whole job: two-colour suits while printing, the sheets, then the print pictures removed, the colour setting
 // restored and the deck generated for play whatever happened. 1 when the sheets were written.
-char PrintSheetsCreateFiles(LoadCards* loader, const PrintCardsOptions* options, const char* output_folder);
+char PrintSheetsCreateFiles(LoadCards* loader, const PrintSheetOptions* options, const char* output_folder);
