@@ -18,6 +18,7 @@
 #include "DeckGenControl.h"
 #include "Decks.h"
 #include "EngFile.h"
+#include "EngLanguages.h"
 #include "EngMain.h"
 #include "EngMemory.h"
 #include "GameGuiFixture.h"
@@ -45,6 +46,8 @@ protected:
         PrefFolderSetup("Davave Designer Test", 0, nullptr, 1);
         GameGuiFixture::SetUp();
         if (HasFatalFailure()) return;
+        // The bundle's English texts, as the game reads them (the window made the resources the working folder).
+        ASSERT_EQ(1, EngLanguagesInit("Languages", nullptr, 0));
         memset(&user_, 0, sizeof(user_));
         strcpy(user_.name, "Ann");
         DecksSetDefaultOptions(&user_.options.decks, 1);
@@ -75,6 +78,7 @@ protected:
     }
     void TearDown() override {
         GameGuiFixture::TearDown();
+        EngLanguagesExit();
         home_.reset();
     }
     DeckGenCC* Designer() { return set_->GetDesigner(); }

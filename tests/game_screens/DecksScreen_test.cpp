@@ -15,6 +15,7 @@
 #include "Decks.h"
 #include "DecksControl.h"
 #include "EngFile.h"
+#include "EngLanguages.h"
 #include "GameGuiFixture.h"
 #include "Jpeg/EngJpeg.h"
 #include "LoadCards.h"
@@ -43,6 +44,8 @@ protected:
         PrefFolderSetup("Davave Decks Test", 0, nullptr, 1);
         GameGuiFixture::SetUp();
         if (HasFatalFailure()) return;
+        // The bundle's English texts, as the game reads them (the window made the resources the working folder).
+        ASSERT_EQ(1, EngLanguagesInit("Languages", nullptr, 0));
         memset(&user_, 0, sizeof(user_));
         strcpy(user_.name, "Ann");
         strcpy(user_.country_code, "NL");
@@ -73,6 +76,7 @@ protected:
     }
     void TearDown() override {
         GameGuiFixture::TearDown();
+        EngLanguagesExit();
         home_.reset();
     }
     DecksCC* Decks() { return set_->GetDecks(); }
