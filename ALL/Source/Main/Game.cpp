@@ -8,7 +8,9 @@
 #include "Account.h"
 #include "Cameras.h"
 #include "Cards.h"
+#include "CardsScreens.h"
 #include "Davave.h"
+#include "DavaveScreens.h"
 #include "DavaveCards.h"
 #include "EngDebug.h"
 #include "EngFile.h"
@@ -248,6 +250,16 @@ void Game::GoToMenusOrTable() {
 void Game::SetGui(MWin* mwin, DavaveScreens* screens) {
     m_mwin = mwin;
     m_screens = screens;
+    // The deck screens work on the game's card adapter, its player and its mode byte. No file chooser exists
+    // yet, so custom backs and the editor cannot be chosen.
+    if (screens && screens->GetCardsScreens()) {
+        DeckScreensLink link;
+        memset(&link, 0, sizeof(link));
+        link.loader = m_load_cards;
+        link.user = GetUserInfo();
+        link.game_mode = &m_mode;
+        screens->GetCardsScreens()->SetLink(&link);
+    }
 }
 
 void Game::SetSettingUpOrPlayingMultiplayerGameVar(char flag) {
