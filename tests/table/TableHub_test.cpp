@@ -1,6 +1,6 @@
-// The game hub at the table: a player made on the player screens sits down at the table, the idle sleep of a still
-// table, the corner buttons that appear and fade when the player auto-hides them, the scores button and box, the menu
-// button and Escape, and the camera presets.
+// The game hub at the table: a player made on the player screens sits down at the table, a popup over the table,
+// the idle sleep of a still table, the corner buttons that appear and fade when the player auto-hides them, the
+// scores button and box, the menu button and Escape, and the camera presets.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -165,6 +165,44 @@ TEST_F(TableHubTest, ABrokenPresetOrCurrentCameraIsRepaired) {
     EXPECT_FLOAT_EQ(-p->y - p->oy, cameras->GetEye()->y);
     EXPECT_FLOAT_EQ(p->z + p->oz, cameras->GetEye()->z);
     EXPECT_FLOAT_EQ(-p->y, cameras->GetTarget()->y);
+}
+
+TEST_F(TableHubTest, APopupOverTheTableTakesTheClicksAndGivesTheAnswer) {
+    WaitForThePass();
+    MWin* mwin = TheProgram()->GetMWin();
+    struct Answer {
+        int calls = 0;
+        char result = -1;
+    } answer;
+    ASSERT_EQ(1, TheGame()->IsGuiReadyForPopup());
+    ASSERT_EQ(1, TheGame()->ShowYesNoPopup(
+                     "You Shot the Moon!", "Give points to other players\nor reduce your own score?", "Give Points",
+                     "Reduce Your Score",
+                     [](MWin*, char result, void* c) {
+                         ((Answer*)c)->calls++;
+                         ((Answer*)c)->result = result;
+                     },
+                     &answer));
+    EXPECT_EQ(0, TheGame()->IsGuiReadyForPopup());
+    Frames(10);
+    SaveTableScreen("Popup");
+    // The scores button under the popup does not take the click.
+    const Dimension* box = TheGame()->GetGameMisc()->GetScoresBox();
+    const char shown = TheGame()->GetUserOptions()->scores_always_shown;
+    Click(Px(box->x + box->width / 2), Py(box->y + box->height / 2));
+    EXPECT_EQ(shown, TheGame()->GetUserOptions()->scores_always_shown);
+    EXPECT_EQ(0, answer.calls);
+    // Its second button answers with its own text.
+    MWinButton* reduce = mwin->GetButtonFromIDs("MWIN_POPUP", "MWIN_POPUP_WIN", "CANCEL", 1);
+    ASSERT_NE(nullptr, reduce);
+    EXPECT_STREQ("Reduce Your Score", reduce->GetTextP());
+    const _Dimension* a = reduce->GetActualArea();
+    Click(Px(a->x + a->width / 2), Py(a->y + a->height / 2));
+    Frames(2);
+    EXPECT_EQ(1, answer.calls);
+    EXPECT_EQ(0, answer.result);
+    EXPECT_EQ(0, mwin->PopupIsOn());
+    EXPECT_EQ(1, TheGame()->IsGuiReadyForPopup());
 }
 
 // The real start: the program opens on the player screens, and a player made there sits down at the table.
