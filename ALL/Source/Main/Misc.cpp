@@ -37,8 +37,7 @@ GameMisc::GameMisc(Game* game)
       m_last_screens(255),
       m_menu_highlighted(1),
       m_scores_highlighted(1),
-      m_fade(1),
-      m_next_battery_update(0) {
+      m_fade(1) {
     DebugAssertAlt(game != nullptr, __PRETTY_FUNCTION__, "No game");
     m_clock_text[0] = 0;
     m_drawn_time[0] = 0;

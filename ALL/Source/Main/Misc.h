@@ -56,6 +56,5 @@ private:
     Dimension m_boxes[4];
     DimensionVars m_box_vars[4];
     float m_fade;
-    double m_next_battery_update;
     EngTexture m_board_tex;
 };
