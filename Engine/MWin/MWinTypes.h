@@ -78,7 +78,8 @@ typedef enum _MWinRenderStage {
     MWIN_RENDER_AFTER_ALL = 2
 } MWinRenderStage;
 
-typedef enum _MWinClearMethod {
+// A fixed underlying type, so that any number a caller passes is a value the setter can check and refuse.
+typedef enum _MWinClearMethod : int {
     MWIN_CLEAR_NONE = 0,
     MWIN_CLEAR_COLOUR = 1,
     MWIN_CLEAR_COLOUR_AND_DEPTH = 2,

@@ -170,6 +170,7 @@ char MpPgChatDecode(const void* data, uint32_t length, MpPgChat* out) {
 
 char MpPgSmallDecode(const void* data, uint32_t length, uint32_t n, int8_t* out) {
     if (length != n || (n && !data)) return 0;
-    memcpy(out, data, n);
+    // memcpy takes no null pointer, not even for no bytes.
+    if (n) memcpy(out, data, n);
     return 1;
 }
