@@ -4,7 +4,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <filesystem>
+#include <poll.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -34,19 +34,27 @@ public:
         const char* old = getenv("DBUS_SYSTEM_BUS_ADDRESS");
         m_had_old = old != nullptr;
         m_old = old ? old : "";
-        std::string socket = m_dir + "/system_bus_socket";
-        m_address = "unix:path=" + socket;
+        m_address = "unix:path=" + m_dir + "/system_bus_socket";
         std::string address_arg = "--address=" + m_address;
+        // The daemon prints its address once it listens: the socket file alone shows up before it accepts.
+        int ready[2];
+        if (pipe(ready) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, ready[0]);
+        posix_spawn_file_actions_adddup2(&actions, ready[1], 3);
         char* argv[] = {(char*)kDaemon, (char*)"--session", (char*)"--nofork", (char*)"--nosyslog",
-                        (char*)address_arg.c_str(), nullptr};
-        if (posix_spawn(&m_pid, kDaemon, nullptr, nullptr, argv, environ) != 0) {
+                        (char*)address_arg.c_str(), (char*)"--print-address=3", nullptr};
+        if (posix_spawn(&m_pid, kDaemon, &actions, nullptr, argv, environ) != 0) m_pid = 0;
+        posix_spawn_file_actions_destroy(&actions);
+        close(ready[1]);
+        if (m_pid > 0 && !ReadLine(ready[0], 20000)) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
             m_pid = 0;
-            return;
         }
-        for (int i = 0; i < 2000 && !std::filesystem::exists(socket); i++) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        setenv("DBUS_SYSTEM_BUS_ADDRESS", m_address.c_str(), 1);
+        close(ready[0]);
+        if (m_pid > 0) setenv("DBUS_SYSTEM_BUS_ADDRESS", m_address.c_str(), 1);
     }
     ~PrivateSystemBus() {
         if (m_had_old) {
@@ -80,6 +88,19 @@ public:
     }
 
 private:
+    // Whether a whole line arrives on fd within the milliseconds given.
+    static bool ReadLine(int fd, int milliseconds) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        char c = 0;
+        while (c != '\n') {
+            int left = (int)std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now())
+                           .count();
+            struct pollfd p = {fd, POLLIN, 0};
+            if (left <= 0 || poll(&p, 1, left) != 1 || read(fd, &c, 1) != 1) return false;
+        }
+        return true;
+    }
+
     std::string m_dir;
     std::string m_address;
     std::string m_old;
