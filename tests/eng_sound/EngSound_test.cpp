@@ -115,7 +115,7 @@ TEST_F(SoundTest, VolumeAndPitchChangeWhatIsHeard) {
         EXPECT_FLOAT_EQ(s.volume, tone.GetVolume());
         ASSERT_EQ(1, tone.Play());
         ASSERT_TRUE(WaitUntilDone(&tone, 2.0));
-        Pass(0.08);
+        ASSERT_TRUE(capture_.PassWritten(0.05));
     }
     EngSoundExit();
 

@@ -1,6 +1,8 @@
 // SoundCapture.cpp: the wave writer's configuration and the analysis of the file it writes.
 #include "SoundCapture.h"
 
+#include <sys/stat.h>
+
 #include <cmath>
 
 #include "EngFile.h"
@@ -71,6 +73,23 @@ bool Capture::SilentAtEnd(double seconds) const {
     if (m_windows.size() < n) return false;
     for (size_t i = m_windows.size() - n; i < m_windows.size(); i++)
         if (m_windows[i].rms > 0.001) return false;
+    return true;
+}
+
+bool Capture::PassWritten(double seconds) const {
+    auto size = [this] {
+        struct stat st;
+        return stat(m_wav.c_str(), &st) == 0 ? (long long)st.st_size : 0LL;
+    };
+    // Mono 16-bit at 44.1 kHz, and what the writer's stdio buffer may still hold of what was mixed before.
+    const long long bytes_per_second = 44100 * 2, buffered = 8192;
+    const long long until = size() + (long long)(seconds * bytes_per_second) + buffered;
+    Pass(seconds);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (size() < until) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        Pass(0.005);
+    }
     return true;
 }
 

@@ -38,6 +38,10 @@ public:
     std::vector<Region> Regions(double threshold = 0.02) const;
     // Whether the last given seconds of the file are silent.
     bool SilentAtEnd(double seconds) const;
+    // Lets the given seconds pass in the written file, not only on the clock: the mixer catches up after a stall
+    // by mixing what it missed at once, which would leave no silence between two plays. False when the file did
+    // not grow within a bound against hangs.
+    bool PassWritten(double seconds) const;
 
 private:
     TempHome m_home;
