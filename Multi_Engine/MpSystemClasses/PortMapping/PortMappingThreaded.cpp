@@ -28,7 +28,7 @@ char debug_at_success = 0;
 }  // namespace
 
 PortMappingThreadedClass::PortMappingThreadedClass(char debug, const char* name, char debug_level, char extra)
-    : EngThread(name, debug_level, extra), m_debug(debug), m_next_tick_log(0.0) {
+    : EngThread(name, debug_level, extra), m_debug(debug), m_no_devices(0), m_next_tick_log(0.0) {
     ResetVars();
 }
 
