@@ -110,6 +110,8 @@ typedef struct _MWinPanelBlock {
     int max_chars;
     char sidebar;
     float text_width;
+    // Room kept free at the left of each row's text (for a picture the row callback draws there).
+    float text_inset_left;
     float bar_x, bar_w, bar_y, bar_h, bar_right, bar_bottom;
     float thumb_x, thumb_w, thumb_y, thumb_bottom, thumb_h, thumb_h_raw;
     float track_top, track_bottom, track_len;
@@ -595,6 +597,7 @@ public:
     void PanelShowSel(char on) { m_panel.show_sel = on; }
     void PanelSetMaxStringLength(int n) { m_panel.max_chars = n; }
     void PanelSetPanelItemRenderCB(MWinButtonRenderCB cb, void* context);
+    void PanelSetTextInsetLeft(float inset) { m_panel.text_inset_left = inset > 0 ? inset : 0; }
     void PanelUpdateNumPerPageVar(int value);
     char PanelGetSidebarDimensions();
     float PanelGetScreenYPos() const;

@@ -603,6 +603,9 @@ void MWinButton::PanelRenderText() {
     float margin = l->panel_text_margin;
     float left = 0;
     GetTextXLimits(&left, nullptr, margin);
+    const float inset = p.text_inset_left < p.text_width - 2 * margin ? p.text_inset_left : 0;
+    left += inset;
+    const float text_w = p.text_width - 2 * margin - inset;
     int whole = (int)std::floor(p.display);
     int first = whole > 0 ? whole : 0;
     int end = whole + p.per_page + 1;
@@ -611,7 +614,7 @@ void MWinButton::PanelRenderText() {
     char crop = eng_main_device && eng_main_device->IsCropOn() && m_mwin->IsCroppingOn();
     if (crop) {
         // The text column only; the button's own crop comes back afterwards.
-        float x = m_actual.x + margin, w = p.text_width - 2 * margin;
+        float x = m_actual.x + margin + inset, w = text_w;
         float top = m_render.y, bottom = m_render.y + m_render.height;
         if (w > 0) CropRenderAreaToArea(x, top, w, bottom - top);
     }
@@ -620,8 +623,8 @@ void MWinButton::PanelRenderText() {
         if (!text) continue;
         if (p.colours) UpdateTextFontColour(font, &p.colours[k]);
         float y = m_actual.y + ((float)(k - whole) - frac) * p.row_height;
-        m_mwin->RenderTextPart(m_font_num, m_align, 0, left, y, p.text_width - 2 * margin, p.row_height, nullptr,
-                               text, p.max_chars, 1, m_text_flag);
+        m_mwin->RenderTextPart(m_font_num, m_align, 0, left, y, text_w, p.row_height, nullptr, text, p.max_chars, 1,
+                               m_text_flag);
     }
     if (p.colours) UpdateTextFontColour(font, nullptr);
     if (crop) CropRenderAreaToButtonNew2();

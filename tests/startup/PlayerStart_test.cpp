@@ -120,4 +120,27 @@ TEST_F(PlayerStartTest, ANewPlayerIsSetUpAndContinuedAtTheNextStart) {
     }
 }
 
+// Letters typed on the real keyboard reach the name popup: a name with capitals, a blank and a hyphen, typed
+// key by key, names the new player's file.
+TEST_F(PlayerStartTest, ANameTypedOnTheKeyboardNamesTheNewPlayer) {
+    GameProcess run(m_home);
+    const std::string file = run.DataFolder() + "/Users/Zara Al-Ode.usr";
+    // A player under the login name already exists: no name is offered and the popup opens with the screen.
+    std::string login = getpwuid(getuid())->pw_name;
+    login[0] = (char)toupper((unsigned char)login[0]);
+    std::filesystem::create_directories(run.DataFolder() + "/Users");
+    WriteWholeFile(run.DataFolder() + "/Users/" + login + ".usr", "damaged");
+    unsigned long window = Start(&run);
+    ASSERT_NE(0u, window);
+    Click(window, 75, 447);  // Setup Player
+    EXPECT_TRUE(xinput::Xdotool({"type", "--delay", "20", "Zara Al-Ode"}));
+    usleep(200000);
+    Shot(window, "Typed");
+    EXPECT_TRUE(xinput::Xdotool({"key", "Return"}));
+    usleep(400000);
+    Click(window, 320, 447);  // Continue
+    EXPECT_TRUE(WaitFor([&] { return access(file.c_str(), F_OK) == 0; })) << run.Log();
+    Stop(&run);
+}
+
 }  // namespace

@@ -228,6 +228,12 @@ void Game::SetLastPlayerName(const char* name) {
     if (m_saves_display_settings) ResolutionSaveSettings();
 }
 
+void Game::SetLanguageChosen(const char* english_name) {
+    EngSafeStrcpy(resolution.language, english_name ? english_name : "", sizeof(resolution.language));
+    resolution.language_chosen = 1;
+    if (m_saves_display_settings) ResolutionSaveSettings();
+}
+
 const char* Game::GetLastPlayerName() const {
     return resolution.last_player;
 }

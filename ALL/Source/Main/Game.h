@@ -80,6 +80,8 @@ public:
     // settings' file at once once the program asks for it.
     void SetLastPlayerName(const char* name);
     const char* GetLastPlayerName() const;
+    // The language the person chose: its English name is kept in the display settings for the next start.
+    void SetLanguageChosen(const char* english_name);
     void SetSavesDisplaySettings(char on) { m_saves_display_settings = on; }
 
     // The GUI and the screen set the program made for the game (null before).

@@ -51,6 +51,10 @@ char Program::InitCB(int, char**) {
     // A declined terms text or a closed dialog ends the start quietly (below 0).
     char result = SetupResolution();
     if (result <= 0) return result;
+    // The language chosen on the start screen, while its file is still installed.
+    if (EngLanguagesIsSetup() && resolution.language_chosen && resolution.language[0]) {
+        EngLanguagesSetCurrentLanguage(resolution.language);
+    }
     return SetupGame();
 }
 

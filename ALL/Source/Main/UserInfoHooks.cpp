@@ -89,6 +89,7 @@ void UserInfoInstallGameLink() {
     link.get_user = [](Game* game) { return game->GetUser(); };
     link.set_last_player = [](Game* game, const char* name) { game->SetLastPlayerName(name); };
     link.get_last_player = [](Game* game) { return game->GetLastPlayerName(); };
+    link.language_chosen = [](Game* game, const char* english_name) { game->SetLanguageChosen(english_name); };
     link.goto_screen = [](Game* game, EngUInt32 id, void* argument) {
         if (!game->GetMWin() || !game->GetMWin()->AreScreensOn()) return (char)0;
         game->GetMWin()->GotoScreen(id, argument);

@@ -135,7 +135,13 @@ void EngWindow::OnDestroy_LINUX() {
 }
 
 void EngWindow::SetCursorPos_LINUX(int x, int y) {
-    if (m_sdl_window) SDL_WarpMouseInWindow(Sdl(m_sdl_window), x, y);
+    if (!m_sdl_window) return;
+    SDL_WarpMouseInWindow(Sdl(m_sdl_window), x, y);
+    // The pointer is there from now on, also for whoever asks before the warp's motion event arrives (the GUI
+    // asks where the cursor is as soon as its screen changed, and a stale place ended the editing of a text
+    // the new screen had just put the cursor into).
+    m_cursor_x = x;
+    m_cursor_y = y;
 }
 
 void EngWindow::GetCursorPos_LINUX(int* x, int* y) {

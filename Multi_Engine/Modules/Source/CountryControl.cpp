@@ -17,9 +17,21 @@ char country_code_selected[3] = {0, 0, 0};
 namespace {
 
 const char kCollection[] = "Country";
-// The flag beside a row in the desktop layout: its width and extra height.
-const float kFlagWidth = 20;
-const float kFlagExtraHeight = 2;
+// A row's flag: 3:2, as high as the row less a margin above and below, a margin in from the row's left edge;
+// the name is centred in what is left of the row.
+const float kFlagMargin = 4;
+const float kFlagAspect = 1.5f;
+
+float FlagHeight(float row_height) {
+    const float h = row_height - 2 * kFlagMargin;
+    return h > 4 ? h : 4;
+}
+
+void RowFlagCB(MWinButton*, _Dimension* row, MWinTextureState, int value, void*) {
+    if (!row || value < 0 || value >= COUNTRY_NUM_COUNTRIES) return;
+    const float h = FlagHeight(row->height);
+    CountryDrawFlag(value, row->x + kFlagMargin * 1.5f, row->y + (row->height - h) / 2, h * kFlagAspect, h);
+}
 
 }  // namespace
 
@@ -67,6 +79,11 @@ void CountryCC::StartingCB(void*) {
         // No row is chosen until the locale names one or the person picks one.
         m_country->PanelAllowNoPos();
         m_country->PanelSetStringsCallback(COUNTRY_NUM_COUNTRIES, -1, CountryFillCountryPanel, this);
+        _Dimension row;
+        if (m_country->PanelGetNthItemsDimension(0, &row)) {
+            m_country->PanelSetTextInsetLeft(FlagHeight(row.height) * kFlagAspect + kFlagMargin * 3);
+        }
+        m_country->PanelSetPanelItemRenderCB(RowFlagCB, this);
         int local = CountryGetLocalCountryPos();
         m_country->PanelSetPos(local, 0, 0);
         if (local >= 0) m_country->PanelCenterToPosIfPossible();
@@ -101,31 +118,8 @@ void CountryCC::StartingCB(void*) {
     CountryCreateGraphics();
 }
 
-void CountryCC::RenderCB(MWinRenderStage stage) {
-    if (stage != MWIN_RENDER_BEFORE_POPUP || !eng_main_device || !m_country || m_country->PanelGetNumDisplayedItems() < 1) {
-        return;
-    }
-    const char prepared = eng_main_device->PrepareFor2DWithOrientationIfNeeded(1);
-    eng_main_device->EnableBlendingType(0);
-    // The crop reaches a flag's width to the left of the list.
-    const _Dimension* area = m_country->GetActualArea();
-    m_country->CropRenderAreaToArea(area->x - kFlagWidth, area->y, area->width + kFlagWidth, area->height);
-    const char cropped = 1;
-    _Dimension row;
-    if (cropped && m_country->PanelGetNthDisplayedItemsDimension(0, &row)) {
-        const float h = row.height < kFlagWidth * 0.5f ? row.height : kFlagWidth * 0.5f;
-        const int shown = m_country->PanelGetNumDisplayedItems();
-        for (int i = 0; i < shown; i++) {
-            int n = m_country->PanelGetNthDisplayedItemsItemNumber(i);
-            if (n < 0 || !m_country->PanelGetNthDisplayedItemsDimension(i, &row)) continue;
-            CountryDrawFlag(n, row.x - kFlagWidth - 1, row.y + row.height * 0.5f + kFlagExtraHeight * 0.5f + 0.5f - h * 0.5f,
-                            kFlagWidth, kFlagExtraHeight + h);
-        }
-    }
-    if (cropped) m_country->RestoreAfterRenderAreaCrop();
-    eng_main_device->DisableBlending();
-    if (prepared) eng_main_device->RestoreAfter2D();
-}
+// The flags are drawn with the rows (RowFlagCB), under the panel's own crop.
+void CountryCC::RenderCB(MWinRenderStage) {}
 
 char CountryCC::ButtonsCallback(MWinButton* button, MWinButtonCallbackInfo* info) {
     if (button == m_country) {

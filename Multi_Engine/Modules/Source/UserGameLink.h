@@ -32,6 +32,8 @@ typedef struct _UserGameLink {
     char (*goto_screen)(Game* game, EngUInt32 screen_id, void* argument);
     // Empties the load-player screen's list once a player was created or loaded.
     void (*player_list_cleanup)(Game* game);
+    // The start screen's language list made a language current: the display settings keep its English name.
+    void (*language_chosen)(Game* game, const char* english_name);
     // Shows a notice for some seconds (the one popup of the profiles).
     void (*show_notice)(Game* game, const char* title, const char* text, double seconds);
 } UserGameLink;

@@ -47,11 +47,6 @@ int Count(const char* text, char c) {
     return n;
 }
 
-bool PlayerExists(const char* name) {
-    char path[USER_FILENAME_SIZE];
-    return name[0] && UserGetUserFileName(name, path, USER_FILE_EXTENSION) && path[0] && EngFileExists(path);
-}
-
 }  // namespace
 
 char UserNewIsNameOk(const char* name, int limit, char* too_long) {
@@ -75,7 +70,7 @@ char UserNewIsNameOk(const char* name, int limit, char* too_long) {
 
 UserNewCC::UserNewCC(MWinScreens* screens, UserScreens* user_screens)
     : MWinCollectionController(screens), m_user_screens(user_screens), m_mwin(nullptr), m_started(0),
-      m_country_num(-1), m_check_countdown(0) {
+      m_country_num(-1), m_check_countdown(0), m_name_popup_due(0) {
     DebugAssertAlt(user_screens != nullptr, __PRETTY_FUNCTION__, "No user screens");
     m_name[0] = m_previous[0] = 0;
     RemoveVars();
@@ -139,10 +134,12 @@ void UserNewCC::StartingCB(void*) {
     char login[USER_NEW_NAME_BUFFER] = {0};
     EngMiscGetDefaultUsersName(login, USER_NEW_NAME_LIMIT);
     // The login name is offered only when it could be a new player's name.
-    if (!UserNewIsNameOk(login, USER_NEW_NAME_LIMIT, nullptr) || PlayerExists(login)) login[0] = 0;
+    if (!UserNewIsNameOk(login, USER_NEW_NAME_LIMIT, nullptr) || UserScreensPlayerExists(login)) login[0] = 0;
     EngSafeStrcpy(m_name, login, sizeof(m_name));
     if (m_name_button) m_name_button->SetText(m_name);
-    if (!m_name[0]) NameCB();
+    // The name popup opens at the first tick of the screen: opened while the screen still starts, the GUI's
+    // look for what lies under the cursor right after the change took its text out of editing.
+    if (!m_name[0]) m_name_popup_due = 1;
     m_started = 1;
 }
 
@@ -166,6 +163,11 @@ void UserNewCC::AfterNamePopupCB(MWin*, char result, void* context) {
 }
 
 void UserNewCC::TickCB() {
+    if (m_name_popup_due) {
+        m_name_popup_due = 0;
+        NameCB();
+        return;
+    }
     if (m_check_countdown >= 2) {
         m_check_countdown--;
         return;
@@ -179,7 +181,7 @@ void UserNewCC::TickCB() {
                                             : UserScreensText("UserNew_InvalidPlayerName", "Invalid user name"),
                                    kNoticeSeconds, 1);
         m_name[0] = 0;
-    } else if (PlayerExists(m_name)) {
+    } else if (UserScreensPlayerExists(m_name)) {
         m_mwin->PopupNoticeForTime(nullptr, UserScreensText("UserNew_ThatPlayerAlreadyExists", "That user already exists"),
                                    kNoticeSeconds, 1);
         m_name[0] = 0;

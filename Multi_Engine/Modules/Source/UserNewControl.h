@@ -50,6 +50,7 @@ private:
     char m_started;
     int m_country_num;
     char m_check_countdown;
+    char m_name_popup_due;
 };
 
 // 1 when the name may be a player's name: not empty, shorter than the limit, no blank at either end, none of the

@@ -6,6 +6,7 @@
 
 #include "CountryControl.h"
 #include "EngDebug.h"
+#include "EngFile.h"
 #include "EngLanguages.h"
 #include "EngLayouts.h"
 #include "EngPicture.h"
@@ -18,6 +19,7 @@
 #include "MWinUtils.h"
 #include "MWinWindow.h"
 #include "Splash.h"
+#include "UserClass.h"
 #include "UserLoadControl.h"
 #include "UserModule.h"
 #include "UserNewControl.h"
@@ -115,6 +117,11 @@ MWinButton* UserScreensAddButton(MWinWindow* window, const char* id, MWinButtonT
 
 const char* UserScreensText(const char* token, const char* fallback) {
     return EngLanguagesGetStringIfExists(token, fallback);
+}
+
+char UserScreensPlayerExists(const char* name) {
+    char path[USER_FILENAME_SIZE];
+    return name && name[0] && UserGetUserFileName(name, path, USER_FILE_EXTENSION) && path[0] && EngFileExists(path);
 }
 
 void UserScreensGoto(MWin* mwin, EngUInt32 id, void* argument) {

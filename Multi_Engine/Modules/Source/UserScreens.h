@@ -58,6 +58,8 @@ MWinButton* UserScreensAddButton(MWinWindow* window, const char* id, MWinButtonT
                                  float scale_x = 1, float scale_y = 1.1f, MWinTextAlign align = MWIN_ALIGN_CENTRE);
 // A language text or the fallback.
 const char* UserScreensText(const char* token, const char* fallback);
+// 1 when a player of that name has a file in the players folder.
+char UserScreensPlayerExists(const char* name);
 // Goes to a screen of the game's screen set; logs when the GUI has none.
 void UserScreensGoto(MWin* mwin, EngUInt32 id, void* argument);
 

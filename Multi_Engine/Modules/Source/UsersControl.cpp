@@ -1,6 +1,7 @@
 // UsersControl.cpp: the start screen 'uUSR'.
 #include "UsersControl.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "Countries.h"
@@ -14,6 +15,7 @@
 #include "EngWindowGlobals.h"
 #include "MWin.h"
 #include "MWinButton.h"
+#include "MWinSettings.h"
 #include "MWinWindow.h"
 #include "Splash.h"
 #include "UserClass.h"
@@ -21,6 +23,7 @@
 #include "UserLoadControl.h"
 #include "UserModule.h"
 #include "UserScreens.h"
+#include "Various.h"
 
 namespace {
 
@@ -36,7 +39,7 @@ char UsersControlSplashWaitCB(double, void*) {
 
 UsersCC::UsersCC(MWinScreens* screens, UserScreens* user_screens)
     : MWinCollectionController(screens), m_user_screens(user_screens), m_mwin(nullptr), m_auto_time(0),
-      m_language(0) {
+      m_language(0), m_language_binding(&m_language), m_lost_files_told(0) {
     DebugAssertAlt(user_screens != nullptr, __PRETTY_FUNCTION__, "No user screens");
     m_country[0] = 0;
     RemoveVars();
@@ -158,9 +161,82 @@ void UsersCC::StartingCB(void*) {
         }
         SplashShowNow();
         m_auto_time = eng_main_current_time + kAutoContinueDelay;
-    } else {
-        AutoLoadUser(0);
+        return;
     }
+    AutoLoadUser(0);
+    if (!last_ok) NoticeLostFiles();
+}
+
+// The last player's file is gone (not merely damaged): once a run, the person learns where to find help.
+void UsersCC::NoticeLostFiles() {
+    const UserModule* m = ModulesGetUserModule();
+    Game* game = m_mwin ? m_mwin->GetGame() : nullptr;
+    const char* last = UserGetLastPlayerName(game);
+    if (!m->lost_files_notice || m_lost_files_told || !last[0] || UserScreensPlayerExists(last)) return;
+    m_lost_files_told = 1;
+    char text[256];
+    // The language text is no format: the name is put after it.
+    snprintf(text, sizeof(text), "%s\n\n%s",
+             UserScreensText("Users_LostFilesText",
+                             "The files of this player could not be found. The forum tells how to get them back:"),
+             last);
+    m_mwin->PopupChangeButtonTextsForNextPopup(UserScreensText("Common_ButtonOK", "OK"),
+                                               UserScreensText("Users_LostFilesForum", "Visit Forum"));
+    m_mwin->PopupOkCancel(UserScreensText("Users_LostFilesTitle", "Player Files Missing"), text,
+                          AfterLostUserFilesPopupCB, this);
+}
+
+void UsersCC::AfterLostUserFilesPopupCB(MWin* mwin, char answer, void*) {
+    if (answer != 0) return;
+    const UserModule* m = ModulesGetUserModule();
+    if (!m->forum_path[0]) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "No forum link set.");
+        return;
+    }
+    VariousGoOnlineToPlondervik(mwin, nullptr, m->forum_path, 0, 0, 0, 0);
+}
+
+void UsersCC::LangCB() {
+    if (!m_mwin) return;
+    const int count = EngLanguagesGetNumberOfLanguages();
+    if (count < 1) return;
+    m_language = EngLanguagesGetCurrentLanguageNumber();
+    m_language_binding = &m_language;
+    const MWinLayoutSettings* layout = m_mwin->GetLayoutSettings();
+    const float row = layout ? layout->standard_button_height : 0;
+    const float height = row > 0 ? row * (float)count : 100;
+    if (!m_mwin->PopupPanel(UserScreensText("Users_SelectALanguage", "Select a language"), nullptr, count, count, 200,
+                            height, LangPanelTextCB, 0, &m_language_binding, LangPanelSelCB, nullptr, this)) {
+        return;
+    }
+    MWinButton* panel = m_mwin->GetButtonFromIDs("MWIN_POPUP", "MWIN_POPUP_WIN", "PANEL", 0);
+    if (panel) {
+        panel->SetTextAlign(MWIN_ALIGN_LEFT);
+        panel->PanelSetPanelItemRenderCB(LangPanelItemRenderCB, this);
+    }
+}
+
+const char* UsersCC::LangPanelTextCB(int index, MWinButton*, void*) {
+    const char* name = EngLanguagesGetLanguageNameNative(index);
+    return name ? name : "";
+}
+
+void UsersCC::LangPanelItemRenderCB(MWinButton*, _Dimension* area, MWinTextureState, int value, void*) {
+    if (!area) return;
+    int num = CountryGetCountryNumFromCode(EngLanguagesGetLanguageCountryFlagCode(value));
+    if (num >= 0) CountryDrawFlagOnRightSideOfButton(num, area);
+}
+
+void UsersCC::LangPanelSelCB(MWin* mwin, int entry, void* context) {
+    UsersCC* cc = (UsersCC*)context;
+    if (!mwin || !cc || entry < 0 || entry >= EngLanguagesGetNumberOfLanguages()) return;
+    mwin->PopupTurnOff();
+    if (!EngLanguagesSetCurrentLanguage(entry)) return;
+    mwin->NewLanguageSet();
+    const UserGameLink* link = UserGetGameLink();
+    Game* game = mwin->GetGame();
+    if (game && link && link->language_chosen) link->language_chosen(game, EngLanguagesGetCurrentLanguageNameInEnglish());
+    if (mwin->GetScreensIfAny()) mwin->ReloadCurrentScreen();
 }
 
 // The splash sits between the title and the always-load box, square on a wide screen.
@@ -201,6 +277,8 @@ char UsersCC::ButtonsCallback(MWinButton* button, MWinButtonCallbackInfo*) {
     } else if (button == m_manage) {
         SplashEnd();
         UserScreensGoto(m_mwin, USER_SCREEN_LOAD, nullptr);
+    } else if (button == m_lang) {
+        LangCB();
     } else if (button == m_exit) {
         SplashEnd();
         EngMiscCloseProgram();

@@ -19,6 +19,10 @@ public:
     char ButtonsCallback(MWinButton* button, MWinButtonCallbackInfo* info) override;
 
     void AutoLoadUser(char on);
+    // The answer to the notice about lost player files: 0 opens the forum page of the module settings.
+    static void AfterLostUserFilesPopupCB(MWin* mwin, char answer, void* context);
+    // The list of installed languages, each row in its own language with its flag; choosing one makes it current.
+    void LangCB();
     // The time at which the last player is loaded by itself; 0 when none is due.
     double GetAutoContinueTime() const { return m_auto_time; }
     const char* GetLastCountryCode() const { return m_country; }
@@ -29,6 +33,11 @@ private:
     void UpdateFlag();
     void ShowChoices();
     void PlaceSplash();
+    void NoticeLostFiles();
+    static const char* LangPanelTextCB(int index, MWinButton* button, void* context);
+    static void LangPanelSelCB(MWin* mwin, int entry, void* context);
+    static void LangPanelItemRenderCB(MWinButton* button, _Dimension* area, MWinTextureState state, int value,
+                                      void* context);
     static void ContinueExtraRenderCB(MWinButton* button, _Dimension* area, MWinTextureState state, int value,
                                       void* context);
 
@@ -46,5 +55,8 @@ private:
     MWinButton* m_lang;
     char m_country[USER_COUNTRY_CODE_SIZE];
     double m_auto_time;
-    [[maybe_unused]] int m_language;
+    // The row of the language list, bound to the popup while it is open.
+    int m_language;
+    int* m_language_binding;
+    char m_lost_files_told;
 };
