@@ -7,22 +7,28 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "Countries.h"
 #include "CountryControl.h"
 #include "DavaveScreens.h"
 #include "EngEncryption.h"
+#include "EngLanguages.h"
 #include "Game.h"
 #include "GameGuiFixture.h"
 #include "MWinButton.h"
+#include "MWinWindow.h"
 #include "PrefFolder.h"
 #include "ProgramModules.h"
+#include "Resolution.h"
 #include "Splash.h"
 #include "TempHome.h"
 #include "UserClass.h"
 #include "UserLoadControl.h"
 #include "UserNewControl.h"
+#include "UserModule.h"
 #include "UserScreens.h"
+#include "UsersControl.h"
 
 namespace {
 
@@ -77,6 +83,8 @@ protected:
         ASSERT_EQ(1, EngEncryptionInit("PLAYER_BOX_TIN"));
         ProgramSetupModules(nullptr);
         memset(country_code_selected, 0, sizeof(country_code_selected));
+        // The display settings live for the whole run: no test inherits another's last player.
+        memset(resolution.last_player, 0, sizeof(resolution.last_player));
         game_ = new Game("Test");
         GameGuiFixture::SetUp();
         if (HasFatalFailure()) return;
@@ -285,6 +293,119 @@ TEST_F(PlayerScreensTest, TheLastPlayerIsContinuedAndADamagedOneIsNotOffered) {
     screens_->GotoScreen(USER_SCREEN_START, nullptr);
     EXPECT_FALSE(Control("Users", "Continue")->IsShown());
     EXPECT_FALSE(Control("Users", "AlwaysLoad")->IsShown());
+    // Its file is there, damaged: not a lost player.
+    EXPECT_EQ(0, mwin_->PopupIsOn());
+}
+
+TEST_F(PlayerScreensTest, ALastPlayerWhoseFileIsGoneIsToldOncePerRun) {
+    game_->SetLastPlayerName("Gone");
+    screens_->StartScreen(USER_SCREEN_START, -1);
+    EXPECT_FALSE(Control("Users", "Continue")->IsShown());
+    ASSERT_EQ(1, mwin_->PopupIsOn());
+    Draw();
+    PressPopup("OK");
+    EXPECT_EQ(0, mwin_->PopupIsOn());
+    screens_->GotoScreen(USER_SCREEN_START, nullptr);
+    EXPECT_EQ(0, mwin_->PopupIsOn());
+    // The forum answer without a forum page only logs.
+    UserModule settings = *ModulesGetUserModule();
+    settings.forum_path[0] = 0;
+    ModulesSetup(&settings, ModulesGetItemFilenameCB());
+    UsersCC::AfterLostUserFilesPopupCB(mwin_, 0, nullptr);
+    EXPECT_EQ(0, mwin_->PopupIsOn());
+}
+
+TEST_F(PlayerScreensTest, TheLanguageListMakesTheChosenLanguageCurrentAndRebuildsTheScreen) {
+    const std::string folder = home_.DataHome() + "/Languages";
+    mkdir(folder.c_str(), 0700);
+    std::ofstream(folder + "/English.txt")
+        << "Language=English\nFlagCountryCode=GB\n[Players]\nUsers_Load=Load Player\nUsers_SelectALanguage=Language\n";
+    std::ofstream(folder + "/Deutsch.txt")
+        << "Language=Deutsch\nFlagCountryCode=DE\n[Players]\nUsers_Load=Spieler laden\nUsers_SelectALanguage=Sprache\n";
+    ASSERT_EQ(1, EngLanguagesInit(folder.c_str(), "English", 0));
+    ASSERT_EQ(2, EngLanguagesGetNumberOfLanguages());
+    UserModule settings = *ModulesGetUserModule();
+    settings.language_flag = 1;
+    ModulesSetup(&settings, ModulesGetItemFilenameCB());
+
+    screens_->StartScreen(USER_SCREEN_START, -1);
+    ASSERT_TRUE(Control("Users", "LangFlag")->IsShown());
+    EXPECT_STREQ("Load Player", Control("Users", "Manage")->GetTokenSubText(0));
+    Press("Users", "LangFlag");
+    ASSERT_EQ(1, mwin_->PopupIsOn());
+    MWinButton* list = mwin_->GetButtonFromIDs("MWIN_POPUP", "MWIN_POPUP_WIN", "PANEL", 1);
+    ASSERT_NE(nullptr, list);
+    ASSERT_EQ(2, list->PanelGetNumEntries());
+    const int german = strcmp(EngLanguagesGetLanguageNameInEnglish(0), "Deutsch") == 0 ? 0 : 1;
+    Draw();
+    // Each row shows its language's flag at its right: the German one black, red and gold.
+    _Dimension row;
+    ASSERT_EQ(1, list->PanelGetNthItemsDimension(german, &row));
+    int dark = 0, red = 0;
+    for (int y = (int)row.y + 3; y < (int)(row.y + row.height) - 3; y++) {
+        GLPixel p = ReadPixel((int)(row.x + row.width - 15), y);
+        dark += p.r + p.g + p.b < 90;
+        red += p.r > 150 && p.g < 80;
+    }
+    EXPECT_GT(dark, 0);
+    EXPECT_GT(red, 0);
+
+    Click(row.x + 20, row.y + row.height / 2);
+    Tick();
+    EXPECT_EQ(0, mwin_->PopupIsOn());
+    EXPECT_STREQ("Deutsch", EngLanguagesGetCurrentLanguageNameInEnglish());
+    EXPECT_STREQ("Spieler laden", Control("Users", "Manage")->GetTokenSubText(0));
+    EXPECT_STREQ("Deutsch", resolution.language);
+    EXPECT_EQ(1, resolution.language_chosen);
+    Draw();
+    EngLanguagesExit();
+}
+
+// Every layout puts each screen's controls on the screen, the shown ones clear of each other; phones leave the
+// start screen's secondary controls out.
+TEST_F(PlayerScreensTest, EveryLayoutLaysTheControlsOutOnTheScreen) {
+    MakePlayer("Anna", "GB");
+    const struct {
+        EngUInt32 id;
+        const char* collection;
+        int controls[USER_SCREENS_NUM_LAYOUTS];
+    } cases[] = {
+        {USER_SCREEN_START, "Users", {9, 5, 5, 9, 9}},
+        {USER_SCREEN_LOAD, "UserLoad", {7, 6, 6, 7, 7}},
+        {USER_SCREEN_NEW, "UserNew", {7, 7, 7, 7, 7}},
+        {USER_SCREEN_COUNTRY, "Country", {4, 4, 4, 4, 4}},
+    };
+    screens_->StartScreen(USER_SCREEN_START, -1);
+    for (int layout = 0; layout < USER_SCREENS_NUM_LAYOUTS; layout++) {
+        mwin_->SetScreenLayout((EngLayout)layout);
+        for (const auto& c : cases) {
+            screens_->GotoScreen(c.id, nullptr);
+            mwin_->PopupTurnOff();
+            MWinWindow* window = mwin_->GetWindowFromIDs(c.collection, "MainWin", 1);
+            ASSERT_NE(nullptr, window) << c.collection << " layout " << layout;
+            std::vector<MWinButton*> shown;
+            int count = 0;
+            for (MWinButton* b = window->GetFirstButton(); b; b = b->GetNext()) {
+                count++;
+                const _Dimension* a = b->GetOrigArea();
+                EXPECT_TRUE(a->x >= 0 && a->y >= 0 && a->x + a->width <= 640 && a->y + a->height <= 480)
+                    << c.collection << "." << b->GetID() << " layout " << layout;
+                if (b->IsShown()) shown.push_back(b);
+            }
+            EXPECT_EQ(c.controls[layout], count) << c.collection << " layout " << layout;
+            for (size_t i = 0; i < shown.size(); i++) {
+                for (size_t j = i + 1; j < shown.size(); j++) {
+                    const _Dimension* a = shown[i]->GetOrigArea();
+                    const _Dimension* b = shown[j]->GetOrigArea();
+                    const bool apart = a->x + a->width <= b->x || b->x + b->width <= a->x ||
+                                       a->y + a->height <= b->y || b->y + b->height <= a->y;
+                    EXPECT_TRUE(apart) << c.collection << ": " << shown[i]->GetID() << " and " << shown[j]->GetID()
+                                       << " overlap in layout " << layout;
+                }
+            }
+        }
+    }
+    mwin_->SetScreenLayout(ENG_LAYOUT_NORMAL);
 }
 
 TEST_F(PlayerScreensTest, TheCountryScreenWantsACountry) {
@@ -305,9 +426,21 @@ TEST_F(PlayerScreensTest, TheCountryScreenWantsACountry) {
     Click(r.x + 30, r.y + r.height / 2);
     Tick();
     Draw();
-    // The flags are drawn left of the rows.
-    GLPixel flag = ReadPixel((int)(r.x - 10), (int)(r.y + r.height / 2));
-    EXPECT_GT(flag.r + flag.g + flag.b, 60);
+    // Each row's flag lies inside the row at its left, clear of the row's top and bottom edges, and nothing is
+    // drawn beside the list.
+    auto differ = [](GLPixel a, GLPixel b) { return abs(a.r - b.r) + abs(a.g - b.g) + abs(a.b - b.b); };
+    const _Dimension* list = panel->GetActualArea();
+    for (int i = 1; i <= 4; i++) {
+        _Dimension row;
+        ASSERT_EQ(1, panel->PanelGetNthItemsDimension(i, &row));
+        const int mid = (int)(row.y + row.height / 2), edge = (int)row.y + 2;
+        const int flag_x = (int)(row.x + 15), plain_x = (int)(row.x + row.width - 20);
+        const char* name = CountryGetCountryName(i, nullptr, nullptr);
+        EXPECT_GT(differ(ReadPixel(flag_x, mid), ReadPixel(plain_x, mid)), 60) << name;
+        EXPECT_LT(differ(ReadPixel(flag_x, edge), ReadPixel(plain_x, edge)), 30) << name;
+        GLPixel beside = ReadPixel((int)list->x - 8, mid);
+        EXPECT_LT(beside.r + beside.g + beside.b, 100);
+    }
     Press("Country", "Continue");
     EXPECT_STREQ(CountryGetCountryCode(0), country_code_selected);
 }

@@ -40,33 +40,30 @@ const char* CountryFillCountryPanel(int index, MWinButton*, void*) {
     return CountryGetCountryName(index, nullptr, nullptr);
 }
 
-CountryCC::CountryCC(MWinScreens* screens) : MWinCollectionController(screens), m_mwin(nullptr), m_first_time(1) {
+CountryCC::CountryCC(MWinScreens* screens) : UserScreenCC(screens, kCollection), m_first_time(1) {
     memset(m_save_yhs, 0, sizeof(m_save_yhs));
     RemoveVars();
 }
 
-char CountryCC::CreateCollection(MWin* mwin) {
-    m_mwin = mwin;
-    m_window = UserScreensAddMainWin(mwin, kCollection, this, __PRETTY_FUNCTION__);
-    if (!m_window) return 0;
-    if (!AddMainWinWindowButtonsToWindowNormal()) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Could not add buttons to window");
-        return 0;
-    }
-    return 1;
-}
-
-char CountryCC::AddMainWinWindowButtonsToWindowNormal() {
-    MWinWindow* w = m_window;
-    m_title = UserScreensAddButton(w, "Title", MWIN_BUTTON_STATIC, mwt_none_id, "SELECT YOUR COUNTRY", "Country_Title",
-                                   189, 18, 262, 18, 1.3f, 1.4f);
-    m_continue = UserScreensAddButton(w, "Continue", MWIN_BUTTON_PUSH, mwt_default_id, "Continue",
-                                      "Common_ButtonContinue", 250, 425, 140, 35);
-    m_country = UserScreensAddButton(w, "Country", MWIN_BUTTON_PANEL, mwt_default_id, " unset", nullptr, 169.5f, 50, 301,
-                                     323);
-    m_note = UserScreensAddButton(w, "Note", MWIN_BUTTON_STATIC, mwt_none_id,
-                                  "Your country is displayed in network games.", "Country_Note", 40, 380, 560, 33);
-    return m_title && m_continue && m_country && m_note;
+char CountryCC::AddControls(int layout) {
+    const char normal = layout == ENG_LAYOUT_NORMAL;
+    const UserScreensControl controls[] = {
+        {&m_title, "Title", MWIN_BUTTON_STATIC, mwt_none_id, "SELECT YOUR COUNTRY", "Country_Title",
+         {{189, 18, 262, 18}, {120, 15, 400, 30}, {170, 10, 300, 25}, {170, 15, 300, 25}, {180, 15, 280, 22}}, 1.3f,
+         1.4f, MWIN_ALIGN_CENTRE},
+        {&m_continue, "Continue", MWIN_BUTTON_PUSH, mwt_default_id, "Continue", "Common_ButtonContinue",
+         {{250, 425, 140, 35}, {170, 410, 300, 60}, {230, 415, 180, 55}, {230, 420, 180, 45}, {240, 422, 160, 40}},
+         1, 1.1f, MWIN_ALIGN_CENTRE},
+        {&m_country, "Country", MWIN_BUTTON_PANEL, mwt_default_id, " unset", nullptr,
+         {{169.5f, 50, 301, 323}, {60, 55, 520, 300}, {120, 45, 400, 320}, {120, 50, 400, 320}, {150, 45, 340, 330}},
+         1, 1.1f, MWIN_ALIGN_CENTRE},
+        {&m_note, "Note", MWIN_BUTTON_STATIC, mwt_none_id,
+         normal ? "Your country is displayed in network games." : "Your country is used for online scores.",
+         "Country_Note",
+         {{40, 380, 560, 33}, {40, 365, 560, 35}, {40, 372, 560, 33}, {40, 378, 560, 33}, {40, 382, 560, 33}}, 1,
+         1.1f, MWIN_ALIGN_CENTRE},
+    };
+    return AddControlsFromTable(controls, (int)(sizeof(controls) / sizeof(controls[0])), layout);
 }
 
 void CountryCC::RemoveVars() {

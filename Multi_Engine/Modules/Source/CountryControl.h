@@ -3,16 +3,15 @@
 #pragma once
 
 #include "Countries.h"
-#include "MWinScreens.h"
+#include "UserScreens.h"
 
 // The code chosen on the country screen, read by the new-player screen ("" until a country is chosen).
 extern char country_code_selected[3];
 
-class CountryCC final : public MWinCollectionController {
+class CountryCC final : public UserScreenCC {
 public:
     explicit CountryCC(MWinScreens* screens);
 
-    char CreateCollection(MWin* mwin) override;
     void RemoveVars() override;
     void StartingCB(void* param) override;
     void TickCB() override {}
@@ -23,10 +22,8 @@ public:
 
 private:
     friend void CountryControlContinueCB(MWin* mwin, CountryCC* cc);
-    char AddMainWinWindowButtonsToWindowNormal();
+    char AddControls(int layout) override;
 
-    MWin* m_mwin;
-    MWinWindow* m_window;
     MWinButton* m_title;
     MWinButton* m_continue;
     MWinButton* m_country;

@@ -61,7 +61,7 @@ void UserSelectPanelExtraRenderCB(MWinButton*, _Dimension* area, MWinTextureStat
 }
 
 UserLoadCC::UserLoadCC(MWinScreens* screens, UserScreens* user_screens)
-    : MWinCollectionController(screens), m_user_screens(user_screens), m_mwin(nullptr) {
+    : UserScreenCC(screens, kCollection), m_user_screens(user_screens) {
     RemoveVars();
 }
 
@@ -69,32 +69,31 @@ UserLoadCC::~UserLoadCC() {
     Cleanup();
 }
 
-char UserLoadCC::CreateCollection(MWin* mwin) {
-    m_mwin = mwin;
-    m_window = UserScreensAddMainWin(mwin, kCollection, this, __PRETTY_FUNCTION__);
-    if (!m_window) return 0;
-    if (!AddMainWinWindowButtonsToWindowNormal()) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Could not add buttons to window");
-        return 0;
-    }
-    return 1;
-}
-
-char UserLoadCC::AddMainWinWindowButtonsToWindowNormal() {
-    MWinWindow* w = m_window;
-    m_panel = UserScreensAddButton(w, "Panel", MWIN_BUTTON_PANEL, mwt_default_id, "", nullptr, 200, 145, 240, 230);
-    m_load = UserScreensAddButton(w, "Load", MWIN_BUTTON_PUSH, mwt_default_id, "Load User", "UserLoad_Load", 455, 145,
-                                  100, 35);
-    m_back = UserScreensAddButton(w, "Back", MWIN_BUTTON_PUSH, mwt_default_id, "Back", "Common_ButtonGoBack", 535, 430,
-                                  90, 35);
-    m_title = UserScreensAddButton(w, "SolTextPic", MWIN_BUTTON_PUSH, mwt_none_id, "", nullptr, 170, 10, 300, 90);
-    m_progress = UserScreensAddButton(w, "LoadProgress", MWIN_BUTTON_PUSH, "Back1", "Loading: 0%", nullptr, 200, 430,
-                                      240, 35);
-    m_settings = UserScreensAddButton(w, "Settings", MWIN_BUTTON_PUSH, mwt_default_id, "Settings", nullptr, 30, 340,
-                                      100, 35, 0.9f, 0.95f);
-    m_delete = UserScreensAddButton(w, "Delete", MWIN_BUTTON_PUSH, mwt_default_id, "Delete User", "UserLoad_Delete",
-                                    100, 145, 85, 30, 0.9f, 0.95f);
-    return m_panel && m_load && m_back && m_title && m_progress && m_settings && m_delete;
+char UserLoadCC::AddControls(int layout) {
+    const UserScreensControl controls[] = {
+        {&m_panel, "Panel", MWIN_BUTTON_PANEL, mwt_default_id, "", nullptr,
+         {{200, 145, 240, 230}, {120, 110, 400, 250}, {170, 110, 300, 240}, {170, 130, 300, 250}, {190, 135, 260, 240}},
+         1, 1.1f, MWIN_ALIGN_CENTRE},
+        {&m_load, "Load", MWIN_BUTTON_PUSH, mwt_default_id, "Load User", "UserLoad_Load",
+         {{455, 145, 100, 35}, {330, 370, 190, 50}, {490, 110, 130, 55}, {485, 130, 130, 45}, {465, 135, 120, 40}},
+         1, 1.1f, MWIN_ALIGN_CENTRE},
+        {&m_back, "Back", MWIN_BUTTON_PUSH, mwt_default_id, "Back", "Common_ButtonGoBack",
+         {{535, 430, 90, 35}, {20, 425, 150, 45}, {490, 410, 130, 55}, {500, 420, 120, 45}, {525, 425, 100, 40}},
+         1, 1.1f, MWIN_ALIGN_CENTRE},
+        {&m_title, "SolTextPic", MWIN_BUTTON_PUSH, mwt_none_id, "", nullptr,
+         {{170, 10, 300, 90}, {110, 20, 420, 80}, {110, 10, 420, 80}, {170, 10, 300, 90}, {170, 10, 300, 90}}, 1,
+         1.1f, MWIN_ALIGN_CENTRE},
+        {&m_progress, "LoadProgress", MWIN_BUTTON_PUSH, "Back1", "Loading: 0%", nullptr,
+         {{200, 430, 240, 35}, {120, 300, 400, 55}, {170, 360, 300, 45}, {170, 420, 300, 45}, {190, 425, 260, 40}},
+         1, 1.1f, MWIN_ALIGN_CENTRE},
+        {&m_settings, "Settings", MWIN_BUTTON_PUSH, mwt_default_id, "Settings", nullptr,
+         {{30, 340, 100, 35}, {0}, {0}, {20, 340, 130, 45}, {25, 335, 115, 40}}, 0.9f, 0.95f, MWIN_ALIGN_CENTRE},
+        {&m_delete, "Delete", MWIN_BUTTON_PUSH, mwt_default_id, layout == ENG_LAYOUT_NORMAL ? "Delete User" : "Delete",
+         "UserLoad_Delete",
+         {{100, 145, 85, 30}, {120, 370, 190, 50}, {20, 110, 130, 55}, {20, 130, 130, 45}, {60, 135, 115, 40}},
+         0.9f, 0.95f, MWIN_ALIGN_CENTRE},
+    };
+    return AddControlsFromTable(controls, (int)(sizeof(controls) / sizeof(controls[0])), layout);
 }
 
 void UserLoadCC::RemoveVars() {

@@ -2,10 +2,8 @@
 #pragma once
 
 #include "EngIndexedList.h"
-#include "MWinScreens.h"
 #include "UserInfo.h"
-
-class UserScreens;
+#include "UserScreens.h"
 
 enum {
     USER_LOAD_NAME_SIZE = 25,
@@ -19,12 +17,11 @@ typedef struct _UserLoadEntry {
 } UserLoadEntry;
 static_assert(sizeof(UserLoadEntry) == USER_LOAD_ENTRY_SIZE, "a listed player is 28 bytes");
 
-class UserLoadCC final : public MWinCollectionController {
+class UserLoadCC final : public UserScreenCC {
 public:
     UserLoadCC(MWinScreens* screens, UserScreens* user_screens);
     ~UserLoadCC();
 
-    char CreateCollection(MWin* mwin) override;
     void RemoveVars() override;
     void StartingCB(void* param) override;
     void TickCB() override {}
@@ -44,7 +41,7 @@ public:
     void Cleanup();
 
 private:
-    char AddMainWinWindowButtonsToWindowNormal();
+    char AddControls(int layout) override;
     void LoadSelected();
     void DoUserDeleteOrReset(char reset);
     static void DeleteAnswerCB(MWin* mwin, char result, void* context);
@@ -52,8 +49,6 @@ private:
 
     EngIndexedList m_list;
     UserScreens* m_user_screens;
-    MWin* m_mwin;
-    MWinWindow* m_window;
     MWinButton* m_panel;
     MWinButton* m_load;
     MWinButton* m_back;

@@ -69,40 +69,39 @@ char UserNewIsNameOk(const char* name, int limit, char* too_long) {
 }
 
 UserNewCC::UserNewCC(MWinScreens* screens, UserScreens* user_screens)
-    : MWinCollectionController(screens), m_user_screens(user_screens), m_mwin(nullptr), m_started(0),
-      m_country_num(-1), m_check_countdown(0), m_name_popup_due(0) {
+    : UserScreenCC(screens, kCollection), m_user_screens(user_screens), m_started(0), m_country_num(-1),
+      m_check_countdown(0), m_name_popup_due(0) {
     DebugAssertAlt(user_screens != nullptr, __PRETTY_FUNCTION__, "No user screens");
     m_name[0] = m_previous[0] = 0;
     RemoveVars();
 }
 
-char UserNewCC::CreateCollection(MWin* mwin) {
-    m_mwin = mwin;
-    m_window = UserScreensAddMainWin(mwin, kCollection, this, __PRETTY_FUNCTION__);
-    if (!m_window) return 0;
-    if (!AddMainWinWindowButtonsToWindowNormal()) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Could not add buttons to window");
-        return 0;
-    }
-    return 1;
-}
-
-char UserNewCC::AddMainWinWindowButtonsToWindowNormal() {
-    MWinWindow* w = m_window;
-    m_name_button = UserScreensAddButton(w, "Name", MWIN_BUTTON_PUSH, mwt_default_id, "", nullptr, 210, 200, 220, 35);
-    m_back = UserScreensAddButton(w, "Back", MWIN_BUTTON_PUSH, mwt_default_id, "Back", "Common_ButtonGoBack", 535, 430,
-                                  90, 35);
-    m_name_text = UserScreensAddButton(w, "NameText", MWIN_BUTTON_PUSH, mwt_none_id, "User Name", "UserNew_NameText",
-                                       90, 200, 113, 35, 1, 1.1f, MWIN_ALIGN_RIGHT);
-    m_country = UserScreensAddButton(w, "Country", MWIN_BUTTON_PUSH, mwt_default_id, "", nullptr, 210, 275, 220, 35);
-    m_country_text = UserScreensAddButton(w, "CountryText", MWIN_BUTTON_PUSH, mwt_none_id, "Country",
-                                          "UserNew_CountryText", 90, 275, 113, 35, 1, 1.1f, MWIN_ALIGN_RIGHT);
-    m_continue = UserScreensAddButton(w, "Continue", MWIN_BUTTON_PUSH, mwt_default_id, "Continue", "UserNew_Continue",
-                                      245, 430, 150, 35);
-    m_title = UserScreensAddButton(w, "SolTextPic", MWIN_BUTTON_PUSH, mwt_none_id, "", nullptr, 170, 10, 300, 90, 0.7f,
-                                   1);
-    if (!m_name_button || !m_back || !m_name_text || !m_country || !m_country_text || !m_continue || !m_title) return 0;
-    m_title->SetTextColour(0, 0, 0, 0.7f);
+char UserNewCC::AddControls(int layout) {
+    const UserScreensControl controls[] = {
+        {&m_name_button, "Name", MWIN_BUTTON_PUSH, mwt_default_id, "", nullptr,
+         {{210, 200, 220, 35}, {250, 150, 300, 55}, {230, 160, 280, 50}, {230, 190, 260, 45}, {215, 195, 240, 40}},
+         1, 1.1f, MWIN_ALIGN_CENTRE},
+        {&m_back, "Back", MWIN_BUTTON_PUSH, mwt_default_id, "Back", "Common_ButtonGoBack",
+         {{535, 430, 90, 35}, {20, 410, 150, 55}, {490, 410, 130, 55}, {500, 420, 120, 45}, {525, 425, 100, 40}},
+         1, 1.1f, MWIN_ALIGN_CENTRE},
+        {&m_name_text, "NameText", MWIN_BUTTON_PUSH, mwt_none_id, "User Name", "UserNew_NameText",
+         {{90, 200, 113, 35}, {40, 150, 200, 55}, {60, 160, 160, 50}, {70, 190, 150, 45}, {80, 195, 125, 40}}, 1,
+         1.1f, MWIN_ALIGN_RIGHT},
+        {&m_country, "Country", MWIN_BUTTON_PUSH, mwt_default_id, "", nullptr,
+         {{210, 275, 220, 35}, {250, 240, 300, 55}, {230, 240, 280, 50}, {230, 270, 260, 45}, {215, 270, 240, 40}},
+         1, 1.1f, MWIN_ALIGN_CENTRE},
+        {&m_country_text, "CountryText", MWIN_BUTTON_PUSH, mwt_none_id, "Country", "UserNew_CountryText",
+         {{90, 275, 113, 35}, {40, 240, 200, 55}, {60, 240, 160, 50}, {70, 270, 150, 45}, {80, 270, 125, 40}}, 1,
+         1.1f, MWIN_ALIGN_RIGHT},
+        {&m_continue, "Continue", MWIN_BUTTON_PUSH, mwt_default_id, "Continue", "UserNew_Continue",
+         {{245, 430, 150, 35}, {330, 410, 290, 55}, {230, 410, 180, 55}, {230, 420, 180, 45}, {240, 425, 160, 40}},
+         1, 1.1f, MWIN_ALIGN_CENTRE},
+        {&m_title, "SolTextPic", MWIN_BUTTON_PUSH, mwt_none_id, "", nullptr,
+         {{170, 10, 300, 90}, {110, 20, 420, 80}, {110, 10, 420, 80}, {170, 10, 300, 90}, {170, 10, 300, 90}},
+         0.7f, 1, MWIN_ALIGN_CENTRE},
+    };
+    if (!AddControlsFromTable(controls, (int)(sizeof(controls) / sizeof(controls[0])), layout)) return 0;
+    if (m_title) m_title->SetTextColour(0, 0, 0, 0.7f);
     return 1;
 }
 

@@ -1,9 +1,7 @@
 // UserNewControl.h: the new-player screen 'uNEW' and the rule for player names.
 #pragma once
 
-#include "MWinScreens.h"
-
-class UserScreens;
+#include "UserScreens.h"
 
 enum {
     USER_NEW_NAME_BUFFER = 22,
@@ -11,11 +9,10 @@ enum {
     USER_NEW_NAME_LIMIT = 20
 };
 
-class UserNewCC final : public MWinCollectionController {
+class UserNewCC final : public UserScreenCC {
 public:
     UserNewCC(MWinScreens* screens, UserScreens* user_screens);
 
-    char CreateCollection(MWin* mwin) override;
     void RemoveVars() override;
     void StartingCB(void* param) override;
     void TickCB() override;
@@ -28,7 +25,7 @@ public:
     const char* GetName() const { return m_name; }
 
 private:
-    char AddMainWinWindowButtonsToWindowNormal();
+    char AddControls(int layout) override;
     void NameCB();
     void ContinueCB(char reset);
     static void AfterNamePopupCB(MWin* mwin, char result, void* context);
@@ -36,8 +33,6 @@ private:
                                      void* context);
 
     [[maybe_unused]] UserScreens* m_user_screens;
-    MWin* m_mwin;
-    MWinWindow* m_window;
     MWinButton* m_name_button;
     MWinButton* m_back;
     MWinButton* m_name_text;

@@ -64,6 +64,41 @@ UserNewCC* UserScreens::GetUserNewCC() const {
     return m_new;
 }
 
+UserScreenCC::UserScreenCC(MWinScreens* screens, const char* collection_id)
+    : MWinCollectionController(screens), m_mwin(nullptr), m_window(nullptr), m_collection_id(collection_id) {}
+
+char UserScreenCC::CreateCollection(MWin* mwin) {
+    m_mwin = mwin;
+    m_window = UserScreensAddMainWin(mwin, m_collection_id, this, __PRETTY_FUNCTION__);
+    if (!m_window) return 0;
+    int layout = (int)mwin->GetScreenLayout();
+    if (layout < 0 || layout >= USER_SCREENS_NUM_LAYOUTS) layout = ENG_LAYOUT_NORMAL;
+    if (!AddControls(layout)) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "Could not add buttons to window <%s>", m_collection_id);
+        return 0;
+    }
+    return 1;
+}
+
+char UserScreenCC::AddControlsFromTable(const UserScreensControl* controls, int count, int layout) {
+    if (layout < 0 || layout >= USER_SCREENS_NUM_LAYOUTS) layout = ENG_LAYOUT_NORMAL;
+    char ok = 1;
+    for (int i = 0; i < count; i++) {
+        const UserScreensControl& c = controls[i];
+        const float* a = c.area[layout];
+        MWinButton* b = nullptr;
+        if (a[2] > 0) {
+            // The language texts are laid out for the Normal layout only.
+            const char* token = layout == ENG_LAYOUT_NORMAL ? c.token : nullptr;
+            b = UserScreensAddButton(m_window, c.id, c.type, c.texbut_id, c.text, token, a[0], a[1], a[2], a[3],
+                                     c.scale_x, c.scale_y, c.align);
+            if (!b) ok = 0;
+        }
+        if (c.slot) *c.slot = b;
+    }
+    return ok;
+}
+
 MWinWindow* UserScreensAddMainWin(MWin* mwin, const char* collection_id, MWinCollectionController* controller,
                                   const char* signature) {
     if (!mwin) {

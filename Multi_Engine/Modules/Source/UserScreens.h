@@ -3,6 +3,7 @@
 #pragma once
 
 #include "EngTypes.h"
+#include "MWinScreens.h"
 #include "MWinTypes.h"
 
 class Game;
@@ -45,6 +46,46 @@ private:
     UserNewCC* m_new;
     CountryCC* m_country;
     char m_account_screen;
+};
+
+enum { USER_SCREENS_NUM_LAYOUTS = 5 };
+
+// One control of a player screen and where it lies in each screen layout (Normal, phone portrait and landscape,
+// tablet portrait and landscape); a width of 0 leaves it out of that layout.
+typedef struct _UserScreensControl {
+    MWinButton** slot;
+    const char* id;
+    MWinButtonType type;
+    const char* texbut_id;
+    const char* text;
+    const char* token;
+    float area[USER_SCREENS_NUM_LAYOUTS][4];
+    float scale_x, scale_y;
+    MWinTextAlign align;
+} UserScreensControl;
+
+// The base of the player screens' controllers: the collection with its one window "MainWin", whose controls the
+// screen lays out for the GUI's current layout.
+class UserScreenCC : public MWinCollectionController {
+public:
+    UserScreenCC(MWinScreens* screens, const char* collection_id);
+
+    // Adds the collection and its window, then the controls (AddControls); 0 after a logged failure.
+    char CreateCollection(MWin* mwin) override;
+
+protected:
+    ~UserScreenCC() = default;
+    // Adds the screen's controls for the layout (0 Normal to 4).
+    virtual char AddControls(int layout) = 0;
+    // Adds the controls of the table that the layout holds and fills their slots (the others' with null); 1 when
+    // every one of them was added.
+    char AddControlsFromTable(const UserScreensControl* controls, int count, int layout);
+
+    MWin* m_mwin;
+    MWinWindow* m_window;
+
+private:
+    const char* m_collection_id;
 };
 
 // The one full-screen window "MainWin" of a player screen in a new collection of that id, with the controller;

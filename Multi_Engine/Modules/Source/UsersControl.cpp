@@ -38,47 +38,46 @@ char UsersControlSplashWaitCB(double, void*) {
 }  // namespace
 
 UsersCC::UsersCC(MWinScreens* screens, UserScreens* user_screens)
-    : MWinCollectionController(screens), m_user_screens(user_screens), m_mwin(nullptr), m_auto_time(0),
-      m_language(0), m_language_binding(&m_language), m_lost_files_told(0) {
+    : UserScreenCC(screens, kCollection), m_user_screens(user_screens), m_auto_time(0), m_language(0),
+      m_language_binding(&m_language), m_lost_files_told(0) {
     DebugAssertAlt(user_screens != nullptr, __PRETTY_FUNCTION__, "No user screens");
     m_country[0] = 0;
     RemoveVars();
 }
 
-char UsersCC::CreateCollection(MWin* mwin) {
-    m_mwin = mwin;
-    m_window = UserScreensAddMainWin(mwin, kCollection, this, __PRETTY_FUNCTION__);
-    if (!m_window) return 0;
-    if (!AddMainWinWindowButtonsToWindowNormal()) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Could not add buttons to window");
-        return 0;
-    }
-    return 1;
-}
-
-char UsersCC::AddMainWinWindowButtonsToWindowNormal() {
-    MWinWindow* w = m_window;
-    m_continue = UserScreensAddButton(w, "Continue", MWIN_BUTTON_PUSH, mwt_default_id, "Continue", nullptr, 215, 430,
-                                      210, 35);
-    m_new = UserScreensAddButton(w, "New", MWIN_BUTTON_PUSH, mwt_default_id, "Setup Player", nullptr, 15, 430, 120, 35);
-    m_manage = UserScreensAddButton(w, "Manage", MWIN_BUTTON_PUSH, mwt_default_id, "Load Player", "Users_Load", 15,
-                                    385, 120, 35);
-    m_device = UserScreensAddButton(w, "Device", MWIN_BUTTON_PUSH, mwt_default_id, "Device", nullptr, 505, 385, 120, 35);
-    m_exit = UserScreensAddButton(w, "Exit", MWIN_BUTTON_PUSH, mwt_default_id, "Exit Game", "Users_Exit", 505, 430, 120,
-                                  35);
-    m_title = UserScreensAddButton(w, "TitlePic", MWIN_BUTTON_STATIC, mwt_none_id, "", nullptr, 170, 10, 300, 90, 0.7f, 1);
-    m_progress = UserScreensAddButton(w, "LoadProgress", MWIN_BUTTON_PUSH, "Back3", "Loading: 0%", nullptr, 375, 445,
-                                      75, 30);
-    m_always = UserScreensAddButton(w, "AlwaysLoad", MWIN_BUTTON_CHECKBOX, mwt_none_id, "Always Load This Player:",
-                                    "Users_AlwaysLoad", 215, 410, 210, 15, 0.9f, 0.95f);
-    m_lang = UserScreensAddButton(w, "LangFlag", MWIN_BUTTON_PUSH, "Main", "", nullptr, 595, 5, 40, 35, 1, 1.1f,
-                                  MWIN_ALIGN_RIGHT);
-    if (!m_continue || !m_new || !m_manage || !m_device || !m_exit || !m_title || !m_progress || !m_always ||
-        !m_lang) {
-        return 0;
-    }
-    m_title->SetTextColour(0, 0, 0, 0.7f);
-    m_always->SetTextColour(1, 1, 1, 0.354f);
+// Phones show only the ways on; tablets all nine controls, larger.
+char UsersCC::AddControls(int layout) {
+    const UserScreensControl controls[] = {
+        {&m_continue, "Continue", MWIN_BUTTON_PUSH, mwt_default_id, "Continue", nullptr,
+         {{215, 430, 210, 35}, {170, 300, 300, 60}, {190, 340, 260, 55}, {195, 400, 250, 45}, {205, 425, 230, 40}},
+         1, 1.1f, MWIN_ALIGN_CENTRE},
+        {&m_new, "New", MWIN_BUTTON_PUSH, mwt_default_id, "Setup Player", nullptr,
+         {{15, 430, 120, 35}, {170, 380, 140, 50}, {20, 410, 180, 55}, {20, 420, 150, 45}, {15, 425, 130, 40}},
+         1, 1.1f, MWIN_ALIGN_CENTRE},
+        {&m_manage, "Manage", MWIN_BUTTON_PUSH, mwt_default_id, "Load Player", "Users_Load",
+         {{15, 385, 120, 35}, {330, 380, 140, 50}, {440, 410, 180, 55}, {20, 365, 150, 45}, {15, 375, 130, 40}},
+         1, 1.1f, MWIN_ALIGN_CENTRE},
+        {&m_device, "Device", MWIN_BUTTON_PUSH, mwt_default_id, "Device", nullptr,
+         {{505, 385, 120, 35}, {0}, {0}, {470, 365, 150, 45}, {495, 375, 130, 40}}, 1, 1.1f, MWIN_ALIGN_CENTRE},
+        {&m_exit, "Exit", MWIN_BUTTON_PUSH, mwt_default_id, "Exit Game", "Users_Exit",
+         {{505, 430, 120, 35}, {0}, {0}, {470, 420, 150, 45}, {495, 425, 130, 40}}, 1, 1.1f, MWIN_ALIGN_CENTRE},
+        {&m_title, "TitlePic", MWIN_BUTTON_STATIC, mwt_none_id, "", nullptr,
+         {{170, 10, 300, 90}, {110, 20, 420, 80}, {110, 10, 420, 80}, {170, 10, 300, 90}, {170, 10, 300, 90}},
+         0.7f, 1, MWIN_ALIGN_CENTRE},
+        {&m_progress, "LoadProgress", MWIN_BUTTON_PUSH, "Back3", "Loading: 0%", nullptr,
+         {{375, 445, 75, 30}, {170, 300, 300, 60}, {190, 340, 260, 55}, {195, 400, 250, 45}, {205, 425, 230, 40}},
+         1, 1.1f, MWIN_ALIGN_CENTRE},
+        {&m_always, "AlwaysLoad", MWIN_BUTTON_CHECKBOX, mwt_none_id, "Always Load This Player:", "Users_AlwaysLoad",
+         {{215, 410, 210, 15}, {0}, {0}, {195, 375, 250, 20}, {205, 402, 230, 18}}, 0.9f, 0.95f,
+         MWIN_ALIGN_CENTRE},
+        {&m_lang, "LangFlag", MWIN_BUTTON_PUSH, "Main", "", nullptr,
+         {{595, 5, 40, 35}, {0}, {0}, {585, 5, 50, 40}, {590, 5, 45, 38}}, 1, 1.1f, MWIN_ALIGN_RIGHT},
+    };
+    if (!AddControlsFromTable(controls, (int)(sizeof(controls) / sizeof(controls[0])), layout)) return 0;
+    if (m_title) m_title->SetTextColour(0, 0, 0, 0.7f);
+    if (m_always) m_always->SetTextColour(1, 1, 1, 0.354f);
+    const char phone = layout == ENG_LAYOUT_IPHONE_PORTRAIT || layout == ENG_LAYOUT_IPHONE_LANDSCAPE;
+    if (phone && m_progress) m_progress->SetBackTexButToTexBut("Back1");
     return 1;
 }
 

@@ -2,16 +2,13 @@
 // another, set up a new one, or exit, under the title and the splash.
 #pragma once
 
-#include "MWinScreens.h"
 #include "UserInfo.h"
+#include "UserScreens.h"
 
-class UserScreens;
-
-class UsersCC final : public MWinCollectionController {
+class UsersCC final : public UserScreenCC {
 public:
     UsersCC(MWinScreens* screens, UserScreens* user_screens);
 
-    char CreateCollection(MWin* mwin) override;
     void RemoveVars() override;
     void StartingCB(void* param) override;
     void TickCB() override;
@@ -28,7 +25,7 @@ public:
     const char* GetLastCountryCode() const { return m_country; }
 
 private:
-    char AddMainWinWindowButtonsToWindowNormal();
+    char AddControls(int layout) override;
     void ContinueCB();
     void UpdateFlag();
     void ShowChoices();
@@ -42,8 +39,6 @@ private:
                                       void* context);
 
     UserScreens* m_user_screens;
-    MWin* m_mwin;
-    MWinWindow* m_window;
     MWinButton* m_continue;
     MWinButton* m_new;
     MWinButton* m_manage;
