@@ -273,6 +273,27 @@ TEST_F(PlayerScreensTest, TheLoadScreenListsPlayersAndDeletesAndLoadsThem) {
     EXPECT_EQ(0, load->GetNumUsers());
 }
 
+// A player whose file no longer loads is reset: made afresh under the same name and loaded.
+TEST_F(PlayerScreensTest, ADamagedPlayerIsResetUnderItsName) {
+    MakePlayer("Anna", "GB");
+    std::ofstream(UserFile("Broken")) << "not a player";
+    screens_->StartScreen(USER_SCREEN_LOAD, -1);
+    UserLoadCC* load = screens_->GetUserScreens()->GetUserLoadCC();
+    MWinButton* panel = Control("UserLoad", "Panel");
+    for (int i = 0; i < load->GetNumUsers(); i++) {
+        if (std::string(load->GetUsersLocalName(i)) == "Broken") panel->PanelSetPos(i, 0, 0);
+    }
+    Press("UserLoad", "Load");
+    ASSERT_EQ(1, mwin_->PopupIsOn());
+    PressPopup("OK");  // Reset
+    EXPECT_EQ(1, game_->GetUser()->IsLoaded());
+    EXPECT_STREQ("Broken", game_->GetUserInfo()->name);
+    game_->GetUser()->Save(1);
+    game_->GetUser()->Unload();
+    EXPECT_EQ(1, game_->GetUser()->LoadUser("Broken", 1, nullptr, nullptr));
+    EXPECT_TRUE(Exists(UserFile("Anna")));
+}
+
 TEST_F(PlayerScreensTest, TheLastPlayerIsContinuedAndADamagedOneIsNotOffered) {
     MakePlayer("Anna", "GB");
     ASSERT_STREQ("Anna", game_->GetLastPlayerName());
