@@ -28,9 +28,10 @@ set(DAVAVE_LADDER
   "mpportmap|Multi_Engine/MpSystemClasses/PortMapping|mpaddress,eng_core,eng_base"
   "mplobby|Multi_Engine/MpSystemClasses/Lobby|mpstun,mpaddress,mpcore,mpwire,platform,eng_core,eng_base"
   "modules|Multi_Engine/Modules,Multi_Engine/Accounts/Source|davave_rules,cards_load,cards_render,cards,mwin,splash,misc,platform,eng_sound,eng_render,eng_core,eng_base"
+  "accountscreens|Multi_Engine/Accounts/MWin|modules,platform,davave_rules,cards_load,cards_render,cards,mwin,splash,misc,eng_sound,eng_render,eng_core,eng_base"
   "carddecks|Multi_Engine/CardDecks|modules,davave_rules,cards_load,cards_render,cards,mwin,splash,misc,platform,eng_sound,eng_render,eng_core,eng_base"
   "resolution|Multi_Engine/Modules/Source/Resolution|platform,updater,eng_render,eng_core,eng_base"
-  "davave_game|ALL/Source/Main|carddecks,modules,mpportmap,mpaddress,resolution,battery,updater,davave_scripts,davave_rules,cards_load,cards_render,cards,platform,misc,splash,mwin,eng_sound,eng_render,eng_core,eng_base"
+  "davave_game|ALL/Source/Main|accountscreens,carddecks,modules,mpportmap,mpaddress,resolution,battery,updater,davave_scripts,davave_rules,cards_load,cards_render,cards,platform,misc,splash,mwin,eng_sound,eng_render,eng_core,eng_base"
 )
 
 # davave_ladder_row(<row> <lib_var> <folders_var> <allowed_var>) splits one row.

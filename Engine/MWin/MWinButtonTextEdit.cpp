@@ -490,6 +490,8 @@ char MWinButton::TextEditHandleKeyDownUChar(unsigned char c) {
     if (len >= m_edit.max_len) return 1;
     if (m_edit.cursor > len) m_edit.cursor = len;
     if (!Accepts(m_edit.type, m_edit.buffer, m_edit.cursor, c)) return 0;
+    // A name's first letter is a capital, however it was typed.
+    if (m_edit.first_caps && m_edit.cursor == 0 && c >= 'a' && c <= 'z') c = (unsigned char)(c - 'a' + 'A');
     memmove(m_edit.buffer + m_edit.cursor + 1, m_edit.buffer + m_edit.cursor, (size_t)(len - m_edit.cursor + 1));
     m_edit.buffer[m_edit.cursor] = (char)c;
     m_edit.cursor++;

@@ -179,6 +179,9 @@ TEST_F(PlayerScreensTest, WithoutPlayersOnlySetupAndExitAct) {
 TEST_F(PlayerScreensTest, ANewPlayerGetsItsNameAndCountryAndIsSaved) {
     screens_->StartScreen(USER_SCREEN_START, -1);
     Press("Users", "New");
+    // A new player comes by the account kind choice, which offers the offline player.
+    ASSERT_EQ(USER_ACCOUNT_SCREEN_ID, mwin_->GetCurrentScreen());
+    Press("AccNewSel", "CreateLocal");
     ASSERT_EQ(USER_SCREEN_NEW, mwin_->GetCurrentScreen());
     mwin_->PopupTurnOff();
     // The locale's country is offered with its flag beside the name.

@@ -96,6 +96,8 @@ TEST_F(PlayerStartTest, ANewPlayerIsSetUpAndContinuedAtTheNextStart) {
         ASSERT_NE(0u, window);
         Shot(window, "Start");
         Click(window, 75, 447);  // Setup Player
+        Shot(window, "Kind");
+        Click(window, 320, 387);  // Create offline account
         Shot(window, "New");
         Click(window, 320, 447);  // Continue
         const std::string file = users + "/" + login + ".usr";

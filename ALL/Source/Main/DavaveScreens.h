@@ -3,6 +3,7 @@
 
 #include "MWinScreens.h"
 
+class AccountScreens;
 class CardsScreens;
 class UserScreens;
 
@@ -15,8 +16,10 @@ public:
     UserScreens* GetUserScreens() const { return m_user_screens; }
     // The deck screens; they work once the game hands them its card adapter and player (CardsScreens::SetLink).
     CardsScreens* GetCardsScreens() const { return m_cards_screens; }
+    AccountScreens* GetAccountScreens() const { return m_account_screens; }
 
 private:
     UserScreens* m_user_screens;
     CardsScreens* m_cards_screens;
+    AccountScreens* m_account_screens;
 };

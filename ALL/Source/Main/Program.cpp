@@ -4,6 +4,7 @@
 
 #include <new>
 
+#include "AccountScreens.h"
 #include "Countries.h"
 #include "CurlInterface.h"
 #include "DavaveMWinMain.h"
@@ -145,6 +146,7 @@ char Program::CreateGraphicsObjectsCB() {
     if (m_mwin) m_mwin->CreateGraphicsObjects();
     if (m_screens_started) {
         UsersControlCreateGraphics();
+        if (m_screens && m_screens->GetAccountScreens()) m_screens->GetAccountScreens()->CreateGraphics();
         if (m_mwin && m_mwin->AreScreensOn()) m_mwin->ReloadCurrentScreen();
     }
     return m_game ? m_game->CreateGraphics() : 1;
@@ -153,6 +155,7 @@ char Program::CreateGraphicsObjectsCB() {
 void Program::DestroyGraphicsObjectsCB() {
     if (m_game) m_game->DeleteGraphics();
     UsersControlDestroyGraphics();
+    if (m_screens && m_screens->GetAccountScreens()) m_screens->GetAccountScreens()->DestroyGraphics();
     if (m_mwin) m_mwin->DestroyGraphicsObjects();
     m_font.Destroy();
     m_table_font.Destroy();

@@ -48,6 +48,8 @@ bool IsJpegOrBmp(const char* file) {
 
 void AccountSetOnlineLink(const AccountOnlineLink* link) { online_link = link; }
 
+const AccountOnlineLink* AccountGetOnlineLink() { return online_link; }
+
 char Account_UploadAvatarToServer(const char* user_name, const char* picture_file) {
     const char* sig = __PRETTY_FUNCTION__;
     if (!user_name || !user_name[0] || !picture_file || !picture_file[0]) {

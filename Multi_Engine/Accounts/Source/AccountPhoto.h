@@ -19,6 +19,7 @@ typedef struct _AccountOnlineLink {
     char (*gplus_picture)(const char* picture_address, int size, const char* file);
 } AccountOnlineLink;
 void AccountSetOnlineLink(const AccountOnlineLink* link);
+const AccountOnlineLink* AccountGetOnlineLink();
 
 // PNG data (released with EngFree) of the picture, halved until neither side is above 256; null on failure.
 void* Account_GetPngDataFromPhoto(const char* picture_file, EngUInt32* out_size);

@@ -1,0 +1,53 @@
+// AccountScreens.cpp: the account screen set.
+#include "AccountScreens.h"
+
+#include "EngDebug.h"
+#include "MWinScreens.h"
+
+AccountScreens::AccountScreens(MWinScreens* screens)
+    : m_screens(screens), m_new_sel(screens), m_reg(screens), m_login(screens),
+      m_facebook(screens, "AccFacebook", "AccFacebook_Title", "Sign in with Facebook", "Acc_NotOffered",
+                 "This way of signing in is not offered in this version.", 0),
+      m_google(screens, "AccGoogle", "AccGoogle_Title", "Sign in with Google", "Acc_NotOffered",
+               "This way of signing in is not offered in this version.", 0),
+      m_profile(screens, "AccProfile", "AccProfile_Title", "Plondervik Network Account Profile", nullptr, "", 1),
+      m_rankings(screens, "AccRankings", "AccRankings_Title", "Online Rankings", "AccRankings_NotOffered",
+                 "The online rankings are not offered in this version.", 0) {
+    DebugAssertAlt(screens != nullptr, __PRETTY_FUNCTION__, "No screens");
+    AccScreensInstallUiLink();
+}
+
+AccountScreens::~AccountScreens() {
+    AccScreensRemoveUiLink();
+    m_login.Cleanup();
+    m_reg.Cleanup();
+}
+
+char AccountScreens::AddScreens() {
+    if (!m_screens) return 0;
+    struct Entry {
+        EngUInt32 id;
+        MWinCollectionController* controller;
+    };
+    const Entry entries[] = {{ACC_SCREEN_NEW_SEL, &m_new_sel}, {ACC_SCREEN_REGISTER, &m_reg},
+                             {ACC_SCREEN_LOGIN, &m_login},     {ACC_SCREEN_FACEBOOK, &m_facebook},
+                             {ACC_SCREEN_GOOGLE, &m_google},   {ACC_SCREEN_PROFILE, &m_profile},
+                             {ACC_SCREEN_RANKINGS, &m_rankings}};
+    char ok = 1;
+    for (const Entry& e : entries) {
+        ok = m_screens->AddScreen(e.id, e.controller) && ok;
+    }
+    return ok;
+}
+
+void AccountScreens::CreateGraphics() {
+    if (!m_screens) return;
+    const EngUInt32 current = m_screens->GetCurrentScreen();
+    if (current == ACC_SCREEN_REGISTER) m_reg.CreateGraphics();
+    if (current == ACC_SCREEN_LOGIN) m_login.CreateGraphics();
+}
+
+void AccountScreens::DestroyGraphics() {
+    m_reg.DestroyGraphics();
+    m_login.DestroyGraphics();
+}

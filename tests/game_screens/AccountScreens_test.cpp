@@ -1,0 +1,486 @@
+// The account screens in the game's skin on a real window, driven by the mouse and keys against the real web
+// service: the kind choice, the sign-in with its field checks, registering with a photo from the picture
+// chooser, an e-mail already in use handed over to the sign-in, and the change of a connected account.
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "AccLoginControl.h"
+#include "AccRegControl.h"
+#include "Account.h"
+#include "AccountPhoto.h"
+#include "AccountScreens.h"
+#include "AccountService.h"
+#include "Countries.h"
+#include "CountryControl.h"
+#include "CurlInterface.h"
+#include "DavaveScreens.h"
+#include "EngEncryption.h"
+#include "EngMainClock.h"
+#include "EngPictureChooser.h"
+#include "EngSettings.h"
+#include "EngTexture.h"
+#include "Game.h"
+#include "GameGuiFixture.h"
+#include "MWinButton.h"
+#include "MWinWindow.h"
+#include "PrefFolder.h"
+#include "ProgramModules.h"
+#include "Splash.h"
+#include "TempHome.h"
+#include "UserClass.h"
+#include "UserScreens.h"
+#include "WebServiceProcess.h"
+
+namespace {
+
+// An uncompressed 24-bit TGA: red with a blue band across its middle third.
+void WriteTga(const std::string& path, int width, int height) {
+    std::vector<unsigned char> bytes(18, 0);
+    bytes[2] = 2;
+    bytes[12] = (unsigned char)(width & 255);
+    bytes[13] = (unsigned char)(width >> 8);
+    bytes[14] = (unsigned char)(height & 255);
+    bytes[15] = (unsigned char)(height >> 8);
+    bytes[16] = 24;
+    for (int y = 0; y < height; y++) {
+        for (int x = 0; x < width; x++) {
+            const bool band = y >= height / 3 && y < 2 * height / 3;
+            bytes.push_back(band ? 220 : 20);  // B
+            bytes.push_back(20);               // G
+            bytes.push_back(band ? 20 : 220);  // R
+        }
+    }
+    std::ofstream(path, std::ios::binary).write((const char*)bytes.data(), (std::streamsize)bytes.size());
+}
+
+// The timed notices wait on the engine clock: the test's clock moves on at once, and each notice showing while
+// the wait runs is noted.
+double fake_now = 1000;
+MWin* notice_gui = nullptr;
+std::string last_notice;
+
+double FakeNow() {
+    return fake_now;
+}
+
+void FakeSleep(double seconds) {
+    fake_now += seconds;
+    if (!notice_gui || !notice_gui->PopupIsOn()) return;
+    MWinButton* b = notice_gui->GetButtonFromIDs("MWIN_POPUP", "MWIN_POPUP_WIN", "MSG", 0);
+    if (b && b->GetTextP()) last_notice = b->GetTextP();
+}
+
+bool Exists(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+// The game's hub, GUI and screen set as the program makes them, in a temporary home, with the program's
+// settings pointing at a real web service.
+class AccountScreensTest : public GameGuiFixture {
+protected:
+    void SetUp() override {
+        setenv("LANG", "en_GB.UTF-8", 1);
+        unsetenv("LC_ALL");
+        unsetenv("LC_MESSAGES");
+        PrefFolderSetup("Davave Test", 0, nullptr, 1);
+        ASSERT_EQ(1, EngEncryptionInit("PLAYER_BOX_TIN"));
+        ProgramSetupModules(nullptr);
+        ASSERT_EQ(1, CurlInterface_InitCurl());
+        std::string why;
+        bool skipped = false;
+        ASSERT_TRUE(web_.Start("sqlite", {{"scrypt_log_n", 4}, {"scrypt_r", 1}, {"scrypt_p", 1}}, &why, &skipped))
+            << why;
+        const std::string settings = home_.Path() + "/settings.json";
+        std::ofstream(settings) << "{\"WebServiceBaseAddress\": \"" << web_.BaseAddress() << "\"}";
+        ASSERT_EQ(1, EngSettingsLoad(settings.c_str()));
+        game_ = new Game("Test");
+        GameGuiFixture::SetUp();
+        if (HasFatalFailure()) return;
+        screens_ = new DavaveScreens(mwin_);
+        ASSERT_EQ(1, screens_->SetupAllScreens());
+        game_->SetGui(mwin_, screens_);
+        notice_gui = mwin_;
+        last_notice.clear();
+        EngMainSetClockHook(FakeNow);
+        EngMainSetSleepHook(FakeSleep);
+    }
+    void BeforeCloseDown() override {
+        delete screens_;
+        screens_ = nullptr;
+        SplashExit();
+        UsersControlDestroyGraphics();
+        CountryDestroyGraphics();
+        GameGuiFixture::BeforeCloseDown();
+    }
+    void TearDown() override {
+        EngMainSetClockHook(nullptr);
+        EngMainSetSleepHook(nullptr);
+        notice_gui = nullptr;
+        GameGuiFixture::TearDown();
+        delete game_;
+        game_ = nullptr;
+        Account_ForgetSession();
+        EngSettingsReset();
+        web_.Stop();
+        PrefFolderSetup("", 0, nullptr, 1);
+    }
+
+    std::string DataDir() const { return home_.DataHome() + "/Plondervik/Davave Test"; }
+    AccountScreens* Accounts() { return screens_->GetAccountScreens(); }
+    MWinButton* Control(const char* collection, const char* id) {
+        return mwin_->GetButtonFromIDs(collection, "MainWin", id, 1);
+    }
+    void ClickMiddle(MWinButton* b) {
+        const _Dimension* a = b->GetActualArea();
+        Click(a->x + a->width / 2, a->y + a->height / 2);
+    }
+    void Press(const char* collection, const char* id) {
+        MWinButton* b = Control(collection, id);
+        ASSERT_NE(nullptr, b) << id;
+        ClickMiddle(b);
+        Tick();
+    }
+    // The window's own "Back" in its title bar.
+    void PressBack(const char* collection) {
+        MWinWindow* w = mwin_->GetWindowFromIDs(collection, "MainWin", 1);
+        ASSERT_NE(nullptr, w);
+        ASSERT_NE(nullptr, w->GetHideButton());
+        ClickMiddle(w->GetHideButton());
+        Tick();
+    }
+    void PressPopup(const char* id) {
+        MWinButton* b = mwin_->GetButtonFromIDs("MWIN_POPUP", "MWIN_POPUP_WIN", id, 1);
+        ASSERT_NE(nullptr, b) << id;
+        ClickMiddle(b);
+        Tick();
+    }
+    // The last timed notice, taken.
+    static std::string TakeNotice() {
+        std::string n = last_notice;
+        last_notice.clear();
+        return n;
+    }
+    std::string PopupText() {
+        if (!mwin_->PopupIsOn()) return "";
+        MWinButton* b = mwin_->GetButtonFromIDs("MWIN_POPUP", "MWIN_POPUP_WIN", "MSG", 1);
+        return b && b->GetTextP() ? b->GetTextP() : "";
+    }
+    // Types over the field being edited and ends its editing; the screen checks it on the next tick.
+    void Enter(const char* text) {
+        for (int i = 0; i < 40; i++) Key(ENG_KEY_BACKSPACE);
+        Type(text);
+        Key(ENG_KEY_RETURN);
+        Tick();
+    }
+    // Empties the sign-in's name field with a click and the keys, as a person would start again.
+    void EmptySignInName() {
+        MWinButton* edit = Control("AccLogin", "NameOrEmail");
+        if (!edit->TextEditIsTextBeingEdited()) ClickMiddle(edit);
+        Enter("");
+    }
+    void RegisterAnn(const char* photo) {
+        char in_use = 0;
+        ASSERT_EQ(1, Account_RegisterNewUser(1, "Ann Lee", "Secret42", nullptr, nullptr, "ann@example.org", "NL",
+                                             &in_use, nullptr, 0));
+        if (photo) {
+            ASSERT_EQ(1, Account_UploadAvatarToServer("Ann Lee", photo));
+        }
+        Account_ForgetSession();
+    }
+    // The sign-in screen walked through as a person does: each field is edited when the screen asks for it.
+    void SignInThroughScreen(const char* name_or_email, const char* password) {
+        UserScreensGoto(mwin_, ACC_SCREEN_LOGIN, nullptr);
+        EmptySignInName();
+        ASSERT_TRUE(Control("AccLogin", "NameOrEmail")->TextEditIsTextBeingEdited());
+        Enter(name_or_email);
+        Tick();
+        ASSERT_TRUE(Control("AccLogin", "Password")->TextEditIsTextBeingEdited()) << PopupText();
+        Enter(password);
+        ASSERT_EQ(ACC_LOGIN_READY, Accounts()->GetLoginCC()->GetStep()) << PopupText();
+        Press("AccLogin", "Login");
+    }
+
+    TempHome home_;
+    WebServiceProcess web_;
+    DavaveScreens* screens_ = nullptr;
+};
+
+TEST_F(AccountScreensTest, KindChoiceHandsOnTheLinkedPlayerAndGoesBack) {
+    // A new player from the start screen comes to the kind choice, which also offers an offline player.
+    screens_->StartScreen(USER_SCREEN_START, -1);
+    Press("Users", "New");
+    ASSERT_EQ(ACC_SCREEN_NEW_SEL, mwin_->GetCurrentScreen());
+    EXPECT_TRUE(Control("AccNewSel", "CreateLocal")->IsShown());
+    Draw();
+    // Facebook blue and Google red behind their white letters.
+    const _Dimension* fa = Control("AccNewSel", "LoginFacebook")->GetActualArea();
+    const _Dimension* ga = Control("AccNewSel", "LoginGoogle")->GetActualArea();
+    GLPixel fb = ReadPixel((int)fa->x + 12, (int)(fa->y + fa->height / 2));
+    GLPixel gg = ReadPixel((int)ga->x + 12, (int)(ga->y + ga->height / 2));
+    EXPECT_GT(fb.b, fb.r + 40);
+    EXPECT_GT(gg.r, gg.b + 15);
+    EXPECT_GT(gg.r, gg.g + 15);
+    Press("AccNewSel", "CreateLocal");
+    EXPECT_EQ(USER_SCREEN_NEW, mwin_->GetCurrentScreen());
+    mwin_->PopupTurnOff();
+
+    // Without a loaded player, Back leads to the start screen.
+    UserScreensGoto(mwin_, ACC_SCREEN_NEW_SEL, (void*)"");
+    Press("AccNewSel", "Back");
+    EXPECT_EQ(USER_SCREEN_START, mwin_->GetCurrentScreen());
+
+    // Linking "Zad": no offline player, and every account screen gets the name; the sign-in's Back keeps it.
+    UserScreensGoto(mwin_, ACC_SCREEN_NEW_SEL, (void*)"Zad");
+    EXPECT_FALSE(Control("AccNewSel", "CreateLocal")->IsShown());
+    Press("AccNewSel", "Login");
+    ASSERT_EQ(ACC_SCREEN_LOGIN, mwin_->GetCurrentScreen());
+    EXPECT_STREQ("Zad", Accounts()->GetLoginCC()->GetConnectingName());
+    mwin_->PopupTurnOff();
+    Control("AccLogin", "NameOrEmail")->TextEditTurnOffEditing(0);
+    PressBack("AccLogin");
+    ASSERT_EQ(ACC_SCREEN_NEW_SEL, mwin_->GetCurrentScreen());
+    EXPECT_STREQ("Zad", Accounts()->GetNewSelCC()->GetConnectingName());
+    EXPECT_STREQ("", Accounts()->GetLoginCC()->GetConnectingName());
+    Press("AccNewSel", "LoginFacebook");
+    ASSERT_EQ(ACC_SCREEN_FACEBOOK, mwin_->GetCurrentScreen());
+    PressBack("AccFacebook");
+    EXPECT_EQ(ACC_SCREEN_NEW_SEL, mwin_->GetCurrentScreen());
+    // Every id is taken once: a second registration of the set fails.
+    AccountScreens again(screens_);
+    EXPECT_EQ(0, again.AddScreens());
+}
+
+TEST_F(AccountScreensTest, SignInFieldsAreCheckedAsTheyAreLeft) {
+    const struct {
+        const char* name;
+        const char* password;  // null: the name is refused before the password is asked for
+        const char* notice;
+    } cases[] = {
+        {"Zd", nullptr, "Username is too short."},
+        {" Zad", nullptr, "Invalid username."},
+        {"Zad_Zor", nullptr, "Invalid username."},
+        {"ann@example", nullptr, "The email entered is not valid."},
+        {"Z d", "abc", "Password too short."},
+        {"Zad", "ab!d", "Invalid password."},
+        {"ann@example.org", "ab cd", "Invalid password."},
+        {"Zad Zor", "abcd", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        mwin_->PopupTurnOff();
+        if (mwin_->GetCurrentScreen() != ACC_SCREEN_LOGIN) UserScreensGoto(mwin_, ACC_SCREEN_LOGIN, nullptr);
+        AccLoginCC* login = Accounts()->GetLoginCC();
+        // An emptied name field takes the editing back at once, with the password and "Sign in" disabled.
+        EmptySignInName();
+        ASSERT_TRUE(Control("AccLogin", "NameOrEmail")->TextEditIsTextBeingEdited());
+        EXPECT_FALSE(Control("AccLogin", "Password")->IsEnabled());
+        EXPECT_FALSE(Control("AccLogin", "Login")->IsEnabled());
+        TakeNotice();
+        Enter(c.name);
+        if (!c.password) {
+            EXPECT_EQ(c.notice, TakeNotice());
+            EXPECT_EQ(ACC_LOGIN_IDLE, login->GetStep());
+            continue;
+        }
+        ASSERT_EQ("", TakeNotice());
+        Tick();
+        ASSERT_TRUE(Control("AccLogin", "Password")->TextEditIsTextBeingEdited());
+        Enter(c.password);
+        EXPECT_EQ(c.notice, TakeNotice());
+        EXPECT_EQ(c.notice[0] ? ACC_LOGIN_IDLE : ACC_LOGIN_READY, login->GetStep());
+        EXPECT_TRUE(Control("AccLogin", "Login")->IsEnabled());
+    }
+    // A refused password shows the service's answer alone.
+    mwin_->PopupTurnOff();
+    RegisterAnn(nullptr);
+    SignInThroughScreen("Ann Lee", "Wrong42");
+    EXPECT_TRUE(mwin_->PopupIsOn());
+    EXPECT_NE("Sign in failed.", PopupText());
+    EXPECT_FALSE(game_->GetUser()->IsLoaded());
+}
+
+TEST_F(AccountScreensTest, RegistersWithAPhotoChosenOnTheDesktop) {
+    const std::string desktop = home_.Path() + "/Desktop";
+    mkdir(desktop.c_str(), 0700);
+    mkdir((desktop + "/Holiday").c_str(), 0700);
+    WriteTga(desktop + "/Holiday/Me.tga", 1024, 768);
+    std::ofstream(desktop + "/notes.txt") << "not a picture";
+
+    screens_->StartScreen(USER_SCREEN_START, -1);
+    Press("Users", "New");
+    Press("AccNewSel", "Create");
+    ASSERT_EQ(ACC_SCREEN_REGISTER, mwin_->GetCurrentScreen());
+    AccRegCC* reg = Accounts()->GetRegCC();
+    EXPECT_FALSE(Control("AccReg", "UserName")->IsEnabled());
+    EXPECT_FALSE(Control("AccReg", "Create")->IsEnabled());
+    EXPECT_FALSE(Control("AccReg", "UserNameChange")->IsShown());
+    Tick();
+    ASSERT_TRUE(Control("AccReg", "Email")->TextEditIsTextBeingEdited());
+    Enter("raz@example.org");
+    Tick();
+    ASSERT_TRUE(Control("AccReg", "UserName")->TextEditIsTextBeingEdited()) << PopupText();
+    Enter("raz Adu");
+    Tick();
+    ASSERT_TRUE(Control("AccReg", "Password")->TextEditIsTextBeingEdited()) << PopupText();
+    Enter("Secret42");
+    ASSERT_EQ(ACC_REG_READY, reg->GetStep()) << PopupText();
+    EXPECT_TRUE(Control("AccReg", "Create")->IsEnabled());
+    EXPECT_FALSE(Control("AccReg", "PicShowType")->IsEnabled());
+
+    // The chooser opens on the desktop, lists folders and pictures only, and opens a folder in its place.
+    Press("AccReg", "Photo");
+    Tick();
+    EngPictureChooser* chooser = reg->GetChooser();
+    ASSERT_NE(nullptr, chooser);
+    const std::vector<std::string> top = {"..", "Holiday/"};
+    EXPECT_EQ(top, chooser->GetEntries());
+    mwin_->GetButtonFromIDs("MWIN_POPUP", "MWIN_POPUP_WIN", "PANEL", 1)->PanelSetPos(1, 0, 0);
+    PressPopup("OK");
+    const std::vector<std::string> inside = {"..", "Me.tga"};
+    EXPECT_EQ(inside, chooser->GetEntries());
+    mwin_->GetButtonFromIDs("MWIN_POPUP", "MWIN_POPUP_WIN", "PANEL", 1)->PanelSetPos(1, 0, 0);
+    Draw();
+    PressPopup("OK");
+    Tick();
+    EXPECT_EQ(nullptr, reg->GetChooser());
+    ASSERT_NE(nullptr, reg->GetChosenPhoto());
+    EXPECT_EQ(desktop + "/Holiday/Me.tga", reg->GetChosenPhoto());
+    ASSERT_NE(nullptr, reg->GetPhotoTexture());
+    // The photo fills its box: red above and below the blue band.
+    Draw();
+    const _Dimension* pic = Control("AccReg", "PhotoPic")->GetActualArea();
+    const int px = (int)(pic->x + pic->width / 2), py = (int)pic->y;
+    GLPixel above = ReadPixel(px, py + 35), band = ReadPixel(px, py + 60);
+    EXPECT_GT(above.r, above.b + 80);
+    EXPECT_GT(band.b, band.r + 80);
+    // The graphics made again on this screen bring the photo back.
+    Accounts()->DestroyGraphics();
+    EXPECT_EQ(nullptr, reg->GetPhotoTexture());
+    Accounts()->CreateGraphics();
+    EXPECT_NE(nullptr, reg->GetPhotoTexture());
+
+    // The country list starts on the locale's country.
+    EXPECT_STREQ("England", Control("AccReg", "Country")->GetTextP());
+    Draw();
+    Press("AccReg", "Create");
+    UserClass* user = game_->GetUser();
+    ASSERT_TRUE(user->IsLoaded()) << PopupText();
+    Account* account = user->GetAccount(1);
+    ASSERT_TRUE(account->IsConnected());
+    EXPECT_STREQ("Raz Adu", account->GetRecord()->user_name);
+    EXPECT_STREQ("raz@example.org", account->GetRecord()->email);
+    EXPECT_STREQ("GB", account->GetRecord()->country_code);
+    EXPECT_TRUE(Exists(DataDir() + "/Users/Raz Adu.png"));
+    // The service holds the account and its picture, made small.
+    EXPECT_EQ(0, Account_IsUserNameAvaliable("Raz Adu"));
+    char name[20] = {0}, email[100] = {0}, country[3] = {0}, ext[5] = {0};
+    ASSERT_EQ(1, Account_GetUserInfoFromServer("raz@example.org", name, email, country, ext));
+    EXPECT_STREQ("png", ext);
+    const std::string copy = home_.Path() + "/copy.png";
+    ASSERT_EQ(1, Account_DownloadAvatarToFile("Raz Adu.png", copy.c_str()));
+    EngTexture picture;
+    ASSERT_EQ(1, picture.LoadFromFile(copy.c_str(), 1, 2, 0));
+    EXPECT_EQ(256, picture.GetWidth());
+    EXPECT_EQ(192, picture.GetHeight());
+}
+
+TEST_F(AccountScreensTest, ANewProfileSignsInWithItsEmail) {
+    const std::string photo = home_.Path() + "/ann.tga";
+    WriteTga(photo, 64, 64);
+    RegisterAnn(photo.c_str());
+    SignInThroughScreen("ann@example.org", "Secret42");
+    UserClass* user = game_->GetUser();
+    ASSERT_TRUE(user->IsLoaded()) << PopupText();
+    EXPECT_STREQ("Ann Lee", user->GetAccount(1)->GetRecord()->user_name);
+    EXPECT_STREQ("NL", user->GetAccount(1)->GetRecord()->country_code);
+    EXPECT_TRUE(Exists(DataDir() + "/Users/Ann Lee.png"));
+    // The downloaded picture was only on its way to the player.
+    EXPECT_FALSE(Exists(DataDir() + "/Ann Lee.png"));
+}
+
+TEST_F(AccountScreensTest, AnEmailInUseHandsOverToTheSignIn) {
+    RegisterAnn(nullptr);
+    screens_->StartScreen(USER_SCREEN_START, -1);
+    Press("Users", "New");
+    Press("AccNewSel", "Create");
+    Tick();
+    Enter("ann@example.org");
+    Tick();
+    ASSERT_TRUE(mwin_->PopupIsOn());
+    EXPECT_EQ("You may have registered already.\nDo you wish to sign-in instead?", PopupText());
+    Draw();
+    PressPopup("OK");
+    ASSERT_EQ(ACC_SCREEN_LOGIN, mwin_->GetCurrentScreen());
+    EXPECT_STREQ("ann@example.org", Accounts()->GetLoginCC()->GetNameOrEmail());
+    EXPECT_STREQ("ann@example.org", Control("AccLogin", "NameOrEmail")->GetTextP());
+    Draw();
+}
+
+TEST_F(AccountScreensTest, ChangeModeRenamesOnceAndChangesPhotoAndCountry) {
+    RegisterAnn(nullptr);
+    SignInThroughScreen("Ann Lee", "Secret42");
+    ASSERT_TRUE(game_->GetUser()->IsLoaded()) << PopupText();
+    mwin_->PopupTurnOff();
+    UserScreensGoto(mwin_, ACC_SCREEN_PROFILE, nullptr);
+    Press("AccProfile", "Change");
+    ASSERT_EQ(ACC_SCREEN_REGISTER, mwin_->GetCurrentScreen());
+    AccRegCC* reg = Accounts()->GetRegCC();
+    EXPECT_TRUE(reg->IsChangeMode());
+    EXPECT_STREQ("Update", Control("AccReg", "Create")->GetTextP());
+    EXPECT_STREQ("ann@example.org", Control("AccReg", "Email")->GetTextP());
+    for (const char* id : {"Email", "UserName", "Password"}) EXPECT_FALSE(Control("AccReg", id)->IsEnabled()) << id;
+    for (const char* id : {"UserNameChange", "PasswordChange"}) EXPECT_TRUE(Control("AccReg", id)->IsShown()) << id;
+    Tick();
+    EXPECT_FALSE(Control("AccReg", "Email")->TextEditIsTextBeingEdited());
+    // Nothing new: "Update" sends nothing and shows nothing.
+    Press("AccReg", "Create");
+    EXPECT_FALSE(mwin_->PopupIsOn());
+
+    // A photo chosen in change mode becomes the player's at once; "Update" sends it and the new country.
+    const std::string desktop = home_.Path() + "/Desktop";
+    mkdir(desktop.c_str(), 0700);
+    WriteTga(desktop + "/new.tga", 200, 100);
+    Press("AccReg", "Photo");
+    Tick();
+    ASSERT_NE(nullptr, reg->GetChooser());
+    mwin_->GetButtonFromIDs("MWIN_POPUP", "MWIN_POPUP_WIN", "PANEL", 1)->PanelSetPos(1, 0, 0);
+    PressPopup("OK");
+    Tick();
+    EXPECT_TRUE(Control("AccReg", "PicShowType")->IsEnabled());
+    EXPECT_EQ(1, Control("AccReg", "Country")->ListSetPos(CountryGetCountryNumFromCode("FR"), 1));
+    Press("AccReg", "Create");
+    EXPECT_EQ("Your photo has been updated.", PopupText());
+    PressPopup("OK");
+    EXPECT_EQ("Your country has been updated.", PopupText());
+    PressPopup("OK");
+    Account* account = game_->GetUser()->GetAccount(1);
+    EXPECT_STREQ("FR", account->GetRecord()->country_code);
+    char name[20] = {0}, email[100] = {0}, country[3] = {0}, ext[5] = {0};
+    ASSERT_EQ(1, Account_GetUserInfoFromServer("Ann Lee", name, email, country, ext));
+    EXPECT_STREQ("FR", country);
+    EXPECT_STREQ("png", ext);
+
+    // The one rename: asked, typed, accepted, and the account must be connected again.
+    Press("AccReg", "UserNameChange");
+    EXPECT_EQ("You can only do this once.\n\nContinue?", PopupText());
+    PressPopup("OK");
+    ASSERT_TRUE(mwin_->PopupIsOn());
+    Type("Ann Vos");
+    Key(ENG_KEY_RETURN);
+    Tick();
+    EXPECT_EQ("Your username has been updated.\n\nYou will need to connect again to your account.", PopupText());
+    EXPECT_FALSE(account->IsConnected());
+    Draw();
+    PressPopup("OK");
+    EXPECT_NE(ACC_SCREEN_REGISTER, mwin_->GetCurrentScreen());
+    EXPECT_NE(ACC_SCREEN_PROFILE, mwin_->GetCurrentScreen());
+    EXPECT_EQ(0, Account_IsUserNameAvaliable("Ann Vos"));
+    EXPECT_EQ(1, Account_IsUserNameAvaliable("Ann Lee"));
+}
+
+}  // namespace
