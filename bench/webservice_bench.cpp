@@ -1,0 +1,148 @@
+// bench_webservice: the real davave-web on SQLite under 8 client threads on keep-alive connections. A read mix
+// (name and e-mail checks, details, status, ratings, game lists, picture files) gives requests per second with
+// the median and 99th-percentile latency; then sign-ins per second at the production password cost.
+#include <httplib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "EngMemory.h"
+#include "EngZlib.h"
+#include "WebServiceProcess.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const int kThreads = 8;
+const double kReadSeconds = 5;
+const double kSignInSeconds = 5;
+const int kAccounts = 8;
+
+std::string CodeBody(const std::string& text, const char* key) {
+    char* c = EngZlibEncryptCompressAndEncodeToBase64Data(key, text.c_str(), (EngUInt32)text.size() + 1, 0);
+    std::string out = c ? c : "";
+    EngFree(c, 0, nullptr);
+    return out;
+}
+
+std::string Name(int i) {
+    return "Bench Player" + std::to_string(i);
+}
+
+std::string Email(int i) {
+    return "bench" + std::to_string(i) + "@example.org";
+}
+
+struct Request {
+    bool post;
+    std::string path;
+    std::string body;
+};
+
+// The read mix, one round per account: actions 0, 5 and 6, the ratings and game lists, the picture file.
+std::vector<Request> ReadMix() {
+    std::vector<Request> mix;
+    const std::string script = "/cgi-bin/network/AccountsLogin.cgi?";
+    for (int i = 0; i < kAccounts; i++) {
+        const std::string un = WebCodedForTest(Name(i));
+        const std::string query = "{\"program\":\"Davave\",\"room_name\":\"Lounge\",\"game_type\":2,\"user_name\":\"" +
+                                  Name(i) + "\"}";
+        mix.push_back({false, script + "ac=0&un=" + un, ""});
+        mix.push_back({false, script + "ac=0&em=" + WebCodedForTest(Email(i)), ""});
+        mix.push_back({false, script + "ac=5&un=" + un, ""});
+        mix.push_back({false, script + "ac=6&un=" + un, ""});
+        mix.push_back({true, "/cgi-bin/network/GetRatings.cgi", CodeBody(query, "DVX_RATINGS_031")});
+        mix.push_back({true, "/cgi-bin/network/GetGames.cgi", CodeBody(query, "DVX_GAMELS_31")});
+        mix.push_back({false, "/network/avatars/" + Name(i) + ".png", ""});
+    }
+    return mix;
+}
+
+double Percentile(std::vector<double>* v, double p) {
+    if (v->empty()) return 0;
+    std::sort(v->begin(), v->end());
+    return (*v)[(size_t)(p * (double)(v->size() - 1))];
+}
+
+// Each thread runs its own keep-alive client through the requests until the time is up.
+template <typename Make>
+void Run(int port, double seconds, Make make, std::vector<double>* latencies, std::atomic<long>* failures) {
+    std::vector<std::vector<double>> per(kThreads);
+    std::vector<std::thread> threads;
+    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    for (int t = 0; t < kThreads; t++) {
+        threads.emplace_back([&, t] {
+            httplib::Client client("127.0.0.1", port);
+            client.set_keep_alive(true);
+            for (long n = t; Clock::now() < end; n += kThreads) {
+                const Request r = make(n);
+                const auto start = Clock::now();
+                auto reply = r.post ? client.Post(r.path, r.body, "text/plain") : client.Get(r.path);
+                per[(size_t)t].push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+                if (!reply || reply->status != 200) (*failures)++;
+            }
+        });
+    }
+    for (auto& th : threads) th.join();
+    for (auto& v : per) latencies->insert(latencies->end(), v.begin(), v.end());
+}
+
+}  // namespace
+
+int main() {
+    WebServiceProcess web;
+    std::string why;
+    bool skipped = false;
+    // The production password cost; the per-address limit is lifted so that the bench measures the service.
+    if (!web.Start("sqlite", {{"address_attempts", 2000000000}, {"account_attempts", 2000000000}}, &why, &skipped)) {
+        fprintf(stderr, "bench_webservice: %s\n", why.c_str());
+        return 1;
+    }
+    for (int i = 0; i < kAccounts; i++) {
+        if (web.Register(Name(i), Email(i), "Secret42", nullptr) != "Y") {
+            fprintf(stderr, "bench_webservice: could not register %s\n", Name(i).c_str());
+            return 1;
+        }
+    }
+    // Pictures as the upload leaves them: a small PNG under the account's name.
+    for (int i = 0; i < kAccounts; i++) {
+        std::ofstream(web.Dir() + "/avatars/" + Name(i) + ".png", std::ios::binary)
+            << std::string("\x89PNG\r\n\x1a\n", 8) << std::string(2000, 'p');
+    }
+    const std::vector<Request> mix = ReadMix();
+    std::vector<double> reads;
+    std::atomic<long> read_failures{0};
+    const auto read_start = Clock::now();
+    Run(web.Port(), kReadSeconds, [&](long n) { return mix[(size_t)n % mix.size()]; }, &reads, &read_failures);
+    const double read_time = std::chrono::duration<double>(Clock::now() - read_start).count();
+    const size_t read_count = reads.size();
+    printf("read mix: %zu requests in %.2f s, %.0f requests/s (goal 2000), median %.3f ms, p99 %.3f ms, %ld not 200\n",
+           read_count, read_time, (double)read_count / read_time, Percentile(&reads, 0.5), Percentile(&reads, 0.99),
+           read_failures.load());
+
+    std::vector<double> signins;
+    std::atomic<long> signin_failures{0};
+    const std::string hash = WebPasswordHashForTest("Secret42", "QrsT");
+    const auto sign_start = Clock::now();
+    Run(
+        web.Port(), kSignInSeconds,
+        [&](long n) {
+            return Request{false,
+                           "/cgi-bin/network/AccountsLogin.cgi?ac=2&un=" + WebCodedForTest(Name((int)(n % kAccounts))) +
+                               "&ph=" + hash,
+                           ""};
+        },
+        &signins, &signin_failures);
+    const double sign_time = std::chrono::duration<double>(Clock::now() - sign_start).count();
+    printf("sign-ins at the production cost: %zu in %.2f s, %.1f sign-ins/s, median %.1f ms\n", signins.size(),
+           sign_time, (double)signins.size() / sign_time, Percentile(&signins, 0.5));
+    web.Stop();
+    return 0;
+}
