@@ -7,7 +7,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -105,16 +104,25 @@ int main() {
         fprintf(stderr, "bench_webservice: %s\n", why.c_str());
         return 1;
     }
+    // Each account with a small picture, uploaded in its own session.
     for (int i = 0; i < kAccounts; i++) {
-        if (web.Register(Name(i), Email(i), "Secret42", nullptr) != "Y") {
+        std::string session;
+        if (web.Register(Name(i), Email(i), "Secret42", &session) != "Y") {
             fprintf(stderr, "bench_webservice: could not register %s\n", Name(i).c_str());
             return 1;
         }
-    }
-    // Pictures as the upload leaves them: a small PNG under the account's name.
-    for (int i = 0; i < kAccounts; i++) {
-        std::ofstream(web.Dir() + "/avatars/" + Name(i) + ".png", std::ios::binary)
-            << std::string("\x89PNG\r\n\x1a\n", 8) << std::string(2000, 'p');
+        const std::string picture =
+            "UN:" + Name(i) + "_^_png_#_" + std::string("\x89PNG\r\n\x1a\n", 8) + std::string(2000, 'p');
+        EngUInt32 size = 0;
+        char* c = EngZlibEncryptAndCompressData("DVX_PICT_31", picture.data(), (EngUInt32)picture.size(), &size);
+        const std::string body(c ? c : "", c ? size : 0);
+        EngFree(c, 0, nullptr);
+        httplib::Headers headers = {{"Cookie", "DVSESSION=" + session}};
+        auto r = web.Client().Post("/cgi-bin/network/UploadAvatarIG.cgi", headers, body, "text/xml");
+        if (!r || r->body.substr(0, 1) != "Y") {
+            fprintf(stderr, "bench_webservice: could not upload the picture of %s\n", Name(i).c_str());
+            return 1;
+        }
     }
     const std::vector<Request> mix = ReadMix();
     std::vector<double> reads;

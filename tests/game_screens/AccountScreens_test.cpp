@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -183,6 +184,17 @@ protected:
         if (!edit->TextEditIsTextBeingEdited()) ClickMiddle(edit);
         Enter("");
     }
+    // Picks rows of the picture chooser's list one after another (folders open in its place) with its OK.
+    void ChooseRows(std::initializer_list<int> rows) {
+        for (int row : rows) {
+            MWinButton* panel = mwin_->GetButtonFromIDs("MWIN_POPUP", "MWIN_POPUP_WIN", "PANEL", 1);
+            ASSERT_NE(nullptr, panel);
+            panel->PanelSetPos(row, 0, 0);
+            Draw();
+            PressPopup("OK");
+        }
+        Tick();
+    }
     void RegisterAnn(const char* photo) {
         char in_use = 0;
         ASSERT_EQ(1, Account_RegisterNewUser(1, "Ann Lee", "Secret42", nullptr, nullptr, "ann@example.org", "NL",
@@ -339,15 +351,24 @@ TEST_F(AccountScreensTest, RegistersWithAPhotoChosenOnTheDesktop) {
     ASSERT_NE(nullptr, chooser);
     const std::vector<std::string> top = {"..", "Holiday/"};
     EXPECT_EQ(top, chooser->GetEntries());
-    mwin_->GetButtonFromIDs("MWIN_POPUP", "MWIN_POPUP_WIN", "PANEL", 1)->PanelSetPos(1, 0, 0);
-    PressPopup("OK");
+    ChooseRows({1});
     const std::vector<std::string> inside = {"..", "Me.tga"};
     EXPECT_EQ(inside, chooser->GetEntries());
-    mwin_->GetButtonFromIDs("MWIN_POPUP", "MWIN_POPUP_WIN", "PANEL", 1)->PanelSetPos(1, 0, 0);
-    Draw();
-    PressPopup("OK");
-    Tick();
+    ChooseRows({1});
     EXPECT_EQ(nullptr, reg->GetChooser());
+    ASSERT_NE(nullptr, reg->GetChosenPhoto());
+    // A new choice opens where the photo was; cancelling it drops the photo chosen before.
+    Press("AccReg", "Photo");
+    Tick();
+    ASSERT_NE(nullptr, reg->GetChooser());
+    EXPECT_EQ(desktop + "/Holiday", reg->GetChooser()->GetFolder());
+    PressPopup("CANCEL");
+    Tick();
+    EXPECT_EQ(nullptr, reg->GetChosenPhoto());
+    EXPECT_EQ(nullptr, reg->GetPhotoTexture());
+    Press("AccReg", "Photo");
+    Tick();
+    ChooseRows({1, 1});
     ASSERT_NE(nullptr, reg->GetChosenPhoto());
     EXPECT_EQ(desktop + "/Holiday/Me.tga", reg->GetChosenPhoto());
     ASSERT_NE(nullptr, reg->GetPhotoTexture());
@@ -448,9 +469,7 @@ TEST_F(AccountScreensTest, ChangeModeRenamesOnceAndChangesPhotoAndCountry) {
     Press("AccReg", "Photo");
     Tick();
     ASSERT_NE(nullptr, reg->GetChooser());
-    mwin_->GetButtonFromIDs("MWIN_POPUP", "MWIN_POPUP_WIN", "PANEL", 1)->PanelSetPos(1, 0, 0);
-    PressPopup("OK");
-    Tick();
+    ChooseRows({1});
     EXPECT_TRUE(Control("AccReg", "PicShowType")->IsEnabled());
     EXPECT_EQ(1, Control("AccReg", "Country")->ListSetPos(CountryGetCountryNumFromCode("FR"), 1));
     Press("AccReg", "Create");
