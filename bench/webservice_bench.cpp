@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,7 +20,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const int kThreads = 8;
+int kThreads = 8;
 const double kReadSeconds = 5;
 const double kSignInSeconds = 5;
 const int kAccounts = 8;
@@ -80,6 +81,7 @@ void Run(int port, double seconds, Make make, std::vector<double>* latencies, st
         threads.emplace_back([&, t] {
             httplib::Client client("127.0.0.1", port);
             client.set_keep_alive(true);
+            client.set_tcp_nodelay(true);
             for (long n = t; Clock::now() < end; n += kThreads) {
                 const Request r = make(n);
                 const auto start = Clock::now();
@@ -95,7 +97,9 @@ void Run(int port, double seconds, Make make, std::vector<double>* latencies, st
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // A first argument sets the client threads (8 by default).
+    if (argc > 1 && atoi(argv[1]) > 0) kThreads = atoi(argv[1]);
     WebServiceProcess web;
     std::string why;
     bool skipped = false;

@@ -263,6 +263,8 @@ bool WebService::Run() {
     s.Get("/cgi-bin/network/SubmitChatTexts.cgi", [this](const httplib::Request& req, httplib::Response& res) {
         res.set_content(SubmitChat(req.get_param_value("c")), "text/plain");
     });
+    // A reply leaves in more than one write: without this each one waited on the client's delayed ACK (40 ms).
+    s.set_tcp_nodelay(true);
     DebugInfo("WEB> Serving on %s:%d (%s).", m_config.bind.c_str(), m_config.port, m_config.storage.c_str());
     return s.listen(m_config.bind.c_str(), m_config.port);
 }
