@@ -88,6 +88,8 @@ protected:
         game_ = new Game("Test");
         GameGuiFixture::SetUp();
         if (HasFatalFailure()) return;
+        // As the program does: a loaded player gets the cards of the table.
+        game_->InitVars();
         screens_ = new DavaveScreens(mwin_);
         ASSERT_EQ(1, screens_->SetupAllScreens());
         game_->SetGui(mwin_, screens_);
