@@ -227,6 +227,9 @@ TEST_F(TableFromThePlayerScreensTest, ANewPlayerMadeOnTheScreensIsDealtIn) {
     ASSERT_EQ(USER_SCREEN_START, mwin->GetCurrentScreen());
     EXPECT_EQ(GAME_MODE_PLAYERS, TheGame()->GetMode());
     Press("Users", "New");
+    // The account kind choice offers the offline player.
+    ASSERT_EQ(USER_ACCOUNT_SCREEN_ID, mwin->GetCurrentScreen());
+    Press("AccNewSel", "CreateLocal");
     ASSERT_EQ(USER_SCREEN_NEW, mwin->GetCurrentScreen());
     mwin->PopupTurnOff();
     Press("UserNew", "Name");
