@@ -135,6 +135,8 @@ TEST_F(PlayerStartTest, ANameTypedOnTheKeyboardNamesTheNewPlayer) {
     unsigned long window = Start(&run);
     ASSERT_NE(0u, window);
     Click(window, 75, 447);  // Setup Player
+    usleep(300000);
+    Click(window, 320, 387);  // the account kind choice: Create offline account
     EXPECT_TRUE(xinput::Xdotool({"type", "--delay", "20", "Zara Al-Ode"}));
     usleep(200000);
     Shot(window, "Typed");
