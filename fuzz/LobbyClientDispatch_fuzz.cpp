@@ -15,7 +15,7 @@
 
 #include "EngMemory.h"
 #include "EngSettings.h"
-#include "LobbyServer.h"
+#include "FuzzLobbyServer.h"
 #include "MpBase.h"
 #include "MpSystem.h"
 #include "MpSystemAddressLink.h"
@@ -54,16 +54,7 @@ struct Rig {
         config.bind = "127.0.0.1";
         config.check_account_sessions = false;
         config.max_messages_per_second = 1 << 30;
-        // A free port may be taken by someone else before the server binds it: try another.
-        for (int attempt = 0; attempt < 20 && !server; attempt++) {
-            config.port = MpTestFreeUdpPort();
-            server = new LobbyServer(config);
-            std::string why;
-            if (!server->Open(&why)) {
-                delete server;
-                server = nullptr;
-            }
-        }
+        server = FuzzOpenLobbyServer(config);
         if (!server) abort();
         const int port = config.port;
         std::string dir = std::filesystem::temp_directory_path().string() + "/davave-fuzzlobbycl-XXXXXX";

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <enet/enet.h>
 
-#include "LobbyServer.h"
+#include "FuzzLobbyServer.h"
 #include "MpTestGame.h"
 
 namespace {
@@ -23,16 +23,7 @@ struct Rig {
         config.bind = "127.0.0.1";
         config.check_account_sessions = false;
         config.max_messages_per_second = 1 << 30;
-        // A free port may be taken by someone else before the server binds it: try another.
-        for (int attempt = 0; attempt < 20 && !server; attempt++) {
-            config.port = MpTestFreeUdpPort();
-            server = new LobbyServer(config);
-            std::string why;
-            if (!server->Open(&why)) {
-                delete server;
-                server = nullptr;
-            }
-        }
+        server = FuzzOpenLobbyServer(config);
         if (!server) abort();
         client = enet_host_create(nullptr, 1, 1, 0, 0);
         ENetAddress a;
