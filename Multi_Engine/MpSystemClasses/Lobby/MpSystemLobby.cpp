@@ -159,6 +159,8 @@ void MpSystem::LobbyProcessCreateGameResult(const EngUInt8* data, EngUInt32) {
     g.players[0].table_id = m_table_id;
     g.players[0].user_id = m_info->user_id;
     g.players[0].status = MPS_SEAT_HOSTING;
+    // Joiners copy the host's seat from our details: it must read as accepted there too.
+    g.players[0].join_result = MPS_JOIN_ACCEPTED;
     MPS_LOBBY_INFO("%s:Lobby > Created game [%s]", m_log_name, g.name);
     InterfaceUpdateButtons(0);
     InterfaceUpdateLobbyGameDetails();
