@@ -9,6 +9,7 @@
 #include <gif_lib.h>
 #include <lodepng.h>
 
+#include "AccountService.h"
 #include "EngEncryption.h"
 #include "EngFile.h"
 #include "EngJson.h"
@@ -393,6 +394,20 @@ void ProfileSeeds(const std::string& dir) {
     WriteSeed(dir, "ratings", Prefixed(5, Bytes{2, 'D', 'a', 'v', 'a', 'v', 'e', 0}));
 }
 
+// The account details reply and a password hash text as the service sends them.
+void AccountReplySeeds(const std::string& dir) {
+    const std::string details = R"(Y {"un":"Ann","em":"ann@example.org","cc":"GB","ave":"png"})";
+    WriteSeed(dir, "details", Bytes(details.begin(), details.end()));
+    char* hash = Account_GetPasswordHashFromPassword("password");
+    if (!hash) {
+        fprintf(stderr, "fuzzseed: no password hash\n");
+        g_ok = false;
+        return;
+    }
+    WriteSeed(dir, "hash", Bytes(hash, hash + strlen(hash)));
+    EngFree(hash, 0, nullptr);
+}
+
 // A STUN binding answer (RFC 3489): the 20-byte head, then the mapped, source and changed addresses.
 void StunSeeds(const std::string& dir) {
     auto address = [](Bytes* b, unsigned type, unsigned port, const unsigned char ip[4]) {
@@ -437,6 +452,7 @@ int main(int argc, char** argv) {
     WriteSeed(root + "/sound_wav", "whole", Prefixed(0, wav));
     WriteSeed(root + "/sound_wav", "chunks", Prefixed(1, Bytes(wav.begin() + 12, wav.end())));
     ProfileSeeds(root + "/profiles");
+    AccountReplySeeds(root + "/account_replies");
     WebSeeds(root + "/web_reports");
     DeckPackageSeeds(root + "/web_decks");
     StunSeeds(root + "/stun_message");

@@ -297,6 +297,17 @@ char Account_GetUserInfoFromServer(const char* name_or_email, char* user_name, c
         DebugErrorAlt(sig, "Problem connecting to server.");
         return 0;
     }
+    return Account_ReadUserInfoReply(reply, size, user_name, email, country_code, picture_ext);
+}
+
+char Account_ReadUserInfoReply(const char* reply, EngUInt32 size, char* user_name, char* email, char* country_code,
+                               char* picture_ext) {
+    const char* sig = __PRETTY_FUNCTION__;
+    // The reply must be one text of exactly its size.
+    if (!reply || strnlen(reply, size + 1) != size) {
+        DebugErrorAlt(sig, "Reply is not a text of %lu bytes.", (unsigned long)size);
+        return 0;
+    }
     if (size <= 2) {
         DebugErrorAlt(sig, "No data received from server.");
         return 0;

@@ -56,6 +56,9 @@ char Account_CheckUserAndPassword(MWin* win, const char* name_or_email, const ch
 // Out-buffers may be null: user name char[20], e-mail char[100], country code char[3], extension char[5].
 char Account_GetUserInfoFromServer(const char* name_or_email, char* user_name, char* email, char* country_code,
                                    char* picture_ext);
+// Reads an account-details reply ("Y " and a JSON object) of size bytes into the out-buffers as above.
+char Account_ReadUserInfoReply(const char* reply, EngUInt32 size, char* user_name, char* email, char* country_code,
+                               char* picture_ext);
 char Account_GetStatusOnServer(const char* name_or_email, char* status);
 char Account_UpdateUserNameOnServer(MWin* win, const char* user_name, const char* new_user_name);
 char Account_UpdateCountryCodeOnServer(const char* user_name, const char* country_code);
