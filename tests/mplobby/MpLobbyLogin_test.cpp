@@ -8,6 +8,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "AccountService.h"
+#include "CurlInterface.h"
 #include "EngSettings.h"
 #include "HttpTestServer.h"
 #include "LogCapture.h"
@@ -17,6 +19,7 @@
 #include "MpLobbyWire.h"
 #include "MpTestGame.h"
 #include "TempHome.h"
+#include "WebServiceProcess.h"
 
 namespace {
 
@@ -114,6 +117,48 @@ TEST_F(MpLobbyLoginTest, AcceptedLoginAndEachRefusalOfTheServer) {
             EXPECT_STREQ(u.message[0], "Login Failed");
         }
     }
+}
+
+// The session a registration opens on the web service, as the account layer hands it to the lobby login, admits
+// the player to an account room of the real lobby server; the same id with one byte changed does not.
+TEST_F(MpLobbyLoginTest, TheAccountsSessionOpensAnAccountRoom) {
+    ASSERT_EQ(1, CurlInterface_InitCurl());
+    WebServiceProcess web;
+    std::string why;
+    bool skipped = false;
+    ASSERT_TRUE(web.Start("sqlite", {{"scrypt_log_n", 4}, {"scrypt_r", 1}, {"scrypt_p", 1}}, &why, &skipped)) << why;
+    ASSERT_TRUE(MpLobbyTestLoadSettings(m_dir, m_lobby_port, "127.0.0.1", web.BaseAddress()));
+    char in_use = 0;
+    ASSERT_EQ(1, Account_RegisterNewUser(1, "Ann", "pass!word", nullptr, nullptr, "ann@example.org", "NL", &in_use,
+                                         nullptr, 0));
+    EngUInt8 session[16];
+    ASSERT_EQ(1, Account_GetSessionId(session));
+    MpLobbyTestServer server;
+    const std::string config =
+        nlohmann::json({{"check_account_sessions", true}, {"web_service_address", web.BaseAddress()}}).dump();
+    ASSERT_TRUE(server.Start(m_dir, m_lobby_port, config));
+    struct Case {
+        const char* what;
+        int flip;  // the byte changed, or -1
+        int result;
+        const char* error;
+    } cases[] = {
+        {"the account's session", -1, 1, ""},
+        {"a forged session", 5, 0, "Sign in to your account to play in this room."},
+    };
+    EngUInt16 uid = 120;
+    for (const Case& c : cases) {
+        MpLobbyDriverOptions o = Options("Ann", uid++);
+        o.game_type = MPS_GAME_COMPETITIVE;
+        o.answer_wait_ms = 3000;
+        memcpy(o.session, session, sizeof(o.session));
+        if (c.flip >= 0) o.session[c.flip] ^= 0x5a;
+        MpLobbyDriver d(o);
+        EXPECT_EQ(LoginOnce(&d), c.error) << c.what;
+        EXPECT_EQ(d.LoginResult(), c.result) << c.what;
+        d.Stop();
+    }
+    Account_ForgetSession();
 }
 
 TEST_F(MpLobbyLoginTest, AnswersOfAScriptedServer) {

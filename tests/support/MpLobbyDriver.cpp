@@ -142,6 +142,7 @@ void MpLobbyDriver::Entry(MpLobbyDriver* self) {
     info.min_players = (EngInt16)o.min_players;
     info.max_players = (EngInt16)o.max_players;
     info.notify_online = info.notify_offline = o.notify;
+    memcpy(info.session, o.session, sizeof(info.session));
     MpSystemUserInfo* p = &info;
     const char setup = client->ControlSetup(&p);
     self->m_client = client;

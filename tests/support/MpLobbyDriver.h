@@ -34,6 +34,8 @@ struct MpLobbyDriverOptions {
     char log_level = 1;
     // This client's own addresses for its login (on its thread); empty texts leave the process-wide ones.
     std::string lan, local_public, external_public;
+    // The account session the login carries (zeros: none).
+    EngUInt8 session[16] = {};
 };
 
 // One recorded callback: kind is "logged_in", "logged_out", "goto_list", "chat", "sound", "wake_up" or
