@@ -106,6 +106,109 @@ TEST(MpHostileTest, HostRefusesForgedSeatsBadChatAndCompressedMessages) {
     }
 }
 
+TEST(MpHostileTest, VotesLeavesAndNoticesInAnotherSeatsNameChangeNothing) {
+    MpTable table(3);
+    ASSERT_TRUE(table.ready);
+    ASSERT_TRUE(table.RunUntil([&] { return table.AllReadyToStart(); }));
+    // Before the start: a saved game for resuming in another seat's name.
+    ResetLogForTest();
+    table.SendRaw(2, 0, MPPG_RESUME_GAME_DATA_S, {1, 0, 0, 0, 0, 0, 0, 4, 1, 2});
+    table.RunUntil([] { return false; }, 10);
+    EXPECT_TRUE(LogContains("Saved game for player 1 from player 2 refused."));
+    for (auto& s : table.seat) EXPECT_EQ(s->control.GetResumeData(nullptr), nullptr);
+    for (auto& s : table.seat) s->PressStart();
+    ASSERT_TRUE(table.RunUntil([&] { return table.AllStarted(); }));
+    struct Case {
+        const char* what;
+        EngUInt8 id;
+        Bytes payload;
+        const char* logged;
+    } cases[] = {
+        {"an end vote opened for seat 1", MPPG_GAME_END_REQUEST_S, {1, 0xFF, 1}, "End vote for player 1 from player 2 refused."},
+        {"a leave vote opened for seat 1", MPPG_PLAYER_LEAVE_REQUEST_S, {1, 0xFF, 1}, "Leave vote for player 1 from player 2"},
+        {"seat 1's answer", MPPG_GAME_END_REQUEST_S, {0, 1, 1}, "End vote for player 1 from player 2 refused."},
+        {"an answer that opens a vote", MPPG_GAME_END_REQUEST_S, {0, 2, 1}, "Answer to a vote by player 0 that is not running."},
+        {"an asking seat past the tables", MPPG_GAME_END_REQUEST_S, {11, 0xFF, 1}, "Bad vote [11,-1,1] from player 2."},
+        {"an answering seat of -2", MPPG_PLAYER_LEAVE_REQUEST_S, {2, 0xFE, 1}, "Bad vote [2,-2,1] from player 2."},
+        {"a vote of 7", MPPG_GAME_END_REQUEST_S, {2, 0xFF, 7}, "Bad vote [2,-1,7] from player 2."},
+        {"a short vote", MPPG_GAME_END_REQUEST_S, {2, 0xFF}, "Bad length (ger)."},
+        {"the game ended by seat 1", MPPG_GAME_ENDED_S, {1}, "Game end for player 1 from player 2 refused."},
+        {"seat 0 asleep", MPPG_GAME_SUSPENDED_S, {0, 1}, "Suspend notice for player 0 from player 2 refused."},
+        {"seat 1 leaving", MPPG_PLAYER_LEFT_S, {1, 1}, "Leave for player 1 from player 2 refused."},
+        {"the host leaving", MPPG_PLAYER_LEFT_S, {0, 6}, "Leave for player 0 from player 2 refused."},
+    };
+    for (const Case& c : cases) {
+        ResetLogForTest();
+        table.SendRaw(2, 0, c.id, c.payload);
+        table.RunUntil([] { return false; }, 10);
+        EXPECT_TRUE(LogContains(c.logged)) << c.what;
+        for (auto& s : table.seat) {
+            EXPECT_FALSE(s->control.IsEndVoteActive()) << c.what;
+            EXPECT_FALSE(s->control.IsLeaveVoteActive()) << c.what;
+            EXPECT_EQ(s->control.GetGameEndedPlayer(), -1) << c.what;
+            EXPECT_FALSE(s->control.IsGameSuspended()) << c.what;
+            EXPECT_FALSE(s->control.HasAPlayerLeft()) << c.what;
+            EXPECT_EQ(s->control.GetHostPlayer(), 0) << c.what;
+        }
+    }
+    // The host's relays of the vote keep their seats inside the tables on the players' side too.
+    const Bytes bad_relays[] = {{11, 0xFF, 1}, {0x80, 0xFF, 1}, {0, 0x80, 1}, {0, 11, 1}};
+    for (const Bytes& b : bad_relays) {
+        ResetLogForTest();
+        table.SendRaw(0, 1, MPPG_GAME_END_REQUEST_C, b);
+        table.RunUntil([] { return false; }, 10);
+        EXPECT_TRUE(LogContains("Bad vote")) << (int)(int8_t)b[0] << "," << (int)(int8_t)b[1];
+        EXPECT_FALSE(table.seat[1]->control.IsEndVoteActive());
+    }
+    // A seat's own notices pass: its own end request opens the vote everywhere.
+    table.SendRaw(2, 0, MPPG_GAME_END_REQUEST_S, {2, 0xFF, 1});
+    ASSERT_TRUE(table.RunUntil([&] { return table.seat[1]->control.IsEndVoteActive(); }, 20));
+    EXPECT_EQ(table.seat[1]->control.GetEndVote(2), 2);
+}
+
+TEST(MpHostileTest, AReconnectTakesASeatOnlyWithItsCodeFromItsOwnAddress) {
+    MpTable table(3);
+    ASSERT_TRUE(table.ready);
+    ASSERT_TRUE(table.RunUntil([&] { return table.AllReadyToStart(); }));
+    const struct {
+        const char* what;
+        const char* from;
+        EngUInt32 data;
+        const char* logged;
+    } cases[] = {
+        {"seat 2's code from another address", "127.0.0.2", 3002, "Re-connect for player 2 from another address refused."},
+        {"no code from another address", "127.0.0.3", 0, "Unexpected connect from (IP 127.0.0.3"},
+        {"the host's own seat", "127.0.0.1", 3000, "Unexpected connect from (IP 127.0.0.1"},
+        {"a seat past the table", "127.0.0.1", 3003, "Unexpected connect from (IP 127.0.0.1"},
+    };
+    for (const auto& c : cases) {
+        ResetLogForTest();
+        ENetAddress local;
+        ASSERT_EQ(enet_address_set_host_ip(&local, c.from), 0);
+        local.port = 0;
+        ENetHost* stranger = enet_host_create(&local, 1, 2, 0, 0);
+        ASSERT_NE(stranger, nullptr) << c.what;
+        ENetAddress to;
+        enet_address_set_host_ip(&to, "127.0.0.1");
+        to.port = (enet_uint16)table.port;
+        ASSERT_NE(enet_host_connect(stranger, &to, 2, c.data), nullptr);
+        bool connected = false;
+        for (int f = 0; f < 200 && !(connected && LogContains(c.logged)); f++) {
+            table.Frame();
+            ENetEvent e;
+            while (enet_host_service(stranger, &e, 0) > 0) connected |= e.type == ENET_EVENT_TYPE_CONNECT;
+        }
+        EXPECT_TRUE(LogContains(c.logged)) << c.what;
+        EXPECT_FALSE(LogContains("Player 2 is connected again.")) << c.what;
+        enet_host_destroy(stranger);
+    }
+    // Seat 2 still speaks through its own connection.
+    const size_t before = table.seat[1]->chat.size();
+    table.seat[2]->control.SendChatTextToAllPlayers(0, -1, -1, "still here");
+    ASSERT_TRUE(table.RunUntil([&] { return table.seat[1]->chat.size() > before; }, 40));
+    EXPECT_EQ(table.seat[1]->chat.back(), "2:still here");
+}
+
 TEST(MpHostileTest, PlayerRefusesBadSeatCountsAndAvatarOverflows) {
     MpTable table(3);
     ASSERT_TRUE(table.ready);

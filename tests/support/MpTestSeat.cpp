@@ -50,6 +50,7 @@ bool MpTestSeat::Setup(MpSystemConnectedGame* record, int game_type) {
     cbs.fill_player_settings = &MpTestSeat::FillSettings;
     cbs.start_game = &MpTestSeat::StartGame;
     cbs.take_over_player = &MpTestSeat::TakeOver;
+    cbs.play_timed_out = &MpTestSeat::PlayTimedOut;
     cbs.disconnected_from_game = &MpTestSeat::Disconnected;
     control.SetupCallbacks(&cbs, this);
     control.SetChatLineCallback(&MpTestSeat::ChatLine, this);
@@ -138,6 +139,15 @@ char MpTestSeat::StartGame(MpPreGameControl* c, void* ctx) {
     return 1;
 }
 
+char MpTestSeat::PlayTimedOut(MpPreGameControl*, char reset, void* ctx) {
+    MpTestSeat* s = (MpTestSeat*)ctx;
+    if (reset) {
+        s->timer_resets++;
+        return 0;
+    }
+    return s->timed_out;
+}
+
 char MpTestSeat::TakeOver(MpPreGameControl* c, char seat, MpPgPlayerLeftReason reason, void* ctx) {
     MpTestSeat* s = (MpTestSeat*)ctx;
     s->take_overs++;
@@ -162,7 +172,9 @@ char MpTestSeat::GameMessage(char for_server, MpPgMessageType, const MpPgMessage
     if (info->id >= MPPG_FIRST_CONTROL_ID) {
         if (info->id == MPPG_CHAT_C) {
             MpPgChat chat;
-            if (MpPgChatDecode(info->data, info->length, &chat)) {
+            const int me = s->control.GetLocalPlayer();
+            if (MpPgChatDecode(info->data, info->length, &chat) && (chat.to < 0 || chat.to == me) &&
+                (chat.except < 0 || chat.except != me)) {
                 s->chat.push_back(std::to_string(chat.sender) + ":" + chat.text);
                 s->Log("chat", {{"sender", (int)chat.sender}, {"text", chat.text}});
             }

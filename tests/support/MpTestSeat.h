@@ -36,6 +36,8 @@ public:
     bool started = false;
     bool disconnected = false;
     int take_overs = 0;
+    bool timed_out = false;  // what the game answers when asked whether the local player's turn timed out
+    int timer_resets = 0;
     std::vector<std::string> chat;
     std::vector<int> totals;
     nlohmann::json events = nlohmann::json::array();
@@ -49,6 +51,7 @@ private:
     static void* ServerVars(MpPreGameControl*, char fill, const void* data, EngUInt32* size, void*);
     static void FillSettings(MpPreGameControl*, void* buffer, EngUInt32* size, void*);
     static char StartGame(MpPreGameControl*, void*);
+    static char PlayTimedOut(MpPreGameControl*, char reset, void*);
     static char TakeOver(MpPreGameControl*, char seat, MpPgPlayerLeftReason reason, void*);
     static void Disconnected(MpPreGameControl*, MpPgPlayerLeftReason reason, const char* text, void*);
     static void ChatLine(MpPreGameControl*, int sender, const char* text, void*);

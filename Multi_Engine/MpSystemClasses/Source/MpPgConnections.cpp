@@ -9,74 +9,6 @@
 #include "MpBase.h"
 #include "MpPreGameControl.h"
 
-enum {
-    MPPG_CONNECT_RECONNECT = 3000,
-    MPPG_DISCONNECT_END_GAME = 2000,
-    MPPG_DISCONNECT_STALE = 5000,
-    MPPG_DISCONNECT_WRONG_PEER = 6000
-};
-
-static const double MPPG_RECONNECT_INTERVAL = 4.0;
-
-double MpPreGameControl::GiveUpSeconds() const {
-    if (user_message_cb) return 60.0;
-    return HasAPlayerLeft() ? 15.0 : 30.0;
-}
-
-void MpPreGameControl::MessagesGetMessagesTick() {
-    const double now = eng_main_current_time;
-    if (!is_host && local_disconnected) {
-        if (now > local_disconnect_time + GiveUpSeconds()) {
-            Info(debug_messages, "MPPG> Giving up trying to reconnect local player.");
-            Info(debug_messages, "MPPG> Assuming server disconnected, moving on to next server.");
-            const int old_host = host_player;
-            {
-                EngMutexHold hold(mutex);
-                local_disconnected = 0;
-                local_disconnect_time = 0;
-                next_reconnect_attempt = 0;
-                if (SeatOk(old_host)) {
-                    player_left[old_host] = 1;
-                    player_left_reason[old_host] = MPPG_LEFT_DISCONNECTED;
-                }
-            }
-            if (SeatOk(old_host)) RecoverFromPlayerLeft((char)old_host, MPPG_LEFT_DISCONNECTED);
-            return;
-        }
-        if (now >= next_reconnect_attempt) {
-            next_reconnect_attempt = now + MPPG_RECONNECT_INTERVAL;
-            Info(debug_messages, "MPPG> Local player trying to reconnect.");
-            if (!net_host) {
-                NoteError(__PRETTY_FUNCTION__, "No host.");
-                return;
-            }
-            ENetPeer* peer = enet_host_connect(net_host, &host_address, 2, (enet_uint32)(MPPG_CONNECT_RECONNECT + local_player));
-            if (peer) {
-                EngSafeStrcpy(host_peer_tag, "$C$", sizeof(host_peer_tag));
-                MpBaseSetPeerTag(peer, host_peer_tag);
-                enet_host_flush(net_host);
-            }
-            Info(debug_messages, "MPPG> Local player is disconnected.");
-        }
-        return;
-    }
-    if (is_host && players_disconnected) {
-        EngMutexHold hold(mutex);
-        players_disconnected = 0;
-        for (int i = 0; i < num_players && i < MPPG_MAX_SEATS; i++) {
-            if (player_disconnect_time[i] <= 0 || player_left[i]) continue;
-            players_disconnected = 1;
-            if (now > player_disconnect_time[i] + GiveUpSeconds()) {
-                Info(debug_messages, "MPPG> Giving up trying to reconnect to player %d.", i);
-                player_disconnect_time[i] = 0;
-                EngMutexUnlock(mutex);
-                PlayerLeft((char)i, MPPG_LEFT_DISCONNECTED, 0);
-                EngMutexLock(mutex);
-            }
-        }
-    }
-}
-
 void MpPreGameControl::MessagesAPlayerHasBeenDisconnected(char seat, ENetPeer* peer) {
     if (!is_host) {
         DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_IERR);
@@ -90,29 +22,58 @@ void MpPreGameControl::MessagesAPlayerHasBeenDisconnected(char seat, ENetPeer* p
         NoteError(__PRETTY_FUNCTION__, "Should not be called for server (%d).", (int)seat);
         return;
     }
-    if (player_left[(int)seat]) {
-        Info(debug_messages, "MPPG> Ignoring disconnect as player %d has left.", (int)seat);
-        player_disconnect_time[(int)seat] = 0;
+    const int s = seat;
+    const double now = eng_main_current_time;
+    if (player_left[s]) {
+        Info(debug_messages, "MPPG> Ignoring disconnect as player %d has left.", s);
+        player_last_message[s] = 0;
+        player_disconnect_time[s] = 0;
         return;
     }
-    if (player_disconnect_time[(int)seat] > 0) {
-        Info(debug_messages, "MPPG> Player %d has been disconnected already.", (int)seat);
+    if (player_disconnect_time[s] > 0) {
+        // The next ping starts the count again, now with the short silence.
+        Info(debug_messages, "MPPG> Player %d has been disconnected already.", s);
+        player_last_message[s] = 0;
         return;
     }
-    Info(debug_messages, "MPPG> Player %d has been disconnected.", (int)seat);
+    // A lost connection is first blamed on this machine when it cannot reach the Internet.
+    if (no_internet || !InternetAvailable()) {
+        if (no_internet) {
+            Info(debug_messages, "MPPG> Ignoring disconnect of player %d as server has no internet access.", s);
+        } else {
+            Info(1, "MPPG> Server: Ignoring disconnect of player %d as have no internet access.", s);
+        }
+        EngMutexHold hold(mutex);
+        player_last_message[s] = 0;
+        player_reconnect_check[s] = 0;
+        if (!no_internet) {
+            no_internet = 1;
+            internet_lost_time = now;
+            next_internet_check = now + 8;
+        }
+        return;
+    }
+    Info(debug_messages, "MPPG> Player %d has been disconnected.", s);
+    char remap = 0;
     {
         EngMutexHold hold(mutex);
         players_disconnected = 1;
-        player_disconnect_time[(int)seat] = eng_main_current_time;
-        player_reconnect_check[(int)seat] = eng_main_current_time + MPPG_RECONNECT_INTERVAL;
+        if (player_disconnect_time[s] <= 0) player_disconnect_time[s] = now;
+        if (player_reconnect_check[s] <= 0) player_reconnect_check[s] = now + MPPG_RECONNECT_SECONDS;
+        player_last_message[s] = 0;
+        player_reconnect_time[s] = 0;
+        player_next_ping[s] = now + 1;
         if (peer && MpBasePeerTag(peer)) {
             Info(debug_messages, "MPPG> Removing data for disconnected peer [hpn:%d].", PeerIndex(peer));
             MpBaseSetPeerTag(peer, nullptr);
+            remap = 1;
         }
     }
-    if (players[(int)seat].status) {
+    ClearPlayerSuspendedFlagIfSet(seat);
+    if (remap) MessagesUpdatePeerToPlayerMaps();
+    if (players[s].status) {
         char text[96];
-        snprintf(text, sizeof(text), "Trying to connect to %s...", players[(int)seat].name);
+        snprintf(text, sizeof(text), "Trying to connect to %s...", players[s].name);
         SendChatTextToAllPlayers(1, -1, -1, text);
     }
 }
@@ -124,10 +85,12 @@ void MpPreGameControl::MessagesPlayerHasBeenReconnected(char seat) {
     }
     {
         EngMutexHold hold(mutex);
+        player_reconnect_time[(int)seat] = eng_main_current_time;
         if (player_disconnect_time[(int)seat] <= 0) {
             Info(debug_messages, "MPPG> Player %d has been reconnected already.", (int)seat);
             return;
         }
+        player_last_message[(int)seat] = 0;
         player_disconnect_time[(int)seat] = 0;
         player_reconnect_check[(int)seat] = 0;
         players_disconnected = 0;
@@ -135,6 +98,7 @@ void MpPreGameControl::MessagesPlayerHasBeenReconnected(char seat) {
             if (!player_left[i] && player_disconnect_time[i] > 0) players_disconnected = 1;
         }
     }
+    ClearPlayerSuspendedFlagIfSet(seat);
     Info(debug_messages, "MPPG> Player %d is connected again.", (int)seat);
     if (players[(int)seat].status) {
         char text[96];
@@ -152,13 +116,31 @@ void MpPreGameControl::MessagesLocalPlayerWasDisconnected(char from_service_erro
         Info(debug_messages, "MPPG> Local player (%d) already disconnected.", (int)local_player);
         return;
     }
+    const double now = eng_main_current_time;
+    if (no_internet) {
+        Info(debug_messages, "MPPG> Ignoring local player disconnected as have no internet access.");
+        local_disconnect_time = 0;
+        next_reconnect_attempt = 0;
+        return;
+    }
+    if (!InternetAvailable()) {
+        Info(debug_messages, "MPPG> Client: No internet access.");
+        EngMutexHold hold(mutex);
+        no_internet = 1;
+        local_disconnect_time = 0;
+        next_reconnect_attempt = 0;
+        internet_lost_time = now;
+        last_internet_loss = now;
+        next_internet_check = now + 8;
+        return;
+    }
     {
         EngMutexHold hold(mutex);
         if (host_peer) MpBaseSetPeerTag(host_peer, nullptr);
         host_peer = nullptr;
         local_disconnected = 1;
-        local_disconnect_time = eng_main_current_time;
-        next_reconnect_attempt = eng_main_current_time + MPPG_RECONNECT_INTERVAL;
+        local_disconnect_time = now;
+        next_reconnect_attempt = now + MPPG_RECONNECT_SECONDS;
     }
     MessagesUpdatePeerToPlayerMaps();
     Info(debug_messages, "MPPG> Local player (%d) disconnected (f:%d).", (int)local_player, (int)from_service_error);
@@ -181,12 +163,18 @@ void MpPreGameControl::HandleConnectEvent(ENetPeer* peer, EngUInt32 data) {
         MessagesSetPeerTimeoutTimes(0);
         return;
     }
+    // A seat is given back only to a connection that names it (3000 + seat) and comes from the address that seat
+    // had; the address alone or the code alone would let a stranger take a disconnected seat. The port is not
+    // compared: a player's machine reconnects from a new socket after the host moved.
     int seat = -1;
     if (data >= MPPG_CONNECT_RECONNECT && data < (EngUInt32)(MPPG_CONNECT_RECONNECT + num_players)) {
         seat = (int)(data - MPPG_CONNECT_RECONNECT);
         Info(debug_messages, "MPPG> Got re-connect for player %d (peer:%d).", seat, PeerIndex(peer));
-    } else if (MpBasePeerTag(peer)) {
-        seat = GetPlayerNumberFromPeerData(MpBasePeerTag(peer), 1, 1);
+        const EngUInt32 had = SeatAddressHost(seat);
+        if (!had || had != peer->address.host) {
+            NoteError(__PRETTY_FUNCTION__, "Re-connect for player %d from another address refused.", seat);
+            seat = -1;
+        }
     }
     if (seat < 0 || seat == local_player || player_left[seat]) {
         char ip[64] = "";
@@ -264,7 +252,14 @@ void MpPreGameControl::HandleDisconnectEvent(ENetPeer* peer, EngUInt32 data) {
     }
 }
 
-char MpPreGameControl::ServerGotPlayerLeftMessage(const void* data, EngUInt32 length) {
+// The address a seat's machine last had as the host saw it: from its own connection, else from its details.
+EngUInt32 MpPreGameControl::SeatAddressHost(int seat) const {
+    if (!SeatOk(seat)) return 0;
+    if (player_extra[seat].address.host) return player_extra[seat].address.host;
+    return players[seat].address_host;
+}
+
+char MpPreGameControl::ServerGotPlayerLeftMessage(ENetPeer* peer, char sender, const void* data, EngUInt32 length) {
     int8_t b[2];
     if (!MpPgSmallDecode(data, length, 2, b)) {
         NoteError(__PRETTY_FUNCTION__, "Bad length (pl).");
@@ -282,6 +277,7 @@ char MpPreGameControl::ServerGotPlayerLeftMessage(const void* data, EngUInt32 le
         NoteError(__PRETTY_FUNCTION__, "Bad reason %d (pl).", (int)b[1]);
         return 0;
     }
+    if (!SenderSpeaksFor(peer, sender, b[0], "Leave")) return 0;
     Info(debug_messages, "Server> Sending player left message [p:%d, r:%d] to all players...", (int)b[0], (int)b[1]);
     return MessagesSendMessageFromServerToAllPlayers(MPPG_PLAYER_LEFT_C, b, 2);
 }
@@ -336,14 +332,8 @@ void MpPreGameControl::PlayerLeft(char seat, MpPgPlayerLeftReason reason, char f
             }
             if (seat == local_player) wait = 1;
         }
-        // Keep the game alive long enough for the notice to get out (bounded by passes, not by the clock).
-        if (wait && IsAnotherPlayerPresent() && net_host) {
-            for (int pass = 0; pass < wait * 200; pass++) {
-                OnTickCB();
-                if (net_host) enet_host_flush(net_host);
-                EngMiscCallPlatformSleepFunc(0.01);
-            }
-        }
+        // Keep the game alive long enough for the notice to get out.
+        if (wait && IsAnotherPlayerPresent()) KeepRunningForNotice(2.0 * wait);
         return;
     }
     {
@@ -351,11 +341,18 @@ void MpPreGameControl::PlayerLeft(char seat, MpPgPlayerLeftReason reason, char f
         player_left[(int)seat] = 1;
         player_left_reason[(int)seat] = reason;
     }
+    ClearPlayerSuspendedFlagIfSet(seat);
     if (seat == local_player && reason == MPPG_LEFT_AGREEMENT) {
         Info(debug_info, "MPPG> Local player has left [r:%d].", (int)reason);
         return;
     }
-    if (seat != local_player) RecoverFromPlayerLeft(seat, reason);
+    if (seat != local_player && last_internet_loss > 0 && eng_main_current_time - last_internet_loss < 150) {
+        // This machine lost the Internet lately: it was more likely the cause, so it quits rather than recover.
+        Info(debug_info, "MPPG> Local player lost internet recently so making local quit.");
+        LocalPlayerLeft(MPPG_LEFT_PROGRAM_QUIT);
+    } else if (seat != local_player) {
+        RecoverFromPlayerLeft(seat, reason);
+    }
     buttons_update_requested = 1;
 }
 

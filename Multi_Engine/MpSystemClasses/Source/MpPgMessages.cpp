@@ -9,6 +9,7 @@
 #include "EngZlib.h"
 #include <zlib.h>
 #include "MpBase.h"
+#include "MpWireBytes.h"
 #include "MpPreGameControl.h"
 
 // Inflating stops here: only an avatar part may arrive compressed, and a part holds at most this many bytes.
@@ -277,9 +278,21 @@ int MpPreGameControl::MessagesGetMessages() {
                 NoteError(__PRETTY_FUNCTION__, "Message received from unknown player.");
             }
         } else if (header.direction == MPPG_DIR_TO_HOST || header.direction == MPPG_DIR_TO_PLAYERS) {
-            IncomingMessage(event.peer, header.direction == MPPG_DIR_TO_HOST, (char)seat, header.id,
-                            event.packet->data + MPPG_HEADER_SIZE,
-                            (EngUInt32)event.packet->dataLength - MPPG_HEADER_SIZE, header.compressed);
+            const char for_server = header.direction == MPPG_DIR_TO_HOST;
+            const char ok = IncomingMessage(event.peer, for_server, (char)seat, header.id,
+                                            event.packet->data + MPPG_HEADER_SIZE,
+                                            (EngUInt32)event.packet->dataLength - MPPG_HEADER_SIZE, header.compressed);
+            // Every accepted message shows the connection is alive (a ping says so itself); a sleep notice, sent as
+            // the machine goes to sleep, does not clear the flag it sets.
+            const char notice = header.id == MPPG_PING_S || header.id == MPPG_PING_C ||
+                                header.id == MPPG_GAME_SUSPENDED_S || header.id == MPPG_GAME_SUSPENDED_C;
+            if (ok && !notice) {
+                if (for_server && is_host && SeatOk(seat)) {
+                    MessagesServerGotAValidMessageFromClient((char)seat);
+                } else if (!for_server && !is_host) {
+                    MessagesClientGotAValidMessage();
+                }
+            }
         } else if (header.id == 8) {
             Info(debug_messages, "Ignoring MPS START GAME message.");
         } else {
@@ -342,4 +355,58 @@ char MpPreGameControl::IncomingMessage(ENetPeer* peer, char for_server, char pla
     }
     EngFree(inflated, 0, nullptr);
     return result;
+}
+
+void MpPreGameControl::FreeResumeData() {
+    EngFree(resume_data, 0, nullptr);
+    resume_data = nullptr;
+    resume_data_size = 0;
+}
+
+char MpPreGameControl::SetResumeGameDataFromIncomingMessage(const void* data, EngUInt32 length) {
+    MpPgResumeData in;
+    const int r = MpPgResumeDataDecode(data, length, resume_max_size, &in);
+    if (r == MPWIRE_SHORT) {
+        NoteError(__PRETTY_FUNCTION__, "Bad length.");
+        return 0;
+    }
+    if (r != MPWIRE_OK) {
+        NoteError(__PRETTY_FUNCTION__, "Saved game of %u bytes refused (at most %u).", MpWireLoadU32((const EngUInt8*)data + 4),
+                  resume_max_size);
+        return 0;
+    }
+    EngUInt8* stored = (EngUInt8*)EngMalloc(MPPG_RESUME_DATA_HEAD + in.saved_length, __PRETTY_FUNCTION__, 0);
+    if (!stored) return 0;
+    EngUInt32 out = 0;
+    if (!InflateBounded(in.packed, in.packed_length, stored + MPPG_RESUME_DATA_HEAD, in.saved_length, &out)) {
+        EngFree(stored, 0, nullptr);
+        NoteError(__PRETTY_FUNCTION__, "Could not uncompress data.");
+        return 0;
+    }
+    if (out != in.saved_length) {
+        EngFree(stored, 0, nullptr);
+        NoteError(__PRETTY_FUNCTION__, "Size problem %u != %u.", out, in.saved_length);
+        return 0;
+    }
+    memcpy(stored, data, 4);
+    memcpy(stored + 4, &in.saved_length, 4);
+    FreeResumeData();
+    resume_data = stored;
+    resume_data_size = in.saved_length;
+    return 1;
+}
+
+// RESUME_GAME_DATA_S on the host (only from the seat it names, kept once and relayed to the other seats) and
+// RESUME_GAME_DATA_C on a player (kept once; the game's variables are asked again).
+char MpPreGameControl::ResumeDataMessage(ENetPeer* peer, char for_server, char sender, const void* data,
+                                         EngUInt32 length) {
+    if (resume_data) {
+        Info(debug_resume, "RSG> Already have resume data: ignoring another.");
+        return 1;
+    }
+    if (for_server && (length < 1 || !SenderSpeaksFor(peer, sender, *(const EngInt8*)data, "Saved game"))) return 0;
+    if (!SetResumeGameDataFromIncomingMessage(data, length)) return 0;
+    if (for_server) return MessagesSendMessageFromServerToOtherPlayers((char)local_player, MPPG_RESUME_GAME_DATA_C, data, length);
+    have_server_vars = 0;
+    return 1;
 }

@@ -48,6 +48,8 @@ void MpPreGameControl::MessagesInitVarsForSetup() {
     players_disconnected = 0;
     memset(player_disconnect_time, 0, sizeof(player_disconnect_time));
     memset(player_reconnect_check, 0, sizeof(player_reconnect_check));
+    VotesInitVars();
+    SupervisionInitVars();
 }
 
 void MpPreGameControl::MessagesInitPlayerDatas() {
@@ -304,6 +306,8 @@ char MpPreGameControl::MessagesIsPeerDataOk(char seat, ENetPeer* peer) {
 void MpPreGameControl::MessagesSetPeerTimeoutTimes(char long_deadline) {
     if (!is_host) {
         if (host_peer) enet_peer_timeout(host_peer, 0, 10000, 30000);
+        // At set-up the host has 25 s to be heard; after a reconnection 6 s.
+        ping_deadline = eng_main_current_time + (long_deadline ? 25.0 : 6.0);
         return;
     }
     if (!net_host) return;

@@ -146,7 +146,16 @@ char MpPreGameControl::IncomingMessageForServer(ENetPeer* peer, char player, Eng
         return ok;
     }
     case MPPG_PLAYER_LEFT_S:
-        return ServerGotPlayerLeftMessage(data, length);
+        return ServerGotPlayerLeftMessage(peer, player, data, length);
+    case MPPG_PING_S:
+        return ServerGotPing(peer, player, data, length);
+    case MPPG_RESUME_GAME_DATA_S:
+        return ResumeDataMessage(peer, 1, player, data, length);
+    case MPPG_GAME_SUSPENDED_S:
+    case MPPG_GAME_END_REQUEST_S:
+    case MPPG_GAME_ENDED_S:
+    case MPPG_PLAYER_LEAVE_REQUEST_S:
+        return RelayNoticeFromSeat(peer, player, id, data, length);
     case MPPG_DID_SERVER_GET_AVATARS_S:
         return AvatarsIncomingDidServerGetAvatarsMessage(player, data, length);
     case MPPG_WANT_AVATAR_S:

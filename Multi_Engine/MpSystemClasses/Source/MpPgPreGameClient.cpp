@@ -61,6 +61,11 @@ char MpPreGameControl::SendLocalPlayerSettingsToServer() {
 
 char MpPreGameControl::SendChatTextToAllPlayers(char system, char to, char except, const char* text) {
     if (!text) return 0;
+    // While a vote runs, a plain Y or N from the player is an answer to it, not a chat line.
+    if (!system && (end_vote.active || leave_vote.active) && text[0] && !text[1] && strchr("YyNn", text[0])) {
+        const char agree = text[0] == 'Y' || text[0] == 'y';
+        return end_vote.active ? LocalPlayerRequestingGameEnd(1, agree) : LocalPlayerRequestingToLeaveGame(1, agree);
+    }
     const EngUInt32 size = MpPgChatEncodedSize(text);
     EngUInt8* msg = (EngUInt8*)EngMalloc(size, __PRETTY_FUNCTION__, 0);
     if (!msg) return 0;
@@ -286,6 +291,15 @@ char MpPreGameControl::IncomingMessageForClient(ENetPeer* peer, char player, Eng
         }
         PlayerLeft(b[0], (MpPgPlayerLeftReason)b[1], 1);
         return 1;
+    case MPPG_PING_C:
+        return ClientGotPing(data, length);
+    case MPPG_RESUME_GAME_DATA_C:
+        return ResumeDataMessage(peer, 0, player, data, length);
+    case MPPG_GAME_SUSPENDED_C:
+    case MPPG_GAME_ENDED_C:
+    case MPPG_GAME_END_REQUEST_C:
+    case MPPG_PLAYER_LEAVE_REQUEST_C:
+        return ClientGotNotice(id, data, length);
     case MPPG_WANT_AVATAR_C:
         return AvatarsClientGotWantAvatarMessage(player, data, length);
     case MPPG_AVATAR_DETAILS_C:

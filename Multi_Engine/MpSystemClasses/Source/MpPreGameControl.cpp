@@ -22,6 +22,13 @@ MpPreGameControl::MpPreGameControl(const char* name) {
     memset(player_settings, 0, sizeof(player_settings));
     memset(&identity, 0, sizeof(identity));
     memset(identity_avatar_path, 0, sizeof(identity_avatar_path));
+    internet_test = nullptr;
+    internet_test_context = nullptr;
+    can_process_input = nullptr;
+    can_process_input_context = nullptr;
+    resume_data = nullptr;
+    resume_data_size = 0;
+    resume_max_size = MPPG_RESUME_MAX_SIZE;
     InitVars(0);
 }
 
@@ -284,6 +291,7 @@ void MpPreGameControl::Free() {
         player_settings[i].status = 0;
     }
     if (chat_texts) chat_texts->RemoveAllEntries();
+    FreeResumeData();
 }
 
 void MpPreGameControl::Exit() {

@@ -28,7 +28,27 @@ enum MpPgPlayerLeftReason {
 // A reason read from a message: only the values above.
 inline bool MpPgLeftReasonOk(int reason) { return reason >= MPPG_LEFT_NONE && reason <= MPPG_LEFT_SETUP_ERROR; }
 
+// The text shown when the local player is out of the game (a new buffer to EngFree); null for the reasons that
+// need none.
+char* MpPgLeftReasonText(MpPgPlayerLeftReason reason);
+
 enum MpPgMessageType { MPPG_MESSAGE = 1 };
+
+// enet event data: a player's machine reconnecting names its seat (3000 + seat); a disconnect names why.
+enum {
+    MPPG_CONNECT_RECONNECT = 3000,
+    MPPG_DISCONNECT_END_GAME = 2000,
+    MPPG_DISCONNECT_STALE = 5000,
+    MPPG_DISCONNECT_WRONG_PEER = 6000,
+    MPPG_RECONNECT_SECONDS = 4  // between a player's connection attempts and the host's looks at a lost seat
+};
+
+// Whether this machine reaches the Internet (one bounded web read); the game installs it, a control without one
+// takes the Internet as present.
+typedef char (*MpPgInternetTestCB)(void*);
+
+// The largest saved game taken for resuming unless the game sets its own limit.
+enum { MPPG_RESUME_MAX_SIZE = 256 * 1024 };
 
 enum MpPgStatus { MPPG_STATUS_NONE = 0, MPPG_STATUS_ASKED = 1, MPPG_STATUS_RECEIVED = 2, MPPG_STATUS_READY = 10 };
 
@@ -155,6 +175,18 @@ public:
     char RecoverFromPlayerLeft(char seat, MpPgPlayerLeftReason reason);
     char HasPlayerLeft(char seat) const;
     char HasAPlayerLeft() const;
+    char HasPlayerLeftFromAgreement(char seat) const;
+    char SetPlayerLeftFromAgreement(char seat);
+
+    // Votes (ending the game, letting one player leave), the game's end and sleep notices.
+    char GameEndRequest(char asking, char answering, char answer);
+    char PlayerLeaveRequest(char asking, char answering, char answer);
+    char LocalPlayerRequestingGameEnd(char answering, char agree);
+    char LocalPlayerRequestingToLeaveGame(char answering, char agree);
+    void GameEnded(char seat, char from_message);
+    void GameWasSuspended(char seat, char asleep, char mode, char wait);
+    void LocalPlayerSuspendedGame(char asleep, char wait);
+    void ClearPlayerSuspendedFlagIfSet(char seat);
 
     // Messages.
     char SetupFromConnectedGame(char game_type, MpSystemConnectedGame* record, void (*done)(char ok, void*),
@@ -174,9 +206,23 @@ public:
     char MessagesUpdatePeerToPlayerMaps();
     char MessagesIsPeerDataOk(char seat, ENetPeer* peer);
     void MessagesSetPeerTimeoutTimes(char long_deadline);
+    void MessagesServerGotAValidMessageFromClient(char seat);
+    void MessagesClientGotAValidMessage();
+    void SetInternetTest(MpPgInternetTestCB cb, void* context);
+    // Whether the game may act on the local player's input now (the game's play time-out counts only then).
+    void SetCanProcessInput(char (*cb)(void*), void* context);
     char ProcessIncomingMessageWhilePlaying(char for_server, char sender, EngUInt8 id, const void* data,
                                             EngUInt32 length);
     char SendChatTextToAllPlayers(char system, char to, char except, const char* text);
+
+    // A saved game sent for resuming: checked against its announced length and this machine's limit before it is
+    // inflated, with the announced length as the cap.
+    void SetResumeMaxSize(EngUInt32 bytes) { resume_max_size = bytes; }
+    char SetResumeGameDataFromIncomingMessage(const void* data, EngUInt32 length);
+    const EngUInt8* GetResumeData(EngUInt32* size) const {
+        if (size) *size = resume_data_size;
+        return resume_data;
+    }
 
     // Avatars.
     const char* GetPlayerAvatarFile(char seat) const;
@@ -200,9 +246,40 @@ public:
     char IsLocalDisconnected() const { return local_disconnected; }
     char ArePlayersDisconnected() const { return players_disconnected; }
     EngIndexedList* GetChatTexts() const { return chat_texts; }
+    char IsEndVoteActive() const { return end_vote.active; }
+    char IsLeaveVoteActive() const { return leave_vote.active; }
+    int GetEndVote(int seat) const { return seat >= 0 && seat < MPPG_MAX_SEATS ? end_vote.votes[seat] : -1; }
+    int GetLeaveVote(int seat) const { return seat >= 0 && seat < MPPG_MAX_SEATS ? leave_vote.votes[seat] : -1; }
+    int GetGameEndedPlayer() const { return game_ended_player; }
+    char IsGameSuspended() const { return game_suspended; }
+    char HasNoInternet() const { return no_internet; }
+    int GetPlayWarning() const { return play_warning; }
+    int GetMissedPings() const { return missed_pings; }
+    char IsPlayerDisconnected(int seat) const { return SeatOk(seat) && player_disconnect_time[seat] > 0; }
+    char IsPlayerSuspended(int seat) const { return seat >= 0 && seat < MPPG_MAX_SEATS && player_suspended[seat]; }
 
 private:
     friend struct MpPgTestAccess;
+    // One running vote: the asking seat and every seat's answer (0 none yet, 1 no, 2 yes).
+    struct Vote {
+        EngUInt8 active;
+        EngInt8 player;
+        double timeout;
+        EngUInt8 votes[MPPG_MAX_SEATS];
+    };
+    // Votes and notices.
+    void VotesInitVars();
+    char VotesTick();
+    char RecordVote(Vote* vote, char end, char asking, char answering, char answer);
+    char LocalVoteRequest(char end, char answering, char agree);
+    void VoteTexts(char end, int asking, int answering, int answer);
+    void ClearVote(Vote* vote);
+    char RelayNoticeFromSeat(ENetPeer* peer, char sender, EngUInt8 id, const void* data, EngUInt32 length);
+    char ClientGotNotice(EngUInt8 id, const void* data, EngUInt32 length);
+    char ResumeDataMessage(ENetPeer* peer, char for_server, char sender, const void* data, EngUInt32 length);
+    void FreeResumeData();
+    char SenderSpeaksFor(ENetPeer* peer, char sender, int seat, const char* what) const;
+    void KeepRunningForNotice(double seconds);
     // Pre-game messages.
     char MessagesTick();
     void MessagesInitVars(char exiting);
@@ -227,7 +304,20 @@ private:
     void MessagesPlayerHasBeenReconnected(char seat);
     void MessagesLocalPlayerWasDisconnected(char from_service_error);
     void MessagesGetMessagesTick();
-    char ServerGotPlayerLeftMessage(const void* data, EngUInt32 length);
+    char SupervisionInternetTick(double now);
+    void SupervisionHostPings(double now);
+    void SupervisionHostMisses(double now);
+    char SupervisionPlayerDeadline(double now);
+    char SupervisionPlayerReconnect(double now);
+    void SupervisionHostReconnectWatch(double now);
+    void SupervisionPlayTimeOut(double now);
+    char ServerGotPing(ENetPeer* peer, char sender, const void* data, EngUInt32 length);
+    char ClientGotPing(const void* data, EngUInt32 length);
+    void SupervisionInitVars();
+    void ExpireLastLeft(double now, const char* text);
+    char InternetAvailable();
+    char ServerGotPlayerLeftMessage(ENetPeer* peer, char sender, const void* data, EngUInt32 length);
+    EngUInt32 SeatAddressHost(int seat) const;
     double GiveUpSeconds() const;
 
     // Avatars.
@@ -304,6 +394,12 @@ private:
     EngUInt8 is_host;
     int host_player;
     EngUInt8 game_ended_state;
+    EngInt8 game_ended_player;
+    Vote end_vote;
+    Vote leave_vote;
+    EngUInt8 game_suspended;
+    EngUInt8 player_suspended[MPPG_MAX_SEATS];
+    double player_suspend_time[MPPG_MAX_SEATS];
     EngUInt8 local_left_state;
     MpPgPlayerLeftReason local_left_reason;
     double local_left_time;
@@ -320,6 +416,26 @@ private:
     EngUInt8 players_disconnected;
     double player_disconnect_time[MPPG_MAX_SEATS];
     double player_reconnect_check[MPPG_MAX_SEATS];
+    double player_reconnect_time[MPPG_MAX_SEATS];
+    double ping_deadline;
+    EngInt16 missed_pings;
+    double next_miss_check;
+    double player_next_ping[MPPG_MAX_SEATS];
+    double player_last_message[MPPG_MAX_SEATS];
+    EngInt16 player_missed_pings[MPPG_MAX_SEATS];
+    double last_activity_check;
+    double next_activity_check;
+    EngUInt8 no_internet;
+    double internet_lost_time;
+    double last_internet_loss;
+    double next_internet_check;
+    EngUInt8 play_warning;
+    double play_warning_since;
+    double next_play_check;
+    MpPgInternetTestCB internet_test;
+    void* internet_test_context;
+    char (*can_process_input)(void*);
+    void* can_process_input_context;
     EngUInt16 game_port;
     EngUInt8 waiting_initial_message;
     double next_initial_request;
@@ -327,6 +443,9 @@ private:
     MpPgMessageNameCB message_name_cb;
     void* user_message_context;
     EngUInt8 resume_state;
+    EngUInt8* resume_data;  // the 8-byte head (length in host order), then the saved game
+    EngUInt32 resume_data_size;
+    EngUInt32 resume_max_size;
     EngUInt8 debug_info;
     EngUInt8 debug_messages;
     EngUInt8 debug_resume;

@@ -39,8 +39,7 @@ void MpPreGameControl::OnStartCB() {
     }
 }
 
-// The text shown when the local player is out of the game; null for the reasons that need none.
-static char* LeftReasonText(MpPgPlayerLeftReason reason) {
+char* MpPgLeftReasonText(MpPgPlayerLeftReason reason) {
     const char* fixed = nullptr;
     switch (reason) {
     case MPPG_LEFT_DID_NOT_PLAY: fixed = "The game was quit as you did not play."; break;
@@ -90,7 +89,7 @@ void MpPreGameControl::OnTickCB() {
             local_left_time = now + 2;
             local_left_state = 3;
         } else if (local_left_state == 3 && now >= local_left_time) {
-            char* text = LeftReasonText(local_left_reason);
+            char* text = MpPgLeftReasonText(local_left_reason);
             local_left_state = 4;
             Info(debug_info, "MPPG> Calling disconnected from game cb [r:%d].", (int)local_left_reason);
             if (callbacks.disconnected_from_game) {

@@ -136,6 +136,29 @@ int MpPgServerVarsMsgDecode(const void* data, uint32_t length, const uint8_t** v
     return MPWIRE_OK;
 }
 
+uint32_t MpPgResumeDataEncode(int8_t owner, uint32_t saved_length, const void* packed, uint32_t n, uint8_t* out,
+                              uint32_t capacity) {
+    MpWireWriter w;
+    MpWireWriterInit(&w, out, capacity);
+    MpWirePutI8(&w, owner);
+    MpWirePutZeros(&w, 3);
+    MpWirePutU32(&w, saved_length);
+    MpWirePutBytes(&w, packed, n);
+    return w.ok ? w.length : 0;
+}
+
+int MpPgResumeDataDecode(const void* data, uint32_t length, uint32_t max_saved, MpPgResumeData* out) {
+    if (!data || length <= MPPG_RESUME_DATA_HEAD) return MPWIRE_SHORT;
+    const uint8_t* b = (const uint8_t*)data;
+    const uint32_t saved = MpWireLoadU32(b + 4);
+    if (saved == 0 || saved > max_saved) return MPWIRE_MISMATCH;
+    out->owner = (int8_t)b[0];
+    out->saved_length = saved;
+    out->packed = b + MPPG_RESUME_DATA_HEAD;
+    out->packed_length = length - MPPG_RESUME_DATA_HEAD;
+    return MPWIRE_OK;
+}
+
 uint32_t MpPgChatEncodedSize(const char* text) {
     const size_t n = text ? strnlen(text, 0xFFFF) : 0;
     return (uint32_t)(MPPG_CHAT_HEAD + n);

@@ -157,5 +157,19 @@ uint32_t MpPgChatEncodedSize(const char* text);
 // 0 unless 7 + n equals the length and byte 6 + n is NUL.
 char MpPgChatDecode(const void* data, uint32_t length, MpPgChat* out);
 
+// RESUME_GAME_DATA_S/C: the owner's seat, three zeros, the saved game's length (uint32), the saved game deflated.
+enum { MPPG_RESUME_DATA_HEAD = 8 };
+struct MpPgResumeData {
+    int8_t owner;
+    uint32_t saved_length;  // the inflated size announced by the owner
+    const uint8_t* packed;  // inside the decoded payload
+    uint32_t packed_length;
+};
+uint32_t MpPgResumeDataEncode(int8_t owner, uint32_t saved_length, const void* packed, uint32_t n, uint8_t* out,
+                              uint32_t capacity);
+// MPWIRE_SHORT below the head or without packed bytes; MPWIRE_MISMATCH when the announced length is 0 or above
+// max_saved (it is checked before anything is inflated, and then caps the inflating).
+int MpPgResumeDataDecode(const void* data, uint32_t length, uint32_t max_saved, MpPgResumeData* out);
+
 // The small control payloads (one to three signed bytes: seats, flags, reasons): 0 unless exactly n bytes.
 char MpPgSmallDecode(const void* data, uint32_t length, uint32_t n, int8_t* out);

@@ -1,0 +1,419 @@
+// MpPgSupervision.cpp: the per-frame watch over a running network game's connections: the host's pings and
+// missed-ping counts, a player's deadline for the host, reconnection and giving up, the Internet test, the
+// program's own long pauses and the local player's play time-out.
+#include <cstdio>
+#include <cstring>
+
+#include "EngDebug.h"
+#include "EngMainClock.h"
+#include "EngMemory.h"
+#include "MpBase.h"
+#include "MpPreGameControl.h"
+
+namespace {
+const double PING_INTERVAL = 10.0;
+const double PING_INTERVAL_LOST = 1.0;
+const double MISS_CHECK_INTERVAL = 2.0;
+const double SILENCE_MISS = 25.0;
+const double SILENCE_MISS_LOST = 6.0;
+const int HOST_MISSES = 3;
+const int PLAYER_MISSES = 2;
+const double PLAYER_DEADLINE = 25.0;
+const double PLAYER_DEADLINE_RECONNECTED = 6.0;
+const double ESTABLISHED_AFTER = 4.0;
+const double ACTIVITY_INTERVAL = 5.0;
+const double INACTIVE_GAP = 10.0;
+const double INTERNET_RETRY = 8.0;
+const double INTERNET_GIVE_UP = 60.0;
+const double INTERNET_SHORT_LOSS = 16.0;
+const double RECENT_INTERNET_LOSS = 150.0;
+const double PLAY_CHECK_INTERVAL = 1.0;
+const double PLAY_TIME_OUT = 20.0;
+const double LAST_LEFT_EXPIRY = 4.0;
+}  // namespace
+
+void MpPreGameControl::SupervisionInitVars() {
+    memset(player_reconnect_time, 0, sizeof(player_reconnect_time));
+    ping_deadline = 0;
+    missed_pings = 0;
+    next_miss_check = 0;
+    memset(player_next_ping, 0, sizeof(player_next_ping));
+    memset(player_last_message, 0, sizeof(player_last_message));
+    memset(player_missed_pings, 0, sizeof(player_missed_pings));
+    last_activity_check = 0;
+    next_activity_check = 0;
+    no_internet = 0;
+    internet_lost_time = 0;
+    last_internet_loss = 0;
+    next_internet_check = 0;
+    play_warning = 0;
+    play_warning_since = 0;
+    next_play_check = 0;
+}
+
+void MpPreGameControl::SetInternetTest(MpPgInternetTestCB cb, void* context) {
+    internet_test = cb;
+    internet_test_context = context;
+}
+
+void MpPreGameControl::SetCanProcessInput(char (*cb)(void*), void* context) {
+    can_process_input = cb;
+    can_process_input_context = context;
+}
+
+char MpPreGameControl::InternetAvailable() {
+    if (!internet_test) return 1;
+    const char ok = internet_test(internet_test_context);
+    if (ok) {
+        Info(debug_messages, "Connected to the internet.");
+    } else {
+        Info(1, "MPPG> Could not connect to internet [0].");
+    }
+    return ok;
+}
+
+double MpPreGameControl::GiveUpSeconds() const {
+    if (user_message_cb) return 60.0;
+    return HasAPlayerLeft() ? 15.0 : 30.0;
+}
+
+void MpPreGameControl::MessagesGetMessagesTick() {
+    const double now = eng_main_current_time;
+    // A long gap between passes means the program stood still (the computer slept): count it as a loss.
+    if (last_activity_check <= 0) {
+        last_activity_check = now;
+        next_activity_check = now + ACTIVITY_INTERVAL;
+    } else if (now >= next_activity_check) {
+        if (now - last_activity_check > INACTIVE_GAP) {
+            Info(debug_messages, "MPPG> Local player has been inactive for some time.");
+            last_internet_loss = now;
+        }
+        last_activity_check = now;
+        next_activity_check = now + ACTIVITY_INTERVAL;
+    }
+    if (no_internet) {
+        SupervisionInternetTick(now);
+        return;
+    }
+    if (VotesTick()) return;
+    if (is_host) {
+        SupervisionHostPings(now);
+        SupervisionHostMisses(now);
+    } else if (!local_disconnected) {
+        if (SupervisionPlayerDeadline(now)) return;
+    } else if (SupervisionPlayerReconnect(now)) {
+        return;
+    }
+    if (is_host && players_disconnected) SupervisionHostReconnectWatch(now);
+    SupervisionPlayTimeOut(now);
+}
+
+char MpPreGameControl::SupervisionInternetTick(double now) {
+    if (now > internet_lost_time + INTERNET_GIVE_UP) {
+        Info(debug_messages, "MPPG> Disconnecting due to no internet access.");
+        last_internet_loss = now;
+        LocalPlayerLeft(MPPG_LEFT_DISCONNECTED);
+        return 1;
+    }
+    if (now >= next_internet_check) {
+        if (InternetAvailable()) {
+            Info(debug_messages, "MPPG> Have internet access again.");
+            EngMutexHold hold(mutex);
+            if (now - internet_lost_time < INTERNET_SHORT_LOSS) {
+                Info(debug_messages, "MPPG> Clearing last lost access time flag.");
+                last_internet_loss = 0;
+            }
+            next_internet_check = 0;
+            no_internet = 0;
+            internet_lost_time = 0;
+        } else {
+            Info(debug_messages, "MPPG> Still no internet access.");
+            EngMutexHold hold(mutex);
+            next_internet_check = now + INTERNET_RETRY;
+            last_internet_loss = now;
+        }
+    }
+    if (callbacks.play_timed_out) callbacks.play_timed_out(this, 1, callbacks_context);
+    return 1;
+}
+
+void MpPreGameControl::SupervisionHostPings(double now) {
+    char sent = 0;
+    for (int i = 0; i < num_players && i < MPPG_MAX_SEATS; i++) {
+        if (i == host_player || now < player_next_ping[i]) continue;
+        Info(debug_messages >= 2, "MPPG> Sending ping to player %d...", i);
+        {
+            EngMutexHold hold(mutex);
+            player_next_ping[i] = now + (player_disconnect_time[i] > 0 ? PING_INTERVAL_LOST : PING_INTERVAL);
+            if (player_last_message[i] <= 0) player_last_message[i] = now;
+        }
+        if (!player_left[i]) {
+            const EngInt8 seat = (EngInt8)i;
+            Info(debug_messages >= 2, "MPPG> Sending ping to player %d.", i);
+            MessagesSendMessageFromServerToPlayer((char)i, MPPG_PING_C, &seat, 1);
+            sent = 1;
+        }
+        if (sent) MessagesUpdatePeerToPlayerMaps();
+    }
+}
+
+void MpPreGameControl::SupervisionHostMisses(double now) {
+    if (next_miss_check <= 0) {
+        next_miss_check = now + MISS_CHECK_INTERVAL;
+        return;
+    }
+    if (now < next_miss_check) return;
+    next_miss_check = 0;
+    for (int i = 0; i < num_players && i < MPPG_MAX_SEATS; i++) {
+        if (i == host_player || player_left[i] || player_last_message[i] <= 0) continue;
+        const double silence = player_disconnect_time[i] > 0 ? SILENCE_MISS_LOST : SILENCE_MISS;
+        if (now <= player_last_message[i] + silence) continue;
+        player_missed_pings[i]++;
+        if (player_missed_pings[i] > HOST_MISSES) {
+            Info(debug_messages, "MPPG> (%.1f) Server: No pings received for player %d.", now, i);
+            MessagesAPlayerHasBeenDisconnected((char)i, nullptr);
+            PlayerLeft((char)i, MPPG_LEFT_DISCONNECTED, 0);
+        } else {
+            Info(1, "MPPG> (%.1f) No ping response from player %d [%d].", now, i,
+                          (int)player_missed_pings[i]);
+            MessagesAPlayerHasBeenDisconnected((char)i, nullptr);
+        }
+    }
+}
+
+char MpPreGameControl::SupervisionPlayerDeadline(double now) {
+    if (ping_deadline <= 0 || now <= ping_deadline) return 0;
+    missed_pings++;
+    ping_deadline = now + PLAYER_DEADLINE;
+    if (missed_pings > PLAYER_MISSES) {
+        Info(debug_messages, "MPPG> (%.1f) Client: No pings received.", now);
+        MessagesLocalPlayerWasDisconnected(0);
+        LocalPlayerLeft(MPPG_LEFT_LOST_HOST);
+        return 1;
+    }
+    Info(debug_messages, "MPPG> (%.1f) Client: No ping received in a while [%d].", now, (int)missed_pings);
+    MessagesLocalPlayerWasDisconnected(0);
+    return 0;
+}
+
+char MpPreGameControl::SupervisionPlayerReconnect(double now) {
+    if (now > local_disconnect_time + GiveUpSeconds()) {
+        Info(debug_messages, "MPPG> Giving up trying to reconnect local player.");
+        if (last_internet_loss > 0 && now - last_internet_loss < RECENT_INTERNET_LOSS) {
+            Info(debug_info, "MPPG> Local player lost internet recently so making local quit.");
+            LocalPlayerLeft(MPPG_LEFT_LOST_HOST);
+        } else {
+            Info(debug_messages, "MPPG> Assuming server disconnected, moving on to next server.");
+            const int old_host = host_player;
+            {
+                EngMutexHold hold(mutex);
+                local_disconnected = 0;
+                local_disconnect_time = 0;
+                next_reconnect_attempt = 0;
+                if (SeatOk(old_host)) {
+                    player_left[old_host] = 1;
+                    player_left_reason[old_host] = MPPG_LEFT_DISCONNECTED;
+                }
+            }
+            if (SeatOk(old_host)) {
+                ClearPlayerSuspendedFlagIfSet((char)old_host);
+                RecoverFromPlayerLeft((char)old_host, MPPG_LEFT_DISCONNECTED);
+            }
+        }
+        if (callbacks.play_timed_out) callbacks.play_timed_out(this, 1, callbacks_context);
+        return 1;
+    }
+    if (now >= next_reconnect_attempt) {
+        next_reconnect_attempt = now + MPPG_RECONNECT_SECONDS;
+        Info(debug_messages, "MPPG> Local player trying to reconnect.");
+        if (!net_host) {
+            NoteError(__PRETTY_FUNCTION__, "No host.");
+            return 0;
+        }
+        ENetPeer* peer = enet_host_connect(net_host, &host_address, 2, (enet_uint32)(MPPG_CONNECT_RECONNECT + local_player));
+        if (peer) {
+            EngSafeStrcpy(host_peer_tag, "$C$", sizeof(host_peer_tag));
+            MpBaseSetPeerTag(peer, host_peer_tag);
+            enet_host_flush(net_host);
+        }
+        Info(debug_messages, "MPPG> Local player is disconnected.");
+    }
+    return 0;
+}
+
+void MpPreGameControl::SupervisionHostReconnectWatch(double now) {
+    EngMutexHold hold(mutex);
+    players_disconnected = 0;
+    for (int i = 0; i < num_players && i < MPPG_MAX_SEATS; i++) {
+        if (player_reconnect_time[i] > 0 && now > player_reconnect_time[i] + ESTABLISHED_AFTER) {
+            player_reconnect_time[i] = 0;
+            Info(debug_messages, "MPPG> Player %d's connection has been established.", i);
+        }
+        if (player_disconnect_time[i] <= 0 || player_left[i]) continue;
+        players_disconnected = 1;
+        if (now > player_disconnect_time[i] + GiveUpSeconds()) {
+            Info(debug_messages, "MPPG> Giving up trying to reconnect to player %d.", i);
+            player_disconnect_time[i] = 0;
+            EngMutexUnlock(mutex);
+            PlayerLeft((char)i, MPPG_LEFT_DISCONNECTED, 0);
+            EngMutexLock(mutex);
+            continue;
+        }
+        if (now < player_reconnect_check[i]) continue;
+        player_reconnect_check[i] = now + MPPG_RECONNECT_SECONDS;
+        const int index = player_peer[i];
+        if (!net_host || index < 0 || index >= (int)net_host->peerCount) {
+            if (i != host_player) Info(1, "Player %d has bad peer map num %d (tick).", i, index);
+            continue;
+        }
+        ENetPeer* peer = &net_host->peers[index];
+        if (peer->state == ENET_PEER_STATE_DISCONNECTED) {
+            if (MpBasePeerTag(peer)) {
+                Info(debug_messages, "MPPG> Player %d is disconnected...", i);
+                MpBaseSetPeerTag(peer, nullptr);
+            }
+        } else if (peer->state == ENET_PEER_STATE_CONNECTED) {
+            // The seat is lost but enet still holds its old connection: drop it so the player comes back cleanly.
+            Info(debug_messages, "MPPG> Player %d (peer:%d) state is connected. Disconnecting...", i, index);
+            MpBaseSetPeerTag(peer, nullptr);
+            enet_peer_disconnect(peer, (enet_uint32)(MPPG_DISCONNECT_STALE + i));
+        }
+    }
+}
+
+void MpPreGameControl::SupervisionPlayTimeOut(double now) {
+    if (!callbacks.play_timed_out || local_player < 0 || now < next_play_check) return;
+    next_play_check = now + PLAY_CHECK_INTERVAL;
+    const char can_input = can_process_input ? can_process_input(can_process_input_context) : 1;
+    if (!can_input) {
+        play_warning = 0;
+        callbacks.play_timed_out(this, 1, callbacks_context);
+        return;
+    }
+    if (!callbacks.play_timed_out(this, 0, callbacks_context)) {
+        play_warning = 0;
+        return;
+    }
+    if (!play_warning) {
+        play_warning = 1;
+        play_warning_since = now;
+    } else if (now >= play_warning_since + PLAY_TIME_OUT) {
+        Info(debug_messages, "MPPG> Local player has not played for some time.");
+        LocalPlayerLeft(MPPG_LEFT_DID_NOT_PLAY);
+    } else {
+        play_warning = 2;
+    }
+    if (play_warning) Info(debug_messages, "MPPG> Local player timed out [%d].", (int)play_warning);
+}
+
+void MpPreGameControl::ExpireLastLeft(double now, const char* text) {
+    if (last_left_time > 0 && pending_new_host < 0 && pending_take_over < 0 && now >= last_left_time + LAST_LEFT_EXPIRY) {
+        Info(debug_messages, "%s", text);
+        last_left_time = 0;
+    }
+}
+
+void MpPreGameControl::MessagesServerGotAValidMessageFromClient(char seat) {
+    if (!is_host || !SeatOk(seat)) {
+        DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_IERR);
+        return;
+    }
+    const double now = eng_main_current_time;
+    Info(debug_messages >= 2, "MPPG> Server got a valid message from client %d.", (int)seat);
+    {
+        EngMutexHold hold(mutex);
+        player_missed_pings[(int)seat] = 0;
+        player_last_message[(int)seat] = now;
+    }
+    if (game_suspended) {
+        GameWasSuspended(seat, 0, 2, 0);
+        if (seat != local_player) GameWasSuspended((char)local_player, 0, 2, 0);
+    }
+    ExpireLastLeft(now, "MPPG> Server got a valid message to reseting last player left flag.");
+}
+
+void MpPreGameControl::MessagesClientGotAValidMessage() {
+    const double now = eng_main_current_time;
+    missed_pings = 0;
+    ping_deadline = now + PLAYER_DEADLINE;
+    Info(debug_messages >= 2, "MPPG> Client got a valid message.");
+    if (game_suspended) {
+        GameWasSuspended((char)local_player, 0, 2, 0);
+        if (local_player != 0) GameWasSuspended(0, 0, 2, 0);
+    }
+    ExpireLastLeft(now, "MPPG> Client got a valid message to reseting last player left flag.");
+}
+
+char MpPreGameControl::ServerGotPing(ENetPeer* peer, char sender, const void* data, EngUInt32 length) {
+    int8_t b[1];
+    if (!MpPgSmallDecode(data, length, 1, b)) {
+        NoteError(__PRETTY_FUNCTION__, "Bad length (ping).");
+        return 0;
+    }
+    if (b[0] == MPPG_SYSTEM_CHAT_SEAT) {
+        Info(debug_messages, "Server> Got incorrect ping response from player %d.", (int)sender);
+        const int index = SeatOk(sender) ? player_peer[(int)sender] : -1;
+        if (net_host && index >= 0 && index < (int)net_host->peerCount) {
+            ENetPeer* mapped = &net_host->peers[index];
+            Info(debug_messages, "Server> Disconnecting player %d (peer:%d)", (int)sender, index);
+            if (peer && peer != mapped) NoteError(__PRETTY_FUNCTION__, "Peer problem.");
+            MpBaseSetPeerTag(mapped, nullptr);
+            enet_peer_disconnect(mapped, (enet_uint32)(MPPG_DISCONNECT_WRONG_PEER + sender));
+        }
+        return 1;
+    }
+    // A ping answer speaks for the seat it names: only that seat's own connection may give it.
+    if (!SeatOk(b[0]) || !SenderSpeaksFor(peer, sender, b[0], "Ping")) {
+        NoteError(__PRETTY_FUNCTION__, "Bad player num %d (%d) in ping.", (int)b[0], (int)num_players);
+        return 0;
+    }
+    MessagesServerGotAValidMessageFromClient(b[0]);
+    if (b[0] != local_player) {
+        EngMutexHold hold(mutex);
+        no_internet = 0;
+        internet_lost_time = 0;
+        last_internet_loss = 0;
+    }
+    if (player_disconnect_time[(int)b[0]] > 0) MessagesPlayerHasBeenReconnected(b[0]);
+    Info(debug_messages >= 2, "Server> Got ping for player %d.", (int)b[0]);
+    return 1;
+}
+
+char MpPreGameControl::ClientGotPing(const void* data, EngUInt32 length) {
+    int8_t b[1];
+    if (!MpPgSmallDecode(data, length, 1, b)) {
+        NoteError(__PRETTY_FUNCTION__, "Bad length (ping).");
+        return 0;
+    }
+    if (local_player < 0) {
+        Info(debug_messages, "Client> Ignoring ping.");
+        return 1;
+    }
+    if (b[0] != local_player) {
+        NoteError(__PRETTY_FUNCTION__, "Got ping but local player num %d not %d.", (int)local_player, (int)b[0]);
+        const EngInt8 wrong = (EngInt8)MPPG_SYSTEM_CHAT_SEAT;
+        MessagesSendMessageToServer(MPPG_PING_S, &wrong, 1, 0);
+        return 1;
+    }
+    Info(debug_messages >= 2, "Client> Got ping.");
+    MessagesClientGotAValidMessage();
+    MessagesSendMessageToServer(MPPG_PING_S, b, 1, 0);
+    char was_disconnected = 0;
+    {
+        EngMutexHold hold(mutex);
+        if (local_player != host_player) {
+            no_internet = 0;
+            internet_lost_time = 0;
+            last_internet_loss = 0;
+        }
+        if (local_disconnected) {
+            Info(debug_messages, "Client> Local player not disconnected anymore.");
+            local_disconnected = 0;
+            local_disconnect_time = 0;
+            next_reconnect_attempt = 0;
+            was_disconnected = 1;
+        }
+    }
+    if (was_disconnected) MessagesUpdatePeerToPlayerMaps();
+    return 1;
+}

@@ -1,0 +1,114 @@
+// Connection supervision on the injected clock over real enet connections on loopback: pings keep a quiet game
+// alive, a vanished seat is missed and given up, a vanished host is missed, reconnected to and replaced, the
+// local player's play time-out, and a host without the Internet that gives no seat up.
+#include <gtest/gtest.h>
+
+#include "LogCapture.h"
+#include "MpTable.h"
+
+namespace {
+
+void StartAll(MpTable& table) {
+    ASSERT_TRUE(table.ready);
+    ASSERT_TRUE(table.RunUntil([&] { return table.AllReadyToStart(); }));
+    for (auto& s : table.seat) s->PressStart();
+    ASSERT_TRUE(table.RunUntil([&] { return table.AllStarted(); }));
+}
+
+bool ChatHas(const MpTestSeat& seat, const std::string& line) {
+    for (const std::string& c : seat.chat) {
+        if (c.find(line) != std::string::npos) return true;
+    }
+    return false;
+}
+
+TEST(MpSupervisionTest, PingsKeepAQuietGameConnected) {
+    MpTable table(3);
+    StartAll(table);
+    // Two minutes without a game message: only the pings and their answers travel.
+    table.RunUntil([] { return false; }, 2400);
+    for (auto& s : table.seat) {
+        EXPECT_FALSE(s->control.HasAPlayerLeft());
+        EXPECT_FALSE(s->control.IsLocalDisconnected());
+        EXPECT_FALSE(s->control.ArePlayersDisconnected());
+        EXPECT_EQ(s->control.GetMissedPings(), 0);
+        EXPECT_FALSE(s->disconnected);
+    }
+}
+
+TEST(MpSupervisionTest, AVanishedSeatIsMissedThenGivenUp) {
+    MpTable table(3);
+    StartAll(table);
+    const double start = MpTable::s_now;
+    table.Vanish(2);
+    ASSERT_TRUE(table.RunUntil([&] { return table.seat[0]->control.IsPlayerDisconnected(2); }, 1000));
+    EXPECT_GE(MpTable::s_now - start, 20.0);
+    EXPECT_TRUE(table.RunUntil([&] { return ChatHas(*table.seat[1], "Trying to connect to P2..."); }, 20));
+    ASSERT_TRUE(table.RunUntil([&] { return table.seat[0]->take_overs && table.seat[1]->take_overs; }, 2000));
+    EXPECT_LT(MpTable::s_now - start, 70.0);
+    for (int s : {0, 1}) {
+        EXPECT_TRUE(table.seat[s]->control.HasPlayerLeft(2));
+        EXPECT_EQ(table.seat[s]->take_overs, 1) << s;
+        EXPECT_EQ(table.seat[s]->control.GetHostPlayer(), 0) << s;
+    }
+}
+
+TEST(MpSupervisionTest, AKilledHostIsMissedReconnectedToAndReplacedBySeatOne) {
+    MpTable table(3);
+    StartAll(table);
+    const double start = MpTable::s_now;
+    table.Vanish(0);
+    ASSERT_TRUE(table.RunUntil([&] { return table.seat[2]->control.IsLocalDisconnected(); }, 1000));
+    EXPECT_GE(MpTable::s_now - start, 20.0);
+    ResetLogForTest();
+    ASSERT_TRUE(table.RunUntil([&] {
+        return table.seat[1]->control.IsHost() && table.seat[2]->control.GetHostPlayer() == 1 &&
+               !table.seat[2]->control.IsLocalDisconnected() && table.seat[1]->take_overs && table.seat[2]->take_overs;
+    }, 4000));
+    EXPECT_TRUE(LogContains("MPPG> Local player trying to reconnect."));
+    EXPECT_TRUE(LogContains("MPPG> Giving up trying to reconnect local player."));
+    // Given up after a minute of reconnecting in play, counted from the first missed deadline.
+    EXPECT_GE(MpTable::s_now - start, 80.0);
+    for (int s : {1, 2}) {
+        EXPECT_TRUE(table.seat[s]->control.HasPlayerLeft(0)) << s;
+        EXPECT_EQ(table.seat[s]->take_overs, 1) << s;
+    }
+    // The new host keeps the game: quiet for a while, nobody else is lost.
+    table.RunUntil([] { return false; }, 800);
+    EXPECT_FALSE(table.seat[1]->control.HasPlayerLeft(2));
+    EXPECT_FALSE(table.seat[2]->control.IsLocalDisconnected());
+}
+
+TEST(MpSupervisionTest, ALocalPlayerWhoDoesNotPlayFor20SecondsLeaves) {
+    MpTable table(3);
+    StartAll(table);
+    table.seat[1]->timed_out = true;
+    const double start = MpTable::s_now;
+    ASSERT_TRUE(table.RunUntil([&] { return table.seat[1]->control.GetPlayWarning() == 2; }, 100));
+    ASSERT_TRUE(table.RunUntil([&] { return table.seat[1]->control.GetLocalLeftState() > 0; }, 1000));
+    EXPECT_GE(MpTable::s_now - start, 20.0);
+    EXPECT_LT(MpTable::s_now - start, 25.0);
+    ASSERT_TRUE(table.RunUntil([&] { return table.seat[2]->control.HasPlayerLeft(1); }, 200));
+    EXPECT_TRUE(table.seat[0]->control.HasPlayerLeft(1));
+    // A player who plays again in time keeps the seat.
+    table.seat[2]->timed_out = true;
+    table.RunUntil([] { return false; }, 200);
+    table.seat[2]->timed_out = false;
+    table.RunUntil([] { return false; }, 400);
+    EXPECT_FALSE(table.seat[0]->control.HasPlayerLeft(2));
+    EXPECT_EQ(table.seat[2]->control.GetPlayWarning(), 0);
+}
+
+TEST(MpSupervisionTest, AHostWithoutTheInternetGivesNoSeatUpAndLeavesAfterAMinute) {
+    MpTable table(3);
+    StartAll(table);
+    table.seat[0]->control.SetInternetTest([](void*) -> char { return 0; }, nullptr);
+    table.Vanish(2);
+    ASSERT_TRUE(table.RunUntil([&] { return table.seat[0]->control.HasNoInternet(); }, 1000));
+    EXPECT_FALSE(table.seat[0]->control.IsPlayerDisconnected(2));
+    ASSERT_TRUE(table.RunUntil([&] { return table.seat[0]->control.GetLocalLeftState() > 0; }, 2000));
+    EXPECT_FALSE(table.seat[0]->control.HasPlayerLeft(2));
+    EXPECT_GT(table.seat[0]->timer_resets, 0);
+}
+
+}  // namespace
