@@ -365,6 +365,34 @@ void NetworkGameSeeds(const std::string& dir) {
     WriteSeed(dir, "start_button", message(0, MPPG_START_BUTTON_C, Bytes{1}));
 }
 
+// The notices in play: an index into the target's list of ids, a sender bit, frames to run, then the payload.
+void NoticeSeeds(const std::string& dir) {
+    auto notice = [](uint8_t index, const Bytes& payload) {
+        Bytes out = {index, 0, 3};
+        out.insert(out.end(), payload.begin(), payload.end());
+        return out;
+    };
+    WriteSeed(dir, "ping", notice(0, Bytes{1}));
+    WriteSeed(dir, "asleep", notice(1, Bytes{1, 1}));
+    WriteSeed(dir, "end_request", notice(2, Bytes{1, 0xFF, 1}));
+    WriteSeed(dir, "leave_request", notice(4, Bytes{1, 0xFF, 1}));
+    WriteSeed(dir, "left", notice(5, Bytes{1, 1}));
+    WriteSeed(dir, "end_answer_relayed", notice(9, Bytes{2, 0, 1}));
+    WriteSeed(dir, "left_relayed", notice(12, Bytes{2, 6}));
+    const Bytes saved(300, 's');
+    EngUInt32 packed_len = 0;
+    char* packed_bytes = EngZlibCompressData(saved.data(), (EngUInt32)saved.size(), &packed_len, 0);
+    if (packed_bytes) {
+        const Bytes packed(packed_bytes, packed_bytes + packed_len);
+        EngFree(packed_bytes, 0, nullptr);
+        Bytes msg(MPPG_RESUME_DATA_HEAD + packed.size());
+        msg.resize(MpPgResumeDataEncode(1, (uint32_t)saved.size(), packed.data(), (uint32_t)packed.size(), msg.data(),
+                                        (uint32_t)msg.size()));
+        WriteSeed(dir, "saved_game", notice(6, msg));
+        WriteSeed(dir, "saved_game_relayed", notice(13, msg));
+    }
+}
+
 // The avatar path's input: a 64-byte name, the picture's details, then parts (number, 16-bit length, bytes).
 void AvatarSeeds(const std::string& dir) {
     Bytes in(64, 0);
@@ -458,6 +486,7 @@ int main(int argc, char** argv) {
     StunSeeds(root + "/stun_message");
     LobbySeeds(root + "/lobby_dispatch");
     NetworkGameSeeds(root + "/mp_dispatch");
+    NoticeSeeds(root + "/mp_notices");
     AvatarSeeds(root + "/mp_avatar_path");
     return g_ok ? 0 : 1;
 }
