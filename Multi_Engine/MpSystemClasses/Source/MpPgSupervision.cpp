@@ -19,7 +19,6 @@ const double SILENCE_MISS_LOST = 6.0;
 const int HOST_MISSES = 3;
 const int PLAYER_MISSES = 2;
 const double PLAYER_DEADLINE = 25.0;
-const double PLAYER_DEADLINE_RECONNECTED = 6.0;
 const double ESTABLISHED_AFTER = 4.0;
 const double ACTIVITY_INTERVAL = 5.0;
 const double INACTIVE_GAP = 10.0;
