@@ -13,6 +13,7 @@ DavaveScreens::DavaveScreens(MWin* mwin)
     m_user_screens = new (std::nothrow) UserScreens(this, 1);
     m_cards_screens = new (std::nothrow) CardsScreens(this, nullptr);
     m_account_screens = new (std::nothrow) AccountScreens(this);
+    m_options_screens.reset(new (std::nothrow) OptionsScreens(this));
     // A new player starts at the account kind choice, which also offers the offline player.
     if (m_user_screens && m_account_screens) m_user_screens->SetAccountScreenOn(1);
 }
@@ -33,5 +34,6 @@ char DavaveScreens::SetupProgramScreens() {
     const char users = m_user_screens->AddScreens();
     const char cards = m_cards_screens->AddScreens();
     const char accounts = m_account_screens->AddScreens();
-    return users && cards && accounts;
+    const char options = m_options_screens && m_options_screens->AddScreens();
+    return users && cards && accounts && options;
 }

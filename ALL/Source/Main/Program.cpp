@@ -179,14 +179,20 @@ char Program::TickCB() {
 
 void Program::RenderCB() {
     if (TableShown()) {
-        // A popup over the table is drawn every frame; otherwise a still table keeps its last frame.
+        // A popup or a screen over the table is drawn every frame; otherwise a still table keeps its last frame.
         const char popup = m_mwin && m_mwin->PopupIsOn();
-        if (popup) m_game->RedrawNeeded();
+        const char screens = m_mwin && m_screens && m_screens->AreScreensOn();
+        if (popup || screens) m_game->RedrawNeeded();
         if (!m_game->Render()) {
             SkipThisFramesSwap();
             return;
         }
-        if (popup) m_mwin->RenderPopups();
+        if (screens) {
+            m_screens->Render(MWIN_RENDER_BEFORE_GUI);
+            m_mwin->RenderMain();
+            m_screens->Render(MWIN_RENDER_BEFORE_POPUP);
+        }
+        if (popup || screens) m_mwin->RenderPopups();
     } else if (m_mwin && m_screens && m_screens->AreScreensOn()) {
         EngProgram::RenderCB();
         m_screens->Render(MWIN_RENDER_BEFORE_GUI);
@@ -204,9 +210,9 @@ void Program::RenderCB() {
 }
 
 char Program::InputCB(EngDesktopInputType type, EngInputParm1 parm1, EngInputParm2 parm2) {
-    // A popup takes every input; the screens take it while they are shown, the table and the menus' stand-in
-    // otherwise.
-    if (m_mwin && (m_mwin->PopupIsOn() || (!TableShown() && m_mwin->AreScreensOn()))) {
+    // A popup takes every input; the screens take it while they are shown (also over the table), the table and
+    // the menus' stand-in otherwise.
+    if (m_mwin && (m_mwin->PopupIsOn() || m_mwin->AreScreensOn())) {
         return m_mwin->ProcessInput(type, parm1, parm2);
     }
     return m_game ? m_game->InputCB(type, parm1, parm2) : 0;

@@ -16,6 +16,7 @@
 #include "MWinCollection.h"
 #include "MWinDesktop.h"
 #include "MWinScreens.h"
+#include "MWinScrollbar.h"
 #include "MWinUtils.h"
 #include "MWinWindow.h"
 #include "Splash.h"
@@ -81,6 +82,10 @@ char UserScreenCC::CreateCollection(MWin* mwin) {
 }
 
 char UserScreenCC::AddControlsFromTable(const UserScreensControl* controls, int count, int layout) {
+    return UserScreensAddControls(m_window, controls, count, layout);
+}
+
+char UserScreensAddControls(MWinWindow* window, const UserScreensControl* controls, int count, int layout) {
     if (layout < 0 || layout >= USER_SCREENS_NUM_LAYOUTS) layout = ENG_LAYOUT_NORMAL;
     char ok = 1;
     for (int i = 0; i < count; i++) {
@@ -90,7 +95,7 @@ char UserScreenCC::AddControlsFromTable(const UserScreensControl* controls, int 
         if (a[2] > 0) {
             // The language texts are laid out for the Normal layout only.
             const char* token = layout == ENG_LAYOUT_NORMAL ? c.token : nullptr;
-            b = UserScreensAddButton(m_window, c.id, c.type, c.texbut_id, c.text, token, a[0], a[1], a[2], a[3],
+            b = UserScreensAddButton(window, c.id, c.type, c.texbut_id, c.text, token, a[0], a[1], a[2], a[3],
                                      c.scale_x, c.scale_y, c.align);
             if (!b) ok = 0;
         }
@@ -136,7 +141,14 @@ MWinButton* UserScreensAddButton(MWinWindow* window, const char* id, MWinButtonT
                                  const char* text, const char* token, float x, float y, float w, float h,
                                  float scale_x, float scale_y, MWinTextAlign align) {
     if (!window) return nullptr;
-    MWinButton* b = window->AddButton(id, type, texbut_id, text, x, y, w, h);
+    MWinButton* b = nullptr;
+    if (type == MWIN_BUTTON_HORZ_SCROLLBAR) {
+        b = window->AddHorzScrollbar(id, texbut_id, text, x, y, w, h);
+    } else if (type == MWIN_BUTTON_VERT_SCROLLBAR) {
+        b = window->AddVertScrollbar(id, texbut_id, text, x, y, w, h);
+    } else {
+        b = window->AddButton(id, type, texbut_id, text, x, y, w, h);
+    }
     if (!b) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "Could not add button(s) to window");
         return nullptr;

@@ -92,8 +92,11 @@ private:
 // null after the common layout failures (logged under the caller's signature).
 MWinWindow* UserScreensAddMainWin(MWin* mwin, const char* collection_id, MWinCollectionController* controller,
                                   const char* signature);
+// Adds the controls of the table that the layout holds to a window (a screen's own or one it lends them to) and
+// fills their slots (the others' with null); 1 when every one of them was added.
+char UserScreensAddControls(MWinWindow* window, const UserScreensControl* controls, int count, int layout);
 // A control in the look of the player screens: font "Main", text colour (1, 1, 1, 0.7), the text scale and
-// alignment given; the text is the token's (the initial text when the token has none) or the literal text.
+// alignment given (a scrollbar type makes the scrollbar); the text is the token's (the initial text when the token has none) or the literal text.
 MWinButton* UserScreensAddButton(MWinWindow* window, const char* id, MWinButtonType type, const char* texbut_id,
                                  const char* text, const char* token, float x, float y, float w, float h,
                                  float scale_x = 1, float scale_y = 1.1f, MWinTextAlign align = MWIN_ALIGN_CENTRE);

@@ -1,0 +1,45 @@
+// OptionsScreens.h: the Options screen and the game's own option pages (General, Display, Startup, Keys), owned
+// for the screen set's life and registered with its screen stack.
+#pragma once
+
+#include "MWinScreens.h"
+
+class OptionsCC;
+class OptionsPageCC;
+class GeneralCC;
+class DisplayCC;
+class StartupCC;
+class KeysCC;
+
+class OptionsScreens {
+public:
+    explicit OptionsScreens(MWinScreens* screens);
+    ~OptionsScreens();
+    OptionsScreens(const OptionsScreens&) = delete;
+    OptionsScreens& operator=(const OptionsScreens&) = delete;
+
+    // Registers every screen; every registration is tried, 1 when all were added.
+    char AddScreens();
+    // Clears the pages' window pointers (their controls went with the Options window).
+    void ResetPageVars();
+    // The page's controller for an Options page this set owns, else null.
+    OptionsPageCC* GetPage(int page) const;
+    // What leaving a page inside the Options screen does besides its controls going.
+    void FinishPage(int page);
+    // 1 for the pages that show the table behind them in the menus.
+    char PageDrawsTable(int page) const;
+
+    OptionsCC* GetOptions() const { return m_options; }
+    GeneralCC* GetGeneral() const { return m_general; }
+    DisplayCC* GetDisplay() const { return m_display; }
+    StartupCC* GetStartup() const { return m_startup; }
+    KeysCC* GetKeys() const { return m_keys; }
+
+private:
+    MWinScreens* m_screens;
+    OptionsCC* m_options;
+    GeneralCC* m_general;
+    DisplayCC* m_display;
+    StartupCC* m_startup;
+    KeysCC* m_keys;
+};

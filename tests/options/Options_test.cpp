@@ -1,0 +1,290 @@
+// The Options screen and its pages in the real program under the test clock: opened in the menus or over the table,
+// pages chosen and options changed by clicks on the real window, the choices checked in the saved player file and
+// in "Resolution.dat", and their effect at the table. Every test keeps its final frame in screens/.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "Battery.h"
+#include "DavaveScreens.h"
+#include "DisplayControl.h"
+#include "EngMain.h"
+#include "EngWindow.h"
+#include "EngWindowGlobals.h"
+#include "Game.h"
+#include "GameTime.h"
+#include "KeysControl.h"
+#include "MWin.h"
+#include "MWinButton.h"
+#include "MWinScrollbar.h"
+#include "MWinWindow.h"
+#include "Misc.h"
+#include "OptionsControl.h"
+#include "OptionsPage.h"
+#include "OptionsScreens.h"
+#include "Resolution.h"
+#include "TableFixture.h"
+#include "UserClass.h"
+#include "UserInfo.h"
+
+namespace {
+
+class OptionsTest : public TableFixture {
+protected:
+    void TearDown() override {
+        if (TheGame() && !HasFailure()) SaveTableScreen();
+        TableFixture::TearDown();
+    }
+
+    UserOptions* Opts() { return TheGame()->GetUserOptions(); }
+    OptionsCC* Options() { return TheGame()->GetScreens()->GetOptionsScreens()->GetOptions(); }
+    MWinButton* B(const char* id) {
+        MWinWindow* w = Options()->GetWindow();
+        return w ? w->GetButtonFromID(id, 0) : nullptr;
+    }
+
+    // As the main menu's Options button opens it: the menus showing, the screens started on Options.
+    void OpenInMenus(int page) {
+        TheGame()->SetMode(GAME_MODE_MENUS);
+        Opts()->options_page = (EngUInt8)page;
+        TheGame()->GetScreens()->StartScreen(OPTIONS_SCREEN, -1);
+        Frames(1);
+        DrawFrame();
+    }
+    // As the in-game menu opens it: at the table, with no screen running.
+    void OpenAtTable(int page) {
+        ASSERT_EQ(GAME_MODE_TABLE, TheGame()->GetMode());
+        Opts()->options_page = (EngUInt8)page;
+        TheGame()->GetScreens()->StartScreen(OPTIONS_SCREEN, -1);
+        Frames(1);
+        DrawFrame();
+    }
+
+    // A point of the GUI's 640 x 480 screen, clicked in window pixels.
+    void ClickAt(float x, float y) {
+        Click((int)std::lround(x * eng_main_window_width / 640.0f), (int)std::lround(y * eng_main_window_height / 480.0f));
+        DrawFrame();
+    }
+    void ClickButton(const char* id) {
+        MWinButton* b = B(id);
+        ASSERT_NE(nullptr, b) << id;
+        const _Dimension* a = b->GetActualArea();
+        ClickAt(a->x + a->width / 2, a->y + a->height / 2);
+    }
+    // Clicks item n of a choice, whose items lie side by side.
+    void ClickItem(const char* id, int n) {
+        MWinButton* b = B(id);
+        ASSERT_NE(nullptr, b) << id;
+        const _Dimension* a = b->GetActualArea();
+        float x = a->x;
+        for (int i = 0; i < n; i++) x += b->ChoiceGetItemWidth(i);
+        ClickAt(x + b->ChoiceGetItemWidth(n) / 2, a->y + a->height / 2);
+    }
+
+    // The popup's OK through the keyboard.
+    void ClosePopup() {
+        PressKey(13);
+        Frames(1);
+        EXPECT_EQ(0, TheGame()->GetMWin()->PopupIsOn());
+    }
+    // The loaded player's record as its file holds it: saved, then read back over the record in memory.
+    UserOptions SavedOptions() {
+        EXPECT_EQ(1, TheGame()->SaveUser(1));
+        const UserOptions in_memory = *Opts();
+        memset(Opts(), 0x5a, sizeof(UserOptions));
+        EXPECT_EQ(1, TheGame()->GetUser()->LoadUser(TheGame()->GetPlayerName(), 0, nullptr, nullptr));
+        const UserOptions saved = *Opts();
+        *Opts() = in_memory;
+        return saved;
+    }
+    // The display settings as the next start reads them.
+    ResolutionRecord SavedResolution() {
+        const ResolutionRecord in_memory = resolution;
+        memset(&resolution, 0, sizeof(resolution));
+        EXPECT_EQ(1, ResolutionLoadSettings());
+        const ResolutionRecord saved = resolution;
+        resolution = in_memory;
+        return saved;
+    }
+};
+
+TEST_F(OptionsTest, OpensInTheMenusOnTheStoredPageWithThePageUnderTheChoice) {
+    struct Case {
+        int stored, shown;
+        const char* title;
+        const char* page_control;
+        float bg_top;
+    };
+    // The backgrounds start 10 units under the choice (66 + 33 + 10); a damaged page byte shows General.
+    const Case cases[] = {
+        {OPTIONS_PAGE_DISPLAY, OPTIONS_PAGE_DISPLAY, "Display", "ShowTime", 109},
+        {OPTIONS_PAGE_STARTUP, OPTIONS_PAGE_STARTUP, "Startup", "AlwaysStart", 109},
+        {OPTIONS_PAGE_KEYS, OPTIONS_PAGE_KEYS, "Keys", "MainOptionsKey", 109},
+        {12, OPTIONS_PAGE_GENERAL, "General", "CardSounds", 109},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        OpenInMenus(c.stored);
+        EXPECT_EQ(OPTIONS_SCREEN, TheGame()->GetMWin()->GetCurrentScreen());
+        EXPECT_EQ(c.shown, Opts()->options_page);
+        EXPECT_EQ(c.shown, B("Type")->ChoiceGetSel());
+        EXPECT_STREQ(c.title, B("OptionsTitle")->GetTextP());
+        ASSERT_NE(nullptr, B(c.page_control));
+        EXPECT_TRUE(B(c.page_control)->IsShown());
+        // The page's own title and Done give way to the Options screen's title and Back.
+        EXPECT_FALSE(B("Title")->IsShown());
+        EXPECT_FALSE(B("Done")->IsShown());
+        EXPECT_TRUE(B("Back")->IsShown());
+        EXPECT_FLOAT_EQ(c.bg_top, B("Bg")->GetOrigArea()->y);
+        // Placing the same page again moves nothing.
+        Options()->MoveButtons(nullptr, nullptr, nullptr);
+        EXPECT_FLOAT_EQ(c.bg_top, B("Bg")->GetOrigArea()->y);
+        TheGame()->GetScreens()->End(0);
+    }
+    OpenInMenus(OPTIONS_PAGE_DISPLAY);
+}
+
+TEST_F(OptionsTest, ChoosingAPageReplacesTheControlsAndIsKeptInThePlayerFile) {
+    OpenInMenus(OPTIONS_PAGE_GENERAL);
+    ASSERT_NE(nullptr, B("CardSounds"));
+    ClickItem("Type", OPTIONS_PAGE_STARTUP);
+    EXPECT_EQ(OPTIONS_PAGE_STARTUP, Opts()->options_page);
+    EXPECT_EQ(nullptr, B("CardSounds"));
+    ASSERT_NE(nullptr, B("AlwaysStart"));
+    EXPECT_STREQ("Startup", B("OptionsTitle")->GetTextP());
+    // Only the Options screen's four controls and the Startup page's eight are in the window.
+    int count = 0;
+    for (MWinButton* b = Options()->GetWindow()->GetFirstButton(); b; b = b->GetNext()) count++;
+    EXPECT_EQ(4 + 8, count);
+    EXPECT_EQ(OPTIONS_PAGE_STARTUP, SavedOptions().options_page);
+}
+
+TEST_F(OptionsTest, TheGeneralPageKeepsTheEffectsAndGreysOutSoundWithoutASoundDevice) {
+    // The test machine has no sound device: the program switched its sound off at start.
+    ASSERT_EQ(0, GameIsSoundSwitchedOn());
+    Opts()->effects = 0;
+    OpenInMenus(OPTIONS_PAGE_GENERAL);
+    for (const char* id : {"CardSounds", "CardSoundsVol", "GameSounds", "GameSoundsVol"}) {
+        EXPECT_FALSE(B(id)->IsEnabled()) << id;
+    }
+    EXPECT_TRUE(B("Effects")->IsEnabled());
+    ClickItem("Effects", 3);
+    EXPECT_EQ(3, Opts()->effects);
+    // The volume bars stop at 0.05.
+    MWinScrollbar* bar = static_cast<MWinScrollbar*>(B("CardSoundsVol"));
+    EXPECT_FLOAT_EQ(0.05f, (float)bar->GetMin());
+    bar->SetPosFloat(0, 1);
+    EXPECT_GE(Opts()->card_sounds_volume, 0.05f);
+    ClickItem("Type", OPTIONS_PAGE_KEYS);
+    ASSERT_NE(nullptr, B("MainOptionsKey"));
+    EXPECT_EQ(3, SavedOptions().effects);
+}
+
+TEST_F(OptionsTest, TheDisplayPageGreysOutWhatDoesNotApplyAndSetsTheBattery) {
+    Opts()->show_game_time = 1;
+    Opts()->auto_hide_corner_buttons = 0;
+    Opts()->player_pictures = 1;
+    Opts()->battery_position = 7;
+    OpenInMenus(OPTIONS_PAGE_DISPLAY);
+    // A stored position above 3 draws at the right; opening the page applies the battery options at once.
+    EXPECT_FLOAT_EQ(622, battery_render_settings.x);
+    EXPECT_TRUE(B("TimeFormat")->IsEnabled());
+    ClickItem("ShowTime", 0);
+    EXPECT_EQ(0, Opts()->show_game_time);
+    EXPECT_FALSE(B("TimeFormat")->IsEnabled());
+    ClickItem("ShowTime", 1);
+    EXPECT_TRUE(B("TimeFormat")->IsEnabled());
+    ClickItem("ShowPics", 2);
+    EXPECT_EQ(2, Opts()->player_pictures);
+    EXPECT_FALSE(B("OwnPicPos")->IsEnabled());
+    ClickItem("BatteryPos", 1);
+    EXPECT_EQ(1, Opts()->battery_position);
+    EXPECT_FLOAT_EQ(2, battery_render_settings.y);
+    // Auto-hide greys out the transparency and shows its hint once.
+    ClickItem("HideMenu", 1);
+    EXPECT_FALSE(B("ScoresTimeBlend")->IsEnabled());
+    EXPECT_EQ(1, TheGame()->GetMWin()->PopupIsOn());
+    ClosePopup();
+    // The flash bar's ends, with its text.
+    MWinScrollbar* flash = static_cast<MWinScrollbar*>(B("FlashBattery"));
+    flash->SetPos(200, 1);
+    EXPECT_EQ(95, Opts()->battery_flash_percent);
+    EXPECT_STREQ("95 %", B("FlashBattery")->GetTextP());
+    const UserOptions saved = SavedOptions();
+    EXPECT_EQ(2, saved.player_pictures);
+    EXPECT_EQ(1, saved.auto_hide_corner_buttons);
+    EXPECT_EQ(95, saved.battery_flash_percent);
+}
+
+TEST_F(OptionsTest, OverTheTableThePageSitsUnderTheChoiceAndEscapeReturnsToPlay) {
+    Opts()->show_clock = 1;
+    OpenAtTable(OPTIONS_PAGE_DISPLAY);
+    EXPECT_FLOAT_EQ(60, B("Type")->GetOrigArea()->x);
+    EXPECT_FLOAT_EQ(520, B("Type")->GetOrigArea()->width);
+    EXPECT_TRUE(B("Type")->IsShown());
+    EXPECT_FALSE(B("Back")->IsShown());
+    EXPECT_FALSE(B("OptionsTitle")->IsShown());
+    EXPECT_FALSE(B("TypeBg")->IsShown());
+    EXPECT_TRUE(B("Done")->IsShown());
+    EXPECT_EQ(B("Done"), Options()->GetWindow()->GetEscapeButton());
+    // The page starts 5 units under the choice.
+    EXPECT_FLOAT_EQ(66 + 33 + 5, B("Bg")->GetOrigArea()->y);
+    SaveTableScreen("over_table");
+    ClickItem("ShowClock", 0);
+    EXPECT_EQ(0, Opts()->show_clock);
+    PressKey(ENG_KEY_ESCAPE);
+    Frames(2);
+    EXPECT_FALSE(TheGame()->GetMWin()->AreScreensOn());
+    EXPECT_EQ(GAME_MODE_TABLE, TheGame()->GetMode());
+    EXPECT_EQ(0, SavedOptions().show_clock);
+}
+
+TEST_F(OptionsTest, TheStartupPageWritesTheDisplaySettingsAtOnce) {
+    resolution.show_dialog = 1;
+    ResolutionSaveSettings();
+    Opts()->always_load = 0;
+    OpenInMenus(OPTIONS_PAGE_STARTUP);
+    ClickItem("ShowResWin", 0);
+    ClickItem("AlwaysStart", 1);
+    EXPECT_EQ(0, resolution.show_dialog);
+    // The file holds the choice without anything else being saved.
+    EXPECT_EQ(0, SavedResolution().show_dialog);
+    EXPECT_EQ(1, SavedOptions().always_load);
+    // "?" explains and changes nothing.
+    ClickButton("AlwaysStartInfo");
+    EXPECT_EQ(1, TheGame()->GetMWin()->PopupIsOn());
+    ClosePopup();
+    EXPECT_EQ(1, Opts()->always_load);
+}
+
+TEST_F(OptionsTest, BackSavesTheWindowInTheDisplaySettingsAndLeaves) {
+    OpenInMenus(OPTIONS_PAGE_KEYS);
+    resolution.window_width = 1;
+    resolution.window_height = 1;
+    ClickButton("Back");
+    const ResolutionRecord saved = SavedResolution();
+    EXPECT_EQ(eng_main_window_width, (int)saved.window_width);
+    EXPECT_EQ(eng_main_window_height, (int)saved.window_height);
+}
+
+TEST_F(OptionsTest, TheKeysPageLeavesOnKOverTheTableOnly) {
+    OpenInMenus(OPTIONS_PAGE_KEYS);
+    EXPECT_STREQ("Alt + Enter", B("FullscreenKey")->GetTextP());
+    // In the menus the shared Done does nothing.
+    PressKey('K');
+    Frames(1);
+    EXPECT_EQ(OPTIONS_SCREEN, TheGame()->GetMWin()->GetCurrentScreen());
+    TheGame()->GetScreens()->End(0);
+    TheGame()->SetMode(GAME_MODE_TABLE);
+    OpenAtTable(OPTIONS_PAGE_KEYS);
+    PressKey('L');
+    Frames(1);
+    EXPECT_TRUE(TheGame()->GetMWin()->AreScreensOn());
+    PressKey('K');
+    Frames(1);
+    EXPECT_FALSE(TheGame()->GetMWin()->AreScreensOn());
+}
+
+}  // namespace
