@@ -3,112 +3,13 @@
 // in "Resolution.dat", and their effect at the table. Every test keeps its final frame in screens/.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstring>
-#include <string>
-
 #include "Battery.h"
-#include "DavaveScreens.h"
-#include "DisplayControl.h"
-#include "EngMain.h"
-#include "EngWindow.h"
-#include "EngWindowGlobals.h"
-#include "Game.h"
-#include "GameTime.h"
-#include "KeysControl.h"
-#include "MWin.h"
-#include "MWinButton.h"
 #include "MWinScrollbar.h"
-#include "MWinWindow.h"
-#include "Misc.h"
-#include "OptionsControl.h"
-#include "OptionsPage.h"
-#include "OptionsScreens.h"
-#include "Resolution.h"
-#include "TableFixture.h"
-#include "UserClass.h"
-#include "UserInfo.h"
+#include "OptionsFixture.h"
 
 namespace {
 
-class OptionsTest : public TableFixture {
-protected:
-    void TearDown() override {
-        if (TheGame() && !HasFailure()) SaveTableScreen();
-        TableFixture::TearDown();
-    }
-
-    UserOptions* Opts() { return TheGame()->GetUserOptions(); }
-    OptionsCC* Options() { return TheGame()->GetScreens()->GetOptionsScreens()->GetOptions(); }
-    MWinButton* B(const char* id) {
-        MWinWindow* w = Options()->GetWindow();
-        return w ? w->GetButtonFromID(id, 0) : nullptr;
-    }
-
-    // As the main menu's Options button opens it: the menus showing, the screens started on Options.
-    void OpenInMenus(int page) {
-        TheGame()->SetMode(GAME_MODE_MENUS);
-        Opts()->options_page = (EngUInt8)page;
-        TheGame()->GetScreens()->StartScreen(OPTIONS_SCREEN, -1);
-        Frames(1);
-        DrawFrame();
-    }
-    // As the in-game menu opens it: at the table, with no screen running.
-    void OpenAtTable(int page) {
-        ASSERT_EQ(GAME_MODE_TABLE, TheGame()->GetMode());
-        Opts()->options_page = (EngUInt8)page;
-        TheGame()->GetScreens()->StartScreen(OPTIONS_SCREEN, -1);
-        Frames(1);
-        DrawFrame();
-    }
-
-    // A point of the GUI's 640 x 480 screen, clicked in window pixels.
-    void ClickAt(float x, float y) {
-        Click((int)std::lround(x * eng_main_window_width / 640.0f), (int)std::lround(y * eng_main_window_height / 480.0f));
-        DrawFrame();
-    }
-    void ClickButton(const char* id) {
-        MWinButton* b = B(id);
-        ASSERT_NE(nullptr, b) << id;
-        const _Dimension* a = b->GetActualArea();
-        ClickAt(a->x + a->width / 2, a->y + a->height / 2);
-    }
-    // Clicks item n of a choice, whose items lie side by side.
-    void ClickItem(const char* id, int n) {
-        MWinButton* b = B(id);
-        ASSERT_NE(nullptr, b) << id;
-        const _Dimension* a = b->GetActualArea();
-        float x = a->x;
-        for (int i = 0; i < n; i++) x += b->ChoiceGetItemWidth(i);
-        ClickAt(x + b->ChoiceGetItemWidth(n) / 2, a->y + a->height / 2);
-    }
-
-    // The popup's OK through the keyboard.
-    void ClosePopup() {
-        PressKey(13);
-        Frames(1);
-        EXPECT_EQ(0, TheGame()->GetMWin()->PopupIsOn());
-    }
-    // The loaded player's record as its file holds it: saved, then read back over the record in memory.
-    UserOptions SavedOptions() {
-        EXPECT_EQ(1, TheGame()->SaveUser(1));
-        const UserOptions in_memory = *Opts();
-        memset(Opts(), 0x5a, sizeof(UserOptions));
-        EXPECT_EQ(1, TheGame()->GetUser()->LoadUser(TheGame()->GetPlayerName(), 0, nullptr, nullptr));
-        const UserOptions saved = *Opts();
-        *Opts() = in_memory;
-        return saved;
-    }
-    // The display settings as the next start reads them.
-    ResolutionRecord SavedResolution() {
-        const ResolutionRecord in_memory = resolution;
-        memset(&resolution, 0, sizeof(resolution));
-        EXPECT_EQ(1, ResolutionLoadSettings());
-        const ResolutionRecord saved = resolution;
-        resolution = in_memory;
-        return saved;
-    }
-};
+using OptionsTest = OptionsFixture;
 
 TEST_F(OptionsTest, OpensInTheMenusOnTheStoredPageWithThePageUnderTheChoice) {
     struct Case {

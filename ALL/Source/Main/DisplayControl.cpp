@@ -101,10 +101,7 @@ void DisplayCC::StartingCB(void*) {
     BindChoice("TimeFormat", &o->time_format, nullptr, 2, kTimeFormats);
     BindChoice("ShowClock", &o->show_clock, nullptr, 2, kOffOn);
     BindChoice("HideMenu", &o->auto_hide_corner_buttons, nullptr, 2, kOffOn);
-    if (MWinScrollbar* bar = Bar(Button("ScoresTimeBlend"))) {
-        bar->SetValuesFloat(0.1f, 1.0f, 0, 0);
-        bar->RegisterFloatVariable(&o->corner_alpha, 1.0f, 1);
-    }
+    BindFloatBar("ScoresTimeBlend", &o->corner_alpha, 0.1f, 1.0f, 0, 0, 1);
     EnableIf("ScoresTimeBlend", !o->auto_hide_corner_buttons);
     EnableIf("TimeFormat", o->show_game_time);
     BindChoice("ShowPics", &o->player_pictures, nullptr, 3, kPictures);

@@ -2,12 +2,12 @@
 #include "GeneralControl.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "EngDebug.h"
 #include "Game.h"
 #include "MWin.h"
 #include "MWinButton.h"
-#include "MWinScrollbar.h"
 #include "MWinWindow.h"
 #include "Resolution.h"
 #include "Sound.h"
@@ -42,13 +42,6 @@ const UserScreensControl kControls[] = {
 const char* const kOffOn[] = {"Off", "On"};
 const char* const kEffects[] = {"Picture and Sound", "Picture Only", "Sound Only", "None"};
 
-void BindVolume(MWinButton* b, float* value) {
-    if (!b || b->GetType() != MWIN_BUTTON_HORZ_SCROLLBAR) return;
-    MWinScrollbar* bar = static_cast<MWinScrollbar*>(b);
-    bar->SetValuesFloat(0.05f, 1.0f, 0, 0);
-    bar->RegisterFloatVariable(value, 1.0f, 1);
-}
-
 }  // namespace
 
 GeneralCC::GeneralCC(MWinScreens* screens)
@@ -58,9 +51,9 @@ void GeneralCC::StartingCB(void*) {
     UserOptions* o = Options();
     if (!o || !m_window) return;
     BindChoice("CardSounds", &o->card_sounds, "Common_OffOnList", 2, kOffOn);
-    BindVolume(Button("CardSoundsVol"), &o->card_sounds_volume);
+    BindFloatBar("CardSoundsVol", &o->card_sounds_volume, 0.05f, 1.0f, 0, 0, 1);
     BindChoice("GameSounds", &o->game_sounds, "Common_OffOnList", 2, kOffOn);
-    BindVolume(Button("GameSoundsVol"), &o->game_sounds_volume);
+    BindFloatBar("GameSoundsVol", &o->game_sounds_volume, 0.05f, 1.0f, 0, 0, 1);
     if (MWinButton* b = Button("Effects")) {
         if (!b->ChoiceSetStringsLanguageToken(4, "General_EffectsList")) {
             b->ChoiceSetStrings(4, const_cast<const char**>(kEffects));

@@ -116,7 +116,7 @@ char OptionsCC::AddPageButtons(int page) {
         DecksCC* decks = static_cast<DecksCC*>(PageController(page));
         return decks ? decks->AddMainWinWindowButtonsToWindowNormal(m_window) : 0;
     }
-    OptionsPageCC* p = m_set ? m_set->GetPage(page) : nullptr;
+    ModulePageCC* p = m_set ? m_set->GetPage(page) : nullptr;
     return p ? p->AddMainWinWindowButtonsToWindowNormal(m_window) : 0;
 }
 

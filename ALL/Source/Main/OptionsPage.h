@@ -1,13 +1,10 @@
-// OptionsPage.h: what the option pages share: a page laid out from one control table, shown as a screen of its
-// own or lent to the Options screen's window, and the shared Done that returns from the screens to the table.
+// OptionsPage.h: what the game's option pages share: a table-laid page that reaches the game, places its controls
+// in the Options screen, and the shared Done that returns from the screens to the table.
 #pragma once
 
-#include "MWinScreens.h"
-#include "UserScreens.h"
+#include "ModulePage.h"
 
 class Game;
-class MWin;
-class MWinWindow;
 struct _UserOptions;
 
 #define OPTIONS_SCREEN ENG_FOURCC('O', 'P', 'T', 'N')
@@ -16,25 +13,11 @@ struct _UserOptions;
 #define OPTIONS_SCREEN_STARTUP ENG_FOURCC('S', 'T', 'A', 'R')
 #define OPTIONS_SCREEN_KEYS ENG_FOURCC('K', 'E', 'Y', 'S')
 
-// One Normal-layout control of a page, for the tables below.
-#define OPTIONS_CONTROL(id, type, texbut, text, token, x, y, w, h, sx, sy, align) \
-    { nullptr, id, type, texbut, text, token, {{x, y, w, h}}, sx, sy, align }
+#define OPTIONS_CONTROL MODULE_PAGE_CONTROL
 
-class OptionsPageCC : public MWinCollectionController {
+class OptionsPageCC : public ModulePageCC {
 public:
-    // The table lives as long as the page; bg, title and back name the controls the Options screen places.
-    OptionsPageCC(MWinScreens* screens, const char* collection_id, const UserScreensControl* controls, int count);
-
-    char CreateCollection(MWin* mwin) override;
-    void RemoveVars() override;
-    void TickCB() override {}
-    void RenderCB(MWinRenderStage) override {}
-
-    // Adds the page's controls to a window (its own, or the Options screen's) and makes it the page's window.
-    char AddMainWinWindowButtonsToWindowNormal(MWinWindow* window);
-    // The page's control of that id in the page's window, else null.
-    MWinButton* Button(const char* id) const;
-    MWinWindow* GetPageWindow() const { return m_window; }
+    using ModulePageCC::ModulePageCC;
 
 protected:
     ~OptionsPageCC() = default;
@@ -43,17 +26,6 @@ protected:
     _UserOptions* Options() const;
     // Lets the Options screen place the page's background, title and back controls.
     void MoveButtons(const char* bg, const char* title, const char* back);
-    // Binds a choice to a byte of the options with its items (a language token, or the literal items).
-    void BindChoice(const char* id, void* byte, const char* token, int count, const char* const* items);
-    void EnableIf(const char* id, char on);
-
-    MWin* m_mwin;
-    MWinWindow* m_window;
-
-private:
-    const char* m_collection_id;
-    const UserScreensControl* m_controls;
-    int m_count;
 };
 
 // The shared Done of the screens opened over the table: in the menus nothing; otherwise the Escape key is

@@ -3,18 +3,70 @@
 
 #include <new>
 
+#include "Cameras.h"
+#include "CamerasControl.h"
 #include "DisplayControl.h"
 #include "EngDebug.h"
+#include "Game.h"
 #include "GeneralControl.h"
 #include "KeysControl.h"
+#include "LightsControl.h"
+#include "MWin.h"
+#include "Misc.h"
+#include "ModulesScreens.h"
 #include "OptionsControl.h"
 #include "OptionsPage.h"
 #include "StartupControl.h"
+#include "SystemControl.h"
+
+namespace {
+
+// What the module screens ask of the game.
+Game* G(void* game) {
+    return static_cast<Game*>(game);
+}
+UserOptions* LinkOptions(void* game) {
+    return G(game)->GetUserOptions();
+}
+char LinkInMenus(void* game) {
+    return G(game)->GetMode() == GAME_MODE_MENUS;
+}
+void LinkUpdateLights(void* game) {
+    G(game)->UpdateLights();
+    G(game)->RedrawNeeded();
+}
+void LinkApplyCamera(void* game, char changed) {
+    if (G(game)->GetCameras()) G(game)->GetCameras()->SetView(-1);
+    if (changed) G(game)->CameraChanged();
+    G(game)->RedrawNeeded();
+}
+void LinkRestoreCamera(void* game, int num) {
+    if (G(game)->GetCameras()) G(game)->GetCameras()->RestoreToDefault(num);
+}
+void LinkRenderPreview(void* game) {
+    if (GameMisc* misc = G(game)->GetGameMisc()) {
+        misc->RenderPreCards();
+        misc->RenderPostCards();
+    }
+}
+void LinkMoveButtons(void* game, MWinButton* bg, MWinButton* title, MWinButton* back) {
+    OptionsControlMoveButtons(G(game), bg, title, back);
+}
+void LinkDone(void* game) {
+    OptionsPageDone(G(game));
+}
+
+}  // namespace
 
 OptionsScreens::OptionsScreens(MWinScreens* screens)
     : m_screens(screens), m_options(nullptr), m_general(nullptr), m_display(nullptr), m_startup(nullptr),
-      m_keys(nullptr) {
+      m_keys(nullptr), m_modules(nullptr) {
     DebugAssertAlt(screens != nullptr, __PRETTY_FUNCTION__, "No screens");
+    Game* game = screens && screens->GetMWin() ? screens->GetMWin()->GetGame() : nullptr;
+    const ModuleScreensLink link = {game,           LinkOptions,       LinkInMenus,     LinkUpdateLights,
+                                    LinkApplyCamera, LinkRestoreCamera, LinkRenderPreview, LinkMoveButtons,
+                                    LinkDone};
+    m_modules = new (std::nothrow) ModulesScreens(screens, game ? &link : nullptr);
     m_options = new (std::nothrow) OptionsCC(screens, this);
     m_general = new (std::nothrow) GeneralCC(screens);
     m_display = new (std::nothrow) DisplayCC(screens);
@@ -28,10 +80,11 @@ OptionsScreens::~OptionsScreens() {
     delete m_display;
     delete m_startup;
     delete m_keys;
+    delete m_modules;
 }
 
 char OptionsScreens::AddScreens() {
-    if (!m_screens || !m_options || !m_general || !m_display || !m_startup || !m_keys) {
+    if (!m_screens || !m_options || !m_general || !m_display || !m_startup || !m_keys || !m_modules) {
         DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_OMEM);
         return 0;
     }
@@ -40,16 +93,17 @@ char OptionsScreens::AddScreens() {
     ok = m_screens->AddScreen(OPTIONS_SCREEN_DISPLAY, m_display) && ok;
     ok = m_screens->AddScreen(OPTIONS_SCREEN_STARTUP, m_startup) && ok;
     ok = m_screens->AddScreen(OPTIONS_SCREEN_KEYS, m_keys) && ok;
+    ok = m_modules->AddScreens() && ok;
     return ok;
 }
 
 void OptionsScreens::ResetPageVars() {
     for (int page = 0; page < OPTIONS_NUM_PAGES; page++) {
-        if (OptionsPageCC* p = GetPage(page)) p->RemoveVars();
+        if (ModulePageCC* p = GetPage(page)) p->RemoveVars();
     }
 }
 
-OptionsPageCC* OptionsScreens::GetPage(int page) const {
+ModulePageCC* OptionsScreens::GetPage(int page) const {
     switch (page) {
         case OPTIONS_PAGE_GENERAL:
             return m_general;
@@ -59,6 +113,12 @@ OptionsPageCC* OptionsScreens::GetPage(int page) const {
             return m_startup;
         case OPTIONS_PAGE_KEYS:
             return m_keys;
+        case OPTIONS_PAGE_CAMERAS:
+            return m_modules ? m_modules->GetCamerasCC() : nullptr;
+        case OPTIONS_PAGE_LIGHTS:
+            return m_modules ? m_modules->GetLightsCC() : nullptr;
+        case OPTIONS_PAGE_SYSTEM:
+            return m_modules ? m_modules->GetSystemCC() : nullptr;
         default:
             return nullptr;
     }

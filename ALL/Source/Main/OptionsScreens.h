@@ -1,11 +1,13 @@
-// OptionsScreens.h: the Options screen and the game's own option pages (General, Display, Startup, Keys), owned
-// for the screen set's life and registered with its screen stack.
+// OptionsScreens.h: the Options screen, the game's own option pages (General, Display, Startup, Keys) and the
+// module screens it shows as pages (cameras, lights, system), owned for the screen set's life and registered with
+// its screen stack.
 #pragma once
 
 #include "MWinScreens.h"
 
 class OptionsCC;
-class OptionsPageCC;
+class ModulePageCC;
+class ModulesScreens;
 class GeneralCC;
 class DisplayCC;
 class StartupCC;
@@ -23,7 +25,7 @@ public:
     // Clears the pages' window pointers (their controls went with the Options window).
     void ResetPageVars();
     // The page's controller for an Options page this set owns, else null.
-    OptionsPageCC* GetPage(int page) const;
+    ModulePageCC* GetPage(int page) const;
     // What leaving a page inside the Options screen does besides its controls going.
     void FinishPage(int page);
     // 1 for the pages that show the table behind them in the menus.
@@ -34,6 +36,7 @@ public:
     DisplayCC* GetDisplay() const { return m_display; }
     StartupCC* GetStartup() const { return m_startup; }
     KeysCC* GetKeys() const { return m_keys; }
+    ModulesScreens* GetModulesScreens() const { return m_modules; }
 
 private:
     MWinScreens* m_screens;
@@ -42,4 +45,5 @@ private:
     DisplayCC* m_display;
     StartupCC* m_startup;
     KeysCC* m_keys;
+    ModulesScreens* m_modules;
 };

@@ -14,6 +14,7 @@
 #include "MWin.h"
 #include "MWinButton.h"
 #include "MWinCollection.h"
+#include "MWinColour.h"
 #include "MWinDesktop.h"
 #include "MWinScreens.h"
 #include "MWinScrollbar.h"
@@ -146,6 +147,8 @@ MWinButton* UserScreensAddButton(MWinWindow* window, const char* id, MWinButtonT
         b = window->AddHorzScrollbar(id, texbut_id, text, x, y, w, h);
     } else if (type == MWIN_BUTTON_VERT_SCROLLBAR) {
         b = window->AddVertScrollbar(id, texbut_id, text, x, y, w, h);
+    } else if (type == MWIN_BUTTON_COLOUR) {
+        b = window->AddColour(id, texbut_id, text, x, y, w, h);
     } else {
         b = window->AddButton(id, type, texbut_id, text, x, y, w, h);
     }

@@ -96,7 +96,7 @@ MWinWindow* UserScreensAddMainWin(MWin* mwin, const char* collection_id, MWinCol
 // fills their slots (the others' with null); 1 when every one of them was added.
 char UserScreensAddControls(MWinWindow* window, const UserScreensControl* controls, int count, int layout);
 // A control in the look of the player screens: font "Main", text colour (1, 1, 1, 0.7), the text scale and
-// alignment given (a scrollbar type makes the scrollbar); the text is the token's (the initial text when the token has none) or the literal text.
+// alignment given (a scrollbar or colour type makes that control); the text is the token's (the initial text when the token has none) or the literal text.
 MWinButton* UserScreensAddButton(MWinWindow* window, const char* id, MWinButtonType type, const char* texbut_id,
                                  const char* text, const char* token, float x, float y, float w, float h,
                                  float scale_x = 1, float scale_y = 1.1f, MWinTextAlign align = MWIN_ALIGN_CENTRE);

@@ -1,0 +1,59 @@
+// ModulePage.cpp: the table-laid page: its collection, its controls in any window and the shared bindings.
+#include "ModulePage.h"
+
+#include "EngDebug.h"
+#include "EngLanguages.h"
+#include "MWin.h"
+#include "MWinButton.h"
+#include "MWinScrollbar.h"
+#include "MWinWindow.h"
+
+ModulePageCC::ModulePageCC(MWinScreens* screens, const char* collection_id, const UserScreensControl* controls,
+                           int count)
+    : MWinCollectionController(screens), m_mwin(screens ? screens->GetMWin() : nullptr), m_window(nullptr),
+      m_collection_id(collection_id), m_controls(controls), m_count(count) {}
+
+char ModulePageCC::CreateCollection(MWin* mwin) {
+    m_mwin = mwin;
+    MWinWindow* window = UserScreensAddMainWin(mwin, m_collection_id, this, __PRETTY_FUNCTION__);
+    if (!window) return 0;
+    if (!AddMainWinWindowButtonsToWindowNormal(window)) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "Could not add buttons to window <%s>", m_collection_id);
+    }
+    return 1;
+}
+
+void ModulePageCC::RemoveVars() {
+    m_window = nullptr;
+}
+
+char ModulePageCC::AddMainWinWindowButtonsToWindowNormal(MWinWindow* window) {
+    m_window = window;
+    return UserScreensAddControls(window, m_controls, m_count, 0);
+}
+
+MWinButton* ModulePageCC::Button(const char* id) const {
+    return m_window ? m_window->GetButtonFromID(id, 0) : nullptr;
+}
+
+void ModulePageCC::BindChoice(const char* id, void* byte, const char* token, int count, const char* const* items) {
+    MWinButton* b = Button(id);
+    if (!b || !byte) return;
+    if (!token || !EngLanguagesGetStringIfExists(token, nullptr) || !b->ChoiceSetStringsLanguageToken(count, token)) {
+        b->ChoiceSetStrings(count, const_cast<const char**>(items));
+    }
+    b->ChoiceRegisterCharVariable((char*)byte, 0);
+}
+
+void ModulePageCC::BindFloatBar(const char* id, float* value, float min, float max, float jump, float step,
+                                char call) {
+    MWinButton* b = Button(id);
+    if (!b || b->GetType() != MWIN_BUTTON_HORZ_SCROLLBAR) return;
+    MWinScrollbar* bar = static_cast<MWinScrollbar*>(b);
+    bar->SetValuesFloat(min, max, jump, step);
+    bar->RegisterFloatVariable(value, 1.0f, call);
+}
+
+void ModulePageCC::EnableIf(const char* id, char on) {
+    if (MWinButton* b = Button(id)) b->Enable(on ? 1 : 0);
+}

@@ -1,0 +1,61 @@
+// ModulesScreens.h: the shared modules' screens (cameras 'mCAM', system 'mSYS', lights 'mLIG'), registered with
+// the game's screen stack, and what they need of the game, handed over as a function table.
+#pragma once
+
+#include "EngTypes.h"
+#include "MWinScreens.h"
+
+class CamerasCC;
+class SystemCC;
+class LightsCC;
+struct _UserOptions;
+
+#define MODULES_SCREEN_CAMERAS ENG_FOURCC('m', 'C', 'A', 'M')
+#define MODULES_SCREEN_SYSTEM ENG_FOURCC('m', 'S', 'Y', 'S')
+#define MODULES_SCREEN_LIGHTS ENG_FOURCC('m', 'L', 'I', 'G')
+// The Options screen, whose pages 5 (cameras) and 6 (lights) show a preview of the table.
+#define MODULES_SCREEN_OPTIONS ENG_FOURCC('O', 'P', 'T', 'N')
+enum { MODULES_OPTIONS_PAGE_CAMERAS = 5, MODULES_OPTIONS_PAGE_LIGHTS = 6 };
+
+// The game's side, each taking the game; the screens sit below the game, which fills this table.
+typedef struct _ModuleScreensLink {
+    void* game;
+    struct _UserOptions* (*options)(void* game);
+    // 1 while the menus show (no table behind the screens).
+    char (*in_menus)(void* game);
+    void (*update_lights)(void* game);
+    // Applies the current camera preset; with changed set the game also takes the new view over.
+    void (*apply_camera)(void* game, char changed);
+    void (*restore_camera)(void* game, int num);
+    // Draws the table's layers without cards (the cameras' and lights' preview).
+    void (*render_preview)(void* game);
+    // The Options screen places a page's background, title and back controls.
+    void (*move_buttons)(void* game, MWinButton* bg, MWinButton* title, MWinButton* back);
+    // The option pages' shared Done.
+    void (*done)(void* game);
+} ModuleScreensLink;
+
+class ModulesScreens {
+public:
+    ModulesScreens(MWinScreens* screens, const ModuleScreensLink* link);
+    ~ModulesScreens();
+    ModulesScreens(const ModulesScreens&) = delete;
+    ModulesScreens& operator=(const ModulesScreens&) = delete;
+
+    // Registers every screen; every registration is tried, 1 when all were added.
+    char AddScreens();
+    void ResetAllVars();
+
+    const ModuleScreensLink* GetLink() const { return &m_link; }
+    MWinScreens* GetScreens() const { return m_screens; }
+    CamerasCC* GetCamerasCC() const;
+    SystemCC* GetSystemCC() const { return m_system; }
+    LightsCC* GetLightsCC() const;
+
+private:
+    MWinScreens* m_screens;
+    ModuleScreensLink m_link;
+    CamerasCC* m_cameras;
+    SystemCC* m_system;
+    LightsCC* m_lights;
+};

@@ -1,0 +1,121 @@
+// OptionsFixture.h: the real game program with helpers that open the Options screen in the menus or over the
+// table, click its controls through the window, and read back the saved player file and display settings.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "DavaveScreens.h"
+#include "EngMain.h"
+#include "EngWindow.h"
+#include "EngWindowGlobals.h"
+#include "Game.h"
+#include "MWin.h"
+#include "MWinButton.h"
+#include "MWinWindow.h"
+#include "OptionsControl.h"
+#include "OptionsPage.h"
+#include "OptionsScreens.h"
+#include "Program.h"
+#include "Resolution.h"
+#include "TableFixture.h"
+#include "UserClass.h"
+#include "UserInfo.h"
+
+
+class OptionsFixture : public TableFixture {
+protected:
+    void TearDown() override {
+        if (TheGame() && !HasFailure()) SaveTableScreen();
+        TableFixture::TearDown();
+    }
+
+    UserOptions* Opts() { return TheGame()->GetUserOptions(); }
+    OptionsCC* Options() { return TheGame()->GetScreens()->GetOptionsScreens()->GetOptions(); }
+    MWinButton* B(const char* id) {
+        MWinWindow* w = Options()->GetWindow();
+        return w ? w->GetButtonFromID(id, 0) : nullptr;
+    }
+
+    // As the main menu's Options button opens it: the menus showing, the screens started on Options.
+    void OpenInMenus(int page) {
+        TheGame()->SetMode(GAME_MODE_MENUS);
+        Opts()->options_page = (EngUInt8)page;
+        TheGame()->GetScreens()->StartScreen(OPTIONS_SCREEN, -1);
+        Frames(1);
+        DrawFrame();
+    }
+    // As the in-game menu opens it: at the table, with no screen running.
+    void OpenAtTable(int page) {
+        ASSERT_EQ(GAME_MODE_TABLE, TheGame()->GetMode());
+        Opts()->options_page = (EngUInt8)page;
+        TheGame()->GetScreens()->StartScreen(OPTIONS_SCREEN, -1);
+        Frames(1);
+        DrawFrame();
+    }
+
+    // A point of the GUI's 640 x 480 screen, clicked in window pixels.
+    void ClickAt(float x, float y) {
+        Click((int)std::lround(x * eng_main_window_width / 640.0f), (int)std::lround(y * eng_main_window_height / 480.0f));
+        DrawFrame();
+    }
+    void ClickButton(const char* id) {
+        MWinButton* b = B(id);
+        ASSERT_NE(nullptr, b) << id;
+        const _Dimension* a = b->GetActualArea();
+        ClickAt(a->x + a->width / 2, a->y + a->height / 2);
+    }
+    // Clicks item n of a choice, whose items lie side by side.
+    void ClickItem(const char* id, int n) {
+        MWinButton* b = B(id);
+        ASSERT_NE(nullptr, b) << id;
+        const _Dimension* a = b->GetActualArea();
+        float x = a->x;
+        for (int i = 0; i < n; i++) x += b->ChoiceGetItemWidth(i);
+        ClickAt(x + b->ChoiceGetItemWidth(n) / 2, a->y + a->height / 2);
+    }
+
+    // The popup's OK through the keyboard.
+    void ClosePopup() {
+        PressKey(13);
+        Frames(1);
+        EXPECT_EQ(0, TheGame()->GetMWin()->PopupIsOn());
+    }
+    // The loaded player's record as its file holds it: saved, then read back over the record in memory.
+    UserOptions SavedOptions() {
+        EXPECT_EQ(1, TheGame()->SaveUser(1));
+        const UserOptions in_memory = *Opts();
+        memset(Opts(), 0x5a, sizeof(UserOptions));
+        EXPECT_EQ(1, TheGame()->GetUser()->LoadUser(TheGame()->GetPlayerName(), 0, nullptr, nullptr));
+        const UserOptions saved = *Opts();
+        *Opts() = in_memory;
+        return saved;
+    }
+    // The display settings as the next start reads them.
+    ResolutionRecord SavedResolution() {
+        const ResolutionRecord in_memory = resolution;
+        memset(&resolution, 0, sizeof(resolution));
+        EXPECT_EQ(1, ResolutionLoadSettings());
+        const ResolutionRecord saved = resolution;
+        resolution = in_memory;
+        return saved;
+    }
+
+    // The whole frame as the program draws it now, and the mean difference of two frames per channel.
+    std::vector<std::uint8_t> DrawnFrame() {
+        TheGame()->RedrawNeeded();
+        TheProgram()->RenderCB();
+        return ReadFrame();
+    }
+    static double MeanDifference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+        if (a.size() != b.size() || a.empty()) return -1;
+        double sum = 0;
+        for (size_t i = 0; i < a.size(); i++) sum += std::abs((int)a[i] - (int)b[i]);
+        return sum / (double)a.size();
+    }
+};
