@@ -80,8 +80,7 @@ CamerasCC::CamerasCC(MWinScreens* screens, ModulesScreens* set)
 }
 
 CameraPreset* CamerasCC::Current() const {
-    const ModuleScreensLink* link = m_set->GetLink();
-    UserOptions* o = link->options ? link->options(link->game) : nullptr;
+    UserOptions* o = m_set->Options();
     if (!o) return nullptr;
     if (o->current_camera < 0 || o->current_camera >= CAMERAS_NUM_CHOSEN) o->current_camera = 0;
     return &o->cameras.presets[o->current_camera];
@@ -102,7 +101,7 @@ void CamerasCC::StartingCB(void*) {
 
 void CamerasCC::SetupButtons() {
     const ModuleScreensLink* link = m_set->GetLink();
-    UserOptions* o = link->options ? link->options(link->game) : nullptr;
+    UserOptions* o = m_set->Options();
     if (!o || !m_window) return;
     CameraPreset* preset = Current();
     if (MWinButton* b = Button("Current")) {
@@ -163,8 +162,7 @@ void CamerasCC::UpdateScrollbars(CameraPreset* p) {
 
 void CamerasCC::UpdateViewport() {
     MWinScreens* screens = m_set->GetScreens();
-    const ModuleScreensLink* link = m_set->GetLink();
-    UserOptions* o = link->options ? link->options(link->game) : nullptr;
+    UserOptions* o = m_set->Options();
     if (!m_mwin || !screens || !screens->AreScreensOn() || !o ||
         screens->GetCurrentScreen() != MODULES_SCREEN_OPTIONS ||
         (o->options_page != MODULES_OPTIONS_PAGE_CAMERAS && o->options_page != MODULES_OPTIONS_PAGE_LIGHTS)) {
@@ -202,7 +200,7 @@ void CamerasCC::RenderCB(MWinRenderStage stage) {
 char CamerasCC::ButtonsCallback(MWinButton* button, MWinButtonCallbackInfo*) {
     if (!button) return 0;
     const ModuleScreensLink* link = m_set->GetLink();
-    UserOptions* o = link->options ? link->options(link->game) : nullptr;
+    UserOptions* o = m_set->Options();
     if (!o) return 0;
     const char* id = button->GetID();
     static const char* const kBars[] = {"FromX", "FromY", "FromZ", "Side", "Distance", "Height", "Fov", "Aspect"};

@@ -54,8 +54,7 @@ LightsCC::LightsCC(MWinScreens* screens, ModulesScreens* set)
     : ModulePageCC(screens, "Lights", kControls, (int)(sizeof(kControls) / sizeof(kControls[0]))), m_set(set) {}
 
 LightOptions* LightsCC::Lights() const {
-    const ModuleScreensLink* link = m_set->GetLink();
-    UserOptions* o = link->options ? link->options(link->game) : nullptr;
+    UserOptions* o = m_set->Options();
     return o ? &o->lights : nullptr;
 }
 

@@ -47,6 +47,8 @@ public:
     void ResetAllVars();
 
     const ModuleScreensLink* GetLink() const { return &m_link; }
+    // The loaded player's options, null without a game.
+    struct _UserOptions* Options() const { return m_link.options ? m_link.options(m_link.game) : nullptr; }
     MWinScreens* GetScreens() const { return m_screens; }
     CamerasCC* GetCamerasCC() const;
     SystemCC* GetSystemCC() const { return m_system; }

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "Battery.h"
+#include "KeysControl.h"
 #include "MWinScrollbar.h"
+#include "ModulesScreens.h"
 #include "OptionsFixture.h"
 
 namespace {
@@ -23,6 +25,7 @@ TEST_F(OptionsTest, OpensInTheMenusOnTheStoredPageWithThePageUnderTheChoice) {
         {OPTIONS_PAGE_DISPLAY, OPTIONS_PAGE_DISPLAY, "Display", "ShowTime", 109},
         {OPTIONS_PAGE_STARTUP, OPTIONS_PAGE_STARTUP, "Startup", "AlwaysStart", 109},
         {OPTIONS_PAGE_KEYS, OPTIONS_PAGE_KEYS, "Keys", "MainOptionsKey", 109},
+        {OPTIONS_PAGE_DECKS, OPTIONS_PAGE_DECKS, "Card Decks", "Deck", 109},
         {12, OPTIONS_PAGE_GENERAL, "General", "CardSounds", 109},
     };
     for (const Case& c : cases) {
@@ -186,6 +189,48 @@ TEST_F(OptionsTest, TheKeysPageLeavesOnKOverTheTableOnly) {
     PressKey('K');
     Frames(1);
     EXPECT_FALSE(TheGame()->GetMWin()->AreScreensOn());
+}
+
+TEST_F(OptionsTest, TheKeysPageWithoutItsBackgroundStillShowsAndLeaves) {
+    OpenAtTable(OPTIONS_PAGE_KEYS);
+    // A page laid out without its background: logged, and the rest of the page stays usable.
+    ASSERT_EQ(1, Options()->GetWindow()->RemoveButton(B("Bg")));
+    TheGame()->GetScreens()->GetOptionsScreens()->GetKeys()->StartingCB(nullptr);
+    Frames(1);
+    EXPECT_TRUE(B("MainOptionsKey")->IsShown());
+    EXPECT_TRUE(TheGame()->GetMWin()->AreScreensOn());
+    ClickButton("Done");
+    EXPECT_FALSE(TheGame()->GetMWin()->AreScreensOn());
+    EXPECT_EQ(GAME_MODE_TABLE, TheGame()->GetMode());
+}
+
+TEST_F(OptionsTest, EveryPageOpensAsAScreenOfItsOwnOverTheTableAndItsDoneReturnsToPlay) {
+    const struct {
+        EngUInt32 id;
+        const char* collection;
+        const char* control;
+    } cases[] = {
+        {OPTIONS_SCREEN_GENERAL, "General", "Effects"},   {OPTIONS_SCREEN_DISPLAY, "Display", "ShowClock"},
+        {OPTIONS_SCREEN_STARTUP, "Startup", "AlwaysStart"}, {OPTIONS_SCREEN_KEYS, "Keys", "EditDeckKey"},
+        {MODULES_SCREEN_CAMERAS, "Cameras", "Distance"},  {MODULES_SCREEN_LIGHTS, "Lights", "AmbientLevel"},
+        {MODULES_SCREEN_SYSTEM, "System", "Mode"},
+    };
+    MWin* mwin = TheGame()->GetMWin();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.collection);
+        TheGame()->GetScreens()->StartScreen(c.id, -1);
+        Frames(1);
+        ASSERT_EQ(c.id, mwin->GetCurrentScreen());
+        MWinButton* control = mwin->GetButtonFromIDs(c.collection, "MainWin", c.control, 0);
+        MWinButton* done = mwin->GetButtonFromIDs(c.collection, "MainWin", "Done", 0);
+        ASSERT_NE(nullptr, control);
+        ASSERT_NE(nullptr, done);
+        EXPECT_TRUE(control->IsShown());
+        const _Dimension* a = done->GetActualArea();
+        ClickAt(a->x + a->width / 2, a->y + a->height / 2);
+        EXPECT_FALSE(mwin->AreScreensOn());
+        EXPECT_EQ(GAME_MODE_TABLE, TheGame()->GetMode());
+    }
 }
 
 }  // namespace

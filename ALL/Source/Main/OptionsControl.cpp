@@ -169,7 +169,14 @@ void OptionsCC::TypeCB(MWinButtonCallbackInfo* info) {
     MWinCollectionController* controller = PageController(page);
     // A page the program does not have yet leaves the choice alone under the title.
     m_bg_id[0] = m_title_id[0] = m_back_id[0] = 0;
-    if (controller && AddPageButtons(page)) controller->StartingCB(nullptr);
+    if (controller && AddPageButtons(page)) {
+        controller->StartingCB(nullptr);
+        // The decks page belongs to the card-deck set, which leaves its placing to this screen.
+        if (page == OPTIONS_PAGE_DECKS) {
+            DecksCC* decks = static_cast<DecksCC*>(controller);
+            MoveButtons(decks->Button("Bg"), decks->Button("Title"), decks->Button("Done"));
+        }
+    }
     if (InMenus() && m_title) m_title->SetText(PageTitle(page));
     MoveButtons(nullptr, nullptr, nullptr);
     game->RedrawNeeded();
