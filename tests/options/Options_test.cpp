@@ -63,6 +63,11 @@ TEST_F(OptionsTest, ChoosingAPageReplacesTheControlsAndIsKeptInThePlayerFile) {
     for (MWinButton* b = Options()->GetWindow()->GetFirstButton(); b; b = b->GetNext()) count++;
     EXPECT_EQ(4 + 8, count);
     EXPECT_EQ(OPTIONS_PAGE_STARTUP, SavedOptions().options_page);
+    // The player-picture action of a paused game switches a shown Options screen to Display.
+    Options()->OpenDisplayOptions();
+    EXPECT_EQ(OPTIONS_PAGE_DISPLAY, Opts()->options_page);
+    EXPECT_NE(nullptr, B("ShowPics"));
+    EXPECT_EQ(nullptr, B("AlwaysStart"));
 }
 
 TEST_F(OptionsTest, TheGeneralPageKeepsTheEffectsAndGreysOutSoundWithoutASoundDevice) {
