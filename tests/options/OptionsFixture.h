@@ -113,9 +113,26 @@ protected:
         return ReadFrame();
     }
     static double MeanDifference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
-        if (a.size() != b.size() || a.empty()) return -1;
+        return RegionDifference(a, b, 0, 0, 640, 480);
+    }
+    // The same over a rectangle of the 640 x 480 screen.
+    static double RegionDifference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b, float x0,
+                                   float y0, float x1, float y1) {
+        const int w = eng_main_window_width, h = eng_main_window_height;
+        if (a.size() != b.size() || a.size() != (size_t)w * h * 4) return -1;
+        const int px0 = (int)(x0 * w / 640), px1 = (int)(x1 * w / 640), py0 = (int)(y0 * h / 480),
+                  py1 = (int)(y1 * h / 480);
         double sum = 0;
-        for (size_t i = 0; i < a.size(); i++) sum += std::abs((int)a[i] - (int)b[i]);
-        return sum / (double)a.size();
+        long count = 0;
+        for (int y = py0; y < py1; y++) {
+            for (int x = px0; x < px1; x++) {
+                for (int c = 0; c < 3; c++) {
+                    const size_t i = ((size_t)y * w + x) * 4 + c;
+                    sum += std::abs((int)a[i] - (int)b[i]);
+                    count++;
+                }
+            }
+        }
+        return count ? sum / (double)count : -1;
     }
 };

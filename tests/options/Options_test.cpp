@@ -5,6 +5,7 @@
 
 #include "Battery.h"
 #include "KeysControl.h"
+#include "Misc.h"
 #include "MWinScrollbar.h"
 #include "ModulesScreens.h"
 #include "OptionsFixture.h"
@@ -141,8 +142,14 @@ TEST_F(OptionsTest, OverTheTableThePageSitsUnderTheChoiceAndEscapeReturnsToPlay)
     // The page starts 5 units under the choice.
     EXPECT_FLOAT_EQ(66 + 33 + 5, B("Bg")->GetOrigArea()->y);
     SaveTableScreen("over_table");
+    const std::vector<std::uint8_t> with_clock = DrawnFrame();
     ClickItem("ShowClock", 0);
     EXPECT_EQ(0, Opts()->show_clock);
+    // The clock's corner of the table is drawn without it at once.
+    const Dimension* clock = TheGame()->GetGameMisc()->GetClockBox();
+    EXPECT_GT(RegionDifference(with_clock, DrawnFrame(), clock->x, clock->y, clock->x + clock->width,
+                               clock->y + clock->height),
+              3.0);
     PressKey(ENG_KEY_ESCAPE);
     Frames(2);
     EXPECT_FALSE(TheGame()->GetMWin()->AreScreensOn());
