@@ -173,41 +173,30 @@ void SystemCC::UpdateButtons() {
     EnableIf("Res", !windowed);
     if (!eng_main_window_windowed && ListPos("Res") != m_start_res) m_changed = 1;
     m_offered = OfferedMode();
-    MWinButton* freq = Button("Freq");
-    const int rates = m_offered ? m_offered->num_refresh_rates : 0;
-    if (freq) {
-        if (rates <= 0) {
-            m_freq = 0;
-            freq->ListReset();
-            freq->SetText("");
-            freq->Disable();
-        } else {
-            if (m_freq >= rates) m_freq = rates - 1;
-            if (m_freq < 0) m_freq = 0;
-            freq->ListSetStringsCallback(rates, FreqText, this);
-            freq->ListSetPos(m_freq, 0);
-            freq->Enable(1);
-        }
-    }
+    FillList("Freq", m_offered ? m_offered->num_refresh_rates : 0, FreqText, &m_freq);
     if (m_freq != m_start_freq) m_changed = 1;
-    MWinButton* aa = Button("Aa");
-    const int levels = m_offered ? m_modes->GetNumAAEntriesForMode(m_offered) : 0;
-    if (aa) {
-        if (levels <= 0) {
-            m_aa = 0;
-            aa->ListReset();
-            aa->SetText("");
-            aa->Disable();
-        } else {
-            if (m_aa >= levels) m_aa = levels - 1;
-            if (m_aa < 0) m_aa = 0;
-            aa->ListSetStringsCallback(levels, AaText, this);
-            aa->ListSetPos(m_aa, 0);
-            aa->Enable(1);
-        }
-    }
+    FillList("Aa", m_offered ? m_modes->GetNumAAEntriesForMode(m_offered) : 0, AaText, &m_aa);
     if (m_aa != m_start_aa) m_changed = 1;
     EnableIf("Change", m_changed);
+}
+
+void SystemCC::FillList(const char* id, int count, MWinItemTextCB text, int* chosen) {
+    MWinButton* list = Button(id);
+    if (count <= 0) {
+        // Nothing to offer: an empty, greyed-out list at position 0.
+        *chosen = 0;
+        if (!list) return;
+        list->ListReset();
+        list->SetText("");
+        list->Disable();
+        return;
+    }
+    if (*chosen >= count) *chosen = count - 1;
+    if (*chosen < 0) *chosen = 0;
+    if (!list) return;
+    list->ListSetStringsCallback(count, text, this);
+    list->ListSetPos(*chosen, 0);
+    list->Enable(1);
 }
 
 void SystemCC::ChangeCB() {

@@ -22,6 +22,8 @@ public:
     void SetModesForTest(EngResModes* modes);
 
 private:
+    // Fills a list of count entries showing the chosen one (clamped to the entries), or empties and greys it out.
+    void FillList(const char* id, int count, MWinItemTextCB text, int* chosen);
     void ChangeCB();
     void DoneCB();
     int ChoiceSel(const char* id) const;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "MWinScreens.h"
+#include "ModulesScreens.h"
 
 class Game;
 class MWin;
@@ -15,8 +16,8 @@ enum {
     OPTIONS_PAGE_DECKS = 2,
     OPTIONS_PAGE_BOARDS = 3,
     OPTIONS_PAGE_STARTUP = 4,
-    OPTIONS_PAGE_CAMERAS = 5,
-    OPTIONS_PAGE_LIGHTS = 6,
+    OPTIONS_PAGE_CAMERAS = MODULES_OPTIONS_PAGE_CAMERAS,
+    OPTIONS_PAGE_LIGHTS = MODULES_OPTIONS_PAGE_LIGHTS,
     OPTIONS_PAGE_SYSTEM = 7,
     OPTIONS_PAGE_KEYS = 8,
     OPTIONS_NUM_PAGES = 9,

@@ -3,11 +3,12 @@
 #pragma once
 
 #include "ModulePage.h"
+#include "ModulesScreens.h"
 
 class Game;
 struct _UserOptions;
 
-#define OPTIONS_SCREEN ENG_FOURCC('O', 'P', 'T', 'N')
+#define OPTIONS_SCREEN MODULES_SCREEN_OPTIONS
 #define OPTIONS_SCREEN_GENERAL ENG_FOURCC('G', 'E', 'N', 'L')
 #define OPTIONS_SCREEN_DISPLAY ENG_FOURCC('D', 'I', 'S', 'P')
 #define OPTIONS_SCREEN_STARTUP ENG_FOURCC('S', 'T', 'A', 'R')
