@@ -17,6 +17,7 @@ set(DAVAVE_LADDER
   "updater|Multi_Engine/Updater|eng_core,eng_base"
   "misc|Multi_Engine/Misc|eng_core,eng_base"
   "splash|Multi_Engine/Splash|eng_render,eng_core,eng_base"
+  "awards|Multi_Engine/Awards|eng_core,eng_base"
   "davave_rules|ALL/Source/Rules|cards,eng_base"
   "mpwire|Multi_Engine/MpSystemClasses/Wire|"
   "mpcore|Multi_Engine/MpSystemClasses/Source|mpwire,eng_base"
@@ -32,7 +33,7 @@ set(DAVAVE_LADDER
   "carddecks|Multi_Engine/CardDecks|modules,davave_rules,cards_load,cards_render,cards,mwin,splash,misc,platform,eng_sound,eng_render,eng_core,eng_base"
   "resolution|Multi_Engine/Modules/Source/Resolution|platform,updater,eng_render,eng_core,eng_base"
   "modulescreens|Multi_Engine/ModuleScreens|modules,resolution,updater,davave_rules,cards_load,cards_render,cards,mwin,splash,misc,platform,eng_sound,eng_render,eng_core,eng_base"
-  "davave_game|ALL/Source/Main|accountscreens,carddecks,modulescreens,modules,mpportmap,mpaddress,resolution,battery,updater,davave_scripts,davave_rules,cards_load,cards_render,cards,platform,misc,splash,mwin,eng_sound,eng_render,eng_core,eng_base"
+  "davave_game|ALL/Source/Main|accountscreens,carddecks,modulescreens,modules,mpportmap,mpaddress,resolution,awards,battery,updater,davave_scripts,davave_rules,cards_load,cards_render,cards,platform,misc,splash,mwin,eng_sound,eng_render,eng_core,eng_base"
 )
 
 # davave_ladder_row(<row> <lib_var> <folders_var> <allowed_var>) splits one row.

@@ -417,6 +417,8 @@ TEST_F(CardGroupTest, StoredLayoutRoundTrip) {
         {"a suit past clubs", 228 + 232 * 6 + 24, 4, 4},
         {"a rank past the ace", 228 + 232 * 2 + 28, 15, 4},
         {"a card number past 55", 228 + 232 * 0 + 152, 56, 2},
+        {"an alignment type past the spread fan", 116, 11, 4},
+        {"a negative alignment type", 116, -1, 4},
     };
     for (const Damage& d : damages) {
         std::vector<EngUInt8> bad = bytes;

@@ -651,6 +651,17 @@ char GameServer::UpdateFromVars(const GameServerVars* vars) {
     return 1;
 }
 
+char GameServer::RestoreSavedVars(const GameServerVars* vars) {
+    if (!vars || vars->setup != 1 || !GameServerVarsCheck(vars, "S> Saved game")) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "Saved state refused.");
+        return 0;
+    }
+    m_lock.Lock();
+    m_vars = *vars;
+    m_lock.Unlock();
+    return 1;
+}
+
 void GameServer::TellAllClientsToUpdateTheirServerVars() {
     for (int s = 0; s < m_vars.num_players; s++) {
         SendVarsCopy(s, GS_MSG_SERVER_VARS_NEED);

@@ -23,6 +23,8 @@ public:
     char IsReadyForPassing(int* counter);
     char ReadyToStartNextNewHand(char complain);
     char UpdateFromVars(const GameServerVars* vars);
+    // A saved game's state taken whole, checked first; the table restores the clients' copies itself.
+    char RestoreSavedVars(const GameServerVars* vars);
     void TellAllClientsToUpdateTheirServerVars();
     char TakeOverFromDisconnectedPlayer(EngInt8 seat);
     char IsPlayerWinning(EngInt8 seat) const;

@@ -214,6 +214,12 @@ char CardGroup::ReadBytes(const EngUInt8* in) {
                       max_cards);
         return 0;
     }
+    // The layout code switches on the alignment type: one outside the known types is refused.
+    const EngInt32 align_type = Get<EngInt32>(in, kOffAlignType);
+    if (align_type < CARDS_ALIGN_NONE || align_type > CARDS_ALIGN_SPREAD_FAN) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "(%s) Bad alignment type %d in stored group.", m_name, align_type);
+        return 0;
+    }
     // The cards in use name their textures by these values: a stored group is taken only when they fit.
     for (int i = 0; i < num_cards; i++) {
         if (!Card::AreStoredValuesInRange(in + kOffCards + i * CARD_BYTES)) {
@@ -230,7 +236,7 @@ char CardGroup::ReadBytes(const EngUInt8* in) {
     m_set.num_cards = num_cards;
     m_set.pos = GetVec(in, kOffPos);
     m_set.stack_height = Get<float>(in, kOffStackHeight);
-    m_set.align_type = (CardsGroupAlignType)Get<EngInt32>(in, kOffAlignType);
+    m_set.align_type = (CardsGroupAlignType)align_type;
     m_set.angle = Get<float>(in, kOffAngle);
     memcpy(m_set.fan, in + kOffFan, sizeof(m_set.fan));
     m_set.gap_face_up = Get<float>(in, kOffGapUp);

@@ -1,0 +1,84 @@
+// Awards.h: the shared awards module: tasks with four levels each, the level-raising check with its notices, and the
+// per-player awards file (compressed and encrypted JSON).
+#pragma once
+
+#include <vector>
+
+#include "EngTypes.h"
+
+class Game;
+
+typedef enum {
+    AWARDS_LEVEL_NONE = 0,
+    AWARDS_LEVEL_UNLOCKED = 1,
+    AWARDS_LEVEL_BRONZE = 2,
+    AWARDS_LEVEL_SILVER = 3,
+    AWARDS_LEVEL_GOLD = 4,
+    AWARDS_NUM_LEVELS = 5
+} AwardsLevel;
+
+typedef struct _AwardsTask {
+    EngInt32 index;  // the task's position in the list
+    EngUInt32 id;    // four characters, the first in the most significant byte
+    EngInt32 level;  // 0..4
+    char* name;
+    char* description;  // '#' stands for the count, '$' for a plural "s"
+    char* cur_text;     // the description at the current level's count; null until the first check
+    char* next_text;    // the description at the next level's count
+    EngInt32 thresholds[AWARDS_NUM_LEVELS];  // entry 0 is -1; entries 1..4 the counts of levels 1..4
+} AwardsTask;
+
+// A notice of a level reached, queued by a check; times in seconds of the engine clock.
+typedef struct _AwardsNotice {
+    char name[64];
+    EngInt32 level;
+    double start_time;
+    double end_time;
+} AwardsNotice;
+
+typedef void (*AwardsCheckCallback)(class Awards* awards, void* context);
+
+class Awards {
+public:
+    explicit Awards(Game* game);
+    ~Awards();
+    Awards(const Awards&) = delete;
+    Awards& operator=(const Awards&) = delete;
+
+    void SetCheckTasksCompletedCallback(AwardsCheckCallback callback, void* context);
+    char AddTask(euint id, eint level1, eint level2, eint level3, eint level4, const char* name,
+                 const char* description);
+    void FinishedAddingTasks();
+    void RemoveAllTasks();
+    int GetNumTasks() const { return (int)m_tasks.size(); }
+    AwardsTask* GetTask(eint index, char report);
+    AwardsTask* GetTaskFromID(euint id);
+
+    // Runs the callback, rebuilds the texts and queues a notice for every task whose level rose.
+    char CheckTasksCompleted();
+    char AddAwardPopup(const AwardsTask* task);
+    int GetNumNotices() const { return (int)m_notices.size(); }
+    const AwardsNotice* GetNotice(int index) const;
+    char IsAwardedSinceSave() const { return m_awarded_since_save; }
+
+    char LoadFromFile(float version, const char* path);
+    char SaveToFile(float version, const char* path);
+
+    // The badges' pictures come with the module's drawing; until then there is nothing to make or draw.
+    char CreateGraphics() { return 1; }
+    void DestroyGraphics() {}
+    void DrawAward(AwardsLevel level, float x, float y, float size, char use_level_scale, float scale, float alpha);
+
+    // Builds a description with the count in place of '#' and "s" in place of '$' (nothing for a count of 1).
+    static char* BuildText(const char* description, eint count);
+
+private:
+    void FreeTask(AwardsTask* task);
+
+    Game* m_game;
+    AwardsCheckCallback m_callback;
+    void* m_context;
+    std::vector<AwardsTask> m_tasks;
+    std::vector<AwardsNotice> m_notices;
+    char m_awarded_since_save;
+};

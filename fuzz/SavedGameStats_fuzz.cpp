@@ -1,0 +1,117 @@
+// Fuzz target: the saved game's record checks and the statistics file's reader (with the award counts over what it
+// loads), fed a record patched with the input, a statistics document made of the input, or raw statistics bytes.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "CardsCore.h"
+#include "DavaveAwards.h"
+#include "EngEncryption.h"
+#include "EngFile.h"
+#include "FixedMaxCards/CardGroup_FixedMaxCards.h"
+#include "FuzzWorkFile.h"
+#include "Game.h"
+#include "Json/EngJson.h"
+#include "PrefFolder.h"
+#include "SavedGame.h"
+#include "Stats.h"
+#include "UserClass.h"
+
+namespace {
+
+std::string& HomeFolder() {
+    static std::string folder;
+    return folder;
+}
+
+void RemoveHome() {
+    std::error_code ignored;
+    std::filesystem::remove_all(HomeFolder(), ignored);
+}
+
+Game* Setup() {
+    const std::string folder = std::string(FuzzWorkFilePath()) + "_home";
+    HomeFolder() = folder;
+    atexit(RemoveHome);
+    setenv("HOME", folder.c_str(), 1);
+    setenv("XDG_DATA_HOME", (folder + "/share").c_str(), 1);
+    PrefFolderSetup("Davave Fuzz", 0, nullptr, 1);
+    if (EngEncryptionInit("PLAYER_BOX_TIN") != 1) return nullptr;
+    Game* game = new Game("Fuzz");
+    if (!game->GetUser()->CreateNewUser("Fuzz", "GB", 0)) return nullptr;
+    return game;
+}
+
+void CheckRecord(Game* game, const uint8_t* data, size_t size) {
+    // A record that passes the format and seat checks, with the input laid over it from a chosen offset, so that
+    // the server state, the groups and the state block are all reached.
+    static std::vector<EngUInt8> record(SAVED_GAME_RECORD_BYTES);
+    static CardsCore cards(game);
+    GamePlayers players;
+    PlayersSetDefaultSettings(&players);
+    memset(record.data(), 0, record.size());
+    const EngInt32 format = SAVED_GAME_FORMAT;
+    memcpy(record.data(), &format, 4);
+    memcpy(record.data() + SAVED_GAME_PLAYERS_AT, &players, sizeof(players));
+    if (size < 3) return;
+    const size_t offset =
+        SAVED_GAME_PLAYERS_AT + (((size_t)data[0] << 16 | (size_t)data[1] << 8 | data[2]) % (SAVED_GAME_RECORD_BYTES - 4));
+    const size_t n = size - 3 < SAVED_GAME_RECORD_BYTES - offset ? size - 3 : SAVED_GAME_RECORD_BYTES - offset;
+    memcpy(record.data() + offset, data + 3, n);
+    if (!SavedGameCheckBytes(record.data(), &players, nullptr)) return;
+    // What passed must restore into live groups.
+    CardGroup group(&cards, nullptr);
+    for (int i = 0; i < SAVED_GAME_NUM_GROUPS; i++) {
+        if (!group.ReadBytes(SavedGameGetGroupBytes(record.data(), i))) abort();
+        group.UpdatePointers(&cards);
+    }
+}
+
+void ReadStats(Game* game) {
+    Stats stats(game);
+    if (stats.LoadGameType(STATS_ALL_TYPES, 0)) {
+        DavaveAwardCounts counts;
+        DavaveAwards::CountFromGames(stats.GetStatsGame(0, 0), stats.GetNumGames(), &counts);
+        for (int i = 0; i < stats.GetNumGames(); i++) {
+            const StatsGame* sg = stats.GetStatsGame(i, 1);
+            for (int s = 0; s < STATS_MAX_SEATS; s++) Stats::DidPlayerWinOrLoseGame(sg, s);
+        }
+        stats.SaveGamesToFile();
+    }
+    stats.CheckFileOk();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static Game* game = Setup();
+    if (!game || size < 1) return 0;
+    const uint8_t mode = data[0];
+    data++;
+    size--;
+    char path[USER_FILENAME_SIZE];
+    UserGetUserFileName("Fuzz", path, STATS_FILE_EXTENSION);
+    switch (mode % 3) {
+        case 0:
+            CheckRecord(game, data, size);
+            break;
+        case 1: {
+            // The input as the JSON text of a statistics file.
+            json::Object doc;
+            const std::string text((const char*)data, size);
+            if (!EngJsonReadObjectFromString(&doc, text.c_str())) return 0;
+            if (!EngJsonWriteCompressedAndEncryptedObjectToFile(doc, path)) return 0;
+            ReadStats(game);
+            break;
+        }
+        default:
+            EngFileOpenWriteAndClose(path, 0, data, (EngUInt32)size);
+            ReadStats(game);
+            break;
+    }
+    return 0;
+}

@@ -1,0 +1,226 @@
+// The award tasks judged from recorded games, the awards file, and the award text of network play.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "../modules/ProfileFixture.h"
+#include "DavaveAwards.h"
+#include "EngMemory.h"
+#include "Json/EngJson.h"
+#include "Stats.h"
+
+namespace {
+
+// A game of four seats for the local seat 0, with its place and moons.
+enum Place { WON, MIDDLE, LAST };
+
+StatsGame MakeGame(int type, Place place, int moons, int month = 3, int day = 1, int year = 2014) {
+    StatsGame sg;
+    memset(&sg, 0, sizeof(sg));
+    sg.year = year;
+    sg.month = (EngInt8)month;
+    sg.day = (EngInt8)day;
+    sg.game_type = (EngInt8)type;
+    sg.num_players = 4;
+    RulesSetDefaultRules(&sg.rules);
+    sg.hands_played = 5;
+    const EngInt16 own[] = {10, 50, 99};
+    sg.seats[0].score = own[place];
+    sg.seats[1].score = 30;
+    sg.seats[2].score = 60;
+    sg.seats[3].score = 40;
+    sg.seats[0].moons = (EngUInt8)moons;
+    return sg;
+}
+
+std::vector<int> LevelsOf(Awards* awards) {
+    std::vector<int> levels;
+    for (int i = 0; i < awards->GetNumTasks(); i++) levels.push_back(awards->GetTask(i, 1)->level);
+    return levels;
+}
+
+class AwardsTest : public ProfileFixture {
+protected:
+    void SetUp() override {
+        ProfileFixture::SetUp();
+        MakePlayer("Bea");
+        stats_ = new Stats(game_);
+        awards_ = new DavaveAwards(game_, stats_);
+        stats_->SetAwards(awards_);
+        ASSERT_EQ(1, awards_->AfterUserLoaded());
+    }
+    void TearDown() override {
+        delete awards_;
+        delete stats_;
+        ProfileFixture::TearDown();
+    }
+    void Record(const StatsGame& sg) {
+        EngUInt8 recorded = 0;
+        ASSERT_EQ(1, stats_->RecordGame(&sg, &recorded));
+    }
+
+    Stats* stats_ = nullptr;
+    DavaveAwards* awards_ = nullptr;
+};
+
+TEST(AwardCounts, TasksJudgedFromGames) {
+    struct Case {
+        const char* what;
+        std::vector<StatsGame> games;
+        std::vector<int> values;  // the thirteen task values
+    };
+    std::vector<StatsGame> streaks = {MakeGame(0, WON, 0),    MakeGame(0, WON, 1),  MakeGame(0, MIDDLE, 0),
+                                      MakeGame(0, WON, 0),    MakeGame(0, LAST, 2), MakeGame(0, WON, 0),
+                                      MakeGame(0, MIDDLE, 0), MakeGame(0, MIDDLE, 0)};
+    std::vector<StatsGame> net = {MakeGame(2, WON, 1), MakeGame(3, WON, 0), MakeGame(1, LAST, 0),
+                                  MakeGame(4, WON, 3, 3, 20)};
+    std::vector<StatsGame> years = {MakeGame(0, MIDDLE, 0, 12, 31, 2015), MakeGame(0, MIDDLE, 0, 1, 1, 2015)};
+    const Case cases[] = {
+        {"no games", {}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}},
+        {"first game won with a moon", {MakeGame(0, WON, 1)}, {1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 1}},
+        {"runs broken by a middle place and a last place", streaks, {8, 7, 4, 3, 4, 2, 0, 0, 0, 0, 0, 0, 1}},
+        {"private network games count for neither, only for the days", net, {0, 0, 0, 0, 0, 0, 3, 2, 2, 1, 2, 2, 20}},
+        {"1 March and 7 March", {MakeGame(0, MIDDLE, 0, 3, 1), MakeGame(0, MIDDLE, 0, 3, 7)},
+         {2, 2, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 7}},
+        {"over a year's end, in any order", years, {2, 2, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 365}},
+    };
+    for (const Case& c : cases) {
+        DavaveAwardCounts counts;
+        DavaveAwards::CountFromGames(c.games.data(), (int)c.games.size(), &counts);
+        EXPECT_EQ(c.values, std::vector<int>(counts.values, counts.values + DAVAVE_AWARDS_NUM_TASKS)) << c.what;
+    }
+}
+
+TEST(AwardTexts, CountsInTheDescriptions) {
+    struct Case {
+        const char* description;
+        int count;
+        const char* expected;
+    } cases[] = {
+        {"Win # game$ against the A.I.", 3, "Win 3 games against the A.I."},
+        {"Win # game$ against the A.I.", 1, "Win 1 game against the A.I."},
+        {"Win # game$ against the A.I.", 0, "Win 0 games against the A.I."},
+        {"Win # game$ against the A.I.", -1, "Win -1 games against the A.I."},
+        {"No marks at all", 5, "No marks at all"},
+    };
+    for (const Case& c : cases) {
+        char* text = Awards::BuildText(c.description, c.count);
+        EXPECT_STREQ(c.expected, text);
+        EngFree(text, 0, "Test");
+    }
+}
+
+TEST_F(AwardsTest, TheTableOfTasks) {
+    Awards* awards = awards_->GetAwards();
+    ASSERT_EQ(DAVAVE_AWARDS_NUM_TASKS, awards->GetNumTasks());
+    EXPECT_STREQ("CPLG", EngGetFourCharIDAsString(awards->GetTask(0, 1)->id));
+    EXPECT_STREQ("OTIM", EngGetFourCharIDAsString(awards->GetTask(12, 1)->id));
+    EXPECT_STREQ("Complete -1 games against the A.I.", awards->GetTask(0, 1)->cur_text);
+    EXPECT_STREQ("Complete 1 game against the A.I.", awards->GetTask(0, 1)->next_text);
+    EXPECT_EQ(std::vector<int>(13, 0), LevelsOf(awards)) << "a new player has reached nothing (one day is not seven)";
+}
+
+TEST_F(AwardsTest, FirstWonGameRaisesFourTasks) {
+    Record(MakeGame(0, WON, 1));
+    Awards* awards = awards_->GetAwards();
+    EXPECT_EQ(std::vector<int>({1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}), LevelsOf(awards));
+    EXPECT_EQ(4, awards->GetNumNotices());
+    EXPECT_EQ(1, awards->IsAwardedSinceSave());
+    // The levels survive in the player's awards file and come back with the next load.
+    ASSERT_EQ(1, awards_->Save());
+    EXPECT_EQ(0, awards->IsAwardedSinceSave());
+    DavaveAwards again(game_, nullptr);
+    ASSERT_EQ(1, again.AfterUserLoaded());
+    EXPECT_EQ(LevelsOf(awards), LevelsOf(again.GetAwards()));
+}
+
+TEST_F(AwardsTest, ManyGamesRaiseSeveralLevelsInOneCheck) {
+    // 249 games already in the file, each came last; the 250th is recorded by the game's end.
+    std::string games;
+    for (int i = 0; i < 249; i++) {
+        games += std::string(i ? "," : "") +
+                 "{\"Date\":837921,\"GT\":0,\"NP\":4,\"LP\":0,\"NHP\":5,\"GR\":\"CABBAAAAXXXXXXXXX\","
+                 "\"Players\":[{\"SC\":99},{\"SC\":30},{\"SC\":60},{\"SC\":40}]}";
+    }
+    json::Object doc;
+    ASSERT_EQ(1, EngJsonReadObjectFromString(&doc, ("{\"Version\":2.2,\"SGames\":[" + games + "]}").c_str()));
+    ASSERT_EQ(1, EngJsonWriteCompressedAndEncryptedObjectToFile(doc, UserFile("Bea", ".sta").c_str()));
+    Awards* awards = awards_->GetAwards();
+    EXPECT_EQ(0, awards->GetTask(0, 1)->level);
+    Record(MakeGame(0, LAST, 0));
+    EXPECT_EQ(4, awards->GetTask(0, 1)->level) << "CPLG from 0 to 4 at once";
+    EXPECT_EQ(0, awards->GetTask(1, 1)->level) << "every game came last";
+    ASSERT_EQ(1, awards->GetNumNotices());
+    EXPECT_EQ(4, awards->GetNotice(0)->level) << "one notice at the level reached";
+}
+
+TEST_F(AwardsTest, AwardsFileSpoiled) {
+    Record(MakeGame(0, WON, 0));
+    ASSERT_EQ(1, awards_->Save());
+    const std::string path = UserFile("Bea", ".awd");
+    struct Case {
+        const char* what;
+        const char* doc;
+        int result;
+        int cplg;
+    } cases[] = {
+        {"another version", "{\"Version\":2.3,\"Tasks\":[{\"ID\":\"CPLG\",\"LEV\":3}]}", 0, 0},
+        {"nearly the version", "{\"Version\":2.2001,\"Tasks\":[{\"ID\":\"CPLG\",\"LEV\":3}]}", 1, 3},
+        {"no tasks", "{\"Version\":2.2,\"Tasks\":[]}", 0, 0},
+        {"an unknown id beside a known one", "{\"Version\":2.2,\"Tasks\":[{\"ID\":\"ZZZZ\",\"LEV\":2},"
+                                             "{\"ID\":\"CPLG\",\"LEV\":2}]}", 1, 2},
+        {"a level past gold", "{\"Version\":2.2,\"Tasks\":[{\"ID\":\"CPLG\",\"LEV\":90}]}", 1, 4},
+        {"a negative level", "{\"Version\":2.2,\"Tasks\":[{\"ID\":\"CPLG\",\"LEV\":-3}]}", 1, 0},
+        {"an id that is not text", "{\"Version\":2.2,\"Tasks\":[{\"ID\":7,\"LEV\":3}]}", 1, 0},
+    };
+    for (const Case& c : cases) {
+        json::Object doc;
+        ASSERT_EQ(1, EngJsonReadObjectFromString(&doc, c.doc));
+        ASSERT_EQ(1, EngJsonWriteCompressedAndEncryptedObjectToFile(doc, path.c_str()));
+        Awards fresh(game_);
+        fresh.SetCheckTasksCompletedCallback([](Awards*, void*) {}, nullptr);
+        for (int i = 0; i < DAVAVE_AWARDS_NUM_TASKS; i++) {
+            const DavaveAwardTask* t = &ha_tasks[i];
+            fresh.AddTask(t->id, t->levels[0], t->levels[1], t->levels[2], t->levels[3], t->name, t->description);
+        }
+        EXPECT_EQ(c.result, fresh.LoadFromFile(davave_awards_file_version, path.c_str())) << c.what;
+        EXPECT_EQ(c.cplg, fresh.GetTask(0, 1)->level) << c.what;
+    }
+    // Levels reached since the last save are never overwritten by the file.
+    Record(MakeGame(0, WON, 0));
+    EXPECT_EQ(1, awards_->GetAwards()->IsAwardedSinceSave());
+    EXPECT_EQ(0, awards_->GetAwards()->LoadFromFile(davave_awards_file_version, path.c_str()));
+}
+
+TEST_F(AwardsTest, AwardTextOfNetworkTasks) {
+    Awards* awards = awards_->GetAwards();
+    const int levels[DAVAVE_AWARDS_NUM_NET_TASKS] = {0, 1, 2, 0, 0, 3};
+    for (int i = 0; i < DAVAVE_AWARDS_NUM_NET_TASKS; i++) awards->GetTask(6 + i, 1)->level = levels[i];
+    char text[64];
+    memset(text, '-', sizeof(text));
+    ASSERT_EQ(1, awards_->FillUserExtraInfo(text, 3));
+    EXPECT_STREQ("uABCAAD", text + 3);
+    EXPECT_EQ(0, awards_->FillUserExtraInfo(nullptr, 3));
+    EXPECT_EQ(0, awards_->FillUserExtraInfo(text, 51));
+
+    // Another player's text: only letters draw, and any letter stays within the badges.
+    const Dimension area = {100, 50, 80, 20};
+    struct Case {
+        const char* what;
+        const char* text;
+        int drawn;
+    } cases[] = {
+        {"our own text", "---uABCAAD", 6},
+        {"letters past gold", "---uZZZZZZ", 6},
+        {"other characters take no place", "---uA1b?C", 2},
+        {"no award mark", "---xABCAAD", 0},
+        {"too short for the mark", "--", 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.drawn, awards_->DrawAwardsFromUserInfo(&area, c.text, (int)strlen(c.text))) << c.what;
+    }
+}
+
+}  // namespace

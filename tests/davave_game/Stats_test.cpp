@@ -1,0 +1,268 @@
+// The statistics file: games recorded from real finished games, read back, the stored encodings, and spoiled files.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "../modules/ProfileFixture.h"
+#include "EngFile.h"
+#include "GameHarness.h"
+#include "Json/EngJson.h"
+#include "Stats.h"
+
+namespace {
+
+class StatsTest : public ProfileFixture {
+protected:
+    void SetUp() override {
+        ProfileFixture::SetUp();
+        MakePlayer("Ann");
+        stats_ = new Stats(game_);
+    }
+    void TearDown() override {
+        delete stats_;
+        ProfileFixture::TearDown();
+    }
+    std::string StatsFile() const { return UserFile("Ann", ".sta"); }
+
+    // The final state of a real short game of n seats.
+    static GameServerVars PlayGame(int n, EngUInt32 seed) {
+        QuietLog quiet;
+        HarnessOptions options;
+        options.num_players = n;
+        options.seed = seed;
+        options.rules.game_length = 0;
+        GameHarness harness(options);
+        EXPECT_TRUE(harness.Run());
+        return *harness.Server()->GetVars();
+    }
+    static StatsGame MakeGame(int y, int m, int d, int type, int seats, const int* scores) {
+        StatsGame sg;
+        memset(&sg, 0, sizeof(sg));
+        sg.year = y;
+        sg.month = (EngInt8)m;
+        sg.day = (EngInt8)d;
+        sg.game_type = (EngInt8)type;
+        sg.num_players = (EngInt8)seats;
+        RulesSetDefaultRules(&sg.rules);
+        sg.hands_played = 3;
+        for (int s = 0; s < seats; s++) {
+            snprintf(sg.seats[s].name, sizeof(sg.seats[s].name), "P%d", s);
+            sg.seats[s].score = (EngInt16)scores[s];
+            sg.seats[s].comp_index = (EngInt8)(s - 1);
+        }
+        return sg;
+    }
+    // Writes a document as the statistics file holds it.
+    void WriteDoc(const char* text) {
+        json::Object doc;
+        ASSERT_EQ(1, EngJsonReadObjectFromString(&doc, text));
+        ASSERT_EQ(1, EngJsonWriteCompressedAndEncryptedObjectToFile(doc, StatsFile().c_str()));
+    }
+    std::string ReadDoc() {
+        json::Object doc;
+        EXPECT_EQ(1, EngJsonReadCompressedAndEncryptedObjectFromFile(&doc, StatsFile().c_str()));
+        return doc.dump();
+    }
+
+    Stats* stats_ = nullptr;
+};
+
+const int kScores4[] = {40, 12, 77, 25};
+
+TEST(StatsEncoding, DatesAndRulesText) {
+    EXPECT_EQ(837923, Stats::EncodeDate(2014, 3, 3));
+    GameRules rules;
+    RulesSetDefaultRules(&rules);
+    char text[STATS_RULES_TEXT_SIZE + 1];
+    Stats::EncodeRules(&rules, text);
+    EXPECT_STREQ("CABBAAAAXXXXXXXXX", text);
+    // The first leader is not recorded: it reads back as 0 whatever the game used.
+    rules.first_leader = 1;
+    rules.passing = 2;
+    rules.shoot_scoring = 1;
+    Stats::EncodeRules(&rules, text);
+    EXPECT_STREQ("CABBAACBXXXXXXXXX", text);
+    GameRules back;
+    Stats::DecodeRules(text, &back);
+    EXPECT_EQ(0, back.first_leader);
+    EXPECT_EQ(2, back.passing);
+    EXPECT_EQ(1, back.shoot_scoring);
+    EXPECT_EQ(2, back.game_length);
+}
+
+TEST(StatsEncoding, WinOrLoseOfASeat) {
+    struct Case {
+        const char* what;
+        int seats;
+        int scores[5];
+        int seat;
+        int expected;
+    } cases[] = {
+        {"lowest wins", 4, {40, 12, 77, 25}, 1, 1},
+        {"highest loses", 4, {40, 12, 77, 25}, 2, -1},
+        {"middle neither", 4, {40, 12, 77, 25}, 0, 0},
+        {"three tied lowest all win", 4, {10, 10, 10, 30}, 2, 1},
+        {"all equal wins", 3, {5, 5, 5}, 1, 1},
+        {"a seat past the players", 3, {5, 6, 7}, 3, 0},
+        {"a negative seat", 3, {5, 6, 7}, -1, 0},
+    };
+    for (const Case& c : cases) {
+        StatsGame sg;
+        memset(&sg, 0, sizeof(sg));
+        sg.num_players = (EngInt8)c.seats;
+        for (int s = 0; s < c.seats; s++) sg.seats[s].score = (EngInt16)c.scores[s];
+        EXPECT_EQ(c.expected, Stats::DidPlayerWinOrLoseGame(&sg, c.seat)) << c.what;
+    }
+    EXPECT_EQ(0, Stats::DidPlayerWinOrLoseGame(nullptr, 0));
+}
+
+TEST(StatsEncoding, NetworkKinds) {
+    const int kinds[][2] = {{2, STATS_TYPE_COMPETITIVE}, {3, STATS_TYPE_CASUAL}, {10, STATS_TYPE_PRIVATE},
+                            {0, -1}, {1, -1}, {4, -1}, {11, -1}};
+    for (const auto& k : kinds) EXPECT_EQ(k[1], Stats::GameTypeForNetworkKind(k[0])) << k[0];
+    EXPECT_STREQ("Casual Network Games", Stats::GetGameTypeAsString(3));
+    EXPECT_STREQ("?", Stats::GetGameTypeAsString(5));
+    EXPECT_STREQ("?", Stats::GetGameTypeAsString(-1));
+}
+
+TEST_F(StatsTest, RealGamesRecordedAndReadBack) {
+    const GameServerVars vars = PlayGame(4, 3);
+    ASSERT_TRUE(vars.game_over);
+    GameRules rules;
+    RulesSetDefaultRules(&rules);
+    const EngMiscDate date = {2014, 3, 3};
+    StatsGame first;
+    Stats::MakeStatsGame(&vars, 0, STATS_TYPE_COMPUTER, &rules, &date, &first);
+    EngUInt8 recorded = 0;
+    ASSERT_EQ(1, stats_->RecordGame(&first, &recorded));
+    EXPECT_EQ(1, recorded);
+    // The table's flag stops a second entry of the same game.
+    EXPECT_EQ(0, stats_->RecordGame(&first, &recorded));
+    EXPECT_TRUE(LogContains("Game already added to stats."));
+
+    const GameServerVars vars3 = PlayGame(3, 8);
+    const EngMiscDate later = {2015, 12, 31};
+    StatsGame second;
+    Stats::MakeStatsGame(&vars3, 2, STATS_TYPE_CASUAL, &rules, &later, &second);
+    recorded = 0;
+    ASSERT_EQ(1, stats_->RecordGame(&second, &recorded));
+
+    Stats reader(game_);
+    ASSERT_EQ(1, reader.LoadGameType(STATS_ALL_TYPES, 0));
+    ASSERT_EQ(2, reader.GetNumGames());
+    const StatsGame* a = reader.GetStatsGame(0, 1);
+    EXPECT_EQ(2014, a->year);
+    EXPECT_EQ(3, a->month);
+    EXPECT_EQ(3, a->day);
+    EXPECT_EQ(4, a->num_players);
+    EXPECT_EQ(vars.hands_played, a->hands_played);
+    int moons = 0;
+    for (int h = 0; h < vars.history_num; h++) moons += vars.shooters[h] >= 0;
+    int moons_read = 0;
+    for (int s = 0; s < 4; s++) {
+        EXPECT_EQ(vars.players[s].total, a->seats[s].score) << s;
+        EXPECT_STREQ(vars.players[s].name, a->seats[s].name) << s;
+        EXPECT_EQ(vars.players[s].user_id, a->seats[s].user_id) << s;
+        moons_read += a->seats[s].moons;
+    }
+    EXPECT_EQ(moons, moons_read);
+    EXPECT_EQ(0, memcmp(&first, a, sizeof(first))) << "the whole record comes back as it was recorded";
+    EXPECT_EQ(0, memcmp(&second, reader.GetStatsGame(1, 1), sizeof(second)));
+
+    // One type alone.
+    ASSERT_EQ(1, reader.LoadGameType(STATS_TYPE_CASUAL, 0));
+    ASSERT_EQ(1, reader.GetNumGames());
+    EXPECT_EQ(3, reader.GetStatsGame(0, 1)->num_players);
+    ASSERT_EQ(1, reader.LoadGameType(STATS_TYPE_PRIVATE, 0));
+    EXPECT_EQ(0, reader.GetNumGames());
+    EXPECT_EQ(nullptr, reader.GetStatsGame(0, 0));
+}
+
+TEST_F(StatsTest, StoredDocumentKeysAndEncodings) {
+    StatsGame sg = MakeGame(2014, 3, 3, STATS_TYPE_COMPUTER, 3, kScores4);
+    sg.seats[1].moons = 2;
+    sg.seats[0].user_id = 517;
+    EngUInt8 recorded = 0;
+    ASSERT_EQ(1, stats_->RecordGame(&sg, &recorded));
+    EXPECT_EQ("{\"Version\":2.200000047683716,\"SGames\":[{\"Date\":837923,\"GT\":0,\"NP\":3,\"LP\":0,\"NHP\":3,"
+              "\"GR\":\"CABBAAAAXXXXXXXXX\",\"Players\":["
+              "{\"CPI\":-1,\"AIL\":0,\"UN\":\"P0\",\"UID\":517,\"SC\":40,\"SM\":0},"
+              "{\"CPI\":0,\"AIL\":0,\"UN\":\"P1\",\"UID\":0,\"SC\":12,\"SM\":2},"
+              "{\"CPI\":1,\"AIL\":0,\"UN\":\"P2\",\"UID\":0,\"SC\":77,\"SM\":0}]}]}",
+              ReadDoc());
+}
+
+TEST_F(StatsTest, SpoiledFiles) {
+    const std::string good_game =
+        "{\"Date\":837923,\"GT\":0,\"NP\":3,\"LP\":0,\"NHP\":2,\"GR\":\"CABBAAAAXXXXXXXXX\",\"Players\":["
+        "{\"CPI\":-1,\"AIL\":0,\"UN\":\"A\",\"UID\":1,\"SC\":10,\"SM\":0},"
+        "{\"CPI\":0,\"AIL\":1,\"UN\":\"B\",\"UID\":0,\"SC\":20,\"SM\":0},"
+        "{\"CPI\":1,\"AIL\":1,\"UN\":\"C\",\"UID\":0,\"SC\":30,\"SM\":0}]}";
+    const std::string six_players =
+        "{\"Date\":837923,\"GT\":0,\"NP\":6,\"LP\":0,\"NHP\":2,\"GR\":\"CABBAAAAXXXXXXXXX\",\"Players\":"
+        "[{},{},{},{},{},{}]}";
+    struct Case {
+        const char* what;
+        std::string doc;     // a document to write; empty: raw bytes below
+        std::string raw;     // raw file bytes when doc is empty
+        int load_result;     // LoadGameType(-1, 0)
+        int games;           // games then loaded
+        bool kept_by_check;  // CheckFileOk keeps the file
+    } cases[] = {
+        {"one good game", "{\"Version\":2.2,\"SGames\":[" + good_game + "]}", "", 1, 1, true},
+        {"an older version", "{\"Version\":2.1,\"SGames\":[" + good_game + "]}", "", 0, 0, false},
+        {"six players stop the whole load", "{\"Version\":2.2,\"SGames\":[" + good_game + "," + six_players + "]}", "",
+         0, 0, true},
+        {"a bad month is skipped", "{\"Version\":2.2,\"SGames\":[" + good_game + ",{\"Date\":837827,\"GT\":0,\"LP\":0,"
+         "\"NHP\":1,\"GR\":\"CABBAAAAXXXXXXXXX\",\"Players\":[{},{},{}]}]}", "", 1, 1, true},
+        {"a local seat past the seats is skipped", "{\"Version\":2.2,\"SGames\":[" + good_game + ",{\"Date\":837923,"
+         "\"GT\":0,\"LP\":9,\"NHP\":1,\"GR\":\"CABBAAAAXXXXXXXXX\",\"Players\":[{},{},{}]}]}", "", 1, 1, true},
+        {"a game length past the tables is skipped", "{\"Version\":2.2,\"SGames\":[{\"Date\":837923,\"GT\":0,"
+         "\"LP\":0,\"NHP\":1,\"GR\":\"ZABBAAAAXXXXXXXXX\",\"Players\":[{},{},{}]}]}", "", 1, 0, true},
+        {"games that are not an array", "{\"Version\":2.2,\"SGames\":7}", "", 0, 0, true},
+        {"not our cipher", "", std::string(300, 'x'), 0, 0, false},
+        {"an empty file", "", "", 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        ResetLogForTest();
+        if (!c.doc.empty()) {
+            WriteDoc(c.doc.c_str());
+        } else {
+            WriteWholeFile(StatsFile(), c.raw);
+        }
+        Stats reader(game_);
+        EXPECT_EQ(c.load_result, reader.LoadGameType(STATS_ALL_TYPES, 0)) << c.what;
+        EXPECT_EQ(c.games, reader.GetNumGames()) << c.what;
+        EXPECT_EQ(c.kept_by_check ? 1 : 0, reader.CheckFileOk()) << c.what;
+        EXPECT_EQ(c.kept_by_check, Exists(StatsFile())) << c.what;
+        if (!c.kept_by_check) EXPECT_TRUE(LogContains("Deleting invalid stats file.")) << c.what;
+        // The player's own file is never touched by the statistics.
+        EXPECT_TRUE(Exists(UserFile("Ann", ".usr"))) << c.what;
+        EngFileDeleteIfExists(StatsFile().c_str(), 0);
+    }
+}
+
+TEST_F(StatsTest, AnOlderVersionIsReplacedByTheNextGame) {
+    WriteDoc("{\"Version\":2.1,\"SGames\":[{\"Date\":837923,\"GT\":0,\"NP\":3,\"LP\":0,\"NHP\":2,"
+             "\"GR\":\"CABBAAAAXXXXXXXXX\",\"Players\":[{},{},{}]}]}");
+    StatsGame sg = MakeGame(2020, 6, 1, STATS_TYPE_COMPUTER, 4, kScores4);
+    EngUInt8 recorded = 0;
+    ASSERT_EQ(1, stats_->RecordGame(&sg, &recorded));
+    Stats reader(game_);
+    ASSERT_EQ(1, reader.LoadGameType(STATS_ALL_TYPES, 0));
+    ASSERT_EQ(1, reader.GetNumGames());
+    EXPECT_EQ(2020, reader.GetStatsGame(0, 1)->year);
+}
+
+TEST_F(StatsTest, NoPlayerNoFile) {
+    User()->Unload();
+    StatsGame sg = MakeGame(2020, 6, 1, STATS_TYPE_COMPUTER, 4, kScores4);
+    EngUInt8 recorded = 0;
+    EXPECT_EQ(0, stats_->RecordGame(&sg, &recorded));
+    EXPECT_EQ(nullptr, stats_->GetFilename());
+    EXPECT_FALSE(Exists(StatsFile()));
+}
+
+}  // namespace
