@@ -215,7 +215,7 @@ char Awards::LoadFromFile(float version, const char* path) {
             eint8 level = 0;
             EngJsonGetEInt8FromObjectElement(&entry, "LEV", &level, 1);
             // A damaged file never sets a level outside the badges.
-            found->level = level < 0 ? 0 : (level > AWARDS_LEVEL_GOLD ? AWARDS_LEVEL_GOLD : level);
+            found->level = level < 0 ? 0 : (level > (int)AWARDS_LEVEL_GOLD ? (int)AWARDS_LEVEL_GOLD : (int)level);
         }
     } catch (const json::Exception& e) {
         DebugError(__PRETTY_FUNCTION__, "json::Exception <%s>", e.what());

@@ -237,7 +237,9 @@ TEST_F(StatsTest, SpoiledFiles) {
         EXPECT_EQ(c.games, reader.GetNumGames()) << c.what;
         EXPECT_EQ(c.kept_by_check ? 1 : 0, reader.CheckFileOk()) << c.what;
         EXPECT_EQ(c.kept_by_check, Exists(StatsFile())) << c.what;
-        if (!c.kept_by_check) EXPECT_TRUE(LogContains("Deleting invalid stats file.")) << c.what;
+        if (!c.kept_by_check) {
+            EXPECT_TRUE(LogContains("Deleting invalid stats file.")) << c.what;
+        }
         // The player's own file is never touched by the statistics.
         EXPECT_TRUE(Exists(UserFile("Ann", ".usr"))) << c.what;
         EngFileDeleteIfExists(StatsFile().c_str(), 0);

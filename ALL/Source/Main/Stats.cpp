@@ -99,8 +99,8 @@ void Stats::MakeStatsGame(const GameServerVars* vars, int local_seat, int game_t
     out->month = (EngInt8)date->month;
     out->day = (EngInt8)date->day;
     out->game_type = (EngInt8)game_type;
-    const int players = vars->num_players < 0 ? 0 : (vars->num_players > STATS_MAX_SEATS ? STATS_MAX_SEATS
-                                                                                          : vars->num_players);
+    int players = vars->num_players < 0 ? 0 : vars->num_players;
+    if (players > STATS_MAX_SEATS) players = STATS_MAX_SEATS;
     out->num_players = (EngInt8)players;
     out->local_seat = (EngInt8)local_seat;
     if (rules) out->rules = *rules;
@@ -115,8 +115,8 @@ void Stats::MakeStatsGame(const GameServerVars* vars, int local_seat, int game_t
         seat->score = (EngInt16)p->total;
     }
     out->hands_played = vars->hands_played;
-    const int history = vars->history_num < 0 ? 0 : (vars->history_num > GS_MAX_HISTORY ? GS_MAX_HISTORY
-                                                                                         : vars->history_num);
+    int history = vars->history_num < 0 ? 0 : vars->history_num;
+    if (history > GS_MAX_HISTORY) history = GS_MAX_HISTORY;
     for (int h = 0; h < history; h++) {
         const int shooter = vars->shooters[h];
         if (shooter >= 0 && shooter < players) out->seats[shooter].moons++;
