@@ -141,8 +141,10 @@ TEST_F(AwardsTest, ManyGamesRaiseSeveralLevelsInOneCheck) {
     std::string games;
     for (int i = 0; i < 249; i++) {
         games += std::string(i ? "," : "") +
-                 "{\"Date\":837921,\"GT\":0,\"NP\":4,\"LP\":0,\"NHP\":5,\"GR\":\"CABBAAAAXXXXXXXXX\","
-                 "\"Players\":[{\"SC\":99},{\"SC\":30},{\"SC\":60},{\"SC\":40}]}";
+                 "{\"Date\":" + std::to_string(837921 + i % 6) + ",\"GT\":0,\"NP\":4,\"LP\":0,\"NHP\":" +
+                 std::to_string(3 + i % 7) + ",\"GR\":\"CABBAAAAXXXXXXXXX\",\"Players\":[{\"SC\":" +
+                 std::to_string(100 + i) + "},{\"SC\":" + std::to_string(i % 50) + "},{\"SC\":" +
+                 std::to_string(60 + i % 13) + "},{\"SC\":" + std::to_string(40 + i % 31) + "}]}";
     }
     json::Object doc;
     ASSERT_EQ(1, EngJsonReadObjectFromString(&doc, ("{\"Version\":2.2,\"SGames\":[" + games + "]}").c_str()));

@@ -38,7 +38,7 @@ protected:
         for (int i = 0; i < SAVED_GAME_NUM_GROUPS; i++) {
             groups_[i].reset(new CardGroup(cards_.get(), i == 0 ? "Deck" : "Seat"));
             ASSERT_EQ(1, groups_[i]->Setup(cards_.get(), "G", 52, 0, 1, 1, (float)i, 0, 0, 1,
-                                           (CardsGroupAlignType)(i % 11), 0, 0, 0, 0, 0, 0, i, 0));
+                                           CARDS_ALIGN_STACKED, 0, 0, 0, 0, 0, 0, i, 0));
         }
         // Each seat's hand and win pile as the state holds them.
         for (int s = 0; s < 4; s++) {

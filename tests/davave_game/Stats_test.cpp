@@ -186,7 +186,7 @@ TEST_F(StatsTest, StoredDocumentKeysAndEncodings) {
     sg.seats[0].user_id = 517;
     EngUInt8 recorded = 0;
     ASSERT_EQ(1, stats_->RecordGame(&sg, &recorded));
-    EXPECT_EQ("{\"Version\":2.200000047683716,\"SGames\":[{\"Date\":837923,\"GT\":0,\"NP\":3,\"LP\":0,\"NHP\":3,"
+    EXPECT_EQ("{\"Version\":2.2,\"SGames\":[{\"Date\":837923,\"GT\":0,\"NP\":3,\"LP\":0,\"NHP\":3,"
               "\"GR\":\"CABBAAAAXXXXXXXXX\",\"Players\":["
               "{\"CPI\":-1,\"AIL\":0,\"UN\":\"P0\",\"UID\":517,\"SC\":40,\"SM\":0},"
               "{\"CPI\":0,\"AIL\":0,\"UN\":\"P1\",\"UID\":0,\"SC\":12,\"SM\":2},"
