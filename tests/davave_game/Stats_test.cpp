@@ -258,6 +258,29 @@ TEST_F(StatsTest, AnOlderVersionIsReplacedByTheNextGame) {
     EXPECT_EQ(2020, reader.GetStatsGame(0, 1)->year);
 }
 
+// Years of like games deflate far better than 100 to 1: the history is read whole and a new game is added to it,
+// never refused as damaged and replaced.
+TEST_F(StatsTest, ALongHistoryOfLikeGamesIsKept) {
+    const int kGames = 6000;
+    std::string text = "{\"Version\":2.2,\"SGames\":[";
+    for (int i = 0; i < kGames; i++) {
+        text += std::string(i ? "," : "") +
+                "{\"Date\":837923,\"GT\":0,\"NP\":3,\"LP\":0,\"NHP\":3,\"GR\":\"CABBAAAAXXXXXXXXX\",\"Players\":["
+                "{\"CPI\":-1,\"AIL\":0,\"UN\":\"P0\",\"UID\":0,\"SC\":40,\"SM\":0},"
+                "{\"CPI\":0,\"AIL\":0,\"UN\":\"P1\",\"UID\":0,\"SC\":12,\"SM\":0},"
+                "{\"CPI\":1,\"AIL\":0,\"UN\":\"P2\",\"UID\":0,\"SC\":77,\"SM\":0}]}";
+    }
+    text += "]}";
+    WriteDoc(text.c_str());
+    ASSERT_LT(EngFileGetFileSize(StatsFile().c_str(), 0) * 100, text.size()) << "the file must deflate past 100 to 1";
+    StatsGame sg = MakeGame(2015, 1, 2, STATS_TYPE_COMPUTER, 3, kScores4);
+    EngUInt8 recorded = 0;
+    ASSERT_EQ(1, stats_->RecordGame(&sg, &recorded));
+    ASSERT_EQ(1, stats_->LoadGameType(STATS_ALL_TYPES, 0));
+    ASSERT_EQ(kGames + 1, stats_->GetNumGames());
+    EXPECT_EQ(2015, stats_->GetStatsGame(kGames, 1)->year);
+}
+
 TEST_F(StatsTest, NoPlayerNoFile) {
     User()->Unload();
     StatsGame sg = MakeGame(2020, 6, 1, STATS_TYPE_COMPUTER, 4, kScores4);

@@ -301,6 +301,33 @@ TEST_F(JsonFileTest, DamagedFilesFailWithALoggedError) {
     EXPECT_TRUE(LogContains("File does not exist <"));
 }
 
+// A long history of like records deflates far better than 100 to 1; it is read whole, while a text past the
+// reader's cap (a bomb) is refused with the reason logged and the object left as it was.
+TEST_F(JsonFileTest, CompressedFilesAreBoundedByTheirSizeNotTheirRatio) {
+    std::string text = "{\"games\":[";
+    for (int i = 0; i < 20000; i++) text += std::string(i ? "," : "") + "{\"Date\":842321,\"GT\":0,\"NP\":4}";
+    text += "]}";
+    const std::string with_zero = text + std::string(1, '\0');
+    EngUInt32 stream_len = 0;
+    char* stream = EngZlibCompressData(with_zero.data(), (EngUInt32)with_zero.size(), &stream_len, 0);
+    ASSERT_NE(nullptr, stream);
+    ASSERT_GT(with_zero.size(), 100u * stream_len) << "the history must deflate past 100 to 1";
+    const std::string path = dir + "/long.sta";
+    ASSERT_EQ(1, EngEncryptionEncryptAndWriteToFile(path.c_str(), stream, stream_len));
+    EngFree(stream, 0, nullptr);
+
+    json::Object back;
+    ASSERT_EQ(1, EngJsonReadCompressedAndEncryptedObjectFromFile(&back, path.c_str()));
+    EXPECT_EQ(20000u, back["games"].size());
+
+    ResetLogForTest();
+    json::Object kept = Parse(R"({"kept":1})");
+    EXPECT_EQ(0, EngJsonReadCompressedAndEncryptedObjectFromFile(&kept, path.c_str(), 64 * 1024));
+    EXPECT_TRUE(LogContains("Inflated data larger than 65536 bytes."));
+    EXPECT_TRUE(LogContains("inflates past 65536 bytes"));
+    EXPECT_TRUE(kept.contains("kept"));
+}
+
 // An object holding arrays nested so that depth levels are open at the innermost one.
 std::string Nested(int depth) {
     return "{\"a\":" + std::string((size_t)depth - 1, '[') + std::string((size_t)depth - 1, ']') + "}";

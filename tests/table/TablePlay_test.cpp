@@ -14,6 +14,7 @@
 #include "Passing.h"
 #include "Playing.h"
 #include "Scores.h"
+#include "Stats.h"
 #include "TableFixture.h"
 
 namespace {
@@ -296,6 +297,16 @@ TEST_F(TablePlayTest, AWholeGameIsPlayedWithTheMouseToItsEnd) {
     // Three computer seats, each playing in every hand (a claim may end one early) and passing in the first.
     EXPECT_GE(checked.plays, 3 * (hands + 1));
     EXPECT_GE(checked.passes, 3);
+    // The finished game went into the player's statistics once, with every seat's final total.
+    Stats* stats = TheGame()->GetStats();
+    ASSERT_EQ(1, stats->LoadGameType(STATS_ALL_TYPES, 0));
+    ASSERT_EQ(1, stats->GetNumGames());
+    const StatsGame* sg = stats->GetStatsGame(0, 1);
+    EXPECT_EQ(STATS_TYPE_COMPUTER, sg->game_type);
+    EXPECT_EQ(4, sg->num_players);
+    EXPECT_EQ(server->hands_played, sg->hands_played);
+    for (int s = 0; s < 4; s++) EXPECT_EQ(server->players[s].total, sg->seats[s].score) << s;
+    EXPECT_EQ(1, Table()->GetTableState()->recorded_in_stats);
     // The score table stays up over the finished game.
     ASSERT_TRUE(RunUntil([&] { return Table()->GetScores()->GetMainOpacity() >= 1; }, 5));
     SaveTableScreen();

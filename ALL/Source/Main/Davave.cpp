@@ -580,4 +580,5 @@ void Davave::GameHasFinishedPlaying() {
         SetStatusBarText(text);
     }
     m_state.game_over = 1;
+    RecordGameInStats();
 }

@@ -71,6 +71,20 @@ public:
     void MultiplayerGameHasBeenEnded();
     char LocalPlayerTimedOut(char reset);
 
+    // The saved game against the computer and the statistics (DavaveSavedGame.cpp). A file name of null means the
+    // current player's file, the only one there is.
+    char* GetCurrentSavedGameFilename(const char* filename = nullptr, char create = 0);
+    char SaveCurrentGame(const char* filename = nullptr);
+    // A checked record (EngFree) or null; a file that does not fit is deleted.
+    EngUInt8* GetSavedGameData(const char* filename = nullptr);
+    char IsSavedGameOk(const char* filename = nullptr);
+    char ResumeSavedGame(const char* filename = nullptr);
+    char DoResumeGame(const char* filename = nullptr);
+    void RemoveSavedGameForCurrentGame(const char* filename = nullptr);
+    void RemoveAllSavedGamesForCurrentUser() { RemoveSavedGameForCurrentGame(nullptr); }
+    // Adds the finished game to the player's statistics once, which judges the award tasks again.
+    void RecordGameInStats();
+
     // Messages between the clients and the server (Davave.cpp).
     char SendMessageFromGameClientToGameServer(int seat, int id, const void* data, int size);
     char IncomingMessageFromGameServerForLocalGameClient(int id, const void* data, int size);

@@ -10,8 +10,9 @@
 #include "Cards.h"
 #include "CardsScreens.h"
 #include "Davave.h"
-#include "DavaveScreens.h"
+#include "DavaveAwards.h"
 #include "DavaveCards.h"
+#include "DavaveScreens.h"
 #include "EngDebug.h"
 #include "EngFile.h"
 #include "EngMain.h"
@@ -28,6 +29,7 @@
 #include "Resolution.h"
 #include "Scores.h"
 #include "Sound.h"
+#include "Stats.h"
 #include "UserClass.h"
 #include "UserScreens.h"
 #include "UserInfoHooks.h"
@@ -96,6 +98,9 @@ Game::Game(const char* name, Program* program)
     m_misc = Made(new (std::nothrow) GameMisc(this), "misc");
     m_sounds = Made(new (std::nothrow) Sounds(this), "sounds");
     m_time = Made(new (std::nothrow) GameTime(this), "time");
+    m_stats = Made(new (std::nothrow) Stats(this), "stats");
+    m_awards = Made(new (std::nothrow) DavaveAwards(this, m_stats), "awards");
+    if (m_stats) m_stats->SetAwards(m_awards);
     memset(&m_mp_game_vars, 0, sizeof(m_mp_game_vars));
     RulesSetDefaultRules(&m_mp_game_vars.rules);
     PlayersSetDefaultNumComputerPlayersForMpGames(&m_mp_game_vars);
@@ -121,6 +126,11 @@ Game::~Game() {
     m_cameras = nullptr;
     delete m_time;
     m_time = nullptr;
+    if (m_stats) m_stats->SetAwards(nullptr);
+    delete m_awards;
+    m_awards = nullptr;
+    delete m_stats;
+    m_stats = nullptr;
     m_own_font.Destroy();
 }
 
@@ -194,6 +204,8 @@ void Game::AfterUserLoaded(char, char flag) {
     m_cards->AnimSetOverallSpeed(UserInfoGetDefaultAnimSpeed());
     m_sounds->UpdateCardSoundsVolume();
     info->times_loaded++;
+    if (m_stats) m_stats->Free();
+    if (m_awards) m_awards->AfterUserLoaded();
     GoToMenusOrTable();
 }
 
@@ -310,11 +322,29 @@ void Game::UpdateCardSoundsOnOrOff() {
 }
 
 // A new game against the computer, as the main menu starts it: the clock restarts and the table is shown.
+char Game::ContinueOrStartGameAgainstComputer() {
+    if (m_davave->IsSavedGameOk()) {
+        SetSettingUpOrPlayingMultiplayerGameVar(0);
+        if (m_davave->ResumeSavedGame()) return EnterTable();
+        DebugErrorAlt(__PRETTY_FUNCTION__, "Could not resume the saved game; starting a new one.");
+    }
+    return StartNewGameAgainstComputer();
+}
+
+char Game::SaveGameAtTable() {
+    if (m_mode != GAME_MODE_TABLE || IsSettingUpOrPlayingMultiplayerGame() || GetGameType() != 1) return 0;
+    return m_davave->SaveCurrentGame();
+}
+
 char Game::StartNewGameAgainstComputer() {
     SetSettingUpOrPlayingMultiplayerGameVar(0);
     if (!m_davave->SetupNewGame(1)) {
         return 0;
     }
+    return EnterTable();
+}
+
+char Game::EnterTable() {
     m_time->ResetForNewGame();
     m_mode = GAME_MODE_TABLE;
     if (m_cameras) m_cameras->SetView(-1);
@@ -326,9 +356,10 @@ char Game::StartNewGameAgainstComputer() {
 }
 
 void Game::ReturnToMainMenu() {
-    // The in-game menu's return: the clock text is brought up to date and the menus are shown.
+    // The in-game menu's return: the clock text is brought up to date, the game saved and the menus shown.
     if (m_mode == GAME_MODE_TABLE) {
         m_time->UpdateTimeStr(1);
+        SaveGameAtTable();
     }
     SetGameType(1);
     m_mode = m_user && m_user->IsLoaded() ? GAME_MODE_MENUS : GAME_MODE_PLAYERS;

@@ -25,6 +25,8 @@ class GameTime;
 class GameMisc;
 class ScoresClass;
 class EngTexture;
+class Stats;
+class DavaveAwards;
 
 // The hub owns everything the program does after start-up; the menus and the network part join it as they are
 // built. Until the network pre-game screen exists it keeps that screen's network-game settings.
@@ -104,6 +106,8 @@ public:
     Sounds* GetSounds() const { return m_sounds; }
     GameTime* GetGameTime() const { return m_time; }
     GameMisc* GetGameMisc() const { return m_misc; }
+    Stats* GetStats() const { return m_stats; }
+    DavaveAwards* GetAwards() const { return m_awards; }
     ScoresClass* GetScores() const;
     EngFont* GetFont();
     EngTexture* GetScoresBgTexture() { return &m_scores_bg_tex; }
@@ -149,6 +153,10 @@ public:
 
     // The table and the menus.
     char StartNewGameAgainstComputer();
+    // The player's saved game when there is a usable one, else a new game against the computer.
+    char ContinueOrStartGameAgainstComputer();
+    // Saves the game at the table (against the computer only) before the table is left.
+    char SaveGameAtTable();
     void ReturnToMainMenu();
     char IsGameOver() const;
     void SetGameType(int type);
@@ -196,6 +204,8 @@ private:
     int CreateUserGraphicsPart(int part);
     void AfterCreateGraphics();
     char StartWithoutScreens();
+    // Shows the table once a game was set up or resumed.
+    char EnterTable();
     // Where a loaded player goes: the main menu when the screen set has one, else a game at the table.
     void GoToMenusOrTable();
     char HasMainMenu() const;
@@ -211,6 +221,8 @@ private:
     GameMisc* m_misc;
     Sounds* m_sounds;
     GameTime* m_time;
+    Stats* m_stats;
+    DavaveAwards* m_awards;
     DecksVars m_decks_vars;
     EngUInt8 m_texture_quality;
     EngPicture m_menu_bg;

@@ -38,7 +38,7 @@ char Game::Tick() {
         // The player screens are left for the table outside their own input handling.
         m_table_pending = 0;
         if (m_mwin) m_mwin->EndScreens(0);
-        if (!StartNewGameAgainstComputer()) DebugErrorAlt(__PRETTY_FUNCTION__, "Could not start a game.");
+        if (!ContinueOrStartGameAgainstComputer()) DebugErrorAlt(__PRETTY_FUNCTION__, "Could not start a game.");
         return 1;
     }
     if (m_mode == GAME_MODE_PLAYERS || m_mode == GAME_MODE_NOT_STARTED) {
@@ -172,8 +172,8 @@ char Game::MoveMouse(int x, int y) {
 
 char Game::MouseButtonPressed(int button, char pressed) {
     if (m_mode == GAME_MODE_MENUS && !pressed && button == 0) {
-        // Until the menu screens exist, a click in the menus starts a game against the computer.
-        StartNewGameAgainstComputer();
+        // Until the menu screens exist, a click in the menus continues the saved game or starts a new one.
+        ContinueOrStartGameAgainstComputer();
         return 1;
     }
     if (m_mode != GAME_MODE_TABLE || !eng_main_window) {

@@ -158,10 +158,12 @@ char Game::StartWithoutScreens() {
         }
         m_user->AfterUserCreatedOrLoaded(0, 0);
     }
-    return StartNewGameAgainstComputer();
+    return ContinueOrStartGameAgainstComputer();
 }
 
 void Game::Pre3dExit() {
+    // The game at the table is kept while its player is still loaded.
+    SaveGameAtTable();
     SaveUser(1);
     UserIsBeingUnloaded();
     m_davave->Exit();
@@ -184,6 +186,8 @@ void Game::GameSuspended(char suspending) {
 
 void Game::SaveAllPreSwitchingOrExitingAppCB() {
     if (!m_user || !m_user->IsLoaded()) return;
+    // Quitting or the computer going to sleep keeps the game at the table.
+    SaveGameAtTable();
     SaveUser(1);
 }
 

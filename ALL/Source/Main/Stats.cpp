@@ -162,7 +162,7 @@ char Stats::LoadGamesFromFile(int type, char count_only) {
     if (!path || !EngFileExists(path)) return 0;
     m_num = 0;
     json::Object doc;
-    if (!EngJsonReadCompressedAndEncryptedObjectFromFile(&doc, path)) return 0;
+    if (!EngJsonReadCompressedAndEncryptedObjectFromFile(&doc, path, STATS_MAX_TEXT_SIZE)) return 0;
     try {
         float version = 0;
         EngJsonGetFloatFromObjectElement(&doc, "Version", &version, 1);
@@ -313,7 +313,7 @@ char Stats::CheckFileOk() {
     if (!path || !EngFileExists(path)) return 0;
     json::Object doc;
     float version = 0;
-    char ok = EngJsonReadCompressedAndEncryptedObjectFromFile(&doc, path);
+    char ok = EngJsonReadCompressedAndEncryptedObjectFromFile(&doc, path, STATS_MAX_TEXT_SIZE);
     if (ok) {
         EngJsonGetFloatFromObjectElement(&doc, "Version", &version, 1);
         if (!EngMiscFloatsAreNearlyEqual(version, stats_file_version)) {

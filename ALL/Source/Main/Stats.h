@@ -26,6 +26,9 @@ enum {
 };
 
 #define STATS_FILE_EXTENSION ".sta"
+// The largest statistics text read back, inflated: a game's entry is well under 1 KB of text, so this holds over
+// 65,000 games, while a forged file that inflates without end is refused.
+const EngUInt32 STATS_MAX_TEXT_SIZE = 64u * 1024u * 1024u;
 extern const float stats_file_version;
 
 #pragma pack(push, 1)

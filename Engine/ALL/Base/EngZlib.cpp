@@ -80,7 +80,10 @@ char EngZlibDeflateData(const void* in, EngUInt32 in_size, void* out, EngUInt32*
     return 1;
 }
 
-char* EngZlibInflateData(const void* in, EngUInt32 in_size, EngUInt32* out_size, EngUInt32 max_out) {
+namespace {
+
+// ratio_guard adds the limit of 100 times the input to the caller's max_out.
+char* Inflate(const void* in, EngUInt32 in_size, EngUInt32* out_size, EngUInt32 max_out, char ratio_guard) {
     if (out_size) {
         *out_size = 0;
     }
@@ -105,7 +108,7 @@ char* EngZlibInflateData(const void* in, EngUInt32 in_size, EngUInt32* out_size,
         inflateEnd(&stream);
         return nullptr;
     }
-    const unsigned long long ratio_limit = 100ULL * in_size;
+    const unsigned long long ratio_limit = ratio_guard ? 100ULL * in_size : 0xFFFFFFFFULL;
     stream.next_in = (Bytef*)in;
     stream.avail_in = in_size;
     const char* failure = nullptr;
@@ -177,6 +180,32 @@ char* EngZlibInflateData(const void* in, EngUInt32 in_size, EngUInt32* out_size,
     return (char*)buf;
 }
 
+char* Uncompress(const char* signature, const void* data, EngUInt32 size, EngUInt32* out_size, EngUInt32 max_out,
+                 char ratio_guard) {
+    if (out_size) {
+        *out_size = 0;
+    }
+    if (!out_size) {
+        DebugStandardError(signature, DEBUG_ERR_BAPA);
+        return nullptr;
+    }
+    if (!data || size == 0) {
+        DebugErrorAlt(signature, "No data.");
+        return nullptr;
+    }
+    char* out = Inflate(data, size, out_size, max_out, ratio_guard);
+    if (!out) {
+        DebugErrorAlt(signature, "Could not inflate data.");
+    }
+    return out;
+}
+
+}  // namespace
+
+char* EngZlibInflateData(const void* in, EngUInt32 in_size, EngUInt32* out_size, EngUInt32 max_out) {
+    return Inflate(in, in_size, out_size, max_out, 1);
+}
+
 char* EngZlibDeflateIntoNewBuffer(const char* signature, const void* data, EngUInt32 size, EngUInt32 capacity,
                                   EngUInt32* stream_len) {
     *stream_len = 0;
@@ -210,20 +239,14 @@ char* EngZlibCompressData(const void* data, EngUInt32 size, EngUInt32* out_size,
 }
 
 char* EngZlibUncompressData(const void* data, EngUInt32 size, EngUInt32* out_size, EngUInt32 max_out) {
-    if (out_size) {
-        *out_size = 0;
-    }
-    if (!out_size) {
+    return Uncompress(__PRETTY_FUNCTION__, data, size, out_size, max_out, 1);
+}
+
+char* EngZlibUncompressDataUpTo(const void* data, EngUInt32 size, EngUInt32* out_size, EngUInt32 max_out) {
+    if (max_out == 0xFFFFFFFFU) {
+        // Without the ratio limit only an absolute cap stands between a bomb and the memory.
         DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_BAPA);
         return nullptr;
     }
-    if (!data || size == 0) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "No data.");
-        return nullptr;
-    }
-    char* out = EngZlibInflateData(data, size, out_size, max_out);
-    if (!out) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Could not inflate data.");
-    }
-    return out;
+    return Uncompress(__PRETTY_FUNCTION__, data, size, out_size, max_out, 0);
 }

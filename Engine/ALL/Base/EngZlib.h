@@ -18,6 +18,9 @@ char* EngZlibDeflateIntoNewBuffer(const char* signature, const void* data, EngUI
                                   EngUInt32* stream_len);
 char* EngZlibCompressData(const void* data, EngUInt32 size, EngUInt32* out_size, char flag);
 char* EngZlibUncompressData(const void* data, EngUInt32 size, EngUInt32* out_size, EngUInt32 max_out);
+// The same without the ratio limit, for files of many like records that deflate far better than 100 to 1: max_out
+// alone bounds the result, and must be a real cap (not 0xFFFFFFFF).
+char* EngZlibUncompressDataUpTo(const void* data, EngUInt32 size, EngUInt32* out_size, EngUInt32 max_out);
 
 // Blowfish (ECB, whole 8-byte blocks) on a copy of the data.
 char* EngZlibEncryptData(const char* key, const void* data, EngUInt32 size);

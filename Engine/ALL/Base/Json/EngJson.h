@@ -96,4 +96,7 @@ char EngJsonWriteObjectToFile(const json::Object& obj, const char* path);
 // A new zero-terminated text that the caller releases with EngFree.
 char* EngJsonWriteObjectToString(const json::Object& obj);
 char EngJsonWriteCompressedAndEncryptedObjectToFile(const json::Object& obj, const char* path);
-char EngJsonReadCompressedAndEncryptedObjectFromFile(json::Object* obj, const char* path);
+// max_text caps the inflated text, with no limit on the compression ratio: a long history of like records
+// deflates far better than 100 to 1, while a bomb stops at the cap ("Inflated data larger than %u bytes.").
+char EngJsonReadCompressedAndEncryptedObjectFromFile(json::Object* obj, const char* path,
+                                                     EngUInt32 max_text = ENG_JSON_MAX_TEXT_SIZE);

@@ -221,7 +221,7 @@ char EngJsonWriteCompressedAndEncryptedObjectToFile(const json::Object& obj, con
     return ok;
 }
 
-char EngJsonReadCompressedAndEncryptedObjectFromFile(json::Object* obj, const char* path) {
+char EngJsonReadCompressedAndEncryptedObjectFromFile(json::Object* obj, const char* path, EngUInt32 max_text) {
     if (!FileToReadOk(__PRETTY_FUNCTION__, obj, path)) {
         return 0;
     }
@@ -232,7 +232,7 @@ char EngJsonReadCompressedAndEncryptedObjectFromFile(json::Object* obj, const ch
     }
     EngUInt32 len = size - ENG_ENCRYPTION_IV_SIZE;
     // Deflate barely grows any input, so a longer stream cannot inflate to an accepted text.
-    if (len > ENG_JSON_MAX_TEXT_SIZE) {
+    if (max_text == 0 || max_text == 0xFFFFFFFFU || len > max_text) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "File too large <%s>", path);
         return 0;
     }
@@ -245,9 +245,13 @@ char EngJsonReadCompressedAndEncryptedObjectFromFile(json::Object* obj, const ch
         return 0;
     }
     EngUInt32 text_len = 0;
-    char* text = EngZlibUncompressData(stream, len, &text_len, ENG_JSON_MAX_TEXT_SIZE);
+    char* text = EngZlibUncompressDataUpTo(stream, len, &text_len, max_text);
     EngFree(stream, 0, nullptr);
-    if (!text || text_len == 0) {
+    if (!text) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "Refused <%s>: damaged, or inflates past %u bytes.", path, max_text);
+        return 0;
+    }
+    if (text_len == 0) {
         EngFree(text, 0, nullptr);
         return 0;
     }
