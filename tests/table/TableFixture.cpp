@@ -124,11 +124,15 @@ void TableFixture::MoveMouse(int x, int y) {
     eng_main_window->MsgsMouseMove(x, y);
 }
 
+void TableFixture::MouseButton(bool down) {
+    eng_main_window->MsgsMouseButtonPress(0, down ? 1 : 0, 1);
+}
+
 void TableFixture::Click(int x, int y) {
     MoveMouse(x, y);
-    eng_main_window->MsgsMouseButtonPress(0, 1, 1);
+    MouseButton(true);
     Frames(1);
-    eng_main_window->MsgsMouseButtonPress(0, 0, 1);
+    MouseButton(false);
     Frames(1);
 }
 

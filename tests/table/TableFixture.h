@@ -42,6 +42,8 @@ protected:
     // Input through the window's messages, in window pixels.
     void MoveMouse(int x, int y);
     void Click(int x, int y);
+    // The left button down or up where the mouse is, without a frame.
+    void MouseButton(bool down);
     void PressKey(int code);
     // Where a point of the table, or the middle of a group's card, lies on the screen.
     bool OnScreen(float x, float y, float z, int* sx, int* sy);

@@ -1,6 +1,6 @@
-// The saved game at the real table: a game against the computer left while passing, through the menu key or by
-// ending the program, the program started again and the game resumed as it was; a file that no longer fits is
-// removed and a new game dealt.
+// The saved game at the real table: a game against the computer left while passing or during a trick, through the
+// menu key or by ending the program, and resumed as it was without a deal, after a restart or from the menus; a file
+// that no longer fits is removed and a new game dealt.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,6 +12,7 @@
 #include "EngFile.h"
 #include "Game.h"
 #include "GameServer.h"
+#include "LogCapture.h"
 #include "Passing.h"
 #include "Playing.h"
 #include "SavedGame.h"
@@ -21,10 +22,9 @@ namespace {
 
 enum {
     KEY_ESCAPE = 27,
-    // Where a stored group keeps its counts (maximum, number), its alignment and its cards; where a stored card
+    // Where a stored group keeps its counts (maximum, number) and its cards; where a stored card
     // keeps its suit, rank, deck and face, and its number with the hidden, chosen and turning flags.
     kGroupCounts = 92,
-    kGroupAlign = 116,
     kGroupCards = 228,
     kCardIdentity = 24,
     kCardFlags = 152
@@ -35,15 +35,42 @@ typedef std::vector<EngUInt8> Bytes;
 // Everything a saved game holds, in its stored forms.
 struct Snapshot {
     Bytes state, vars, groups;
+    int hands_played;
+};
+
+enum Moment {
+    PASS_CHOOSING,      // the person has not chosen a card to pass yet
+    PASS_ONE_CHOSEN,    // the person has chosen one card
+    TRICK_COMPUTER,     // a trick begun, a computer seat to play
+    TRICK_PERSON,       // a trick begun, the person to play
+    TRICK_CARD_MOVING   // a trick begun, a card on its way to it
+};
+
+enum Leave {
+    ESCAPE_RESTART,    // left through the menu key, the program ended and started again
+    END_AT_TABLE,      // the program ended at the table and started again
+    ESCAPE_CONTINUE    // left through the menu key and taken up again from the menus
+};
+
+struct LeaveCase {
+    const char* what;
+    int players;
+    Moment moment;
+    Leave how;
 };
 
 class TableSavesTest : public TableFixture {
 protected:
+    // Plays a new game to the moment, leaves it as the case says, takes it up again and checks it is the same game
+    // going on.
+    void LeaveAndResume(const LeaveCase& c);
+
     int Local() { return Table()->GetLocalPlayer(); }
     bool Idle() { return !TheGame()->GetCards()->AnimIsOn(); }
 
     Snapshot Take() {
         Snapshot s;
+        s.hands_played = Table()->GetGameServer()->GetVars()->hands_played;
         s.state.resize(SAVED_GAME_STATE_BYTES);
         DavaveTableStateToBytes(Table()->GetTableState(), s.state.data());
         s.vars.resize(GS_VARS_BYTES);
@@ -53,6 +80,52 @@ protected:
             DavaveCardGroupsGet(Table()->GetCardGroups(), i)->WriteBytes(s.groups.data() + (size_t)i * CARD_GROUP_BYTES);
         }
         return s;
+    }
+
+    // The person passes the hand's first cards and plays the first card the rules allow; the computer seats pass
+    // and play on their own.
+    void PlayForThePerson() {
+        if (!Idle()) return;
+        if (Table()->GetClientState() == TABLE_CLIENT_PASSING) {
+            const PassingState* pass = &Table()->GetTableState()->passing;
+            int x = 0, y = 0;
+            if (pass->phase == PASS_PHASE_CHOOSING &&
+                Table()->GetPlayerGroups(Local())->pass.GetNumCards() < Table()->GetVars()->cards_to_pass) {
+                if (CardOnScreen(&Table()->GetPlayerGroups(Local())->hand, 0, &x, &y)) Click(x, y);
+            } else if (pass->phase == PASS_PHASE_PASSING) {
+                if (OnScreen(0, 4, 0, &x, &y)) Click(x, y);
+            }
+            return;
+        }
+        const PlayingState* p = &Table()->GetTableState()->playing;
+        if (Table()->GetClientState() != TABLE_CLIENT_PLAYING || p->state != PLAY_STATE_DOING_ROUND ||
+            p->cur_player != Local() || p->round_state != PLAY_ROUND_WAITING_FOR_CARD_TO_BE_SELECTED) {
+            return;
+        }
+        CardGroup* hand = &Table()->GetPlayerGroups(Local())->hand;
+        for (int i = 0; i < hand->GetNumCards(); i++) {
+            if (Table()->GetPlaying()->CanPlayCard(i, 0, Local())) {
+                ClickHandCard(i);
+                return;
+            }
+        }
+    }
+
+    // The table's copy of the game agrees with the server's (whose turn, the scores, every hand's size once dealt
+    // out), and every seat has held as many cards as the others since the deal: what a seat holds, passes and has
+    // on the trick makes the hand less the tricks gone.
+    void ExpectSeatsAgree() {
+        const GameServerVars* v = Table()->GetGameServer()->GetVars();
+        const GameServerVars* mine = Table()->GetVars();
+        const int round = Table()->GetTableState()->playing.round;
+        EXPECT_EQ(v->hands_played, mine->hands_played);
+        for (int s = 0; s < v->num_players; s++) {
+            SCOPED_TRACE(s);
+            DavavePlayerCardGroups* g = Table()->GetPlayerGroups(s);
+            EXPECT_EQ(v->players[s].total, mine->players[s].total);
+            EXPECT_EQ(mine->cards_per_hand - round,
+                      g->hand.GetNumCards() + g->pass.GetNumCards() + g->play.GetNumCards());
+        }
     }
 
     std::string SavedPath() {
@@ -67,100 +140,133 @@ protected:
     }
 };
 
-struct LeaveCase {
-    const char* what;
-    bool in_trick;     // else while the person chooses the cards to pass
-    bool by_escape;    // else the program simply ends at the table
-};
+void TableSavesTest::LeaveAndResume(const LeaveCase& c) {
+    StartGame(c.players, 11);
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            const int state = Table()->GetClientState();
+            if (c.moment == PASS_CHOOSING || c.moment == PASS_ONE_CHOSEN) {
+                if (!Idle() || state != TABLE_CLIENT_PASSING ||
+                    Table()->GetTableState()->passing.phase != PASS_PHASE_CHOOSING) {
+                    return false;
+                }
+                const int chosen = Table()->GetPlayerGroups(Local())->pass.GetNumCards();
+                if (c.moment == PASS_CHOOSING) return chosen == 0;
+                if (chosen > 0) return chosen == 1;
+                PlayForThePerson();
+                return false;
+            }
+            const PlayingState* p = &Table()->GetTableState()->playing;
+            int on_table = 0;
+            for (int s = 0; s < Table()->GetVars()->num_players; s++) {
+                on_table += Table()->GetPlayerGroups(s)->play.GetNumCards();
+            }
+            if (state == TABLE_CLIENT_PLAYING && p->state == PLAY_STATE_DOING_ROUND && on_table > 0) {
+                if (c.moment == TRICK_CARD_MOVING && !Idle()) return true;
+                if (c.moment == TRICK_COMPUTER && Idle() && p->cur_player != Local()) return true;
+                if (c.moment == TRICK_PERSON && Idle() && p->cur_player == Local() &&
+                    p->round_state == PLAY_ROUND_WAITING_FOR_CARD_TO_BE_SELECTED) {
+                    return true;
+                }
+            }
+            PlayForThePerson();
+            return false;
+        },
+        600));
+    // The game as it was saved: the menu key saves and leaves the table as it is; at the end of the program it is
+    // taken once the table has caught up with the server and a lifted card has gone back, as a save does first.
+    if (c.how == END_AT_TABLE) {
+        Table()->StopAllAnimations();
+        Table()->GetPassing()->CancelHoverCardSelect();
+    } else {
+        PressKey(KEY_ESCAPE);
+        ASSERT_EQ(GAME_MODE_MENUS, TheGame()->GetMode());
+    }
+    const Snapshot before = Take();
+    const std::string path = SavedPath();
+    if (c.how == ESCAPE_CONTINUE) {
+        ResetLogForTest();
+        // A click in the menus takes the game up again when the button goes up, before the table's next tick.
+        MoveMouse(window_width_ / 2, window_height_ / 2);
+        MouseButton(true);
+        Frames(1);
+        MouseButton(false);
+    } else {
+        Restart();
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    // The saved game was found and resumed, and no hand was dealt for it.
+    ASSERT_EQ(GAME_MODE_TABLE, TheGame()->GetMode());
+    EXPECT_TRUE(LogContains("Saved game resumed."));
+    EXPECT_FALSE(LogContains("S> SetupForNewHand."));
+    ASSERT_TRUE(EngFileExists(path.c_str()));
+    EXPECT_EQ((EngUInt32)SAVED_GAME_FILE_BYTES, EngFileGetFileSize(path.c_str(), 0));
+    const Snapshot after = Take();
+    EXPECT_TRUE(before.state == after.state);
+    EXPECT_TRUE(before.vars == after.vars);
+    // Every group holds the same cards, face up or down, hidden or chosen, in the same order; where and how they
+    // lie follows the window and camera of the program that shows them and is laid out again.
+    for (int g = 0; g < SAVED_GAME_NUM_GROUPS; g++) {
+        SCOPED_TRACE(g);
+        const EngUInt8* b = before.groups.data() + (size_t)g * CARD_GROUP_BYTES;
+        const EngUInt8* a = after.groups.data() + (size_t)g * CARD_GROUP_BYTES;
+        EXPECT_EQ(0, memcmp(b + kGroupCounts, a + kGroupCounts, 8));
+        const int count = DavaveCardGroupsGet(Table()->GetCardGroups(), g)->GetNumCards();
+        for (int i = 0; i < count; i++) {
+            const EngUInt8* bc = b + kGroupCards + i * CARD_BYTES;
+            const EngUInt8* ac = a + kGroupCards + i * CARD_BYTES;
+            EXPECT_EQ(0, memcmp(bc + kCardIdentity, ac + kCardIdentity, 11)) << "card " << i;
+            EXPECT_EQ(0, memcmp(bc + kCardFlags, ac + kCardFlags, 5)) << "card " << i;
+        }
+    }
+    ExpectSeatsAgree();
+    // The resumed game goes on at the table without a new deal: the passed cards go round and the first trick is
+    // begun, or a trick under way is finished and taken and the next one begun, every seat holding as many cards
+    // as the others.
+    const int round = Table()->GetTableState()->playing.round;
+    const bool passing = c.moment < TRICK_COMPUTER;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            const PlayingState* p = &Table()->GetTableState()->playing;
+            if (Table()->GetClientState() == TABLE_CLIENT_PLAYING && (passing || p->round > round) &&
+                p->state == PLAY_STATE_DOING_ROUND && Idle()) {
+                return true;
+            }
+            PlayForThePerson();
+            return false;
+        },
+        60));
+    EXPECT_EQ(GAME_MODE_TABLE, TheGame()->GetMode());
+    ExpectSeatsAgree();
+    EXPECT_EQ(before.hands_played, Table()->GetGameServer()->GetVars()->hands_played);
+    SaveTableScreen(c.moment >= TRICK_COMPUTER ? "Trick" : "Passing");
+    Table()->RemoveSavedGameForCurrentGame();
+}
 
 TEST_F(TableSavesTest, AGameLeftAndResumedAfterARestartIsTheSame) {
     const LeaveCase cases[] = {
-        {"passing, left through the menu key", false, true},
-        {"passing, the program ended at the table", false, false},
+        {"passing, left through the menu key", 4, PASS_CHOOSING, ESCAPE_RESTART},
+        {"passing with a card chosen, the program ended at the table", 3, PASS_ONE_CHOSEN, END_AT_TABLE},
+        {"a trick, a computer seat to play, left through the menu key", 4, TRICK_COMPUTER, ESCAPE_RESTART},
+        {"a trick, the person to play, the program ended at the table", 4, TRICK_PERSON, END_AT_TABLE},
     };
     for (const LeaveCase& c : cases) {
         SCOPED_TRACE(c.what);
-        StartGame(4, 11);
-        ASSERT_TRUE(RunUntil(
-            [&] {
-                if (!Idle() || Table()->GetClientState() == TABLE_CLIENT_DEALING) return false;
-                if (!c.in_trick) return Table()->GetClientState() == TABLE_CLIENT_PASSING;
-                const PlayingState* p = &Table()->GetTableState()->playing;
-                if (Table()->GetClientState() == TABLE_CLIENT_PASSING) {
-                    // The person passes the hand's first cards; the computer seats pass on their own.
-                    const PassingState* pass = &Table()->GetTableState()->passing;
-                    if (pass->phase == PASS_PHASE_CHOOSING &&
-                        Table()->GetPlayerGroups(Local())->pass.GetNumCards() < Table()->GetVars()->cards_to_pass) {
-                        int x = 0, y = 0;
-                        if (CardOnScreen(&Table()->GetPlayerGroups(Local())->hand, 0, &x, &y)) Click(x, y);
-                    } else if (pass->phase == PASS_PHASE_PASSING) {
-                        int x = 0, y = 0;
-                        if (OnScreen(0, 4, 0, &x, &y)) Click(x, y);
-                    }
-                    return false;
-                }
-                if (Table()->GetClientState() != TABLE_CLIENT_PLAYING || p->state != PLAY_STATE_DOING_ROUND) {
-                    return false;
-                }
-                int on_table = 0;
-                for (int s = 0; s < Table()->GetVars()->num_players; s++) {
-                    on_table += Table()->GetPlayerGroups(s)->play.GetNumCards();
-                }
-                if (p->cur_player != Local()) return on_table > 0;
-                // The person leads or follows with the first card the rules allow.
-                if (p->round_state == PLAY_ROUND_WAITING_FOR_CARD_TO_BE_SELECTED) {
-                    CardGroup* hand = &Table()->GetPlayerGroups(Local())->hand;
-                    for (int i = 0; i < hand->GetNumCards(); i++) {
-                        if (Table()->GetPlaying()->CanPlayCard(i, 0, Local())) {
-                            ClickHandCard(i);
-                            break;
-                        }
-                    }
-                }
-                return false;
-            },
-            600));
-        // Taken at the table once the table has caught up with the server, as a save does first: the cards' places
-        // and turns follow the table's camera.
-        Table()->StopAllAnimations();
-        const Snapshot before = Take();
-        if (c.by_escape) {
-            PressKey(KEY_ESCAPE);
-            ASSERT_EQ(GAME_MODE_MENUS, TheGame()->GetMode());
-        }
-        const std::string path = SavedPath();
-        Restart();
-        ASSERT_FALSE(HasFatalFailure());
-        // The restarted program found the saved game and resumed it instead of dealing a new one.
-        ASSERT_EQ(GAME_MODE_TABLE, TheGame()->GetMode());
-        ASSERT_TRUE(EngFileExists(path.c_str()));
-        EXPECT_EQ((EngUInt32)SAVED_GAME_FILE_BYTES, EngFileGetFileSize(path.c_str(), 0));
-        const Snapshot after = Take();
-        EXPECT_TRUE(before.state == after.state);
-        EXPECT_TRUE(before.vars == after.vars);
-        // Every group holds the same cards, face up or down, hidden or chosen, in the same order; where they lie
-        // follows the window and camera of the program that shows them and is laid out again.
-        for (int g = 0; g < SAVED_GAME_NUM_GROUPS; g++) {
-            SCOPED_TRACE(g);
-            const EngUInt8* b = before.groups.data() + (size_t)g * CARD_GROUP_BYTES;
-            const EngUInt8* a = after.groups.data() + (size_t)g * CARD_GROUP_BYTES;
-            EXPECT_EQ(0, memcmp(b + kGroupCounts, a + kGroupCounts, 8));
-            EXPECT_EQ(0, memcmp(b + kGroupAlign, a + kGroupAlign, 4));
-            for (int i = 0; i < CARDS_MAX_CARDS_IN_GROUP; i++) {
-                const EngUInt8* bc = b + kGroupCards + i * CARD_BYTES;
-                const EngUInt8* ac = a + kGroupCards + i * CARD_BYTES;
-                EXPECT_EQ(0, memcmp(bc + kCardIdentity, ac + kCardIdentity, 11)) << "card " << i;
-                EXPECT_EQ(0, memcmp(bc + kCardFlags, ac + kCardFlags, 5)) << "card " << i;
-            }
-        }
-        // The resumed game goes on at the table.
-        Frames(30);
-        EXPECT_EQ(GAME_MODE_TABLE, TheGame()->GetMode());
-        EXPECT_NE(nullptr, Table()->GetGameServer());
-        SaveTableScreen(c.in_trick ? "Trick" : "Passing");
-        Table()->RemoveSavedGameForCurrentGame();
-        Restart();
-        ASSERT_FALSE(HasFatalFailure());
+        LeaveAndResume(c);
+        if (HasFatalFailure()) return;
+    }
+}
+
+TEST_F(TableSavesTest, AGameLeftForTheMenusAndTakenUpAgainIsTheSame) {
+    const LeaveCase cases[] = {
+        {"a trick of three, the person to play", 3, TRICK_PERSON, ESCAPE_CONTINUE},
+        {"a trick, a card on its way", 4, TRICK_CARD_MOVING, ESCAPE_CONTINUE},
+        {"passing with a card chosen", 4, PASS_ONE_CHOSEN, ESCAPE_CONTINUE},
+    };
+    for (const LeaveCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        LeaveAndResume(c);
+        if (HasFatalFailure()) return;
     }
 }
 

@@ -166,7 +166,7 @@ void Davave::DeleteServerAndClients() {
     m_vars = nullptr;
 }
 
-char Davave::SetupComputerGame() {
+char Davave::SetupComputerGame(char deal) {
     const UserOptions* options = m_game->GetUserOptions();
     const int n = options->players.num_players;
     if (n < 1 || n > DAVAVE_MAX_SEATS) {
@@ -204,6 +204,8 @@ char Davave::SetupComputerGame() {
             return 0;
         }
     }
+    // A resumed game takes its state whole from the saved game before any seat asks the server for one.
+    if (!deal) return 1;
     if (!m_server->NewGame()) {
         return 0;
     }
@@ -213,7 +215,7 @@ char Davave::SetupComputerGame() {
     return 1;
 }
 
-char Davave::SetupNewGame(int type) {
+char Davave::SetupNewGame(int type, char deal) {
     DebugGameInfo(m_game->GetName(), "H> Setting up new game (%d).", type);
     DeleteServerAndClients();
     DavaveTableStateClear(&m_state);
@@ -225,7 +227,7 @@ char Davave::SetupNewGame(int type) {
     m_game_over_pending = 0;
     m_next_deal_time = 0;
     if (type == DAVAVE_GAME_COMPUTER) {
-        if (!SetupComputerGame()) {
+        if (!SetupComputerGame(deal)) {
             AbortGame();
             return 0;
         }

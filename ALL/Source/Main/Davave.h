@@ -58,7 +58,9 @@ public:
     Davave& operator=(const Davave&) = delete;
 
     // A game (Davave.cpp).
-    char SetupNewGame(int type);
+    // Without deal the server and clients of a game against the computer are made but no game is begun: the
+    // caller hands them a whole state and sets the clients up (DoResumeGame).
+    char SetupNewGame(int type, char deal = 1);
     void Tick();
     void MouseButtonPressed(int button, char pressed);
     void MoveMouse(int x, int y);
@@ -193,7 +195,7 @@ private:
     void MainTick();
     void DeleteServerAndClients();
     void SetupTableLink();
-    char SetupComputerGame();
+    char SetupComputerGame(char deal);
     void ChooseComputerPlayer(const GameRules* rules);
     void LayoutCardGroups(char setup);
     void SetupHandsCardGroups(char setup);

@@ -1,6 +1,5 @@
 // DavaveSavedGame.cpp: the table's saved game against the computer (save, check, resume, remove) and the record of
 // a finished game in the statistics file.
-#include <chrono>
 #include <cstring>
 
 #include "Cards.h"
@@ -13,6 +12,7 @@
 #include "GameClient.h"
 #include "GameServer.h"
 #include "Passing.h"
+#include "Playing.h"
 #include "RulesOfGame.h"
 #include "SavedGame.h"
 #include "Scores.h"
@@ -20,11 +20,6 @@
 #include "UserClass.h"
 
 namespace {
-
-// A resumed game must be dealing within this much real time.
-const double kResumeStartSeconds = 3.0;
-// ... and within this many ticks, so that a stopped test clock cannot hold the loop.
-const int kResumeMaxTicks = 2000;
 
 char CheckStateBlock(const EngUInt8* block) {
     DavaveTableState scratch;
@@ -95,45 +90,35 @@ char Davave::DoResumeGame(const char* filename) {
     m_cards->AnimCancel();
     m_passing->CancelHoverCardSelect();
     EndGame();
-    if (!SetupNewGame(DAVAVE_GAME_COMPUTER)) {
+    // The seats are made without a deal and take the saved state before anything ticks: a new game begun here would
+    // send its deal to the clients and their answers to the server after the saved state had replaced it.
+    if (!SetupNewGame(DAVAVE_GAME_COMPUTER, 0)) {
         EngFree(data, 0, "SavedGame");
         return 0;
     }
-    const auto start = std::chrono::steady_clock::now();
-    for (int ticks = 0; ticks < kResumeMaxTicks && m_server && m_state.client_state < TABLE_CLIENT_DEALING; ticks++) {
-        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-        if (spent.count() > kResumeStartSeconds) break;
-        DebugGameInfoPeriodically(m_game->GetName(), &m_log_timers[2], 1.0, "Tick");
-        MainTick();
-    }
-    if (m_state.client_state < TABLE_CLIENT_DEALING || !m_server || !AreVarsSetup()) {
-        DebugGameError(m_game->GetName(), __PRETTY_FUNCTION__, "Game did not start.");
-        AbortGame();
-        RemoveSavedGameForCurrentGame(filename);
-        EngFree(data, 0, "SavedGame");
-        return 0;
-    }
-    // The new game's own deal stops; the saved groups replace its cards.
-    m_cards->AnimCancel();
+    m_passing->Init();
+    m_playing->Init(1);
     // Everything was checked when the file was read; a refusal here still leaves no half-restored game.
     GameServerVars* vars = (GameServerVars*)EngMalloc(sizeof(GameServerVars), "SavedGame", 0);
-    char ok = vars != nullptr;
+    char ok = vars != nullptr && m_server != nullptr;
     if (ok) {
         SavedGameGetVars(data, vars);
-        ok = DavaveTableStateFromBytes(&m_state, SavedGameGetStateBlock(data)) && m_server->RestoreSavedVars(vars);
+        ok = vars->num_players == m_server->GetVars()->num_players &&
+             DavaveTableStateFromBytes(&m_state, SavedGameGetStateBlock(data)) && m_server->RestoreSavedVars(vars);
     }
     for (int seat = 0; ok && seat < DAVAVE_MAX_SEATS; seat++) {
         if (!m_clients[seat]) continue;
         *m_clients[seat]->GetVarsForEdit() = *vars;
         m_clients[seat]->UpdatePlayerTypesInServerVars();
         m_clients[seat]->ResetLastReceivedServerVarsTime();
+        m_clients[seat]->Setup();
     }
     for (int i = 0; ok && i < SAVED_GAME_NUM_GROUPS; i++) {
         ok = DavaveCardGroupsGet(&m_groups, i)->ReadBytes(SavedGameGetGroupBytes(data, i));
     }
     EngFree(vars, 0, "SavedGame");
     EngFree(data, 0, "SavedGame");
-    if (!ok) {
+    if (!ok || !AreVarsSetup()) {
         DebugGameError(m_game->GetName(), __PRETTY_FUNCTION__, "Saved game could not be restored.");
         AbortGame();
         RemoveSavedGameForCurrentGame(filename);
