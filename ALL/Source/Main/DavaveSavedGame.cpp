@@ -11,6 +11,7 @@
 #include "Game.h"
 #include "GameClient.h"
 #include "GameServer.h"
+#include "GameTime.h"
 #include "Passing.h"
 #include "Playing.h"
 #include "RulesOfGame.h"
@@ -154,6 +155,7 @@ void Davave::RecordGameInStats() {
     EngMiscDate today;
     memset(&today, 0, sizeof(today));
     EngMiscGetTodaysDate(&today);
+    if (m_game->GetGameTime()) m_game->GetGameTime()->UpdateTimeStr(1);
     StatsGame sg;
     Stats::MakeStatsGame(m_vars, m_local_player, type, RulesGetGameRules(m_game), &today, &sg);
     stats->RecordGame(&sg, &m_state.recorded_in_stats);
