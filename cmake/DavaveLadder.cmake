@@ -17,7 +17,7 @@ set(DAVAVE_LADDER
   "updater|Multi_Engine/Updater|eng_core,eng_base"
   "misc|Multi_Engine/Misc|eng_core,eng_base"
   "splash|Multi_Engine/Splash|eng_render,eng_core,eng_base"
-  "awards|Multi_Engine/Awards|eng_core,eng_base"
+  "awards|Multi_Engine/Awards|eng_sound,eng_render,eng_core,eng_base"
   "davave_rules|ALL/Source/Rules|cards,eng_base"
   "mpwire|Multi_Engine/MpSystemClasses/Wire|"
   "mpcore|Multi_Engine/MpSystemClasses/Source|mpwire,eng_base"

@@ -29,9 +29,20 @@ char* CopyText(const char* text) {
 
 }  // namespace
 
-Awards::Awards(Game* game) : m_game(game), m_callback(nullptr), m_context(nullptr), m_awarded_since_save(0) {}
+Awards::Awards(Game* game)
+    : m_game(game),
+      m_font(nullptr),
+      m_text_scale(1),
+      m_texture(nullptr),
+      m_sounds(),
+      m_callback(nullptr),
+      m_context(nullptr),
+      m_awarded_since_save(0) {}
 
-Awards::~Awards() { RemoveAllTasks(); }
+Awards::~Awards() {
+    DestroyGraphics();
+    RemoveAllTasks();
+}
 
 void Awards::SetCheckTasksCompletedCallback(AwardsCheckCallback callback, void* context) {
     m_callback = callback;
@@ -56,7 +67,6 @@ char Awards::AddTask(euint id, eint level1, eint level2, eint level3, eint level
     return task.name && task.description ? 1 : 0;
 }
 
-void Awards::FinishedAddingTasks() {}
 
 void Awards::FreeTask(AwardsTask* task) {
     EngFree(task->name, 0, "Awards");
@@ -70,6 +80,7 @@ void Awards::RemoveAllTasks() {
     for (AwardsTask& task : m_tasks) FreeTask(&task);
     m_tasks.clear();
     m_notices.clear();
+    DeleteSounds();
 }
 
 AwardsTask* Awards::GetTask(eint index, char report) {
@@ -167,13 +178,10 @@ char Awards::AddAwardPopup(const AwardsTask* task) {
         notice.start_time = m_notices.back().end_time + kNoticeGap;
     }
     notice.end_time = notice.start_time + kNoticeShown;
+    notice.state = 1;
+    LayOutNotice(&notice);
     m_notices.push_back(notice);
     return 1;
-}
-
-void Awards::DrawAward(AwardsLevel level, float, float, float, char, float, float) {
-    // Levels outside the badges are refused here as the drawing will refuse them.
-    if ((unsigned)level > AWARDS_LEVEL_GOLD) return;
 }
 
 char Awards::LoadFromFile(float version, const char* path) {

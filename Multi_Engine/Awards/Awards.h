@@ -6,6 +6,9 @@
 
 #include "EngTypes.h"
 
+class EngFont;
+class EngSound;
+class EngTexture;
 class Game;
 
 typedef enum {
@@ -28,12 +31,16 @@ typedef struct _AwardsTask {
     EngInt32 thresholds[AWARDS_NUM_LEVELS];  // entry 0 is -1; entries 1..4 the counts of levels 1..4
 } AwardsTask;
 
-// A notice of a level reached, queued by a check; times in seconds of the engine clock.
+// A notice of a level reached, queued by a check; times in seconds of the engine clock, places in the 640 x 480
+// virtual screen.
 typedef struct _AwardsNotice {
     char name[64];
     EngInt32 level;
-    double start_time;
-    double end_time;
+    float box_x, box_y, centre_x, box_width, box_height, title_y, medal_y, medal_size;  // box_width 0: not laid out
+    double start_time;  // when it begins to fade in; 0 once it has
+    double end_time;    // when it begins to fade out; 0 once it has
+    float alpha;
+    EngInt8 state;  // 1 waiting or fading in, 0 shown, -1 fading out
 } AwardsNotice;
 
 typedef void (*AwardsCheckCallback)(class Awards* awards, void* context);
@@ -64,18 +71,36 @@ public:
     char LoadFromFile(float version, const char* path);
     char SaveToFile(float version, const char* path);
 
-    // The badges' pictures come with the module's drawing; until then there is nothing to make or draw.
-    char CreateGraphics() { return 1; }
-    void DestroyGraphics() {}
+    // The notices and badges on screen (AwardsNotices.cpp). The game's font names the notices at the game's scale of
+    // its status text; without the font they are laid out when first drawn.
+    void SetFont(EngFont* font, float text_scale) {
+        m_font = font;
+        m_text_scale = text_scale;
+    }
+    // Fades the notices in and out; 1 while one is on screen or about to change, so the frame must be drawn.
+    char Tick();
+    // Draws the visible notices down from the top right corner, over everything else.
+    void Render();
+    void RenderBoxBg(float x, float y, float width, float height, float alpha);
+    // A badge centred at (x, y); nothing for a level outside the badges or without the picture.
     void DrawAward(AwardsLevel level, float x, float y, float size, char use_level_scale, float scale, float alpha);
+    char CreateGraphics();
+    void DestroyGraphics();
 
     // Builds a description with the count in place of '#' and "s" in place of '$' (nothing for a count of 1).
     static char* BuildText(const char* description, eint count);
 
 private:
     void FreeTask(AwardsTask* task);
+    void SetNoticeTextScale();
+    void LayOutNotice(AwardsNotice* notice);
+    void DeleteSounds();
 
     Game* m_game;
+    EngFont* m_font;
+    float m_text_scale;
+    EngTexture* m_texture;
+    EngSound* m_sounds[AWARDS_NUM_LEVELS];
     AwardsCheckCallback m_callback;
     void* m_context;
     std::vector<AwardsTask> m_tasks;

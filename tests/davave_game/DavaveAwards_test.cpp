@@ -7,6 +7,7 @@
 
 #include "../modules/ProfileFixture.h"
 #include "DavaveAwards.h"
+#include "EngMainClock.h"
 #include "EngMemory.h"
 #include "Json/EngJson.h"
 #include "Stats.h"
@@ -134,6 +135,46 @@ TEST_F(AwardsTest, FirstWonGameRaisesFourTasks) {
     DavaveAwards again(game_, nullptr);
     ASSERT_EQ(1, again.AfterUserLoaded());
     EXPECT_EQ(LevelsOf(awards), LevelsOf(again.GetAwards()));
+}
+
+TEST_F(AwardsTest, NoticesFollowEachOtherAndNeverOverlap) {
+    // Three tasks rise at time 100: the notices start 5, 14 and 23 s later, each fades in for a second, stands until
+    // six seconds after its start and fades out for a second.
+    const double saved_time = eng_main_current_time;
+    const float saved_step = eng_main_frames_per_second;
+    eng_main_current_time = 100;
+    Record(MakeGame(0, MIDDLE, 1));
+    Awards* awards = awards_->GetAwards();
+    ASSERT_EQ(3, awards->GetNumNotices());
+    std::vector<double> shown(3, -1), gone(3, -1);
+    const double step = 0.05;
+    eng_main_frames_per_second = (float)step;
+    for (int frame = 1; frame <= 700; frame++) {
+        eng_main_current_time = 100 + frame * step;
+        const int before = awards->GetNumNotices();
+        awards->Tick();
+        const int removed = 3 - awards->GetNumNotices();
+        if (awards->GetNumNotices() < before) gone[(size_t)removed - 1] = eng_main_current_time;
+        int visible = 0;
+        for (int i = 0; i < awards->GetNumNotices(); i++) {
+            const AwardsNotice* n = awards->GetNotice(i);
+            ASSERT_GE(n->alpha, 0.0f);
+            ASSERT_LE(n->alpha, 1.0f);
+            if (n->alpha > 0) {
+                visible++;
+                if (shown[(size_t)(removed + i)] < 0) shown[(size_t)(removed + i)] = eng_main_current_time;
+            }
+        }
+        ASSERT_LE(visible, 1) << "at " << eng_main_current_time;
+    }
+    eng_main_current_time = saved_time;
+    eng_main_frames_per_second = saved_step;
+    const double starts[] = {105, 114, 123};
+    for (int i = 0; i < 3; i++) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(starts[i], shown[(size_t)i], 2 * step);
+        EXPECT_NEAR(starts[i] + 7, gone[(size_t)i], 2 * step);
+    }
 }
 
 TEST_F(AwardsTest, ManyGamesRaiseSeveralLevelsInOneCheck) {

@@ -1,15 +1,20 @@
 // The game hub at the table: a player made on the player screens sits down at the table, a popup over the table,
 // the idle sleep of a still table, the corner buttons that appear and fade when the player auto-hides them, the
-// scores button and box, the menu button and Escape, and the camera presets.
+// scores button and box, the menu button and Escape, the camera presets, and the notice of an award reached.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
+#include "Awards.h"
 #include "Cameras.h"
 #include "Davave.h"
+#include "DavaveAwards.h"
 #include "EngDevice.h"
 #include "EngMain.h"
+#include "EngMainClock.h"
 #include "EngWindow.h"
 #include "EngWindowGlobals.h"
 #include "FakeWindowLink.h"
@@ -20,6 +25,7 @@
 #include "Misc.h"
 #include "Program.h"
 #include "Scores.h"
+#include "Stats.h"
 #include "TableFixture.h"
 #include "UserClass.h"
 #include "UserScreens.h"
@@ -95,6 +101,48 @@ TEST_F(TableHubTest, AutoHiddenCornerButtonsAppearInACornerAndFadeAfterTwoSecond
     EXPECT_EQ(0, misc->IsMenuButtonOn());
     Frames(31);
     EXPECT_EQ(0, misc->GetFade());
+}
+
+TEST_F(TableHubTest, AnAwardReachedShowsItsNoticeInTheTopRightCorner) {
+    WaitForThePass();
+    // A first game won with a moon shot raises four tasks at once; their notices follow each other.
+    StatsGame sg;
+    memset(&sg, 0, sizeof(sg));
+    sg.year = 2014;
+    sg.month = 3;
+    sg.day = 3;
+    sg.num_players = 4;
+    RulesSetDefaultRules(&sg.rules);
+    sg.hands_played = 4;
+    const EngInt16 scores[] = {12, 40, 30, 20};
+    for (int s = 0; s < 4; s++) sg.seats[s].score = scores[s];
+    sg.seats[0].moons = 1;
+    EngUInt8 recorded = 0;
+    ASSERT_EQ(1, TheGame()->GetStats()->RecordGame(&sg, &recorded));
+    Awards* awards = TheGame()->GetAwards()->GetAwards();
+    ASSERT_EQ(4, awards->GetNumNotices());
+    // A point inside the notice box, near the right edge, below the corner buttons.
+    auto corner = [&] {
+        TheGame()->RedrawNeeded();
+        DrawFrame();
+        return ReadPixel(Px(630), Py(60));
+    };
+    auto differs = [](GLPixel a, GLPixel b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 60; };
+    const GLPixel felt = corner();
+    // Nothing for five seconds, then the first notice fades in within a second and stands; it fades out six seconds
+    // after it began, and the next begins three seconds after that.
+    const double t0 = eng_main_current_time;
+    auto at = [&](double seconds) { ASSERT_TRUE(RunUntil([&] { return eng_main_current_time >= t0 + seconds; }, 60)); };
+    at(4.5);
+    EXPECT_FALSE(differs(felt, corner()));
+    at(6.5);
+    EXPECT_TRUE(differs(felt, corner()));
+    SaveTableScreen("Notice");
+    at(13);
+    EXPECT_FALSE(differs(felt, corner()));
+    EXPECT_EQ(3, awards->GetNumNotices());
+    at(15.5);
+    EXPECT_TRUE(differs(felt, corner()));
 }
 
 TEST_F(TableHubTest, ButtonsThatAreNotAutoHiddenNeverFade) {

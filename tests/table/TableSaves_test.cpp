@@ -39,6 +39,7 @@ struct Snapshot {
 };
 
 enum Moment {
+    DEAL_DUE,           // the hand is in the deck, its deal about to begin
     PASS_CHOOSING,      // the person has not chosen a card to pass yet
     PASS_ONE_CHOSEN,    // the person has chosen one card
     TRICK_COMPUTER,     // a trick begun, a computer seat to play
@@ -123,6 +124,7 @@ protected:
             SCOPED_TRACE(s);
             DavavePlayerCardGroups* g = Table()->GetPlayerGroups(s);
             EXPECT_EQ(v->players[s].total, mine->players[s].total);
+            if (Table()->GetClientState() < TABLE_CLIENT_PASSING) continue;  // the hand still in the deck
             EXPECT_EQ(mine->cards_per_hand - round,
                       g->hand.GetNumCards() + g->pass.GetNumCards() + g->play.GetNumCards());
         }
@@ -145,6 +147,10 @@ void TableSavesTest::LeaveAndResume(const LeaveCase& c) {
     ASSERT_TRUE(RunUntil(
         [&] {
             const int state = Table()->GetClientState();
+            if (c.moment == DEAL_DUE) {
+                return state == TABLE_CLIENT_DEALING &&
+                       Table()->GetTableState()->dealing_stage == DAVAVE_DEALING_NOT_STARTED;
+            }
             if (c.moment == PASS_CHOOSING || c.moment == PASS_ONE_CHOSEN) {
                 if (!Idle() || state != TABLE_CLIENT_PASSING ||
                     Table()->GetTableState()->passing.phase != PASS_PHASE_CHOOSING) {
@@ -245,6 +251,7 @@ void TableSavesTest::LeaveAndResume(const LeaveCase& c) {
 
 TEST_F(TableSavesTest, AGameLeftAndResumedAfterARestartIsTheSame) {
     const LeaveCase cases[] = {
+        {"the deal about to begin, the program ended at the table", 4, DEAL_DUE, END_AT_TABLE},
         {"passing, left through the menu key", 4, PASS_CHOOSING, ESCAPE_RESTART},
         {"passing with a card chosen, the program ended at the table", 3, PASS_ONE_CHOSEN, END_AT_TABLE},
         {"a trick, a computer seat to play, left through the menu key", 4, TRICK_COMPUTER, ESCAPE_RESTART},

@@ -1,5 +1,6 @@
 // main.cpp: writes the platform layer's pictures into the bundle: the platform icon sheet, the battery
-// indicator's pieces and the title picture of the start-up dialog.
+// indicator's pieces, the title picture of the start-up dialog and the awards module's badges and notice box.
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -120,6 +121,73 @@ bool MakeTitle(const std::string& out, const std::string& font, const std::strin
     return ok && c.SavePng(out);
 }
 
+// A five-pointed star centred on (cx, cy).
+void FillStar(Canvas* c, float cx, float cy, float outer, Rgba colour) {
+    const float inner = outer * 0.42f, pi = 3.14159265f;
+    float px[10], py[10];
+    for (int i = 0; i < 10; i++) {
+        const float a = -pi / 2 + i * pi / 5, r = i % 2 ? inner : outer;
+        px[i] = cx + r * std::cos(a), py[i] = cy + r * std::sin(a);
+    }
+    for (int i = 0; i < 10; i++) c->FillTriangle(cx, cy, px[i], py[i], px[(i + 1) % 10], py[(i + 1) % 10], colour);
+}
+
+struct Medal {
+    float u0, v0, u1, v1;  // where the awards module takes it from
+    Rgba light, dark;      // the metal
+    Rgba ribbon;           // alpha 0: no ribbon
+    bool star;
+};
+
+void DrawMedal(Canvas* c, const Medal& m) {
+    const float s = (float)c->Width();
+    const float x0 = m.u0 * s, y0 = m.v0 * s, x1 = m.u1 * s, y1 = m.v1 * s;
+    const float cx = (x0 + x1) / 2, w = x1 - x0, h = y1 - y0;
+    const float radius = 0.34f * (w < h ? w : h);
+    const float cy = y1 - radius - 0.06f * h;
+    if (m.ribbon.a > 0) {
+        const Rgba shade = Mix(m.ribbon, {0, 0, 0, 1}, 0.35f);
+        c->FillTriangle(cx - 0.30f * w, y0 + 0.04f * h, cx - 0.08f * w, y0 + 0.04f * h, cx + 0.02f * w, cy, shade);
+        c->FillTriangle(cx + 0.30f * w, y0 + 0.04f * h, cx + 0.08f * w, y0 + 0.04f * h, cx - 0.02f * w, cy, m.ribbon);
+    }
+    c->FillCircle(cx + 2, cy + 3, radius, kShadow);
+    c->FillCircle(cx, cy, radius, m.dark);
+    c->FillCircle(cx, cy, radius * 0.86f, Mix(m.light, m.dark, 0.25f));
+    c->FillCircle(cx - radius * 0.08f, cy - radius * 0.1f, radius * 0.74f, m.light);
+    if (m.star) {
+        FillStar(c, cx + 1.5f, cy + 2, radius * 0.52f, Mix(m.dark, {0, 0, 0, 1}, 0.3f));
+        FillStar(c, cx, cy, radius * 0.52f, Mix(m.light, kWhite, 0.55f));
+    } else {
+        // Not reached yet: a keyhole.
+        c->FillCircle(cx, cy - radius * 0.12f, radius * 0.16f, m.dark);
+        c->FillTriangle(cx, cy - radius * 0.1f, cx - radius * 0.14f, cy + radius * 0.32f, cx + radius * 0.14f,
+                        cy + radius * 0.32f, m.dark);
+    }
+}
+
+// The awards module's picture (512 x 512): the badge of each level where its texture coordinates take it, and the
+// notice box in u 0.5..1, v 0.75..1, drawn in nine parts with corners of a tenth of the picture.
+bool MakeAwards(const std::string& out) {
+    Canvas c(512, 512);
+    const Medal medals[] = {
+        {0.046875f, 0.30859375f, 0.265625f, 0.603515625f, {0.62f, 0.63f, 0.66f, 1}, {0.30f, 0.31f, 0.34f, 1},
+         {0, 0, 0, 0}, false},
+        {0.28125f, 0.30859375f, 0.5390625f, 0.603515625f, {0.55f, 0.78f, 0.98f, 1}, {0.10f, 0.32f, 0.62f, 1},
+         {0.20f, 0.45f, 0.85f, 1}, true},
+        {0.6953125f, 0.0078125f, 0.98828125f, 0.294921875f, {0.93f, 0.62f, 0.38f, 1}, {0.50f, 0.26f, 0.10f, 1},
+         {0.70f, 0.16f, 0.16f, 1}, true},
+        {0.349609375f, 0.0078125f, 0.642578125f, 0.294921875f, {0.95f, 0.96f, 0.98f, 1}, {0.48f, 0.50f, 0.55f, 1},
+         {0.18f, 0.30f, 0.70f, 1}, true},
+        {0.013671875f, 0.0078125f, 0.3046875f, 0.294921875f, {1.00f, 0.88f, 0.35f, 1}, {0.62f, 0.42f, 0.05f, 1},
+         {0.12f, 0.50f, 0.25f, 1}, true},
+    };
+    for (const Medal& m : medals) DrawMedal(&c, m);
+    c.FillRoundRectGradient(256 + 2, 384 + 2, 512 - 2, 512 - 2, 22, {0.10f, 0.16f, 0.24f, 0.92f},
+                            {0.03f, 0.05f, 0.09f, 0.92f});
+    c.StrokeRoundRect(256 + 2, 384 + 2, 512 - 2, 512 - 2, 22, 3, {0.88f, 0.74f, 0.36f, 1});
+    return c.SavePng(out);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -129,7 +197,7 @@ int main(int argc, char** argv) {
     }
     std::string dir = argv[1], font = argv[2], symbols = argv[3];
     if (!MakePlatformSheet(dir + "/Platform.png", font) || !MakeBattery(dir + "/Battery.tga") ||
-        !MakeTitle(dir + "/DialogTitle.png", font, symbols)) {
+        !MakeTitle(dir + "/DialogTitle.png", font, symbols) || !MakeAwards(dir + "/Awards.png")) {
         fprintf(stderr, "platform_art: could not write the pictures into %s\n", dir.c_str());
         return 1;
     }

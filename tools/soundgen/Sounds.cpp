@@ -279,6 +279,25 @@ Buffer Tone(double hz, double seconds, float level) {
     return out;
 }
 
+// An award level reached: a bell fanfare that grows with the level, from a two-note chime (unlocked) to a bright
+// rising major arpeggio over a brass chord (gold).
+Buffer Award(int level) {
+    Buffer out(0.0);
+    const int steps[] = {0, 4, 7, 12, 16};
+    const int base = 72 + (level - 1) * 2;
+    const int notes = level + 1;
+    for (int i = 0; i < notes; i++) {
+        out.Mix(Bell(Note(base + steps[i]), 0.8 + 0.1 * level, 0.5 + 0.1 * level), 0.09 * i, 0.4f);
+    }
+    if (level >= 3) {
+        for (int n : {base - 12, base - 5, base}) out.Mix(Brass(Note(n), 0.7 + 0.15 * level, 0.004), 0.09 * notes, 0.2f);
+    }
+    Room(&out, 0.25 + 0.03 * level, 1.0, 0.5);
+    out.Normalise(0.7f);
+    out.Fades(0.002, 0.25);
+    return out;
+}
+
 struct Recipe {
     std::string file;
     std::function<Buffer()> make;
@@ -294,6 +313,10 @@ std::vector<Recipe> GameSounds() {
     list.push_back({"Broken.wav", Broken});
     list.push_back({"BlackLady.wav", BlackLady});
     list.push_back({"Bonus.wav", Bonus});
+    list.push_back({"Unlock.wav", [] { return Award(1); }});
+    list.push_back({"Bronze.wav", [] { return Award(2); }});
+    list.push_back({"Silver.wav", [] { return Award(3); }});
+    list.push_back({"Gold.wav", [] { return Award(4); }});
     list.push_back({"Moon.wav", Moon});
     list.push_back({"WinGame.wav", WinGame});
     list.push_back({"MiddleGame.wav", MiddleGame});

@@ -7,6 +7,7 @@
 #include "EngFile.h"
 #include "EngMemory.h"
 #include "Game.h"
+#include "PlatformVars.h"
 #include "Stats.h"
 #include "UserClass.h"
 
@@ -121,6 +122,7 @@ char DavaveAwards::Save() {
 char DavaveAwards::CheckForNewAwards() { return m_awards->CheckTasksCompleted(); }
 
 char DavaveAwards::CreateGraphics() {
+    m_awards->SetFont(m_game->GetFont(), m_game->GetRenderVars()->status_text_scale.y);
     m_awards->CreateGraphics();
     return 1;
 }

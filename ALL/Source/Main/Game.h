@@ -131,6 +131,8 @@ public:
 
     // Each frame and event (GameFrame.cpp).
     char Tick();
+    // The award notices, drawn over everything else of the frame.
+    void RenderAwards();
     // 0 when the picture has not changed and nothing was drawn (the program then keeps the last frame).
     char Render();
     // Something the next frame shows has changed: the still table draws again.

@@ -4,6 +4,7 @@
 
 #include "Cards.h"
 #include "Davave.h"
+#include "DavaveAwards.h"
 #include "EngDebug.h"
 #include "EngDevice.h"
 #include "EngMain.h"
@@ -34,6 +35,8 @@ char Inside(const Dimension* d, float x, float y) {
 }  // namespace
 
 char Game::Tick() {
+    // The award notices fade in and out over the menus and the table alike.
+    if (m_awards && m_awards->GetAwards()->Tick()) m_redraw_needed = 1;
     if (m_table_pending) {
         // The player screens are left for the table outside their own input handling.
         m_table_pending = 0;
@@ -123,6 +126,13 @@ char Game::Render() {
     }
     device->EndRendering();
     return 1;
+}
+
+void Game::RenderAwards() {
+    if (!m_awards) return;
+    // The notices' names take the status text's scale, which follows the window.
+    m_awards->GetAwards()->SetFont(GetFont(), m_render_vars.status_text_scale.y);
+    m_awards->GetAwards()->Render();
 }
 
 char Game::InputCB(EngDesktopInputType type, EngInputParm1 parm1, EngInputParm2 parm2) {

@@ -7,6 +7,7 @@
 #include "Cameras.h"
 #include "Cards.h"
 #include "Davave.h"
+#include "DavaveAwards.h"
 #include "DavaveCards.h"
 #include "EngDebug.h"
 #include "EngDevice.h"
@@ -67,6 +68,7 @@ char Game::CreateGraphics() {
     if (!m_davave->CreateGraphics()) {
         return 0;
     }
+    if (m_awards) m_awards->CreateGraphics();
     m_graphics_made = 1;
     return CreateUserGraphics() >= 0 ? 1 : 0;
 }
@@ -135,6 +137,7 @@ void Game::DeleteGraphics() {
     m_misc->DestroyGraphics();
     m_davave_cards->DestroyGraphics();
     m_davave->DestroyGraphics();
+    if (m_awards) m_awards->DestroyGraphics();
     m_graphics_made = 0;
 }
 

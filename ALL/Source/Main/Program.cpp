@@ -193,6 +193,7 @@ void Program::RenderCB() {
             m_screens->Render(MWIN_RENDER_BEFORE_POPUP);
         }
         if (popup || screens) m_mwin->RenderPopups();
+        m_game->RenderAwards();
     } else if (m_mwin && m_screens && m_screens->AreScreensOn()) {
         EngProgram::RenderCB();
         m_screens->Render(MWIN_RENDER_BEFORE_GUI);
@@ -200,9 +201,11 @@ void Program::RenderCB() {
         m_screens->Render(MWIN_RENDER_BEFORE_POPUP);
         m_mwin->RenderPopups();
         m_screens->Render(MWIN_RENDER_AFTER_ALL);
+        if (m_game) m_game->RenderAwards();
     } else if (m_game) {
         m_game->Render();
         if (m_mwin) m_mwin->RenderPopups();
+        m_game->RenderAwards();
     } else {
         EngProgram::RenderCB();
     }

@@ -1,0 +1,174 @@
+// AwardsNotices.cpp: the awards module on screen: the notices of levels reached (laid out, faded in and out, drawn
+// in the top right corner with their sound) and the badges other screens draw.
+#include "Awards.h"
+
+#include <new>
+
+#include "EngDebug.h"
+#include "EngDevice.h"
+#include "EngFont.h"
+#include "EngMain.h"
+#include "EngMainClock.h"
+#include "EngSound.h"
+#include "EngTexture.h"
+#include "EngWindowGlobals.h"
+
+namespace {
+
+const char* const kPicture = "Awards.png";
+const char* const kLevelSounds[AWARDS_NUM_LEVELS] = {nullptr, "Unlock.wav", "Bronze.wav", "Silver.wav", "Gold.wav"};
+
+// Where each level's badge lies in the picture (left u, top v, right u, bottom v), its size and its opacity.
+const float kMedalRects[AWARDS_NUM_LEVELS][4] = {{0.046875f, 0.30859375f, 0.265625f, 0.603515625f},
+                                                 {0.28125f, 0.30859375f, 0.5390625f, 0.603515625f},
+                                                 {0.6953125f, 0.0078125f, 0.98828125f, 0.294921875f},
+                                                 {0.349609375f, 0.0078125f, 0.642578125f, 0.294921875f},
+                                                 {0.013671875f, 0.0078125f, 0.3046875f, 0.294921875f}};
+const float kMedalScales[AWARDS_NUM_LEVELS] = {0.5f, 0.5f, 0.8f, 0.9f, 1.0f};
+const float kMedalAlphas[AWARDS_NUM_LEVELS] = {0.3f, 0.7f, 1.0f, 1.0f, 1.0f};
+// The notice box's part of the picture, drawn in nine parts.
+const float kBoxRect[4] = {0.5f, 0.75f, 1.0f, 1.0f};
+
+// The notice's layout in the 640 x 480 virtual screen; the name's letters are wider than high by this much.
+const float kTextWidthRatio = 1.2f;
+const float kTitleXMargin = 32, kBoxHeight = 100, kTitleYMargin = 16, kTitleHeight = 16, kTitleGap = 5,
+            kMedalYMargin = 16;
+
+}  // namespace
+
+void Awards::FinishedAddingTasks() {
+    for (int level = 1; level < AWARDS_NUM_LEVELS; level++) {
+        if (!m_sounds[level]) m_sounds[level] = new (std::nothrow) EngSound("Award");
+        if (m_sounds[level]) m_sounds[level]->LoadSoundFromFile(kLevelSounds[level], 0);
+    }
+}
+
+void Awards::DeleteSounds() {
+    for (EngSound*& sound : m_sounds) {
+        delete sound;
+        sound = nullptr;
+    }
+}
+
+void Awards::SetNoticeTextScale() {
+    m_font->SetScaleIncWidescreen(m_text_scale * kTextWidthRatio, m_text_scale);
+}
+
+void Awards::LayOutNotice(AwardsNotice* notice) {
+    if (!m_font || !m_font->IsCreated()) return;
+    SetNoticeTextScale();
+    const float text_width = m_font->GetStringWidth(notice->name);
+    m_font->SetScale(1, 1);
+    notice->box_width = text_width + kTitleXMargin;
+    notice->box_x = 640 - notice->box_width;
+    notice->box_y = 0;
+    notice->centre_x = notice->box_x + notice->box_width * 0.5f;
+    notice->box_height = kBoxHeight;
+    notice->title_y = kTitleYMargin + kTitleHeight * 0.5f;
+    const float medal_top = kTitleYMargin + kTitleHeight + kTitleGap;
+    notice->medal_size = notice->box_y + notice->box_height - kMedalYMargin - medal_top;
+    notice->medal_y = medal_top + notice->medal_size * 0.5f;
+}
+
+char Awards::Tick() {
+    // A notice standing still or still waiting needs no new frame; one fading in or out does.
+    char busy = 0;
+    for (size_t i = 0; i < m_notices.size(); i++) {
+        AwardsNotice* n = &m_notices[i];
+        if (n->end_time > 0 && eng_main_current_time >= n->end_time) {
+            n->state = -1;
+            n->end_time = 0;
+        }
+        if (n->state > 0) {
+            if (n->start_time != 0 && eng_main_current_time < n->start_time) continue;
+            if (n->start_time != 0) {
+                n->start_time = 0;
+                if (n->level > 0 && n->level < AWARDS_NUM_LEVELS && m_sounds[n->level]) m_sounds[n->level]->Play();
+            }
+            n->alpha += eng_main_frames_per_second;
+            if (n->alpha >= 1) {
+                n->alpha = 1;
+                n->state = 0;
+            }
+            busy = 1;
+        } else if (n->state < 0) {
+            busy = 1;
+            n->alpha -= eng_main_frames_per_second;
+            if (n->alpha <= 0) {
+                // At most one notice goes per frame; the others are seen to on the next.
+                m_notices.erase(m_notices.begin() + (long)i);
+                return 1;
+            }
+        }
+    }
+    return busy;
+}
+
+void Awards::Render() {
+    EngDevice* device = eng_main_device;
+    if (!device || !m_texture || !m_texture->IsOk() || m_notices.empty()) return;
+    const char entered = device->PrepareFor2DIfNeeded(1);
+    float offset = 0;
+    for (AwardsNotice& n : m_notices) {
+        if (n.alpha <= 0) continue;
+        if (n.box_width <= 0) LayOutNotice(&n);
+        if (n.box_width <= 0) continue;
+        device->EnableBlendingType(0);
+        RenderBoxBg(n.box_x, offset + n.box_y, n.box_width, n.box_height, n.alpha);
+        DrawAward((AwardsLevel)n.level, n.centre_x, offset + n.medal_y, n.medal_size, 1, 1.0f, n.alpha);
+        device->DisableBlending();
+        SetNoticeTextScale();
+        m_font->SetColour(1, 1, 1, n.alpha);
+        EngFontPrepareForDrawing(1);
+        m_font->DrawStringAlign(n.centre_x, offset + n.title_y, 1, 1, n.name, 0);
+        EngFontRestoreAfterDrawing();
+        m_font->SetScale(1, 1);
+        offset += n.box_height;
+    }
+    if (entered) device->RestoreAfter2D();
+}
+
+void Awards::RenderBoxBg(float x, float y, float width, float height, float alpha) {
+    if (!m_texture || !m_texture->IsOk()) return;
+    m_texture->PositionRatioed(x, y, width, height);
+    m_texture->SetTextureCoordinates(kBoxRect[0], kBoxRect[1], kBoxRect[2], kBoxRect[3]);
+    m_texture->SetColour(1, 1, 1, alpha);
+    m_texture->DrawInParts(32, 32, 0.1f, 0.1f, 1);
+    m_texture->RestoreColour();
+    m_texture->RestoreTexCoordinates();
+}
+
+void Awards::DrawAward(AwardsLevel level, float x, float y, float size, char use_level_scale, float scale,
+                       float alpha) {
+    if (!eng_main_device || (unsigned)level > AWARDS_LEVEL_GOLD || !m_texture || !m_texture->IsOk()) return;
+    float height = size, width = size * eng_main_window_x_widescreen_ratio;
+    if (use_level_scale) {
+        height *= kMedalScales[level];
+        width *= kMedalScales[level];
+    }
+    if (scale != 1) {
+        height *= scale;
+        width *= scale;
+    }
+    const float* r = kMedalRects[level];
+    m_texture->SetTextureCoordinates(r[0], r[1], r[2], r[3]);
+    m_texture->SetColour(1, 1, 1, alpha * kMedalAlphas[level]);
+    m_texture->PositionRatioedAndDraw(x - width * 0.5f, y - height * 0.5f, width, height);
+    m_texture->RestoreColour();
+    m_texture->RestoreTexCoordinates();
+}
+
+char Awards::CreateGraphics() {
+    DestroyGraphics();
+    m_texture = new (std::nothrow) EngTexture();
+    if (!m_texture) {
+        DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_OMEM);
+        return 0;
+    }
+    return m_texture->LoadFromFile(kPicture, 1, 2, 0);
+}
+
+void Awards::DestroyGraphics() {
+    delete m_texture;
+    m_texture = nullptr;
+}
