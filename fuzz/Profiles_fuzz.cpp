@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,36 +11,13 @@
 #include "EngEncryption.h"
 #include "EngFile.h"
 #include "EngMemory.h"
-#include "FuzzWorkFile.h"
+#include "FuzzGameHome.h"
 #include "Game.h"
-#include "PrefFolder.h"
 #include "UserClass.h"
 
 namespace {
 
 const char kPlayer[] = "Fuzz";
-
-std::string& HomeFolder() {
-    static std::string folder;
-    return folder;
-}
-
-void RemoveHome() {
-    std::error_code ignored;
-    std::filesystem::remove_all(HomeFolder(), ignored);
-}
-
-Game* Setup() {
-    // The players' folder goes under the run's scratch folder, removed before it at exit.
-    const std::string folder = std::string(FuzzWorkFilePath()) + "_home";
-    HomeFolder() = folder;
-    atexit(RemoveHome);
-    setenv("HOME", folder.c_str(), 1);
-    setenv("XDG_DATA_HOME", (folder + "/share").c_str(), 1);
-    PrefFolderSetup("Davave Fuzz", 0, nullptr, 1);
-    if (EngEncryptionInit("PLAYER_BOX_TIN") != 1) return nullptr;
-    return new Game("Fuzz");
-}
 
 std::string PlayerFile(const char* extension) {
     char path[USER_FILENAME_SIZE];
@@ -70,7 +46,7 @@ void WriteText(const std::string& path, const std::string& bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static Game* game = Setup();
+    static Game* game = FuzzGameHomeSetup();
     if (!game || size < 1) return 0;
     const uint8_t mode = data[0];
     data++;

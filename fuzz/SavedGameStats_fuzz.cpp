@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,36 +12,18 @@
 #include "EngEncryption.h"
 #include "EngFile.h"
 #include "FixedMaxCards/CardGroup_FixedMaxCards.h"
-#include "FuzzWorkFile.h"
+#include "FuzzGameHome.h"
 #include "Game.h"
 #include "Json/EngJson.h"
-#include "PrefFolder.h"
 #include "SavedGame.h"
 #include "Stats.h"
 #include "UserClass.h"
 
 namespace {
 
-std::string& HomeFolder() {
-    static std::string folder;
-    return folder;
-}
-
-void RemoveHome() {
-    std::error_code ignored;
-    std::filesystem::remove_all(HomeFolder(), ignored);
-}
-
 Game* Setup() {
-    const std::string folder = std::string(FuzzWorkFilePath()) + "_home";
-    HomeFolder() = folder;
-    atexit(RemoveHome);
-    setenv("HOME", folder.c_str(), 1);
-    setenv("XDG_DATA_HOME", (folder + "/share").c_str(), 1);
-    PrefFolderSetup("Davave Fuzz", 0, nullptr, 1);
-    if (EngEncryptionInit("PLAYER_BOX_TIN") != 1) return nullptr;
-    Game* game = new Game("Fuzz");
-    if (!game->GetUser()->CreateNewUser("Fuzz", "GB", 0)) return nullptr;
+    Game* game = FuzzGameHomeSetup();
+    if (!game || !game->GetUser()->CreateNewUser("Fuzz", "GB", 0)) return nullptr;
     return game;
 }
 
