@@ -1,6 +1,7 @@
 // table_bench.cpp: the real game program in a real window, through its real main loop: the time from process start
-// to the first drawn table frame (a new player made at once on the player screens), and the processor use of a busy table (the deal running) against a still table
-// (waiting for the person, once the idle sleep has started). Run under Xvfb with a throwaway HOME.
+// to the first drawn frame (the player screens), to the first main-menu frame (a new player made at once) and to the
+// first table frame (the menu's New Game), and the processor use of a busy table (the deal running) against a still
+// table (waiting for the person, once the idle sleep has started). Run under Xvfb with a throwaway HOME.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,14 +11,18 @@
 #include <unistd.h>
 
 #include "Davave.h"
+#include "DavaveScreens.h"
 #include "EngMain.h"
 #include "EngProgram.h"
 #include "EngWindow.h"
 #include "Game.h"
+#include "MWin.h"
+#include "MainControl.h"
 #include "MainHooks.h"
 #include "Program.h"
 #include "Resolution.h"
 #include "UserClass.h"
+#include "UserScreens.h"
 
 namespace {
 
@@ -68,6 +73,8 @@ struct Run {
     Program* program = nullptr;
     Phase phase = WAIT_FIRST_FRAME;
     double first_frame = -1;
+    double first_any_frame = -1;
+    double first_menu_frame = -1;
     double phase_wall = 0, phase_cpu = 0;
     double busy_cpu = 0, busy_wall = 0, still_cpu = 0, still_wall = 0;
     double give_up = 0;
@@ -102,11 +109,21 @@ void SleepHook(double seconds) {
     if (game) {
         switch (g_run.phase) {
             case WAIT_FIRST_FRAME:
+                // The loop sleeps after each drawn frame: the first sleep follows the first frame.
+                if (g_run.first_any_frame < 0) g_run.first_any_frame = SinceProcessStart();
                 if (game->GetMode() == GAME_MODE_PLAYERS && !game->GetUser()->IsLoaded()) {
-                    // At the player screens a new player is made at once, as their Continue does; without a main
-                    // menu the table opens at the next tick.
+                    // At the player screens a new player is made at once, as their Continue does; the main menu
+                    // shows at once.
                     UserClass* user = game->GetUser();
                     if (user->CreateNewUser("Bench", "GB", 0)) user->AfterUserCreatedOrLoaded(1, 0);
+                } else if (game->GetMode() == GAME_MODE_MENUS &&
+                           game->GetMWin()->GetCurrentScreen() == USER_SCREEN_MAIN_MENU) {
+                    // The menu's first frame was drawn before this sleep; its New Game opens the table.
+                    if (g_run.first_menu_frame < 0) {
+                        g_run.first_menu_frame = SinceProcessStart();
+                    } else {
+                        game->GetScreens()->GetMainCC()->StartGame(1, 0);
+                    }
                 }
                 if (game->GetMode() == GAME_MODE_TABLE) {
                     g_run.first_frame = SinceProcessStart();
@@ -172,6 +189,9 @@ int main(int argc, char** argv) {
     }
     const double busy = g_run.busy_cpu / g_run.busy_wall * 100.0;
     const double still = g_run.still_cpu / g_run.still_wall * 100.0;
+    printf("first frame (player screens): %.2f s after process start\n", g_run.first_any_frame);
+    printf("first main-menu frame: %.2f s after process start (goal: within 1 s); menu / first frame: %.2f\n",
+           g_run.first_menu_frame, g_run.first_any_frame > 0 ? g_run.first_menu_frame / g_run.first_any_frame : 0.0);
     printf("first table frame: %.2f s after process start\n", g_run.first_frame);
     printf("busy table (the deal): %.1f%% of one core over %.1f s\n", busy, g_run.busy_wall);
     printf("still table (idle sleep): %.1f%% of one core over %.1f s (goal: at most 2%%)\n", still, g_run.still_wall);

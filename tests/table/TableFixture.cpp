@@ -13,12 +13,16 @@
 #include "FakeWindowLink.h"
 #include "Game.h"
 #include "LogCapture.h"
+#include "MWin.h"
+#include "MWinButton.h"
+#include "MWinWindow.h"
 #include "MainHooks.h"
 #include "Program.h"
 #include "Resolution.h"
 #include "Screens.h"
 #include "TempHome.h"
 #include "UserClass.h"
+#include "UserScreens.h"
 
 namespace {
 
@@ -52,9 +56,9 @@ void TableFixture::SetUp() {
     if (load_player_) LoadPlayer("Tabler");
 }
 
-void TableFixture::LoadPlayer(const char* name) {
-    // As the player screens do: the stored player loaded, or a new one made; without a main menu the loaded
-    // player sits down at the table at the next tick.
+void TableFixture::LoadPlayer(const char* name, bool sit_down) {
+    // As the player screens do: the stored player loaded, or a new one made; the loaded player comes to the main
+    // menu, whose New Game sits the player down at the table.
     UserClass* user = TheGame()->GetUser();
     const char created = !user->DoesUserFileExist(name) || !user->LoadUser(name, 0, nullptr, nullptr);
     if (created) {
@@ -62,7 +66,41 @@ void TableFixture::LoadPlayer(const char* name) {
     }
     user->AfterUserCreatedOrLoaded(created, 0);
     Frames(1);
+    ASSERT_EQ(GAME_MODE_MENUS, TheGame()->GetMode());
+    ASSERT_EQ(USER_SCREEN_MAIN_MENU, game_program_->GetMWin()->GetCurrentScreen());
+    if (!sit_down) return;
+    PressGui("Main", "NewGame");
     ASSERT_EQ(GAME_MODE_TABLE, TheGame()->GetMode());
+}
+
+int TableFixture::Px(float x) const {
+    return (int)std::lround(x * eng_main_window_width / 640.0f);
+}
+
+int TableFixture::Py(float y) const {
+    return (int)std::lround(y * eng_main_window_height / 480.0f);
+}
+
+MWinButton* TableFixture::GuiControl(const char* collection, const char* id, const char* window) {
+    return game_program_->GetMWin()->GetButtonFromIDs(collection, window, id, 1);
+}
+
+void TableFixture::ClickMiddle(const MWinButton* button) {
+    const _Dimension* a = button->GetActualArea();
+    Click(Px(a->x + a->width / 2), Py(a->y + a->height / 2));
+}
+
+void TableFixture::PressGui(const char* collection, const char* id, const char* window) {
+    MWinButton* b = GuiControl(collection, id, window);
+    ASSERT_NE(nullptr, b) << collection << "/" << id;
+    ClickMiddle(b);
+}
+
+void TableFixture::PressGuiBack(const char* collection) {
+    MWinWindow* window = game_program_->GetMWin()->GetWindowFromIDs(collection, "MainWin", 1);
+    ASSERT_NE(nullptr, window) << collection;
+    ASSERT_NE(nullptr, window->GetHideButton()) << collection;
+    ClickMiddle(window->GetHideButton());
 }
 
 void TableFixture::TearDown() {

@@ -17,6 +17,7 @@ class Davave;
 class CardGroup;
 class FakeClock;
 class TempHome;
+class MWinButton;
 
 // Derived from the GL fixture for its frame read-back and screens; the window and program are the game's own.
 class TableFixture : public GLTestFixture {
@@ -27,7 +28,8 @@ protected:
 
     Game* TheGame() const;
     Program* TheProgram() const { return game_program_; }
-    void LoadPlayer(const char* name);
+    // Loads the player, who comes to the main menu; with sit_down the menu's New Game deals a game.
+    void LoadPlayer(const char* name, bool sit_down = true);
     Davave* Table() const;
 
     // A new game against the computer with the given seats and a fixed deal, as the menus would start it.
@@ -45,6 +47,15 @@ protected:
     // The left button down or up where the mouse is, without a frame.
     void MouseButton(bool down);
     void PressKey(int code);
+    // A point of the GUI's 640 x 480 screen in window pixels.
+    int Px(float x) const;
+    int Py(float y) const;
+    // Clicks the middle of a control of a screen's window (the screens' window is "MainWin").
+    void PressGui(const char* collection, const char* id, const char* window = "MainWin");
+    // The title bar's Back of a screen's window, clicked.
+    void PressGuiBack(const char* collection);
+    MWinButton* GuiControl(const char* collection, const char* id, const char* window = "MainWin");
+    void ClickMiddle(const MWinButton* button);
     // Where a point of the table, or the middle of a group's card, lies on the screen.
     bool OnScreen(float x, float y, float z, int* sx, int* sy);
     bool CardOnScreen(CardGroup* group, int index, int* sx, int* sy);

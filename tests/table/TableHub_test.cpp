@@ -34,10 +34,6 @@ namespace {
 
 class TableHubTest : public TableFixture {
 protected:
-    // A point of the 640 x 480 screen in window pixels.
-    int Px(float x) { return (int)std::lround(x * eng_main_window_width / 640.0f); }
-    int Py(float y) { return (int)std::lround(y * eng_main_window_height / 480.0f); }
-
     size_t IdleSleeps(size_t from) {
         const std::vector<double>& sleeps = FakeClock::Sleeps();
         return (size_t)std::count_if(sleeps.begin() + (long)from, sleeps.end(),
@@ -184,11 +180,12 @@ TEST_F(TableHubTest, TheMenuButtonAndEscapeLeaveTheTable) {
     const Dimension* menu = TheGame()->GetGameMisc()->GetMenuBox();
     Click(Px(menu->x + menu->width / 2), Py(menu->y + menu->height / 2));
     EXPECT_EQ(GAME_MODE_MENUS, TheGame()->GetMode());
-    // Until the menu screens exist, a click in the menus starts a new game.
-    Click(Px(320), Py(240));
+    ASSERT_EQ(USER_SCREEN_MAIN_MENU, TheProgram()->GetMWin()->GetCurrentScreen());
+    PressGui("Main", "NewGame");
     EXPECT_EQ(GAME_MODE_TABLE, TheGame()->GetMode());
     PressKey(27);
     EXPECT_EQ(GAME_MODE_MENUS, TheGame()->GetMode());
+    EXPECT_EQ(USER_SCREEN_MAIN_MENU, TheProgram()->GetMWin()->GetCurrentScreen());
 }
 
 TEST_F(TableHubTest, ABrokenPresetOrCurrentCameraIsRepaired) {
@@ -256,18 +253,9 @@ TEST_F(TableHubTest, APopupOverTheTableTakesTheClicksAndGivesTheAnswer) {
 // The real start: the program opens on the player screens, and a player made there sits down at the table.
 class TableFromThePlayerScreensTest : public TableFixture {
 protected:
-    int Px(float x) { return (int)std::lround(x * eng_main_window_width / 640.0f); }
-    int Py(float y) { return (int)std::lround(y * eng_main_window_height / 480.0f); }
-
     TableFromThePlayerScreensTest() { load_player_ = false; }
 
-    void Press(const char* collection, const char* id) {
-        MWinButton* b = TheProgram()->GetMWin()->GetButtonFromIDs(collection, "MainWin", id, 1);
-        ASSERT_NE(nullptr, b) << id;
-        const _Dimension* a = b->GetActualArea();
-        // The GUI lays out on a 640 x 480 screen.
-        Click(Px(a->x + a->width / 2), Py(a->y + a->height / 2));
-    }
+    void Press(const char* collection, const char* id) { PressGui(collection, id); }
 };
 
 TEST_F(TableFromThePlayerScreensTest, ANewPlayerMadeOnTheScreensIsDealtIn) {
@@ -287,7 +275,11 @@ TEST_F(TableFromThePlayerScreensTest, ANewPlayerMadeOnTheScreensIsDealtIn) {
     Press("UserNew", "Continue");
     ASSERT_EQ(1, TheGame()->GetUser()->IsLoaded());
     EXPECT_STREQ("Dara Lee", TheGame()->GetUserInfo()->name);
-    // No main menu yet: the screens give way to the table, which deals and waits for the pass.
+    // The main menu welcomes the player; its New Game gives way to the table, which deals and waits for the pass.
+    ASSERT_EQ(USER_SCREEN_MAIN_MENU, mwin->GetCurrentScreen());
+    EXPECT_EQ(GAME_MODE_MENUS, TheGame()->GetMode());
+    EXPECT_STREQ("Welcome, Dara Lee.", mwin->GetButtonFromIDs("Main", "MainWin", "Welcome", 1)->GetTextP());
+    Press("Main", "NewGame");
     ASSERT_EQ(GAME_MODE_TABLE, TheGame()->GetMode());
     EXPECT_FALSE(mwin->AreScreensOn());
     ASSERT_TRUE(RunUntil([&] { return Table()->GetClientState() == TABLE_CLIENT_PASSING; }, 30));

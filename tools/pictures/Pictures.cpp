@@ -6,6 +6,7 @@
 #include <string>
 
 #include "PicturesCanvas.h"
+#include "MenuPictures.h"
 #include "TablePictures.h"
 
 namespace {
@@ -141,5 +142,6 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    return TablePicturesWrite(dir, argv[2]) ? 0 : 1;
+    const bool table = TablePicturesWrite(dir, argv[2]);
+    return table && MenuPicturesWrite(dir) ? 0 : 1;
 }

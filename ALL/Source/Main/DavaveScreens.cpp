@@ -5,11 +5,36 @@
 
 #include "AccountScreens.h"
 #include "CardsScreens.h"
+#include "DavaveScreenIds.h"
 #include "EngDebug.h"
+#include "EngDevice.h"
+#include "EngMain.h"
+#include "Game.h"
+#include "HelpControl.h"
+#include "MWin.h"
+#include "MainControl.h"
+#include "Misc.h"
+#include "PauseControl.h"
+#include "PlayersControl.h"
+#include "RulesControl.h"
+#include "UserClass.h"
 #include "UserScreens.h"
 
 DavaveScreens::DavaveScreens(MWin* mwin)
-    : MWinScreens(mwin, 0), m_user_screens(nullptr), m_cards_screens(nullptr), m_account_screens(nullptr) {
+    : MWinScreens(mwin, 0),
+      m_main(nullptr),
+      m_rules(nullptr),
+      m_players(nullptr),
+      m_help(nullptr),
+      m_pause(nullptr),
+      m_user_screens(nullptr),
+      m_cards_screens(nullptr),
+      m_account_screens(nullptr) {
+    m_main = new (std::nothrow) MainCC(this);
+    m_rules = new (std::nothrow) RulesCC(this);
+    m_players = new (std::nothrow) PlayersCC(this);
+    m_help = new (std::nothrow) HelpCC(this);
+    m_pause = new (std::nothrow) PauseCC(this);
     m_user_screens = new (std::nothrow) UserScreens(this, 1);
     m_cards_screens = new (std::nothrow) CardsScreens(this, nullptr);
     m_account_screens = new (std::nothrow) AccountScreens(this);
@@ -24,16 +49,60 @@ DavaveScreens::~DavaveScreens() {
     delete m_account_screens;
     delete m_user_screens;
     delete m_cards_screens;
+    delete m_main;
+    delete m_rules;
+    delete m_players;
+    delete m_help;
+    delete m_pause;
 }
 
 char DavaveScreens::SetupProgramScreens() {
-    if (!m_user_screens || !m_cards_screens || !m_account_screens) {
+    if (!m_main || !m_rules || !m_players || !m_help || !m_pause || !m_user_screens || !m_cards_screens ||
+        !m_account_screens) {
         DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_OMEM);
         return 0;
     }
-    const char users = m_user_screens->AddScreens();
-    const char cards = m_cards_screens->AddScreens();
-    const char accounts = m_account_screens->AddScreens();
-    const char options = m_options_screens && m_options_screens->AddScreens();
-    return users && cards && accounts && options;
+    // Every screen is tried even after one failed.
+    char ok = AddScreen(MAIN_SCREEN_ID, m_main);
+    ok = AddScreen(RULES_SCREEN_ID, m_rules) && ok;
+    ok = AddScreen(PLAYERS_SCREEN_ID, m_players) && ok;
+    ok = AddScreen(HELP_SCREEN_ID, m_help) && ok;
+    ok = AddScreen(PAUSE_SCREEN_ID, m_pause) && ok;
+    ok = m_user_screens->AddScreens() && ok;
+    ok = m_cards_screens->AddScreens() && ok;
+    ok = m_account_screens->AddScreens() && ok;
+    ok = m_options_screens && m_options_screens->AddScreens() && ok;
+    return ok;
+}
+
+void DavaveScreens::PreScreensStartCB() {
+    MWin* mwin = GetMWin();
+    if (mwin && mwin->PopupIsOn()) mwin->PopupTurnOff();
+    if (eng_main_device) eng_main_device->SetClearColour(0, 0, 0);
+    Game* game = mwin ? mwin->GetGame() : nullptr;
+    if (game && game->GetMode() == GAME_MODE_TABLE) game->GetGameMisc()->TurnOnMenuButton(1);
+}
+
+void DavaveScreens::PostScreenChangeCB(EngUInt32) {
+    MWin* mwin = GetMWin();
+    if (mwin) mwin->ButtonsChanged();
+    Game* game = mwin ? mwin->GetGame() : nullptr;
+    if (game && game->GetUser() && game->GetUser()->IsLoaded()) game->GetGameMisc()->UpdateButtonPositions();
+}
+
+void DavaveScreens::PostScreensFinishCB() {
+    MWin* mwin = GetMWin();
+    Game* game = mwin ? mwin->GetGame() : nullptr;
+    if (!game) return;
+    if (game->GetMode() == GAME_MODE_TABLE) {
+        game->SetClearColour(0);
+        game->GetGameMisc()->TurnOffMenuButton(0);
+    }
+    if (game->GetUser() && game->GetUser()->IsLoaded()) game->GetGameMisc()->UpdateButtonPositions();
+    game->RedrawNeeded();
+}
+
+void DavaveScreens::DestroyGraphics() {
+    if (m_main) m_main->DestroyGraphics();
+    if (m_players) m_players->DestroyGraphics();
 }

@@ -8,7 +8,12 @@
 
 class AccountScreens;
 class CardsScreens;
+class HelpCC;
+class MainCC;
 class OptionsScreens;
+class PauseCC;
+class PlayersCC;
+class RulesCC;
 class UserScreens;
 
 class DavaveScreens final : public MWinScreens {
@@ -17,13 +22,29 @@ public:
     ~DavaveScreens() override;
 
     char SetupProgramScreens() override;
+    void PreScreensStartCB() override;
+    void PostScreenChangeCB(EngUInt32 current) override;
+    void PostScreensFinishCB() override;
+
     UserScreens* GetUserScreens() const { return m_user_screens; }
     // The deck screens; they work once the game hands them its card adapter and player (CardsScreens::SetLink).
     CardsScreens* GetCardsScreens() const { return m_cards_screens; }
     AccountScreens* GetAccountScreens() const { return m_account_screens; }
     OptionsScreens* GetOptionsScreens() const { return m_options_screens.get(); }
+    MainCC* GetMainCC() const { return m_main; }
+    RulesCC* GetRulesCC() const { return m_rules; }
+    PlayersCC* GetPlayersCC() const { return m_players; }
+
+    // Frees the screens' own graphics before the device goes; the current screen makes them again when it is
+    // reloaded with the new device.
+    void DestroyGraphics();
 
 private:
+    MainCC* m_main;
+    RulesCC* m_rules;
+    PlayersCC* m_players;
+    HelpCC* m_help;
+    PauseCC* m_pause;
     UserScreens* m_user_screens;
     CardsScreens* m_cards_screens;
     AccountScreens* m_account_screens;

@@ -19,6 +19,8 @@
 #include "EngMemory.h"
 #include "EngScreens.h"
 #include "EngSound.h"
+#include "GameMenu.h"
+#include "HelpControl.h"
 #include "GameTime.h"
 #include "LoadCards.h"
 #include "MWin.h"
@@ -68,6 +70,7 @@ Game::Game(const char* name, Program* program)
       m_saves_display_settings(0),
       m_mwin(nullptr),
       m_screens(nullptr),
+      m_menu(nullptr),
       m_mode(GAME_MODE_NOT_STARTED),
       m_mouse{0, 0},
       m_mouse_ratioed{0, 0},
@@ -83,6 +86,7 @@ Game::Game(const char* name, Program* program)
     memset(&m_render_vars, 0, sizeof(m_render_vars));
     for (TexCoords& tc : m_menu_button_tc) tc = {0.01f, 0.01f, 0.99f, 0.99f};
     m_cameras = Made(new (std::nothrow) Cameras(this), "cameras");
+    m_menu = Made(new (std::nothrow) GameMenu(this), "menu");
     UserInfoInstallGameLink();
     m_user = Made(new (std::nothrow) UserClass(this, kGameName, 1, USER_STORAGE_ENCRYPTED_READ_PLAIN), "user");
     m_cards = Made(new (std::nothrow) Cards(this), "cards");
@@ -107,6 +111,8 @@ Game::Game(const char* name, Program* program)
 }
 
 Game::~Game() {
+    delete m_menu;
+    m_menu = nullptr;
     delete m_user;
     m_user = nullptr;
     delete m_cards;
@@ -276,6 +282,8 @@ void Game::SetGui(MWin* mwin, DavaveScreens* screens) {
         link.loader = m_load_cards;
         link.user = GetUserInfo();
         link.game_mode = &m_mode;
+        link.return_to_table = [](void* game) { HelpDoneCB((Game*)game); };
+        link.user_data = this;
         screens->GetCardsScreens()->SetLink(&link);
     }
 }
@@ -361,6 +369,7 @@ void Game::ReturnToMainMenu() {
         m_time->UpdateTimeStr(1);
         SaveGameAtTable();
     }
+    SetSettingUpOrPlayingMultiplayerGameVar(0);
     SetGameType(1);
     m_mode = m_user && m_user->IsLoaded() ? GAME_MODE_MENUS : GAME_MODE_PLAYERS;
     if (eng_main_device && m_cameras) {

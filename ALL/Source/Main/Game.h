@@ -27,6 +27,7 @@ class ScoresClass;
 class EngTexture;
 class Stats;
 class DavaveAwards;
+class GameMenu;
 
 // The hub owns everything the program does after start-up; the menus and the network part join it as they are
 // built. Until the network pre-game screen exists it keeps that screen's network-game settings.
@@ -90,6 +91,8 @@ public:
     void SetGui(MWin* mwin, DavaveScreens* screens);
     MWin* GetMWin() const { return m_mwin; }
     DavaveScreens* GetScreens() const { return m_screens; }
+    // The in-game menu and hot keys, for the whole run.
+    GameMenu* GetMenu() const { return m_menu; }
 
     // 1 while a network game is set up or played; a value above 1 is logged and stored as 1.
     void SetSettingUpOrPlayingMultiplayerGameVar(char flag);
@@ -236,6 +239,7 @@ private:
     char m_saves_display_settings;
     MWin* m_mwin;
     DavaveScreens* m_screens;
+    GameMenu* m_menu;
     EngUInt8 m_mode;
     EngTexture m_menu_buttons_tex;
     TexCoords m_menu_button_tc[2];

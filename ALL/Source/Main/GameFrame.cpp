@@ -10,6 +10,7 @@
 #include "EngMain.h"
 #include "EngWindowGlobals.h"
 #include "Game.h"
+#include "GameMenu.h"
 #include "GameTime.h"
 #include "MWin.h"
 #include "Misc.h"
@@ -48,12 +49,20 @@ char Game::Tick() {
         return 1;
     }
     if (m_mode == GAME_MODE_TABLE || m_mode == GAME_MODE_DECKS) {
-        return TickScreensOff();
+        // A screen over the table (pause, help) holds play until it closes.
+        if (m_mwin && m_mwin->AreScreensOn()) {
+            m_redraw_needed = 1;
+            return 1;
+        }
+        TickScreensOff();
+        if (m_mode == GAME_MODE_TABLE && m_menu) m_menu->HandleAccelerators();
+        return 1;
     }
     if (m_menu_bg_ready) {
         m_menu_bg.Tick(1);
     }
     m_misc->Tick(1);
+    if (m_mode == GAME_MODE_MENUS && m_menu) m_menu->HandleAccelerators();
     return 1;
 }
 
@@ -181,18 +190,13 @@ char Game::MoveMouse(int x, int y) {
 }
 
 char Game::MouseButtonPressed(int button, char pressed) {
-    if (m_mode == GAME_MODE_MENUS && !pressed && button == 0) {
-        // Until the menu screens exist, a click in the menus continues the saved game or starts a new one.
-        ContinueOrStartGameAgainstComputer();
-        return 1;
-    }
     if (m_mode != GAME_MODE_TABLE || !eng_main_window) {
         return 0;
     }
     const float rx = m_mouse_ratioed.x, ry = m_mouse_ratioed.y;
     if (m_misc->IsMenuButtonOn()) {
         if (Inside(m_misc->GetMenuBox(), rx, ry)) {
-            if (!pressed) ReturnToMainMenu();
+            if (!pressed && m_menu) m_menu->ReturnToMainMenu();
             return 1;
         }
         if (Inside(m_misc->GetScoresBox(), rx, ry)) {
@@ -205,8 +209,10 @@ char Game::MouseButtonPressed(int button, char pressed) {
 }
 
 char Game::KeyDown(int key) {
-    if (key == KEY_ESCAPE && m_mode == GAME_MODE_TABLE) {
-        ReturnToMainMenu();
+    // Escape leaves the table, as the hot keys do; with Command held it is not a hot key.
+    if (key == KEY_ESCAPE && m_mode == GAME_MODE_TABLE && m_menu && eng_key_down[ENG_KEY_COMMAND] < 2) {
+        eng_key_down[KEY_ESCAPE] = 0;
+        m_menu->ReturnToMainMenu();
         return 1;
     }
     return m_davave->KeyDown(key);

@@ -154,6 +154,7 @@ char Program::CreateGraphicsObjectsCB() {
 
 void Program::DestroyGraphicsObjectsCB() {
     if (m_game) m_game->DeleteGraphics();
+    if (m_screens) m_screens->DestroyGraphics();
     UsersControlDestroyGraphics();
     if (m_screens && m_screens->GetAccountScreens()) m_screens->GetAccountScreens()->DestroyGraphics();
     if (m_mwin) m_mwin->DestroyGraphicsObjects();
@@ -193,6 +194,7 @@ void Program::RenderCB() {
             m_screens->Render(MWIN_RENDER_BEFORE_POPUP);
         }
         if (popup || screens) m_mwin->RenderPopups();
+        if (screens) m_screens->Render(MWIN_RENDER_AFTER_ALL);
         m_game->RenderAwards();
     } else if (m_mwin && m_screens && m_screens->AreScreensOn()) {
         EngProgram::RenderCB();
@@ -213,8 +215,8 @@ void Program::RenderCB() {
 }
 
 char Program::InputCB(EngDesktopInputType type, EngInputParm1 parm1, EngInputParm2 parm2) {
-    // A popup takes every input; the screens take it while they are shown (also over the table), the table and
-    // the menus' stand-in otherwise.
+    // A popup takes every input; the screens take it while they are shown (over the table too), the table
+    // otherwise.
     if (m_mwin && (m_mwin->PopupIsOn() || m_mwin->AreScreensOn())) {
         return m_mwin->ProcessInput(type, parm1, parm2);
     }

@@ -16,7 +16,9 @@
 #include "MWinCollection.h"
 #include "MWinColour.h"
 #include "MWinDesktop.h"
+#include "MWinFrameButton.h"
 #include "MWinScreens.h"
+#include "MWinScriptButton.h"
 #include "MWinScrollbar.h"
 #include "MWinUtils.h"
 #include "MWinWindow.h"
@@ -142,6 +144,7 @@ MWinButton* UserScreensAddButton(MWinWindow* window, const char* id, MWinButtonT
                                  const char* text, const char* token, float x, float y, float w, float h,
                                  float scale_x, float scale_y, MWinTextAlign align) {
     if (!window) return nullptr;
+    // The scrollbars, colour, formatted-text view and frame are composite controls of their own classes.
     MWinButton* b = nullptr;
     if (type == MWIN_BUTTON_HORZ_SCROLLBAR) {
         b = window->AddHorzScrollbar(id, texbut_id, text, x, y, w, h);
@@ -149,6 +152,10 @@ MWinButton* UserScreensAddButton(MWinWindow* window, const char* id, MWinButtonT
         b = window->AddVertScrollbar(id, texbut_id, text, x, y, w, h);
     } else if (type == MWIN_BUTTON_COLOUR) {
         b = window->AddColour(id, texbut_id, text, x, y, w, h);
+    } else if (type == MWIN_BUTTON_SCRIPT) {
+        b = window->AddScriptButton(id, texbut_id, x, y, w, h);
+    } else if (type == MWIN_BUTTON_FRAME) {
+        b = window->AddBackButton(id, texbut_id, text, x, y, w, h);
     } else {
         b = window->AddButton(id, type, texbut_id, text, x, y, w, h);
     }

@@ -80,6 +80,7 @@ protected:
     // Adds the controls of the table that the layout holds and fills their slots (the others' with null); 1 when
     // every one of them was added.
     char AddControlsFromTable(const UserScreensControl* controls, int count, int layout);
+    const char* GetCollectionId() const { return m_collection_id; }
 
     MWin* m_mwin;
     MWinWindow* m_window;

@@ -1,0 +1,61 @@
+// GameScreenCC.h: the base of the game's own screens: one window "MainWin" in the screen's collection, plain or with
+// a title bar, a Back button and an extra button, whose controls the screen lists in a table.
+#pragma once
+
+#include "UserScreens.h"
+
+class Game;
+
+// A control's rectangle in every layout of a screen that the desktop always lays out as Normal.
+#define GAME_SCREEN_AT(x, y, w, h) {{x, y, w, h}, {x, y, w, h}, {x, y, w, h}, {x, y, w, h}, {x, y, w, h}}
+
+// The window of a screen in the Normal layout; the other layouts use the same window.
+typedef struct _GameScreenWindow {
+    float y, h;
+    const char* title;       // null: no title bar, Back or extra button
+    const char* extra_text;  // the title bar's extra button (null: none)
+    const char* back_texbut;
+} GameScreenWindow;
+
+class GameScreenCC : public UserScreenCC {
+public:
+    GameScreenCC(MWinScreens* screens, const char* collection_id, const GameScreenWindow* window);
+
+    char CreateCollection(MWin* mwin) override;
+    void RemoveVars() override;
+    void TickCB() override {}
+    void RenderCB(MWinRenderStage) override {}
+
+    // The game the screen set belongs to (null before the GUI has one).
+    Game* GetGame() const;
+
+protected:
+    ~GameScreenCC() = default;
+    // The window's Back (its hide button) and extra button, when pressed.
+    char IsBackButton(const MWinButton* button) const;
+    char IsExtraButton(const MWinButton* button) const;
+    // Clears the Escape key's state and goes back to the screen before.
+    void GoBack();
+    // Enables or disables the title bar's extra button.
+    void EnableExtraButton(char on);
+    // The set-up screens' Unlock: with a saved game the person is asked whether to end it; once it is ended (or when
+    // there was none) the screen starts again with its settings free.
+    void UnlockSettings();
+
+private:
+    static void UnlockAnswerCB(MWin* mwin, char result, void* context);
+    void UnlockAnswered(char result);
+
+    GameScreenWindow m_spec;
+};
+
+// The game a GUI belongs to.
+Game* GameScreensGame(MWin* mwin);
+// Goes to a screen of the game's screen set when it is registered; otherwise logs that it is missing and stays.
+char GameScreensGoto(MWin* mwin, EngUInt32 id);
+// 1 when the game's screen set has a screen of that id.
+char GameScreensHave(MWin* mwin, EngUInt32 id);
+// The player's saved game against the computer: whether one can be played on, and dropping it (the game's rules and
+// players are locked while it lasts).
+char GameScreensIsSavedGameOk(Game* game);
+void GameScreensRemoveSavedGame(Game* game);

@@ -1,0 +1,35 @@
+// PauseControl.cpp: the pause screen.
+#include "PauseControl.h"
+
+#include "HelpControl.h"
+
+namespace {
+
+const GameScreenWindow kWindow = {0, 480, nullptr, nullptr, nullptr};
+
+}  // namespace
+
+PauseCC::PauseCC(MWinScreens* screens) : GameScreenCC(screens, "Pause", &kWindow) {
+    RemoveVars();
+}
+
+void PauseCC::RemoveVars() {
+    GameScreenCC::RemoveVars();
+    m_done = m_box = nullptr;
+}
+
+char PauseCC::AddControls(int) {
+    const UserScreensControl controls[] = {
+        {&m_done, "Done", MWIN_BUTTON_PUSH, mwt_default_id, "Resume", nullptr, GAME_SCREEN_AT(264, 302, 112, 30), 1,
+         1.1f, MWIN_ALIGN_CENTRE},
+        {&m_box, "Bg", MWIN_BUTTON_PUSH, "Back1", "GAME PAUSED", nullptr, GAME_SCREEN_AT(167, 178, 306, 124), 1, 1.1f,
+         MWIN_ALIGN_CENTRE},
+    };
+    return AddControlsFromTable(controls, 2, ENG_LAYOUT_NORMAL);
+}
+
+char PauseCC::ButtonsCallback(MWinButton* button, MWinButtonCallbackInfo*) {
+    if (!button || button != m_done) return 0;
+    HelpDoneCB(GetGame());
+    return 1;
+}

@@ -1,0 +1,276 @@
+// The menus of the real program: the main menu a loaded player comes to and the ways it leads, the how-to-play
+// screen, and at the table the hot keys, the pause screen and the help over the table, each driven through the
+// window's input and kept as a screen.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Davave.h"
+#include "DavaveScreenIds.h"
+#include "DavaveScreens.h"
+#include "EngMain.h"
+#include "EngMemory.h"
+#include "EngWindow.h"
+#include "EngWindowGlobals.h"
+#include "Game.h"
+#include "GameMenu.h"
+#include "GameScreenCC.h"
+#include "GameTime.h"
+#include "HelpControl.h"
+#include "LogCapture.h"
+#include "MWin.h"
+#include "MWinButton.h"
+#include "MWinScriptButton.h"
+#include "MWinWindow.h"
+#include "Program.h"
+#include "TableFixture.h"
+#include "UserClass.h"
+#include "UserScreens.h"
+
+namespace {
+
+class MenusTest : public TableFixture {
+protected:
+    MenusTest() { load_player_ = false; }
+
+    void SetUp() override {
+        TableFixture::SetUp();
+        if (HasFatalFailure()) return;
+        LoadPlayer("Menus", false);
+    }
+
+    MWin* Gui() { return TheProgram()->GetMWin(); }
+    EngUInt32 Screen() { return Gui()->GetCurrentScreen(); }
+    void SitDown() {
+        PressGui("Main", "NewGame");
+        ASSERT_EQ(GAME_MODE_TABLE, TheGame()->GetMode());
+        ASSERT_FALSE(Gui()->AreScreensOn());
+    }
+};
+
+TEST_F(MenusTest, TheMainMenuWelcomesThePlayerAndHasNoGameToContinue) {
+    EXPECT_STREQ("Welcome, Menus.", GuiControl("Main", "Welcome")->GetTextP());
+    EXPECT_STREQ("Connect", GuiControl("Main", "Connect")->GetTextP());
+    EXPECT_STREQ("V2.70", GuiControl("Main", "Version")->GetTextP());
+    EXPECT_TRUE(GuiControl("Main", "NewGame")->IsEnabled());
+    EXPECT_FALSE(GuiControl("Main", "ContinueGame")->IsEnabled());
+    // Pressed while disabled, Continue Game changes nothing.
+    PressGui("Main", "ContinueGame");
+    EXPECT_EQ(USER_SCREEN_MAIN_MENU, Screen());
+    EXPECT_EQ(GAME_MODE_MENUS, TheGame()->GetMode());
+    Frames(10);
+    SaveTableScreen();
+}
+
+// Each way of the menu leads to its screen when the game has it, and back; a way whose screen is still missing
+// stays on the menu and says so in the log.
+TEST_F(MenusTest, TheMenusWaysLeadToTheirScreensAndBack) {
+    PressGui("Main", "Help");
+    ASSERT_EQ(HELP_SCREEN_ID, Screen());
+    SaveTableScreen("Help");
+    PressGuiBack("Help");
+    EXPECT_EQ(USER_SCREEN_MAIN_MENU, Screen());
+    PressGui("Main", "Help");
+    ASSERT_EQ(HELP_SCREEN_ID, Screen());
+    PressKey(ENG_KEY_ESCAPE);
+    EXPECT_EQ(USER_SCREEN_MAIN_MENU, Screen());
+
+    const struct {
+        const char* control;
+        EngUInt32 screen;
+    } missing[] = {{"Options", OPTIONS_SCREEN_ID}, {"Stats", STATS_SCREEN_ID}, {"About", ABOUT_SCREEN_ID},
+                   {"Awards", AWARDS_SCREEN_ID}, {"OtherGames", GAME_ADS_SCREEN_ID}};
+    for (const auto& way : missing) {
+        SCOPED_TRACE(way.control);
+        if (GameScreensHave(Gui(), way.screen)) continue;
+        ResetLogForTest();
+        PressGui("Main", way.control);
+        EXPECT_EQ(USER_SCREEN_MAIN_MENU, Screen());
+        EXPECT_TRUE(LogContains(std::string("No screen [") + EngGetFourCharIDAsString(way.screen) + "] yet."));
+    }
+}
+
+// Until the player opens the other games once, their button fades in and out between its two texts.
+TEST_F(MenusTest, OtherGamesBlinksUntilOpenedOnce) {
+    UserOptions* o = TheGame()->GetUserOptions();
+    o->game_ads_seen[0] = 0;
+    MWinButton* other = GuiControl("Main", "OtherGames");
+    const struct {
+        int frames;
+        const char* text;
+        float alpha;
+    } moments[] = {{1, "Other Games", 0.5f}, {1, "Other Games", 1.0f}, {3, "New Games!", 0.5f}, {1, "New Games!", 1.0f},
+                   {3, "Other Games", 0.0f}};
+    // Each frame of one second advances the blink by half a second.
+    for (const auto& m : moments) {
+        Frames(m.frames, 1.0);
+        EXPECT_STREQ(m.text, other->GetTextP());
+        _ColourRGBA colour;
+        other->GetTextColour(&colour);
+        EXPECT_NEAR(m.alpha, colour.a, 1e-4);
+    }
+    PressGui("Main", "OtherGames");
+    EXPECT_STREQ(".", o->game_ads_seen);
+    EXPECT_EQ(10, o->game_ads_counter);
+    Frames(3, 1.0);
+    EXPECT_STREQ("Other Games", other->GetTextP());
+}
+
+TEST_F(MenusTest, NetworkGameWithoutAnAccountAsksToConnectFirst) {
+    PressGui("Main", "MpGame");
+    ASSERT_EQ(1, Gui()->PopupIsOn());
+    MWinButton* message = Gui()->GetButtonFromIDs("MWIN_POPUP", "MWIN_POPUP_WIN", "MSG", 1);
+    ASSERT_NE(nullptr, message);
+    EXPECT_STREQ("You need to connect your player to an online account first.", message->GetTextP());
+    SaveTableScreen("Popup");
+    PressGui("MWIN_POPUP", "CANCEL", "MWIN_POPUP_WIN");
+    EXPECT_EQ(0, Gui()->PopupIsOn());
+    EXPECT_EQ(USER_SCREEN_MAIN_MENU, Screen());
+    EXPECT_EQ(1, TheGame()->GetUser()->IsLoaded());
+    // OK leads into the account sign-in: the player is saved and unloaded.
+    PressGui("Main", "MpGame");
+    PressGui("MWIN_POPUP", "OK", "MWIN_POPUP_WIN");
+    EXPECT_EQ(USER_ACCOUNT_SCREEN_ID, Screen());
+    EXPECT_EQ(0, TheGame()->GetUser()->IsLoaded());
+}
+
+TEST_F(MenusTest, ChangePlayerUnloadsThePlayerWhoIsNoLongerLoadedByItself) {
+    TheGame()->GetUserOptions()->always_load = 1;
+    PressGui("Main", "PlayerChange");
+    EXPECT_EQ(USER_SCREEN_START, Screen());
+    EXPECT_EQ(GAME_MODE_PLAYERS, TheGame()->GetMode());
+    UserClass* user = TheGame()->GetUser();
+    EXPECT_EQ(0, user->IsLoaded());
+    char always_load = 9;
+    ASSERT_EQ(1, user->LoadUser("Menus", 1, &always_load, nullptr));
+    EXPECT_EQ(0, always_load);
+}
+
+TEST_F(MenusTest, ExitLetsTheFrameFinishAndEndsTheLoop) {
+    PressGui("Main", "Exit");
+    EXPECT_EQ(1, TheProgram()->IsExiting());
+    TheProgram()->ClearExitingFlag();
+}
+
+// A game that cannot be set up brings the menu back with the reason instead of an empty table.
+TEST_F(MenusTest, AGameThatCannotBeSetUpReturnsToTheMenu) {
+    GamePlayers* players = &TheGame()->GetUserOptions()->players;
+    const EngInt8 seats = players->num_players;
+    players->num_players = 0;
+    PressGui("Main", "NewGame");
+    // The player is kept for the next tests as it was.
+    players->num_players = seats;
+    EXPECT_EQ(GAME_MODE_MENUS, TheGame()->GetMode());
+    EXPECT_EQ(USER_SCREEN_MAIN_MENU, Screen());
+    EXPECT_TRUE(Gui()->AreScreensOn());
+    EXPECT_EQ(1, Gui()->PopupIsOn());
+    SaveTableScreen();
+}
+
+// The help text: its headings centred in the two heading styles, in order, every other line a body paragraph.
+TEST_F(MenusTest, TheHelpTextHasItsHeadingsInOrder) {
+    PressGui("Main", "Help");
+    MWinScriptButton* script = (MWinScriptButton*)GuiControl("Help", "Script");
+    ASSERT_NE(nullptr, script);
+    const char* text = help_text;
+    std::vector<std::pair<int, std::string>> headings;
+    for (int i = 0; i < script->GetNumParagraphs(); i++) {
+        const MWinScriptParagraph* p = script->GetParagraph(i);
+        if (p->style < 0) {
+            EXPECT_NE(1, p->align) << i;
+            continue;
+        }
+        EXPECT_EQ(1, p->align) << i;
+        headings.emplace_back(p->style, std::string(text + p->start, (size_t)(p->end - p->start)));
+    }
+    const std::vector<std::pair<int, std::string>> expected = {
+        {1, "TRICKS"},         {1, "SCORING"},      {1, "SHOOTING THE MOON"},     {1, "PASSING CARDS"},
+        {1, "OTHER RULES"},    {1, "NOTE"},         {1, "VARIATIONS"},            {2, "American Spot Davave"},
+        {2, "Omnibus Davave"}, {2, "Omnibus Spot Davave"}, {2, "Black Maria"}};
+    EXPECT_EQ(expected, headings);
+    EXPECT_EQ(nullptr, strchr(text, '\r'));
+    EXPECT_NE('\n', text[strlen(text) - 1]);
+}
+
+TEST_F(MenusTest, EscapeAndTheMenuButtonLeaveTheTableForTheMainMenu) {
+    SitDown();
+    PressKey(ENG_KEY_ESCAPE);
+    EXPECT_EQ(GAME_MODE_MENUS, TheGame()->GetMode());
+    EXPECT_EQ(USER_SCREEN_MAIN_MENU, Screen());
+    SitDown();
+    TheGame()->GetMenu()->MainMenuCB();
+    EXPECT_EQ(USER_SCREEN_MAIN_MENU, Screen());
+}
+
+// Digits choose the camera preset; with Control (the Command key here) they choose a board, and with Shift they
+// do nothing; O opens the options when the game has them.
+TEST_F(MenusTest, TheTablesHotKeys) {
+    SitDown();
+    UserOptions* o = TheGame()->GetUserOptions();
+    PressKey('3');
+    EXPECT_EQ(2, o->current_camera);
+    PressKey('0');
+    EXPECT_EQ(9, o->current_camera);
+    PressKey('1');
+    EXPECT_EQ(0, o->current_camera);
+    eng_main_window->MsgsKeyModifiersChanged(ENG_MODIFIER_SHIFT);
+    PressKey('5');
+    EXPECT_EQ(0, o->current_camera);
+    eng_main_window->MsgsKeyModifiersChanged(ENG_MODIFIER_COMMAND);
+    const EngInt16 board = o->sets.cur_set_desktop;
+    PressKey('5');
+    PressKey(ENG_KEY_ESCAPE);
+    EXPECT_EQ(0, o->current_camera);
+    EXPECT_EQ(GAME_MODE_TABLE, TheGame()->GetMode());
+    EXPECT_EQ(board, o->sets.cur_set_desktop);
+    eng_main_window->MsgsKeyModifiersChanged(0);
+    // Shift D on a standard deck opens no designer.
+    eng_main_window->MsgsKeyModifiersChanged(ENG_MODIFIER_SHIFT);
+    PressKey('D');
+    eng_main_window->MsgsKeyModifiersChanged(0);
+    EXPECT_FALSE(Gui()->AreScreensOn());
+    PressKey('O');
+    EXPECT_EQ(GameScreensHave(Gui(), OPTIONS_SCREEN_ID) ? 1 : 0, Gui()->AreScreensOn() ? 1 : 0);
+}
+
+// Paused, the table stands still behind the box; the box takes no action and Resume lets play go on.
+TEST_F(MenusTest, PauseHoldsTheTableUntilResumed) {
+    SitDown();
+    Frames(30);
+    PressKey('P');
+    ASSERT_EQ(PAUSE_SCREEN_ID, Screen());
+    EXPECT_EQ(GAME_MODE_TABLE, TheGame()->GetMode());
+    const int state = Table()->GetClientState();
+    const int seconds = *TheGame()->GetGameSecondsInProfile();
+    Frames(90);
+    EXPECT_EQ(state, Table()->GetClientState());
+    EXPECT_EQ(seconds, *TheGame()->GetGameSecondsInProfile());
+    PressGui("Pause", "Bg");
+    EXPECT_EQ(PAUSE_SCREEN_ID, Screen());
+    // Escape has no meaning here: the box has no way back.
+    PressKey(ENG_KEY_ESCAPE);
+    EXPECT_EQ(PAUSE_SCREEN_ID, Screen());
+    SaveTableScreen();
+    PressGui("Pause", "Done");
+    EXPECT_FALSE(Gui()->AreScreensOn());
+    EXPECT_EQ(GAME_MODE_TABLE, TheGame()->GetMode());
+    ASSERT_TRUE(RunUntil([&] { return Table()->GetClientState() == TABLE_CLIENT_PASSING; }, 30));
+}
+
+// Opened over the table there is no screen before the help: its Back returns to play.
+TEST_F(MenusTest, HelpOverTheTableGoesBackToPlay) {
+    PressGui("Main", "Help");
+    PressGuiBack("Help");
+    SitDown();
+    PressKey(ENG_KEY_F1);
+    ASSERT_EQ(HELP_SCREEN_ID, Screen());
+    SaveTableScreen();
+    PressGuiBack("Help");
+    EXPECT_FALSE(Gui()->AreScreensOn());
+    EXPECT_EQ(GAME_MODE_TABLE, TheGame()->GetMode());
+}
+
+}  // namespace
