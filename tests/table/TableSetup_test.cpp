@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "Davave.h"
 #include "DavaveScreenIds.h"
 #include "EngMain.h"
 #include "EngWindow.h"
@@ -161,6 +162,34 @@ TEST_F(GameSetupTest, ASeatsPlayerIsChosenFromTheList) {
     EXPECT_STREQ(ai_players[other].first_name, GuiControl("Players", "Pl2Name")->GetTextP());
     Frames(3);
     SaveTableScreen();
+}
+
+// The way through the menus: rules and players chosen, a game dealt on them, paused and resumed, left for the
+// menu, and the program ended from it.
+TEST_F(GameSetupTest, AGameIsSetUpPlayedPausedLeftAndTheProgramEnded) {
+    PressGui("Main", "GameRules");
+    ChooseListRow(GuiControl("Rules", "Var"), 1);
+    PressGuiBack("Rules");
+    PressGui("Main", "GamePlayers");
+    GuiControl("Players", "NumPlayers")->ChoiceSetSel(0, 1);
+    PressGuiBack("Players");
+    ASSERT_EQ(USER_SCREEN_MAIN_MENU, Gui()->GetCurrentScreen());
+    EXPECT_EQ(1, RulesVariationOf(Rules()));
+
+    PressGui("Main", "NewGame");
+    ASSERT_EQ(GAME_MODE_TABLE, TheGame()->GetMode());
+    ASSERT_TRUE(RunUntil([&] { return Table()->GetClientState() == TABLE_CLIENT_PASSING; }, 30));
+    EXPECT_EQ(3, Table()->GetVars()->num_players);
+    EXPECT_EQ(17, Table()->GetPlayerGroups(Table()->GetLocalPlayer())->hand.GetNumCards());
+    PressKey('P');
+    EXPECT_EQ(PAUSE_SCREEN_ID, Gui()->GetCurrentScreen());
+    PressGui("Pause", "Done");
+    EXPECT_FALSE(Gui()->AreScreensOn());
+    PressKey(ENG_KEY_ESCAPE);
+    ASSERT_EQ(USER_SCREEN_MAIN_MENU, Gui()->GetCurrentScreen());
+    PressGui("Main", "Exit");
+    EXPECT_EQ(1, TheProgram()->IsExiting());
+    TheProgram()->ClearExitingFlag();
 }
 
 }  // namespace
