@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Davave.h"
 #include "EngDebug.h"
 #include "EngMain.h"
 #include "EngMemory.h"
 #include "EngScreens.h"
+#include "Game.h"
 #include "MWin.h"
 #include "MWinCollection.h"
 #include "MWinDesktop.h"
@@ -130,9 +132,10 @@ char GameScreensGoto(MWin* mwin, EngUInt32 id) {
     return 1;
 }
 
-char GameScreensIsSavedGameOk(Game*) {
-    // The table keeps no saved game yet: there is never one to continue.
-    return 0;
+char GameScreensIsSavedGameOk(Game* game) {
+    return game && game->GetDavave() && game->GetDavave()->IsSavedGameOk();
 }
 
-void GameScreensRemoveSavedGame(Game*) {}
+void GameScreensRemoveSavedGame(Game* game) {
+    if (game && game->GetDavave()) game->GetDavave()->RemoveSavedGameForCurrentGame();
+}

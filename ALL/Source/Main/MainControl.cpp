@@ -259,8 +259,9 @@ char MainCC::StartGame(char type, char resume) {
     DestroyGraphics();
     mwin->EndScreens(0);
     char ok = 0;
-    if (type == 1 && !resume) {
-        ok = game->StartNewGameAgainstComputer();
+    if (type == 1) {
+        // A saved game that cannot be taken up gives way to a new one.
+        ok = resume ? game->ContinueOrStartGameAgainstComputer() : game->StartNewGameAgainstComputer();
     } else {
         DebugErrorAlt(__PRETTY_FUNCTION__, "Game type %d (resume %d) cannot be started.", type, resume);
     }
