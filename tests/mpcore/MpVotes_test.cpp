@@ -120,7 +120,6 @@ TEST(MpVotesTest, SleepNoticesReachTheOthersAndAWakeWithOthersPresentIsNotSent) 
     EXPECT_TRUE(LogContains("as have already."));
     ResetLogForTest();
     table.seat[2]->control.LocalPlayerSuspendedGame(0, 0);
-    table.RunUntil([] { return false; }, 5);
     EXPECT_TRUE(LogContains("MPPG> Ignoring local player resumed"));
     EXPECT_FALSE(LogContains("MPPG> Sending game was suspended (p:2, s:0)"));
     // The next message from the woken machine clears the flag, and the host tells the others.

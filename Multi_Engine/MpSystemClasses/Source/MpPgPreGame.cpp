@@ -149,6 +149,9 @@ char MpPreGameControl::IncomingMessageForServer(ENetPeer* peer, char player, Eng
         return ServerGotPlayerLeftMessage(peer, player, data, length);
     case MPPG_PING_S:
         return ServerGotPing(peer, player, data, length);
+    case MPPG_RESUME_GAME_TURN_RESPONSE_S:
+    case MPPG_CANCEL_RESUME_GAME_S:
+        return ResumeMessage(peer, player, id, data, length);
     case MPPG_RESUME_GAME_DATA_S:
         return ResumeDataMessage(peer, 1, player, data, length);
     case MPPG_GAME_SUSPENDED_S:

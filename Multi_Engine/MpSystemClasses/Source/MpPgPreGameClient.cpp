@@ -293,6 +293,11 @@ char MpPreGameControl::IncomingMessageForClient(ENetPeer* peer, char player, Eng
         return 1;
     case MPPG_PING_C:
         return ClientGotPing(data, length);
+    case MPPG_RESUME_GAME_TURN_C:
+    case MPPG_WANT_RESUME_GAME_DATA_C:
+    case MPPG_RESUME_GAME_READY_C:
+    case MPPG_CANCEL_RESUME_GAME_C:
+        return ResumeMessage(peer, player, id, data, length);
     case MPPG_RESUME_GAME_DATA_C:
         return ResumeDataMessage(peer, 0, player, data, length);
     case MPPG_GAME_SUSPENDED_C:

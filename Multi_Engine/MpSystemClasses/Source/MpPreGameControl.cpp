@@ -27,6 +27,8 @@ MpPreGameControl::MpPreGameControl(const char* name) {
     can_process_input = nullptr;
     can_process_input_context = nullptr;
     resume_data = nullptr;
+    memset(&saved_game, 0, sizeof(saved_game));
+    saved_game_context = nullptr;
     resume_data_size = 0;
     resume_max_size = MPPG_RESUME_MAX_SIZE;
     InitVars(0);
@@ -96,6 +98,7 @@ void MpPreGameControl::InitVars(char exiting) {
     memset(periodic_log, 0, sizeof(periodic_log));
     MessagesInitVars(exiting);
     AvatarsInitVars();
+    ResumeInitVars();
 }
 
 void MpPreGameControl::SetupCallbacks(const MpPgScreenCallbacks* cbs, void* context) {
@@ -332,8 +335,12 @@ void MpPreGameControl::ResetForRestartingAfterGameEnd() {
 void MpPreGameControl::ControlResetVarsForNewGame() {
     for (int i = 0; i < MPPG_MAX_SEATS; i++) player_settings[i].status = 0;
     ResetForRestartingAfterGameEnd();
-    // Nothing registers saved games here: the resume check ends at once in OFF.
-    resume_state = MPPG_RESUME_OFF;
+    // A new group checks for a saved game to resume; after a game the check stays off.
+    {
+        EngMutexHold hold(mutex);
+        FreeResumeData();
+        ResumeResetVarsForNewGame(1);
+    }
 }
 
 void MpPreGameControl::UpdateExtraPlayerDetailsOnServer(char seat) {
@@ -524,6 +531,9 @@ char MpPreGameControl::DoChangeServer(char seat) {
         MessagesInitPlayerDatas();
         for (int i = 0; i < num_players && i < MPPG_MAX_SEATS; i++) player_peer[i] = -1;
         memset(&host_address, 0, sizeof(host_address));
+        // The new host binds the port the old host used, so the others can find it again. That works on one
+        // machine or a LAN once the old host is gone; behind a NAT (no forwarded port) or with the port still in use
+        // it cannot: a limit of the protocol, not retried beyond the next frames.
         ENetAddress address;
         address.host = ENET_HOST_ANY;
         address.port = game_port;

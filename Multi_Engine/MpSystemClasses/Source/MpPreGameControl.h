@@ -57,8 +57,34 @@ enum MpPgStartState { MPPG_START_IDLE = 0, MPPG_START_STARTING = 1, MPPG_START_N
 // The lobby game types.
 enum { MPPG_GAME_OLD = 1, MPPG_GAME_COMPETITIVE = 2, MPPG_GAME_CASUAL = 3, MPPG_GAME_PRIVATE = 10, MPPG_GAME_LOCAL = 11 };
 
-// Resume check states; nothing registers saved-game callbacks, so the check ends in OFF.
-enum MpPgResumeGameState { MPPG_RESUME_NOT_CHECKED = 0, MPPG_RESUME_READY_TO_RESUME = 8, MPPG_RESUME_OFF = 9 };
+// Resume check states; without saved-game callbacks the check ends in OFF.
+enum MpPgResumeGameState {
+    MPPG_RESUME_UNSET = 0,
+    MPPG_RESUME_NOT_CHECKED = 1,
+    MPPG_RESUME_WAITING_FOR_TURN = 2,
+    MPPG_RESUME_GOT_TURN = 3,
+    MPPG_RESUME_WAITING_FOR_SERVER = 4,
+    MPPG_RESUME_SHOWING_RESUME_POPUP = 5,
+    MPPG_RESUME_SHOWING_REQUEST_POPUP = 6,
+    MPPG_RESUME_AWAITING_READY_MSG = 7,
+    MPPG_RESUME_READY_TO_RESUME = 8,
+    MPPG_RESUME_OFF = 9
+};
+
+class MpPreGameControl;
+
+// The game's saved network games, and the two yes/no questions and notices of the resume check. show_popup asks
+// (request 0: resume our own saved game; 1: agree to another's); the answer comes back through
+// AfterSaveGameResumePopupCB or AfterSaveGameRequestPopupCB.
+struct MpPgSavedGameCallbacks {
+    void* (*get_saved_game)(MpPreGameControl*, EngUInt32* length, char, void*);  // a new buffer, freed by the control
+    char (*check_saved_game)(MpPreGameControl*, const void* data, EngUInt32 length, char, void*);
+    char (*start_saved_game)(MpPreGameControl*, const void* data, EngUInt32 length, char, void*);
+    void (*declined)(MpPreGameControl*, void*);
+    char (*show_popup)(MpPreGameControl*, const char* text, char request, void*);
+    void (*close_popup)(MpPreGameControl*, void*);
+    void (*notice)(MpPreGameControl*, const char* text, void*);
+};
 
 // What the game's message callback receives.
 struct MpPgMessageInfo {
@@ -218,6 +244,25 @@ public:
     // A saved game sent for resuming: checked against its announced length and this machine's limit before it is
     // inflated, with the announced length as the cap.
     void SetResumeMaxSize(EngUInt32 bytes) { resume_max_size = bytes; }
+    void SetupSavedGameCallbacks(const MpPgSavedGameCallbacks* cbs, void* context);
+    void ResumeInitVars();
+    void ResumeResetVarsForNewGame(char full);
+    char AreWeResumingAGame() const {
+        return resume_state == MPPG_RESUME_AWAITING_READY_MSG || resume_state == MPPG_RESUME_READY_TO_RESUME;
+    }
+    const char* GetResumeGameStateString() const;
+    int GetResumeGameState() const { return resume_state; }
+    void SetResumeGameState(int state);
+    void StopResumingGame(char restart);
+    char ResumeSavedGameTick();
+    void ResumeSavedGameServerTick();
+    char ResumeSavedGameClientTick();
+    char SendTurnResponse(char code);
+    char SendCancelResumeGameProcessToServer(char seat, char refused, char error);
+    char SendSavedGame();
+    const void* GetResumeGameData(EngUInt32 length, char* ok, char log) const;
+    void AfterSaveGameResumePopupCB(char yes);
+    void AfterSaveGameRequestPopupCB(char yes);
     char SetResumeGameDataFromIncomingMessage(const void* data, EngUInt32 length);
     const EngUInt8* GetResumeData(EngUInt32* size) const {
         if (size) *size = resume_data_size;
@@ -278,6 +323,10 @@ private:
     char ClientGotNotice(EngUInt8 id, const void* data, EngUInt32 length);
     char ResumeDataMessage(ENetPeer* peer, char for_server, char sender, const void* data, EngUInt32 length);
     void FreeResumeData();
+    char ResumeMessage(ENetPeer* peer, char sender, EngUInt8 id, const void* data, EngUInt32 length);
+    void ResumeCancelOthers(char seat, char refused, char error, const char* failure);
+    void ClosePopup();
+    char ShowPopup(const char* text, char request);
     char SenderSpeaksFor(ENetPeer* peer, char sender, int seat, const char* what) const;
     void KeepRunningForNotice(double seconds);
     // Pre-game messages.
@@ -443,6 +492,25 @@ private:
     MpPgMessageNameCB message_name_cb;
     void* user_message_context;
     EngUInt8 resume_state;
+    EngInt8 resume_turn;
+    double resume_next_time;
+    EngInt8 resume_response_player;
+    EngInt8 resume_response;
+    EngInt8 resume_game_player;
+    EngUInt8 resume_wanted;
+    EngUInt8 resume_ready[MPPG_MAX_SEATS];
+    EngUInt8 resume_all_ready;
+    EngInt8 resume_turn_received;
+    EngInt8 resume_request_player;
+    EngUInt8 resume_data_wanted;
+    EngUInt8 resume_ready_received;
+    EngInt8 resume_cancel_player;
+    EngUInt8 resume_cancel_refused;
+    EngUInt8 resume_cancel_error;
+    EngInt8 resume_popup_player;
+    EngUInt8 resume_popup_up;
+    MpPgSavedGameCallbacks saved_game;
+    void* saved_game_context;
     EngUInt8* resume_data;  // the 8-byte head (length in host order), then the saved game
     EngUInt32 resume_data_size;
     EngUInt32 resume_max_size;

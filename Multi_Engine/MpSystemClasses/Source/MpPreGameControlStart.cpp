@@ -174,6 +174,7 @@ void MpPreGameControl::OnTickCB() {
         }
     }
     if (AvatarsTick()) return;
+    if (ResumeSavedGameTick()) return;
     if (!all_pressed_start) {
         all_pressed_start = 1;
         for (int i = 0; i < num_players && i < MPPG_MAX_SEATS; i++) {
@@ -220,6 +221,19 @@ void MpPreGameControl::StartGame() {
     }
     Info(debug_info, "MPPG> Starting game.");
     ClearButtons();
+    if (resume_state == MPPG_RESUME_READY_TO_RESUME) {
+        const char ok = saved_game.start_saved_game && resume_data &&
+                        saved_game.start_saved_game(this, resume_data + MPPG_RESUME_DATA_HEAD, resume_data_size, 1,
+                                                    saved_game_context);
+        StopResumingGame(0);
+        if (ok) {
+            Info(debug_info, "MPPG> Started saved game.");
+            start_state = MPPG_START_STARTED;
+            AvatarsFreeData();
+            return;
+        }
+        NoteError(__PRETTY_FUNCTION__, "Could not start the saved game.");
+    }
     if (callbacks.start_game(this, callbacks_context)) {
         Info(debug_info, "MPPG> Started game.");
         start_state = MPPG_START_STARTED;
