@@ -8,23 +8,9 @@
 
 namespace {
 
-void StartAll(MpTable& table) {
-    ASSERT_TRUE(table.ready);
-    ASSERT_TRUE(table.RunUntil([&] { return table.AllReadyToStart(); }));
-    for (auto& s : table.seat) s->PressStart();
-    ASSERT_TRUE(table.RunUntil([&] { return table.AllStarted(); }));
-}
-
-bool ChatHas(const MpTestSeat& seat, const std::string& line) {
-    for (const std::string& c : seat.chat) {
-        if (c.find(line) != std::string::npos) return true;
-    }
-    return false;
-}
-
 TEST(MpSupervisionTest, PingsKeepAQuietGameConnected) {
     MpTable table(3);
-    StartAll(table);
+    ASSERT_TRUE(table.StartAll());
     // Two minutes without a game message: only the pings and their answers travel.
     table.RunUntil([] { return false; }, 2400);
     for (auto& s : table.seat) {
@@ -38,12 +24,12 @@ TEST(MpSupervisionTest, PingsKeepAQuietGameConnected) {
 
 TEST(MpSupervisionTest, AVanishedSeatIsMissedThenGivenUp) {
     MpTable table(3);
-    StartAll(table);
+    ASSERT_TRUE(table.StartAll());
     const double start = MpTable::s_now;
     table.Vanish(2);
     ASSERT_TRUE(table.RunUntil([&] { return table.seat[0]->control.IsPlayerDisconnected(2); }, 1000));
     EXPECT_GE(MpTable::s_now - start, 20.0);
-    EXPECT_TRUE(table.RunUntil([&] { return ChatHas(*table.seat[1], "Trying to connect to P2..."); }, 20));
+    EXPECT_TRUE(table.RunUntil([&] { return MpTable::ChatHas(*table.seat[1], "Trying to connect to P2..."); }, 20));
     ASSERT_TRUE(table.RunUntil([&] { return table.seat[0]->take_overs && table.seat[1]->take_overs; }, 2000));
     EXPECT_LT(MpTable::s_now - start, 70.0);
     for (int s : {0, 1}) {
@@ -55,7 +41,7 @@ TEST(MpSupervisionTest, AVanishedSeatIsMissedThenGivenUp) {
 
 TEST(MpSupervisionTest, AKilledHostIsMissedReconnectedToAndReplacedBySeatOne) {
     MpTable table(3);
-    StartAll(table);
+    ASSERT_TRUE(table.StartAll());
     const double start = MpTable::s_now;
     table.Vanish(0);
     ASSERT_TRUE(table.RunUntil([&] { return table.seat[2]->control.IsLocalDisconnected(); }, 1000));
@@ -81,7 +67,7 @@ TEST(MpSupervisionTest, AKilledHostIsMissedReconnectedToAndReplacedBySeatOne) {
 
 TEST(MpSupervisionTest, ALocalPlayerWhoDoesNotPlayFor20SecondsLeaves) {
     MpTable table(3);
-    StartAll(table);
+    ASSERT_TRUE(table.StartAll());
     table.seat[1]->timed_out = true;
     const double start = MpTable::s_now;
     ASSERT_TRUE(table.RunUntil([&] { return table.seat[1]->control.GetPlayWarning() == 2; }, 100));
@@ -101,7 +87,7 @@ TEST(MpSupervisionTest, ALocalPlayerWhoDoesNotPlayFor20SecondsLeaves) {
 
 TEST(MpSupervisionTest, AHostWithoutTheInternetGivesNoSeatUpAndLeavesAfterAMinute) {
     MpTable table(3);
-    StartAll(table);
+    ASSERT_TRUE(table.StartAll());
     table.seat[0]->control.SetInternetTest([](void*) -> char { return 0; }, nullptr);
     table.Vanish(2);
     ASSERT_TRUE(table.RunUntil([&] { return table.seat[0]->control.HasNoInternet(); }, 1000));

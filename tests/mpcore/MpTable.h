@@ -129,6 +129,20 @@ public:
         return true;
     }
 
+    // Every seat brought to the Start agreement, Start pressed everywhere and the game started on every machine.
+    bool StartAll() {
+        if (!ready || !RunUntil([&] { return AllReadyToStart(); })) return false;
+        for (auto& s : seat) s->PressStart();
+        return RunUntil([&] { return AllStarted(); });
+    }
+
+    static bool ChatHas(const MpTestSeat& s, const std::string& line) {
+        for (const std::string& c : s.chat) {
+            if (c.find(line) != std::string::npos) return true;
+        }
+        return false;
+    }
+
     // Every seat shows Start as the next step: details, variables, settings and avatars are all there.
     bool AllReadyToStart() const {
         for (auto& s : seat) {

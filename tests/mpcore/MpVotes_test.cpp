@@ -3,28 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <set>
 
 #include "EngMemory.h"
 #include "LogCapture.h"
 #include "MpTable.h"
 
 namespace {
-
-// Four seats in play: every seat pressed Start and the game's message callback is in place.
-void StartAll(MpTable& table) {
-    ASSERT_TRUE(table.ready);
-    ASSERT_TRUE(table.RunUntil([&] { return table.AllReadyToStart(); }));
-    for (auto& s : table.seat) s->PressStart();
-    ASSERT_TRUE(table.RunUntil([&] { return table.AllStarted(); }));
-}
-
-bool ChatHas(const MpTestSeat& seat, const std::string& line) {
-    for (const std::string& c : seat.chat) {
-        if (c.find(line) != std::string::npos) return true;
-    }
-    return false;
-}
 
 TEST(MpVotesTest, EndVoteNeedsMoreThanHalfOfThePresentSeats) {
     struct Case {
@@ -40,7 +24,7 @@ TEST(MpVotesTest, EndVoteNeedsMoreThanHalfOfThePresentSeats) {
     };
     for (const Case& c : cases) {
         MpTable table(4);
-        StartAll(table);
+        ASSERT_TRUE(table.StartAll());
         ASSERT_TRUE(table.seat[c.asker]->control.LocalPlayerRequestingGameEnd(0, 0)) << c.what;
         ASSERT_TRUE(table.RunUntil([&] {
             for (auto& s : table.seat) {
@@ -48,7 +32,7 @@ TEST(MpVotesTest, EndVoteNeedsMoreThanHalfOfThePresentSeats) {
             }
             return true;
         }, 200)) << c.what;
-        EXPECT_TRUE(ChatHas(*table.seat[1 - (c.asker == 1)], "P" + std::to_string(c.asker) + " wants to end the game."))
+        EXPECT_TRUE(MpTable::ChatHas(*table.seat[1 - (c.asker == 1)], "P" + std::to_string(c.asker) + " wants to end the game."))
             << c.what;
         for (const auto& a : c.answers) {
             EXPECT_TRUE(table.seat[a.first]->control.SendChatTextToAllPlayers(0, -1, -1, a.second)) << c.what;
@@ -69,7 +53,7 @@ TEST(MpVotesTest, EndVoteNeedsMoreThanHalfOfThePresentSeats) {
             table.RunUntil([] { return false; }, 5);
             for (auto& s : table.seat) {
                 EXPECT_FALSE(s->control.IsEndVoteActive()) << c.what;
-                EXPECT_TRUE(ChatHas(*s, "End game request denied.")) << c.what;
+                EXPECT_TRUE(MpTable::ChatHas(*s, "End game request denied.")) << c.what;
                 EXPECT_EQ(s->control.GetGameEndedPlayer(), -1) << c.what;
             }
         }
@@ -78,14 +62,14 @@ TEST(MpVotesTest, EndVoteNeedsMoreThanHalfOfThePresentSeats) {
 
 TEST(MpVotesTest, LeaveVoteNeedsEveryPresentSeat) {
     MpTable table(4);
-    StartAll(table);
+    ASSERT_TRUE(table.StartAll());
     table.seat[1]->control.LocalPlayerRequestingToLeaveGame(0, 0);
     table.RunUntil([] { return false; }, 20);
     for (auto& s : table.seat) EXPECT_TRUE(s->control.IsLeaveVoteActive());
-    EXPECT_TRUE(ChatHas(*table.seat[0], "P1 wants to leave the game."));
-    EXPECT_TRUE(ChatHas(*table.seat[0], "The game will be able to continue after the player leaves."));
-    EXPECT_TRUE(ChatHas(*table.seat[0], "Enter  Y  into the chat to agree."));
-    EXPECT_FALSE(ChatHas(*table.seat[1], "Enter  Y  into the chat to agree."));
+    EXPECT_TRUE(MpTable::ChatHas(*table.seat[0], "P1 wants to leave the game."));
+    EXPECT_TRUE(MpTable::ChatHas(*table.seat[0], "The game will be able to continue after the player leaves."));
+    EXPECT_TRUE(MpTable::ChatHas(*table.seat[0], "Enter  Y  into the chat to agree."));
+    EXPECT_FALSE(MpTable::ChatHas(*table.seat[1], "Enter  Y  into the chat to agree."));
     // Two of the three others agree: not enough.
     for (int s : {0, 2}) table.seat[s]->control.SendChatTextToAllPlayers(0, -1, -1, "Y");
     table.RunUntil([] { return false; }, 40);
@@ -108,7 +92,7 @@ TEST(MpVotesTest, LeaveVoteNeedsEveryPresentSeat) {
 
 TEST(MpVotesTest, SleepNoticesReachTheOthersAndAWakeWithOthersPresentIsNotSent) {
     MpTable table(3);
-    StartAll(table);
+    ASSERT_TRUE(table.StartAll());
     table.seat[2]->control.LocalPlayerSuspendedGame(1, 0);
     ASSERT_TRUE(table.RunUntil([&] {
         return table.seat[0]->control.IsPlayerSuspended(2) && table.seat[1]->control.IsPlayerSuspended(2);
