@@ -1,6 +1,7 @@
 // Whole network games between netbot processes on loopback, set up from test-made hand-over records: two, three
 // and four machines agree on details, settings, variables and Start and see the same totals; the host leaving
-// moves the host to the next seat, which takes the old host's seat over.
+// moves the host to the next seat, which takes the old host's seat over; an end vote agreed between machines ends
+// the game on every one.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -89,6 +90,26 @@ TEST(NetbotTest, HostLeavingMovesTheHostToTheNextSeat) {
         EXPECT_EQ(take_overs[0]["seat"], 0);
         EXPECT_EQ(take_overs[0]["host"], 1);
     }
+}
+
+TEST(NetbotTest, AnEndVoteBetweenMachinesEndsTheGameEverywhere) {
+    // Seat 2 asks, seat 1 agrees: two yes votes of three seats end the game; the host's player never answers.
+    TempHome home;
+    std::vector<std::unique_ptr<Netbot>> bots;
+    const std::string port = std::to_string(MpTestFreeUdpPort());
+    const std::vector<std::string> common = {"--port", port, "--seats", "3", "--timeout", "20", "--until", "game_end"};
+    std::vector<std::string> host = {"--host"};
+    host.insert(host.end(), common.begin(), common.end());
+    bots.emplace_back(new Netbot(home.Path(), 0, host));
+    for (int s : {1, 2}) {
+        std::vector<std::string> args = common;
+        args.push_back(s == 1 ? "--agree" : "--ask-end");
+        bots.emplace_back(new Netbot(home.Path(), s, args));
+    }
+    for (auto& b : bots) ASSERT_EQ(b->Wait(30), 0) << b->Tail();
+    for (auto& b : bots) EXPECT_EQ(b->Log()["game_ended_player"], 2) << b->Tail();
+    EXPECT_EQ(bots[1]->Events("agree").size(), 1u);
+    EXPECT_TRUE(bots[0]->Events("agree").empty());
 }
 
 }  // namespace

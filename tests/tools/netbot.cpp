@@ -3,7 +3,7 @@
 // writes a JSON event log (seats, statuses, details, settings, avatars, chat, start, final totals).
 // With --lobby the seat finds its game through our lobby server instead: the host logs in, creates a game and
 // starts it once every other seat has joined; a player logs in, joins the listed game and is started by the host;
-// each lobby step goes into the event log.
+// each lobby step goes into the event log. --ask-end and --agree hold an end vote once the game runs.
 // The game after the start is played by the host's headless rules engine with a simple legal strategy for every
 // table seat; the final totals travel to the players as a game message.
 #include <chrono>
@@ -38,6 +38,8 @@ struct Options {
     std::string until = "totals";  // start, totals or take_over
     bool press_start = true;
     bool leave_when_ready = false;
+    bool ask_end = false;  // asks the others to end the game a second after it started
+    bool agree = false;    // answers Y to a vote that runs
     int game_type = MPPG_GAME_PRIVATE;
     int settings_byte = 0;
     double timeout = 30;
@@ -55,6 +57,10 @@ bool Parse(int argc, char** argv, Options* o) {
             o->press_start = false;
         } else if (a == "--leave-when-ready") {
             o->leave_when_ready = true;
+        } else if (a == "--ask-end") {
+            o->ask_end = true;
+        } else if (a == "--agree") {
+            o->agree = true;
         } else if (v && a == "--port") {
             o->port = atoi(argv[++i]);
         } else if (v && a == "--seats") {
@@ -113,6 +119,7 @@ std::vector<int> PlayGame(const MpTestSeat& seat) {
 bool Done(const Options& o, const MpTestSeat& seat) {
     if (seat.disconnected) return true;
     if (o.until == "start") return seat.started;
+    if (o.until == "game_end") return seat.control.GetGameEndedPlayer() >= 0;
     if (o.until == "take_over") {
         return seat.take_overs > 0 && !seat.control.IsLocalDisconnected() && !seat.control.ArePlayersDisconnected();
     }
@@ -234,7 +241,8 @@ int main(int argc, char** argv) {
     Options o;
     if (!Parse(argc, argv, &o)) {
         fprintf(stderr, "usage: netbot [--host] --port P --seats N --seat K --log FILE [--name N] [--avatar FILE]\n"
-                        "              [--until start|totals|take_over] [--no-start] [--leave-when-ready]\n"
+                        "              [--until start|totals|take_over|game_end] [--no-start] [--leave-when-ready]\n"
+                        "              [--ask-end] [--agree]\n"
                         "              [--game-type T] [--settings B] [--timeout S] [--lobby PORT --user-id ID]\n");
         return 2;
     }
@@ -259,6 +267,9 @@ int main(int argc, char** argv) {
             const double end = Now() + o.timeout;
             bool pressed = false;
             bool played = false;
+            bool asked = false;
+            bool agreed = false;
+            double started_at = -1;
             while (!Done(o, seat) && Now() < end) {
                 EngMainUpdateCurrentTime();
                 seat.Tick();
@@ -280,7 +291,18 @@ int main(int argc, char** argv) {
                     seat.Log("press_start", o.seat);
                     seat.PressStart();
                 }
-                if (seat.started && o.host && !played) {
+                if (seat.started && started_at < 0) started_at = Now();
+                if (o.ask_end && !asked && started_at >= 0 && Now() > started_at + 1) {
+                    asked = true;
+                    seat.Log("ask_end", o.seat);
+                    seat.control.LocalPlayerRequestingGameEnd(0, 0);
+                }
+                if (o.agree && !agreed && seat.control.IsEndVoteActive() && seat.control.GetEndVote(o.seat) == 0) {
+                    agreed = true;
+                    seat.Log("agree", o.seat);
+                    seat.control.SendChatTextToAllPlayers(0, -1, -1, "Y");
+                }
+                if (seat.started && o.host && !played && o.until != "game_end") {
                     played = true;
                     seat.FinishGame(PlayGame(seat));
                 }
@@ -299,6 +321,7 @@ int main(int argc, char** argv) {
         out["status"] = status;
         out["seats"] = seat.Seats();
         out["host_player"] = seat.control.GetHostPlayer();
+        out["game_ended_player"] = seat.control.GetGameEndedPlayer();
         out["events"] = seat.events;
         out["lobby"] = lobby_events;
     }
