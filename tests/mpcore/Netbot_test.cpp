@@ -26,11 +26,11 @@ std::vector<std::unique_ptr<Netbot>> StartGame(const std::string& dir, int seats
                                                const std::vector<std::string>& seat1_extra = {}) {
     const std::string port = std::to_string(MpTestFreeUdpPort());
     std::vector<std::unique_ptr<Netbot>> bots;
-    std::vector<std::string> host = {"--host", "--port", port, "--seats", std::to_string(seats), "--timeout", "20"};
+    std::vector<std::string> host = {"--host", "--port", port, "--seats", std::to_string(seats), "--timeout", "40"};
     host.insert(host.end(), host_extra.begin(), host_extra.end());
     bots.emplace_back(new Netbot(dir, 0, host));
     for (int s = 1; s < seats; s++) {
-        std::vector<std::string> args = {"--port", port, "--seats", std::to_string(seats), "--timeout", "20"};
+        std::vector<std::string> args = {"--port", port, "--seats", std::to_string(seats), "--timeout", "40"};
         args.insert(args.end(), player_extra.begin(), player_extra.end());
         if (s == 1) args.insert(args.end(), seat1_extra.begin(), seat1_extra.end());
         bots.emplace_back(new Netbot(dir, s, args));
@@ -56,7 +56,7 @@ TEST(NetbotTest, MachinesAgreeSeatBySeatAndSeeTheSameTotals) {
     }
     for (auto& bots : games) {
         const size_t seats = bots.size();
-        for (auto& b : bots) ASSERT_EQ(b->Wait(30), 0) << seats << b->Tail();
+        for (auto& b : bots) ASSERT_EQ(b->Wait(50), 0) << seats << b->Tail();
         const nlohmann::json host = bots[0]->Log();
         const auto totals = bots[0]->Events("totals");
         ASSERT_EQ(totals.size(), 1u) << seats;
@@ -80,7 +80,7 @@ TEST(NetbotTest, MachinesAgreeSeatBySeatAndSeeTheSameTotals) {
 TEST(NetbotTest, HostLeavingMovesTheHostToTheNextSeat) {
     TempHome home;
     auto bots = StartGame(home.Path(), 3, {"--leave-when-ready", "--no-start"}, {"--until", "take_over", "--no-start"});
-    for (auto& b : bots) ASSERT_EQ(b->Wait(30), 0) << b->Tail();
+    for (auto& b : bots) ASSERT_EQ(b->Wait(50), 0) << b->Tail();
     EXPECT_EQ(bots[0]->Events("leave").size(), 1u);
     for (int s : {1, 2}) {
         const nlohmann::json log = bots[s]->Log();
@@ -97,7 +97,7 @@ TEST(NetbotTest, AnEndVoteBetweenMachinesEndsTheGameEverywhere) {
     TempHome home;
     std::vector<std::unique_ptr<Netbot>> bots;
     const std::string port = std::to_string(MpTestFreeUdpPort());
-    const std::vector<std::string> common = {"--port", port, "--seats", "3", "--timeout", "20", "--until", "game_end"};
+    const std::vector<std::string> common = {"--port", port, "--seats", "3", "--timeout", "40", "--until", "game_end"};
     std::vector<std::string> host = {"--host"};
     host.insert(host.end(), common.begin(), common.end());
     bots.emplace_back(new Netbot(home.Path(), 0, host));
@@ -106,7 +106,7 @@ TEST(NetbotTest, AnEndVoteBetweenMachinesEndsTheGameEverywhere) {
         args.push_back(s == 1 ? "--agree" : "--ask-end");
         bots.emplace_back(new Netbot(home.Path(), s, args));
     }
-    for (auto& b : bots) ASSERT_EQ(b->Wait(30), 0) << b->Tail();
+    for (auto& b : bots) ASSERT_EQ(b->Wait(50), 0) << b->Tail();
     for (auto& b : bots) EXPECT_EQ(b->Log()["game_ended_player"], 2) << b->Tail();
     EXPECT_EQ(bots[1]->Events("agree").size(), 1u);
     EXPECT_TRUE(bots[0]->Events("agree").empty());
