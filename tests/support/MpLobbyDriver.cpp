@@ -50,20 +50,6 @@ double Seconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// 1 when address:port cannot be bound because someone holds it.
-bool UdpPortTaken(const std::string& address, int port) {
-    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    if (fd < 0) return false;
-    sockaddr_in a;
-    memset(&a, 0, sizeof(a));
-    a.sin_family = AF_INET;
-    a.sin_port = htons((uint16_t)port);
-    inet_pton(AF_INET, address.c_str(), &a.sin_addr);
-    const bool taken = bind(fd, (sockaddr*)&a, sizeof(a)) != 0 && errno == EADDRINUSE;
-    close(fd);
-    return taken;
-}
-
 }  // namespace
 
 void MpLobbyTestSetAddresses(const char* lan, const char* local_public, const char* external_public) {
@@ -227,7 +213,10 @@ MpSystemConnectedGame* MpLobbyDriver::ConnectedGameCB(char create, char keep, ch
 bool MpLobbyDriver::HandedOver(MpSystemConnectedGame* out) {
     std::lock_guard<std::mutex> hold(m_record_lock);
     if (!m_record_kept) return false;
-    if (out) *out = m_record;
+    if (out) {
+        *out = m_record;
+        MpSystemConnectedGamePointTags(out);
+    }
     return true;
 }
 
@@ -244,8 +233,7 @@ bool MpLobbyTestServer::Start(const std::string& dir, int port, const std::strin
         return false;
     }
     // Ready once the server holds its port: a login started earlier would spend its first attempt on nothing.
-    return MpLobbyDriver::WaitUntil([&] { return UdpPortTaken(bind, port) || !m_process.Running(); }, 10) &&
-           m_process.Running();
+    return m_process.WaitForUdpPort(bind, port);
 }
 
 bool MpLobbyTestLoadSettings(const std::string& dir, int lobby_port, const std::string& default_address,

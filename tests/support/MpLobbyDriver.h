@@ -74,7 +74,7 @@ public:
 
     // The login's outcome: -1 while it runs, then 0 or 1.
     int LoginResult() const { return m_login_result; }
-    // The hand-over record once the client kept it; false before.
+    // The hand-over record once the client kept it, copied with its peers' tags pointing into the copy; false before.
     bool HandedOver(MpSystemConnectedGame* out);
 
 private:

@@ -118,8 +118,7 @@ char MpSystem::LobbyStartGameCB() {
     if (!out) return LobbyStartFail(-1, "No connected game");
     *out = record;
     // The tags point into the owner's record from now on; the seats give their connections up to it.
-    if (out->client_peer) MpBaseSetPeerTag(out->client_peer, out->client_peer_data);
-    for (int i = 1; out->is_host && i < out->num_players; i++) MpBaseSetPeerTag(out->players[i].peer, out->players[i].peer_data);
+    MpSystemConnectedGamePointTags(out);
     if (m_lobby_created) {
         for (int i = 1; i < g.num_players; i++) {
             g.players[i].peer = nullptr;

@@ -59,6 +59,13 @@ void MpPreGameControl::MessagesInitPlayerDatas() {
     }
 }
 
+void MpSystemConnectedGamePointTags(MpSystemConnectedGame* game) {
+    if (game->client_peer) MpBaseSetPeerTag(game->client_peer, game->client_peer_data);
+    for (int i = 1; game->is_host && i < game->num_players && i < MPPG_MAX_SEATS; i++) {
+        if (game->players[i].peer) MpBaseSetPeerTag(game->players[i].peer, game->players[i].peer_data);
+    }
+}
+
 void MpPreGameControl::MessagesExit() {
     if (net_host) {
         if (is_host) {

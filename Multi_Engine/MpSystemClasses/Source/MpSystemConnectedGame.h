@@ -44,3 +44,7 @@ struct MpSystemConnectedGame {
     EngInt32 num_players;
     MpSystemConnectedGamePlayer players[MPPG_MAX_SEATS];
 };
+
+// The record's peers' tags pointed at its own peer_data fields: whoever copies the record and keeps the copy calls
+// this on it, since the tags of the copied-from record go with it.
+void MpSystemConnectedGamePointTags(MpSystemConnectedGame* game);
