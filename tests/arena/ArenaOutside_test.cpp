@@ -12,20 +12,26 @@
 namespace {
 
 // An awk player (mawk, reading line by line): the first three cards of its hand for a pass, the first legal card
-// for a play, "old" for a moon, each answer carrying the request's id. LATE: its first answer comes after 1.3 s.
-const char kPlayer[] = R"(NR == 1 && LATE { system("sleep 1.3") }
-{
+// for a play, "old" for a moon, each answer carrying the request's id. LATE: the first request is answered only
+// when the second one comes, so its answer is late however quickly the machine runs, and waits in front of the
+// second answer.
+const char kPlayer[] = R"(function answer(line,  id) {
   id = ""
-  if (match($0, /"id":[0-9]+/)) id = substr($0, RSTART + 5, RLENGTH - 5)
-  if ($0 ~ /"decision":"pass"/) {
-    match($0, /"hand":\["[^"]*","[^"]*","[^"]*"/)
-    print "{\"id\":" id ",\"cards\":[" substr($0, RSTART + 8, RLENGTH - 8) "]}"
-  } else if ($0 ~ /"decision":"play"/) {
-    match($0, /"legal":\["[^"]*"/)
-    print "{\"id\":" id ",\"card\":" substr($0, RSTART + 9, RLENGTH - 9) "}"
+  if (match(line, /"id":[0-9]+/)) id = substr(line, RSTART + 5, RLENGTH - 5)
+  if (line ~ /"decision":"pass"/) {
+    match(line, /"hand":\["[^"]*","[^"]*","[^"]*"/)
+    print "{\"id\":" id ",\"cards\":[" substr(line, RSTART + 8, RLENGTH - 8) "]}"
+  } else if (line ~ /"decision":"play"/) {
+    match(line, /"legal":\["[^"]*"/)
+    print "{\"id\":" id ",\"card\":" substr(line, RSTART + 9, RLENGTH - 9) "}"
   } else {
     print "{\"id\":" id ",\"moon\":\"old\"}"
   }
+}
+NR == 1 && LATE { held = $0; next }
+{
+  if (held != "") { answer(held); held = "" }
+  answer($0)
   fflush()
 }
 )";

@@ -99,6 +99,7 @@ protected:
 
     RecordingProgram* program_ = nullptr;
     std::string xid_;
+    xinput::NoKeyRepeat no_key_repeat_;
     char double_clicks_ = 0;
 };
 

@@ -137,6 +137,29 @@ private:
     bool ok_ = false;
 };
 
+// The X server's key repeat off for the object's lifetime: a key a test holds down while a loaded machine runs
+// other things would otherwise repeat, and the test would read the repeats as presses of its own.
+class NoKeyRepeat {
+public:
+    NoKeyRepeat() {
+        display_ = XOpenDisplay(nullptr);
+        if (!display_) return;
+        XAutoRepeatOff(display_);
+        XSync(display_, False);
+    }
+    ~NoKeyRepeat() {
+        if (!display_) return;
+        XAutoRepeatOn(display_);
+        XSync(display_, False);
+        XCloseDisplay(display_);
+    }
+    NoKeyRepeat(const NoKeyRepeat&) = delete;
+    NoKeyRepeat& operator=(const NoKeyRepeat&) = delete;
+
+private:
+    Display* display_ = nullptr;
+};
+
 // A pixel of what the window shows on the screen, as the X server has it.
 inline bool WindowPixel(unsigned long window, int x, int y, int* r, int* g, int* b) {
     Display* display = XOpenDisplay(nullptr);

@@ -1,6 +1,7 @@
 # Fails when the program (-DPROGRAM=<path>) loads a window, drawing or desktop library: a server must be able to
 # link the engine base and the rules engine without them.
-execute_process(COMMAND ldd ${PROGRAM} OUTPUT_VARIABLE libraries RESULT_VARIABLE result)
+# Without the test environment's preloaded libraries (a sanitizer build preloads the GL driver into every test).
+execute_process(COMMAND env -u LD_PRELOAD ldd ${PROGRAM} OUTPUT_VARIABLE libraries RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "ldd ${PROGRAM} failed")
 endif()

@@ -40,7 +40,9 @@ public:
         return Pump(seconds, [&] { return connected; });
     }
     void Send(const void* data, size_t n) {
-        enet_peer_send(peer, 0, enet_packet_create(data, n, ENET_PACKET_FLAG_RELIABLE));
+        ENetPacket* packet = enet_packet_create(data, n, ENET_PACKET_FLAG_RELIABLE);
+        // A peer that is not connected refuses the packet and leaves it to us.
+        if (enet_peer_send(peer, 0, packet) != 0) enet_packet_destroy(packet);
         enet_host_flush(host);
     }
     // Waits for a message with that number (bounded); the message, or empty.
@@ -159,6 +161,8 @@ protected:
         for (auto it = extra.begin(); it != extra.end(); ++it) config[it.key()] = it.value();
         std::ofstream(dir + "/lobby.json") << config.dump();
         ASSERT_TRUE(server.Start(ServerProgramPath("davave-lobby"), {"--config", dir + "/lobby.json"}, dir + "/out.txt"));
+        // A client connecting before the server holds its port waits out enet's growing resend intervals.
+        ASSERT_TRUE(server.WaitForUdpPort("127.0.0.1", port)) << server.Output();
     }
     void TearDown() override {
         EXPECT_TRUE(server.Running()) << server.Output();

@@ -2,6 +2,7 @@
 #include "ServerProcess.h"
 
 #include <arpa/inet.h>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -36,6 +37,34 @@ bool ServerProcess::Start(const std::string& program, const std::vector<std::str
         _exit(127);
     }
     return true;
+}
+
+namespace {
+
+// True when address:port cannot be bound because someone holds it.
+bool UdpPortTaken(const std::string& address, int port) {
+    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    if (fd < 0) return false;
+    sockaddr_in a;
+    memset(&a, 0, sizeof(a));
+    a.sin_family = AF_INET;
+    a.sin_port = htons((uint16_t)port);
+    inet_pton(AF_INET, address.c_str(), &a.sin_addr);
+    const bool taken = bind(fd, (sockaddr*)&a, sizeof(a)) != 0 && errno == EADDRINUSE;
+    close(fd);
+    return taken;
+}
+
+}  // namespace
+
+bool ServerProcess::WaitForUdpPort(const std::string& address, int port, double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (Running()) {
+        if (UdpPortTaken(address, port)) return true;
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
 }
 
 bool ServerProcess::Running() {

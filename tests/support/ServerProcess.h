@@ -19,6 +19,9 @@ public:
     // SIGTERM, then SIGKILL when it has not ended within seconds; the exit status, or -1.
     int Stop(double seconds = 5.0);
     bool Running();
+    // Waits (bounded by seconds) until the child holds the UDP port on address, so that a client's first packet
+    // is not sent to nothing; false when it ended or the time ran out.
+    bool WaitForUdpPort(const std::string& address, int port, double seconds = 20);
     std::string Output() const;
     pid_t Pid() const { return m_pid; }
 
