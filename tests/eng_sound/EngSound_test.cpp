@@ -40,7 +40,7 @@ TEST_F(SoundTest, OnePlayIsHeardOnceAndNothingAfterTheSwitchIsOff) {
     EXPECT_EQ(0, tone.Play());
     EXPECT_EQ(0, tone.PlayLooped());
     EXPECT_EQ(0, tone.IsPlaying());
-    Pass(0.3);
+    ASSERT_TRUE(capture_.PassWritten(0.3));
     tone.Destroy();
     EngSoundExit();
 
@@ -64,7 +64,7 @@ TEST_F(SoundTest, LoopPlaysUntilStoppedAndIsSilentAfter) {
     EXPECT_EQ(1, tone.IsPlaying());
     tone.Stop();
     EXPECT_EQ(0, tone.IsPlaying());
-    Pass(0.2);
+    ASSERT_TRUE(capture_.PassWritten(0.2));
     EngSoundExit();
 
     ASSERT_TRUE(capture_.Read());
@@ -149,7 +149,7 @@ TEST_F(SoundTest, SharedBufferPlaysIndependentlyAndOutlivesItsSharer) {
         ASSERT_EQ(1, sharer.Play());
         EXPECT_EQ(0, owner.IsPlaying());
         ASSERT_TRUE(WaitUntilDone(&sharer, 2.0));
-        Pass(0.08);
+        ASSERT_TRUE(capture_.PassWritten(0.08));
     }
     ASSERT_EQ(1, owner.Exists());
     ASSERT_EQ(1, owner.Play());
