@@ -53,7 +53,7 @@ void TableFixture::SetUp() {
     ASSERT_EQ(1, game_program_->CreateMainWindowAndDevice("Table test", &parms)) << "no window or device";
     eng_main_window->Show(0);
     ASSERT_NE(nullptr, game_program_->GetGame());
-    if (load_player_) LoadPlayer("Tabler");
+    if (load_player_) LoadPlayer("Tabler", sit_down_);
 }
 
 void TableFixture::LoadPlayer(const char* name, bool sit_down) {

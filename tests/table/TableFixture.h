@@ -70,6 +70,8 @@ protected:
 
     // Cleared by a test that goes through the player screens itself.
     bool load_player_ = true;
+    // Whether the loaded player is sat down at the table with New Game, or left at the main menu.
+    bool sit_down_ = true;
 
 private:
     Program* game_program_ = nullptr;

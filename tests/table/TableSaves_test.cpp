@@ -13,6 +13,7 @@
 #include "Game.h"
 #include "GameServer.h"
 #include "LogCapture.h"
+#include "MWinButton.h"
 #include "Passing.h"
 #include "Playing.h"
 #include "SavedGame.h"
@@ -136,9 +137,25 @@ protected:
     }
 
     // Ends the program as the window's close would, and starts it again with the same player.
-    void Restart() {
+    // The program ended and started again: the player comes to the main menu and continues the game there.
+    void Restart(bool continue_game = true) {
         TearDown();
+        sit_down_ = false;
         SetUp();
+        sit_down_ = true;
+        ASSERT_FALSE(HasFatalFailure());
+        if (continue_game) ContinueFromTheMenu();
+    }
+    // Continue Game takes the game up when the button goes up, before the table's next tick.
+    void ContinueFromTheMenu() {
+        const MWinButton* b = GuiControl("Main", "ContinueGame");
+        ASSERT_NE(nullptr, b);
+        EXPECT_TRUE(b->IsEnabled());
+        const _Dimension* a = b->GetActualArea();
+        MoveMouse(Px(a->x + a->width / 2), Py(a->y + a->height / 2));
+        MouseButton(true);
+        Frames(1);
+        MouseButton(false);
     }
 };
 
@@ -192,11 +209,7 @@ void TableSavesTest::LeaveAndResume(const LeaveCase& c) {
     const std::string path = SavedPath();
     if (c.how == ESCAPE_CONTINUE) {
         ResetLogForTest();
-        // A click in the menus takes the game up again when the button goes up, before the table's next tick.
-        MoveMouse(window_width_ / 2, window_height_ / 2);
-        MouseButton(true);
-        Frames(1);
-        MouseButton(false);
+        ContinueFromTheMenu();
     } else {
         Restart();
         ASSERT_FALSE(HasFatalFailure());
@@ -286,10 +299,15 @@ TEST_F(TableSavesTest, AFileThatDoesNotFitIsRemovedAndANewGameDealt) {
     // Another number of seats makes the saved game unusable.
     TheGame()->GetUserOptions()->players.num_players = 4;
     TheGame()->SaveUser(1);
-    Restart();
+    Restart(false);
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_EQ(GAME_MODE_TABLE, TheGame()->GetMode());
+    // The menu offers no game to continue, and the unusable file is gone; a new game has the new seats.
+    const MWinButton* again = GuiControl("Main", "ContinueGame");
+    ASSERT_NE(nullptr, again);
+    EXPECT_FALSE(again->IsEnabled());
     EXPECT_FALSE(EngFileExists(path.c_str()));
+    PressGui("Main", "NewGame");
+    ASSERT_EQ(GAME_MODE_TABLE, TheGame()->GetMode());
     EXPECT_EQ(4, Table()->GetVars()->num_players);
 }
 
