@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "Battery.h"
+#include "Cards.h"
+#include "Davave.h"
+#include "Decks.h"
 #include "KeysControl.h"
 #include "Misc.h"
 #include "MWinScrollbar.h"
@@ -245,4 +248,35 @@ TEST_F(OptionsTest, EveryPageOpensAsAScreenOfItsOwnOverTheTableAndItsDoneReturns
     }
 }
 
+
+// Over the table, the Card Decks page's list chooses the deck; leaving the page returns to play with the table's
+// cards made from the chosen deck.
+TEST_F(OptionsTest, TheDecksPageOverTheTableChangesTheDeckTheTableShows) {
+    Cards* cards = TheGame()->GetCards();
+    const int before = cards->DecksGetCurrentDeck();
+    ASSERT_GE(cards->DecksGetNumDecks(), 2);
+    const int chosen = before == 0 ? 1 : 0;
+    // The hands dealt and still, so that the cards are seen.
+    ASSERT_TRUE(RunUntil(
+        [&] { return !cards->AnimIsOn() && Table()->GetClientState() == TABLE_CLIENT_PASSING; }, 600));
+    const std::vector<std::uint8_t> table_before = DrawnFrame();
+    OpenAtTable(OPTIONS_PAGE_DECKS);
+    MWinButton* list = B("Deck");
+    ASSERT_NE(nullptr, list);
+    ASSERT_TRUE(list->IsShown());
+    _Dimension row;
+    ASSERT_TRUE(list->PanelGetNthItemsDimension(chosen, &row));
+    ClickAt(row.x + row.width / 2, row.y + row.height / 2);
+    Frames(2);
+    EXPECT_EQ(chosen, DecksGetCurDeckNum(TheGame()->GetLoadCards()));
+    SaveTableScreen("decks_over_table");
+    PressKey(ENG_KEY_ESCAPE);
+    Frames(2);
+    EXPECT_FALSE(TheGame()->GetMWin()->AreScreensOn());
+    EXPECT_EQ(GAME_MODE_TABLE, TheGame()->GetMode());
+    // The table's cards are the chosen deck's, and the table looks different for it.
+    EXPECT_EQ(chosen, cards->DecksGetCurrentDeck());
+    EXPECT_GT(MeanDifference(table_before, DrawnFrame()), 0.5);
+    EXPECT_EQ(chosen, SavedOptions().decks.cur_deck);
+}
 }  // namespace
