@@ -8,6 +8,7 @@
 #include "Davave.h"
 #include "Game.h"
 #include "GameTime.h"
+#include "HelpControl.h"
 #include "MWin.h"
 #include "MWinButton.h"
 #include "MWinScrollbar.h"
@@ -185,7 +186,7 @@ char DisplayCC::ButtonsCallback(MWinButton* button, MWinButtonCallbackInfo* info
     } else if (!strcmp(id, "ShowPics") || !strcmp(id, "OwnPicPos")) {
         ShowPicsCB(1);
     } else if (!strcmp(id, "Done")) {
-        OptionsPageDone(game);
+        HelpDoneCB(game);
     } else if (m_window && button == m_window->GetHideButton()) {
         if (m_mwin) m_mwin->GoBackToPreviousScreen();
     } else {

@@ -6,6 +6,7 @@
 
 #include "EngDebug.h"
 #include "Game.h"
+#include "HelpControl.h"
 #include "MWin.h"
 #include "MWinButton.h"
 #include "MWinWindow.h"
@@ -79,7 +80,7 @@ void GeneralCC::ApplySounds() {
 
 void GeneralCC::DoneCB(MWinButtonCallbackInfo* info) {
     ApplySounds();
-    if (info) OptionsPageDone(TheGame());
+    if (info) HelpDoneCB(TheGame());
 }
 
 void GeneralCC::Done2CB() {

@@ -5,6 +5,7 @@
 
 #include "EngDebug.h"
 #include "EngMain.h"
+#include "HelpControl.h"
 #include "MWinButton.h"
 #include "MWinWindow.h"
 
@@ -69,12 +70,12 @@ void KeysCC::StartingCB(void*) {
 void KeysCC::TickCB() {
     if ((unsigned char)eng_key_down[KEY_K] >= 2) {
         eng_key_down[KEY_K] = 0;
-        OptionsPageDone(TheGame());
+        HelpDoneCB(TheGame());
     }
 }
 
 char KeysCC::ButtonsCallback(MWinButton* button, MWinButtonCallbackInfo*) {
     if (!button || strcmp(button->GetID(), "Done")) return 0;
-    OptionsPageDone(TheGame());
+    HelpDoneCB(TheGame());
     return 1;
 }

@@ -10,6 +10,7 @@
 #include "DecksControl.h"
 #include "EngDebug.h"
 #include "Game.h"
+#include "HelpControl.h"
 #include "MWin.h"
 #include "MWinButton.h"
 #include "MWinWindow.h"
@@ -235,7 +236,7 @@ void OptionsCC::BackCB(MWinButtonCallbackInfo* info) {
     ResolutionSaveSettings();
     if (!info) return;
     if (game->GetMode() == GAME_MODE_TABLE) {
-        OptionsPageDone(game);
+        HelpDoneCB(game);
     } else if (m_mwin) {
         m_mwin->GoBackToPreviousScreen();
     }

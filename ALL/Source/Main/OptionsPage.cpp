@@ -24,11 +24,3 @@ _UserOptions* OptionsPageCC::Options() const {
 void OptionsPageCC::MoveButtons(const char* bg, const char* title, const char* back) {
     OptionsControlMoveButtons(TheGame(), Button(bg), Button(title), Button(back));
 }
-
-void OptionsPageDone(Game* game) {
-    DebugAssertAlt(game != nullptr, __PRETTY_FUNCTION__, "No game");
-    if (!game || game->GetMode() == GAME_MODE_MENUS) return;
-    eng_key_down[ENG_KEY_ESCAPE] = 0;
-    if (MWin* mwin = game->GetMWin()) mwin->EndScreens(0);
-    game->SetMode(GAME_MODE_TABLE);
-}

@@ -1,5 +1,5 @@
 // OptionsPage.h: what the game's option pages share: a table-laid page that reaches the game, places its controls
-// in the Options screen, and the shared Done that returns from the screens to the table.
+// in the Options screen (their shared Done is the help screen's HelpDoneCB).
 #pragma once
 
 #include "ModulePage.h"
@@ -28,7 +28,3 @@ protected:
     // Lets the Options screen place the page's background, title and back controls.
     void MoveButtons(const char* bg, const char* title, const char* back);
 };
-
-// The shared Done of the screens opened over the table: in the menus nothing; otherwise the Escape key is
-// cleared, the screens end and play goes on.
-void OptionsPageDone(Game* game);

@@ -9,6 +9,7 @@
 #include "EngDebug.h"
 #include "Game.h"
 #include "GeneralControl.h"
+#include "HelpControl.h"
 #include "KeysControl.h"
 #include "LightsControl.h"
 #include "MWin.h"
@@ -53,7 +54,7 @@ void LinkMoveButtons(void* game, MWinButton* bg, MWinButton* title, MWinButton* 
     OptionsControlMoveButtons(G(game), bg, title, back);
 }
 void LinkDone(void* game) {
-    OptionsPageDone(G(game));
+    HelpDoneCB(G(game));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "EngLanguages.h"
 #include "Game.h"
+#include "HelpControl.h"
 #include "MWin.h"
 #include "MWinButton.h"
 #include "MWinWindow.h"
@@ -61,7 +62,7 @@ char StartupCC::ButtonsCallback(MWinButton* button, MWinButtonCallbackInfo*) {
         // The choice is kept even when the program ends without anything else saving.
         ResolutionSaveSettings();
     } else if (!strcmp(id, "Done")) {
-        OptionsPageDone(TheGame());
+        HelpDoneCB(TheGame());
     } else if (m_window && button == m_window->GetHideButton()) {
         if (m_mwin) m_mwin->GoBackToPreviousScreen();
     } else {
