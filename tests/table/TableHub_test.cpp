@@ -1,17 +1,23 @@
 // The game hub at the table: a player made on the player screens sits down at the table, a popup over the table,
 // the idle sleep of a still table, the corner buttons that appear and fade when the player auto-hides them, the
-// scores button and box, the menu button and Escape, the camera presets, and the notice of an award reached.
+// scores button and box, the menu button and Escape, the camera presets, the notice of an award reached, and the
+// battery indicator.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "Awards.h"
+#include "Battery.h"
 #include "Cameras.h"
 #include "Davave.h"
+#include "DisplayControl.h"
 #include "DavaveAwards.h"
+#include "EngBattery.h"
 #include "EngDevice.h"
 #include "EngMain.h"
 #include "EngMainClock.h"
@@ -27,6 +33,7 @@
 #include "Scores.h"
 #include "Stats.h"
 #include "TableFixture.h"
+#include "TempHome.h"
 #include "UserClass.h"
 #include "UserScreens.h"
 
@@ -139,6 +146,95 @@ TEST_F(TableHubTest, AnAwardReachedShowsItsNoticeInTheTopRightCorner) {
     EXPECT_EQ(3, awards->GetNumNotices());
     at(15.5);
     EXPECT_TRUE(differs(felt, corner()));
+}
+
+TEST(BatteryShownTest, TheModeTheChargeAndTheWarningLevelDecide) {
+    struct Case {
+        int mode;
+        bool found, on_battery;
+        int percentage, flash;
+        char shown, throbs;
+    } cases[] = {
+        {0, true, true, 80, 10, 1, 0},   // while draining
+        {0, true, false, 80, 10, 0, 0},  // on mains
+        {1, true, true, 60, 10, 0, 0},   {1, true, true, 50, 10, 1, 0},  // draining below 50 %
+        {2, true, true, 30, 10, 0, 0},   {2, true, true, 25, 10, 1, 0},  // draining below 25 %
+        {3, true, false, 100, 10, 1, 0},  // always
+        {3, true, false, 5, 10, 1, 1},    // always, and it throbs at the warning level even on mains
+        {4, true, true, 40, 10, 0, 0},   {4, true, true, 10, 10, 1, 1},  // only while it flashes
+        {4, true, false, 10, 10, 0, 0},
+        {5, true, true, 5, 10, 0, 0},     // never
+        {3, false, false, 100, 10, 0, 0}, // no battery
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " at " << c.percentage << " %");
+        BatteryDetails d{};
+        d.found = c.found;
+        d.on_battery = c.on_battery;
+        d.percentage = c.percentage;
+        char throbs = 9;
+        EXPECT_EQ(c.shown, GameMisc::BatteryShown(d, c.mode, c.flash, &throbs));
+        EXPECT_EQ(c.throbs, throbs);
+    }
+}
+
+TEST_F(TableHubTest, TheBatteryIndicatorStandsAtItsPlaceAndThrobsBelowTheWarningLevel) {
+    const std::string supplies = MakeTempDir("power");
+    EngBatterySetPowerSupplyFolder_LINUX(supplies.c_str());
+    mkdir((supplies + "/BAT0").c_str(), 0755);
+    auto charge = [&](int percent) {
+        WriteWholeFile(supplies + "/BAT0/type", "Battery\n");
+        WriteWholeFile(supplies + "/BAT0/status", "Discharging\n");
+        WriteWholeFile(supplies + "/BAT0/capacity", std::to_string(percent) + "\n");
+    };
+    charge(60);
+    WaitForThePass();
+    UserOptions* o = TheGame()->GetUserOptions();
+    o->battery_mode = BATTERY_MODE_OFF;
+    o->battery_position = 3;
+    o->battery_flash_percent = 20;
+    o->battery_alpha_percent = 100;
+    DisplayApplyBatteryOptions(TheGame());
+    // The right edge, where the indicator stands, summed over a few points of its body.
+    auto edge = [&] {
+        TheGame()->RedrawNeeded();
+        DrawFrame();
+        int sum = 0;
+        for (float y = 225; y < 258; y += 8) {
+            const GLPixel p = ReadPixel(Px(629), Py(y));
+            sum += p.r + p.g + p.b;
+        }
+        return sum;
+    };
+    Frames(2);
+    const int felt = edge();
+    o->battery_mode = 0;
+    DisplayApplyBatteryOptions(TheGame());
+    Frames(2);
+    EXPECT_EQ(60, battery_details.percentage);
+    EXPECT_GT(std::abs(edge() - felt), 150);
+    EXPECT_FLOAT_EQ(1.0f, battery_render_settings.alpha);
+    SaveTableScreen("Battery");
+    // Below the warning level the next reading makes it throb: its alpha moves from frame to frame.
+    charge(15);
+    TheGame()->GetGameMisc()->ReadBatterySoon();
+    Frames(2);
+    EXPECT_EQ(15, battery_details.percentage);
+    float low = 1, high = 0;
+    for (int i = 0; i < 90; i++) {
+        Frames(1);
+        edge();
+        low = std::min(low, battery_render_settings.alpha);
+        high = std::max(high, battery_render_settings.alpha);
+    }
+    EXPECT_LT(low, 0.2f);
+    EXPECT_GT(high, 0.8f);
+    // Never: the edge is the felt again.
+    o->battery_mode = BATTERY_MODE_OFF;
+    Frames(1);
+    EXPECT_LT(std::abs(edge() - felt), 30);
+    EngBatterySetPowerSupplyFolder_LINUX(nullptr);
+    RemoveTree(supplies);
 }
 
 TEST_F(TableHubTest, ButtonsThatAreNotAutoHiddenNeverFade) {

@@ -113,8 +113,8 @@ void DisplayCC::StartingCB(void*) {
     MoveButtons("Bg", "Title", "Done");
 }
 
-void DisplayCC::ShowBatteryCB(MWinButtonCallbackInfo*, char) {
-    UserOptions* o = Options();
+void DisplayApplyBatteryOptions(Game* game) {
+    const UserOptions* o = game ? game->GetUserOptions() : nullptr;
     if (!o) return;
     const int place = o->battery_position >= 0 && o->battery_position < 4 ? o->battery_position : 3;
     BatteryRenderSettings s = kBatteryPlaces[place];
@@ -123,6 +123,11 @@ void DisplayCC::ShowBatteryCB(MWinButtonCallbackInfo*, char) {
     s.blue = battery_render_settings.blue;
     s.alpha = o->battery_alpha_percent / 100.0f;
     battery_render_settings = s;
+    if (game->GetGameMisc()) game->GetGameMisc()->ReadBatterySoon();
+}
+
+void DisplayCC::ShowBatteryCB(MWinButtonCallbackInfo*, char) {
+    DisplayApplyBatteryOptions(TheGame());
 }
 
 void DisplayCC::ShowPicsCB(char reload) {

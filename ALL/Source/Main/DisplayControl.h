@@ -4,6 +4,11 @@
 
 #include "OptionsPage.h"
 
+class Game;
+
+// Places the battery indicator from the player's options and has the game read the battery at its next tick.
+void DisplayApplyBatteryOptions(Game* game);
+
 class DisplayCC final : public OptionsPageCC {
 public:
     explicit DisplayCC(MWinScreens* screens);

@@ -13,6 +13,7 @@
 #include "DavaveAwards.h"
 #include "DavaveCards.h"
 #include "DavaveScreens.h"
+#include "DisplayControl.h"
 #include "EngDebug.h"
 #include "EngFile.h"
 #include "EngMain.h"
@@ -209,6 +210,7 @@ void Game::AfterUserLoaded(char, char flag) {
     UpdateCardSoundsOnOrOff();
     m_cards->AnimSetOverallSpeed(UserInfoGetDefaultAnimSpeed());
     m_sounds->UpdateCardSoundsVolume();
+    DisplayApplyBatteryOptions(this);
     info->times_loaded++;
     if (m_stats) m_stats->Free();
     if (m_awards) m_awards->AfterUserLoaded();

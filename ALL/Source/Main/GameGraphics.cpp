@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "Battery.h"
 #include "Cameras.h"
 #include "Cards.h"
 #include "Davave.h"
@@ -64,6 +65,8 @@ char Game::CreateGraphics() {
     if (!m_misc_tex.LoadFromFile("ME_Misc.png", 1, 2, 0)) {
         return 0;
     }
+    // Without its picture the battery indicator is left undrawn.
+    if (BatterySetTextureFilename("Battery.tga")) BatteryCreateGraphics();
     m_misc->CreateGraphics();
     if (!m_davave->CreateGraphics()) {
         return 0;
@@ -132,6 +135,7 @@ void Game::DeleteGraphics() {
     m_menu_buttons_tex.Destroy();
     m_scores_bg_tex.Destroy();
     m_misc_tex.Destroy();
+    BatteryDestroyGraphics();
     m_menu_bg.DestroyGraphics();
     m_menu_bg_ready = 0;
     m_misc->DestroyGraphics();

@@ -1,4 +1,5 @@
-// Misc.cpp: the table's corner buttons and texts, their fading when auto-hidden, and the board under the cards.
+// Misc.cpp: the table's corner buttons and texts, their fading when auto-hidden, the battery indicator, and the
+// board under the cards.
 #include "Misc.h"
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include "EngFont.h"
 #include "EngLayouts.h"
 #include "EngMain.h"
+#include "EngMiscAnim.h"
 #include "EngMiscDate.h"
 #include "EngWindowGlobals.h"
 #include "Game.h"
@@ -37,7 +39,9 @@ GameMisc::GameMisc(Game* game)
       m_last_screens(255),
       m_menu_highlighted(1),
       m_scores_highlighted(1),
-      m_fade(1) {
+      m_fade(1),
+      m_next_battery_time(0),
+      m_battery_phase(0) {
     DebugAssertAlt(game != nullptr, __PRETTY_FUNCTION__, "No game");
     m_clock_text[0] = 0;
     m_drawn_time[0] = 0;
@@ -114,7 +118,42 @@ void GameMisc::Tick(char screens_on) {
         snprintf(m_drawn_clock, sizeof(m_drawn_clock), "%s", GetClockStr());
         m_game->RedrawNeeded();
     }
+    if (o->battery_mode != BATTERY_MODE_OFF && eng_main_current_time >= m_next_battery_time) {
+        const BatteryDetails before = battery_details;
+        BatteryUpdateDetails(0);
+        m_next_battery_time = eng_main_current_time + 5.0;
+        const BatteryDetails& now = battery_details;
+        if (before.found != now.found || before.on_battery != now.on_battery || before.percentage != now.percentage) {
+            m_game->RedrawNeeded();
+        }
+    }
+    char throbs = 0;
+    if (m_game->GetMode() == GAME_MODE_TABLE &&
+        BatteryShown(battery_details, o->battery_mode, o->battery_flash_percent, &throbs) && throbs) {
+        m_game->RedrawNeeded();
+    }
     m_last_screens = (EngUInt8)screens_on;
+}
+
+char GameMisc::BatteryShown(const BatteryDetails& details, int mode, int flash_percent, char* throbs) {
+    if (throbs) *throbs = 0;
+    if (mode == BATTERY_MODE_OFF || !details.found) return 0;
+    const int level = details.percentage;
+    const char low = level <= flash_percent;
+    const char shown = mode == BATTERY_MODE_ALWAYS ||
+                       (details.on_battery && (low || mode == 0 || (mode == 2 && level <= 25) || (mode == 1 && level <= 50)));
+    if (shown && throbs) *throbs = low;
+    return shown;
+}
+
+void GameMisc::RenderBattery() {
+    const UserOptions* o = m_game->GetUserOptions();
+    char throbs = 0;
+    if (!BatteryShown(battery_details, o->battery_mode, o->battery_flash_percent, &throbs)) return;
+    // One pulse every two seconds while the charge is at or below the warning level.
+    battery_render_settings.alpha = throbs ? EngMiscThrobEffect(&m_battery_phase, eng_main_frames_per_second * 1.5708f, nullptr)
+                                           : o->battery_alpha_percent / 100.0f;
+    BatteryRender(0);
 }
 
 void GameMisc::TurnOnMenuButton(char force) {
@@ -207,6 +246,7 @@ void GameMisc::RenderScoreAndTime() {
         DrawCornerText(BOX_MENU, "Menu", m, m, m, ta);
         DrawCornerText(BOX_SCORES, "Scores", s, s, s, ta);
     }
+    RenderBattery();
     device->DisableBlending();
     if (entered) device->RestoreAfter2D();
 }

@@ -1,12 +1,17 @@
 // Misc.h: the table's corner furniture: the "Menu" and "Scores" buttons, the game time and the wall clock, their
-// fading when the player auto-hides them, and the board drawn before the cards.
+// fading when the player auto-hides them, the battery indicator, and the board drawn before the cards.
 #pragma once
 
+#include "Battery.h"
 #include "EngMath.h"
 #include "EngTexture.h"
 #include "EngTypes.h"
 
 class Game;
+
+// The battery option's modes: 0 to 2 while draining (always, below 50 %, below 25 %), 3 always, 4 only while it
+// flashes, 5 never.
+enum { BATTERY_MODE_ALWAYS = 3, BATTERY_MODE_OFF = 5 };
 
 class GameMisc {
 public:
@@ -27,6 +32,10 @@ public:
     float GetFade() const { return m_fade; }
     const char* GetClockStr();
     void UpdateButtonPositions();
+    // The battery is read again at the next tick (after its options changed).
+    void ReadBatterySoon() { m_next_battery_time = 0; }
+    // Whether the indicator shows with these options and battery details, and whether it throbs.
+    static char BatteryShown(const BatteryDetails& details, int mode, int flash_percent, char* throbs);
     const Dimension* GetMenuBox() const { return &m_boxes[0]; }
     const Dimension* GetScoresBox() const { return &m_boxes[1]; }
     const Dimension* GetTimeBox() const { return &m_boxes[2]; }
@@ -38,6 +47,7 @@ public:
 
 private:
     void RenderBoard();
+    void RenderBattery();
     void DrawCornerText(int box, const char* text, float r, float g, float b, float a);
 
     Game* m_game;
@@ -57,4 +67,6 @@ private:
     DimensionVars m_box_vars[4];
     float m_fade;
     EngTexture m_board_tex;
+    double m_next_battery_time;
+    float m_battery_phase;
 };
