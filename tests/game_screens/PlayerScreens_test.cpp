@@ -14,6 +14,7 @@
 #include "DavaveScreens.h"
 #include "EngEncryption.h"
 #include "EngLanguages.h"
+#include "EngMain.h"
 #include "Game.h"
 #include "GameGuiFixture.h"
 #include "MWinButton.h"
@@ -321,6 +322,30 @@ TEST_F(PlayerScreensTest, TheLastPlayerIsContinuedAndADamagedOneIsNotOffered) {
     EXPECT_FALSE(Control("Users", "AlwaysLoad")->IsShown());
     // Its file is there, damaged: not a lost player.
     EXPECT_EQ(0, mwin_->PopupIsOn());
+}
+
+TEST_F(PlayerScreensTest, ALastPlayerWhoAlwaysStartsIsLoadedWithoutAQuestion) {
+    // As the start screen's tick box or the Startup page leave it in the player's file.
+    UserClass* user = game_->GetUser();
+    ASSERT_EQ(1, user->CreateNewUser("Anna", "GB", 0));
+    game_->GetUserOptions()->always_load = 1;
+    ASSERT_EQ(1, user->Save(1));
+    user->Unload();
+    screens_->StartScreen(USER_SCREEN_START, -1);
+    for (const char* id : {"Continue", "Manage", "Exit", "AlwaysLoad"}) {
+        MWinButton* b = Control("Users", id);
+        ASSERT_NE(nullptr, b) << id;
+        EXPECT_FALSE(b->IsShown()) << id;
+    }
+    EXPECT_EQ(0, user->IsLoaded());
+    const double start = eng_main_current_time;
+    for (int i = 0; i < 200 && !user->IsLoaded(); i++) {
+        eng_main_current_time = start + 0.01 * i;
+        Tick();
+    }
+    EXPECT_EQ(1, user->IsLoaded());
+    EXPECT_STREQ("Anna", game_->GetUserInfo()->name);
+    EXPECT_EQ(1, game_->GetUserOptions()->always_load);
 }
 
 TEST_F(PlayerScreensTest, ALastPlayerWhoseFileIsGoneIsToldOncePerRun) {
