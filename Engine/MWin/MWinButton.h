@@ -291,9 +291,12 @@ public:
     // Fonts and colours.
     char SetFont(const char* id);
     int GetFontNum() const { return m_font_num; }
+    const char* GetFontID() const { return m_font_id; }
     EngFont* GetTextFont() const;
     void SetTextAlign(MWinTextAlign align) { m_align = align; }
     MWinTextAlign GetTextAlign() const { return m_align; }
+    // Text too wide for its room is drawn narrower (lists and panels).
+    void SetShrinkText(char on) { m_text_flag = on; }
     void SetTextColour(float r, float g, float b, float a);
     void SetTextColour(float r, float g, float b) { SetTextColour(r, g, b, -1); }
     void SetTextColour(const _ColourRGBA* colour);

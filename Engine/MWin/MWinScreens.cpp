@@ -35,9 +35,8 @@ void MWinScreens_PostChangingCB(MWin*, void* owner) {
 
 }  // namespace
 
-MWinCollectionController::MWinCollectionController(MWinScreens* screens) : m_screens(nullptr) {
-    SetScreens(screens);
-}
+// A controller may stand without a screen set (a window laid over whatever screen shows).
+MWinCollectionController::MWinCollectionController(MWinScreens* screens) : m_screens(screens) {}
 
 void MWinCollectionController::SetScreens(MWinScreens* screens) {
     DebugAssertAlt(screens != nullptr, __PRETTY_FUNCTION__, "No screens");

@@ -22,6 +22,8 @@
 #include "EngEncryption.h"
 #include "EngMainClock.h"
 #include "EngPictureChooser.h"
+#include "FileChooserDriver.h"
+#include "GetFileWin.h"
 #include "EngSettings.h"
 #include "EngTexture.h"
 #include "Game.h"
@@ -186,15 +188,19 @@ protected:
         if (!edit->TextEditIsTextBeingEdited()) ClickMiddle(edit);
         Enter("");
     }
-    // Picks rows of the picture chooser's list one after another (folders open in its place) with its OK.
-    void ChooseRows(std::initializer_list<int> rows) {
-        for (int row : rows) {
-            MWinButton* panel = mwin_->GetButtonFromIDs("MWIN_POPUP", "MWIN_POPUP_WIN", "PANEL", 1);
-            ASSERT_NE(nullptr, panel);
-            panel->PanelSetPos(row, 0, 0);
+    // Picks entries of the picture chooser by name with the mouse (a folder opens in place), then its Ok.
+    void Choose(std::initializer_list<const char*> names, bool ok = true) {
+        for (const char* name : names) {
+            float x = 0, y = 0;
+            ASSERT_TRUE(ChooserRowCentre(ChooserControl(mwin_, "Files"), name, &x, &y)) << name;
+            Click(x, y);
+            Tick();
             Draw();
-            PressPopup("OK");
         }
+        if (!ok) return;
+        MWinButton* b = ChooserControl(mwin_, "Ok");
+        ASSERT_NE(nullptr, b);
+        ClickMiddle(b);
         Tick();
     }
     void RegisterAnn(const char* photo) {
@@ -351,26 +357,26 @@ TEST_F(AccountScreensTest, RegistersWithAPhotoChosenOnTheDesktop) {
     Tick();
     EngPictureChooser* chooser = reg->GetChooser();
     ASSERT_NE(nullptr, chooser);
-    const std::vector<std::string> top = {"..", "Holiday/"};
-    EXPECT_EQ(top, chooser->GetEntries());
-    ChooseRows({1});
-    const std::vector<std::string> inside = {"..", "Me.tga"};
-    EXPECT_EQ(inside, chooser->GetEntries());
-    ChooseRows({1});
+    const std::vector<std::string> top = {"( Up )", "Holiday"};
+    EXPECT_EQ(top, ChooserRows(mwin_));
+    Choose({"Holiday"}, false);
+    const std::vector<std::string> inside = {"( Up )", "Me.tga"};
+    EXPECT_EQ(inside, ChooserRows(mwin_));
+    Choose({"Me.tga"});
     EXPECT_EQ(nullptr, reg->GetChooser());
     ASSERT_NE(nullptr, reg->GetChosenPhoto());
     // A new choice opens where the photo was; cancelling it drops the photo chosen before.
     Press("AccReg", "Photo");
     Tick();
     ASSERT_NE(nullptr, reg->GetChooser());
-    EXPECT_EQ(desktop + "/Holiday", reg->GetChooser()->GetFolder());
-    PressPopup("CANCEL");
+    EXPECT_EQ(desktop + "/Holiday", std::string(reg->GetChooser()->GetWindow()->GetLastDir()));
+    ClickMiddle(ChooserControl(mwin_, "Cancel"));
     Tick();
     EXPECT_EQ(nullptr, reg->GetChosenPhoto());
     EXPECT_EQ(nullptr, reg->GetPhotoTexture());
     Press("AccReg", "Photo");
     Tick();
-    ChooseRows({1, 1});
+    Choose({"Holiday", "Me.tga"});
     ASSERT_NE(nullptr, reg->GetChosenPhoto());
     EXPECT_EQ(desktop + "/Holiday/Me.tga", reg->GetChosenPhoto());
     ASSERT_NE(nullptr, reg->GetPhotoTexture());
@@ -471,7 +477,7 @@ TEST_F(AccountScreensTest, ChangeModeRenamesOnceAndChangesPhotoAndCountry) {
     Press("AccReg", "Photo");
     Tick();
     ASSERT_NE(nullptr, reg->GetChooser());
-    ChooseRows({1});
+    Choose({"new.tga"});
     EXPECT_TRUE(Control("AccReg", "PicShowType")->IsEnabled());
     EXPECT_EQ(1, Control("AccReg", "Country")->ListSetPos(CountryGetCountryNumFromCode("FR"), 1));
     Press("AccReg", "Create");

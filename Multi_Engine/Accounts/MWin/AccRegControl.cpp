@@ -297,6 +297,8 @@ void AccRegCC::TickCB() {
 
 // The chooser's answer arrives in its callback and is acted on here, outside the chooser's own input.
 void AccRegCC::PhotoTick() {
+    // The chooser's picture preview advances with the screen's frames.
+    if (m_photo_step == ACC_PHOTO_CHOOSING && m_chooser) m_chooser->Tick();
     if (m_photo_step == ACC_PHOTO_ASKED) {
         delete m_chooser;
         m_chooser = nullptr;
