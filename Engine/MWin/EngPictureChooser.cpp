@@ -23,7 +23,7 @@ char* CopyText(const char* text) {
 
 EngPictureChooser::EngPictureChooser(MWin* mwin, const char* title, const char* start_folder, EngPictureChooserCB cb,
                                      void* context)
-    : m_mwin(mwin), m_cb(cb), m_context(context), m_win(nullptr), m_file(nullptr), m_dir(nullptr) {
+    : m_cb(cb), m_context(context), m_win(nullptr), m_file(nullptr), m_dir(nullptr) {
     char* desktop = nullptr;
     if (!start_folder || !start_folder[0]) {
         desktop = (char*)calloc(512, 1);

@@ -31,7 +31,6 @@ private:
     static void GetPicFilenameDone_Static(GetFile* gf, char result, void* chooser);
     void Release();
 
-    MWin* m_mwin;
     EngPictureChooserCB m_cb;
     void* m_context;
     GetFileWin* m_win;

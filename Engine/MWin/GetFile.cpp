@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -27,6 +28,7 @@
 namespace {
 
 const char* const kPreviewExtensions[] = {"jpg", "gif", "bmp", "tga", "png"};
+const size_t kPathLineChars = 48;
 const char kDesktop[] = "Desktop", kDocuments[] = "Documents", kDownloads[] = "Downloads", kPhotos[] = "Photos";
 
 char CopyBounded(char* out, size_t size, const char* in) {
@@ -493,7 +495,16 @@ void GetFile::SelectDriveForFolder() {
 }
 
 void GetFile::UpdatePathButton() {
-    if (m_path_b) m_path_b->SetText(m_work);
+    if (!m_path_b) return;
+    // A long path shows its end, where the folder shown is named.
+    const size_t n = strlen(m_work);
+    if (n > kPathLineChars) {
+        char shown[kPathLineChars + 1];
+        snprintf(shown, sizeof(shown), "...%s", m_work + n - (kPathLineChars - 3));
+        m_path_b->SetText(shown);
+        return;
+    }
+    m_path_b->SetText(m_work);
 }
 
 void GetFile::UpdateOkButton() {

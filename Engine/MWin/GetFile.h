@@ -169,10 +169,8 @@ private:
     void Notice(const char* title, const char* text);
     // The ticked entries in edit mode (the highlighted one outside it).
     std::vector<int> Ticked() const;
-    static void GetFileAfterDeleteFilePopupCB(MWin* mwin, char result, void* context);
-    static void GetFileAfterDeleteDirectoryPopupCB(MWin* mwin, char result, void* context);
-    static void GetFileAfterRenamePopupCB(MWin* mwin, char result, void* context);
-    static void GetFileAfterNewDirPopupCB(MWin* mwin, char result, void* context);
+    template <void (GetFile::*Step)(char)>
+    static void PopupAnswerCB(MWin* mwin, char result, void* context);
 
     char m_on;
     MWin* m_mwin;

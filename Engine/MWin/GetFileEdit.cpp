@@ -42,6 +42,16 @@ int KindAt(const char* path) {
 
 }  // namespace
 
+// The popups answer through one trampoline per step, given the GetFile as their context.
+template <void (GetFile::*Step)(char)>
+void GetFile::PopupAnswerCB(MWin*, char result, void* context) {
+    if (!context) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "No popup user data");
+        return;
+    }
+    (((GetFile*)context)->*Step)(result);
+}
+
 char GetFile::IsNameAllowed(const char* name) {
     static const char kForbidden[] = "~`'\"{}[]|\\/.!@#$%^&*()";
     if (!name || !name[0]) return 0;
@@ -275,12 +285,12 @@ void GetFile::DeleteCB() {
         m_mwin->PopupYesNo(one ? "DELETE FILE" : "DELETE FILES",
                            one ? "Are you sure you want to delete this file?\n\nThis cannot be undone!"
                                : "Are you sure you want to delete these file?\n\nThis cannot be undone!",
-                           GetFileAfterDeleteFilePopupCB, this);
+                           PopupAnswerCB<&GetFile::AfterDeleteFilePopupCB>, this);
         return;
     }
     if (KindAt(path) == 2 && ticked.size() == 1) {
         m_mwin->PopupYesNo("DELETE FOLDER", "Are you sure you want to delete this folder?\n\nIt must be empty first.",
-                           GetFileAfterDeleteDirectoryPopupCB, this);
+                           PopupAnswerCB<&GetFile::AfterDeleteDirectoryPopupCB>, this);
         return;
     }
     Notice(nullptr, "Internal Error (B)");
@@ -328,8 +338,8 @@ void GetFile::RenameCB() {
     const std::vector<int> ticked = Ticked();
     if (ticked.empty() || m_entries[(size_t)ticked[0]].kind == GETFILE_KIND_UP) return;
     EngSafeStrcpy(m_name_buffer, m_entries[(size_t)ticked[0]].name.c_str(), sizeof(m_name_buffer));
-    m_mwin->PopupGetText(nullptr, "Enter name:", m_name_buffer, GETFILE_NEW_NAME_MAX + 1, GetFileAfterRenamePopupCB,
-                         this);
+    m_mwin->PopupGetText(nullptr, "Enter name:", m_name_buffer, GETFILE_NEW_NAME_MAX + 1,
+                         PopupAnswerCB<&GetFile::AfterRenamePopupCB>, this);
 }
 
 void GetFile::AfterRenamePopupCB(char result) {
@@ -365,8 +375,8 @@ void GetFile::AfterRenamePopupCB(char result) {
 
 void GetFile::NewDirCB() {
     m_name_buffer[0] = 0;
-    m_mwin->PopupGetText(nullptr, "Enter name:", m_name_buffer, GETFILE_NEW_NAME_MAX + 1, GetFileAfterNewDirPopupCB,
-                         this);
+    m_mwin->PopupGetText(nullptr, "Enter name:", m_name_buffer, GETFILE_NEW_NAME_MAX + 1,
+                         PopupAnswerCB<&GetFile::AfterNewDirPopupCB>, this);
 }
 
 void GetFile::AfterNewDirPopupCB(char result) {
@@ -401,36 +411,4 @@ void GetFile::GetFileEditButtonsCB(MWin*, MWinButtonCallbackInfo*, int value, in
         return;
     }
     ((GetFile*)context)->EditButtonsCB(value);
-}
-
-void GetFile::GetFileAfterDeleteFilePopupCB(MWin*, char result, void* context) {
-    if (!context) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "No popup user data");
-        return;
-    }
-    ((GetFile*)context)->AfterDeleteFilePopupCB(result);
-}
-
-void GetFile::GetFileAfterDeleteDirectoryPopupCB(MWin*, char result, void* context) {
-    if (!context) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "No popup user data");
-        return;
-    }
-    ((GetFile*)context)->AfterDeleteDirectoryPopupCB(result);
-}
-
-void GetFile::GetFileAfterRenamePopupCB(MWin*, char result, void* context) {
-    if (!context) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "No popup user data");
-        return;
-    }
-    ((GetFile*)context)->AfterRenamePopupCB(result);
-}
-
-void GetFile::GetFileAfterNewDirPopupCB(MWin*, char result, void* context) {
-    if (!context) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "No popup user data");
-        return;
-    }
-    ((GetFile*)context)->AfterNewDirPopupCB(result);
 }

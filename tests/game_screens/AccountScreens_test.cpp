@@ -24,6 +24,7 @@
 #include "EngPictureChooser.h"
 #include "FileChooserDriver.h"
 #include "GetFileWin.h"
+#include "NoticeClock.h"
 #include "EngSettings.h"
 #include "EngTexture.h"
 #include "Game.h"
@@ -60,23 +61,6 @@ void WriteTga(const std::string& path, int width, int height) {
     std::ofstream(path, std::ios::binary).write((const char*)bytes.data(), (std::streamsize)bytes.size());
 }
 
-// The timed notices wait on the engine clock: the test's clock moves on at once, and each notice showing while
-// the wait runs is noted.
-double fake_now = 1000;
-MWin* notice_gui = nullptr;
-std::string last_notice;
-
-double FakeNow() {
-    return fake_now;
-}
-
-void FakeSleep(double seconds) {
-    fake_now += seconds;
-    if (!notice_gui || !notice_gui->PopupIsOn()) return;
-    MWinButton* b = notice_gui->GetButtonFromIDs("MWIN_POPUP", "MWIN_POPUP_WIN", "MSG", 0);
-    if (b && b->GetTextP()) last_notice = b->GetTextP();
-}
-
 bool Exists(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0;
@@ -109,10 +93,7 @@ protected:
         screens_ = new DavaveScreens(mwin_);
         ASSERT_EQ(1, screens_->SetupAllScreens());
         game_->SetGui(mwin_, screens_);
-        notice_gui = mwin_;
-        last_notice.clear();
-        EngMainSetClockHook(FakeNow);
-        EngMainSetSleepHook(FakeSleep);
+        NoticeClockInstall(mwin_);
     }
     void BeforeCloseDown() override {
         delete screens_;
@@ -123,9 +104,7 @@ protected:
         GameGuiFixture::BeforeCloseDown();
     }
     void TearDown() override {
-        EngMainSetClockHook(nullptr);
-        EngMainSetSleepHook(nullptr);
-        notice_gui = nullptr;
+        NoticeClockInstall(nullptr);
         GameGuiFixture::TearDown();
         delete game_;
         game_ = nullptr;
@@ -166,9 +145,7 @@ protected:
     }
     // The last timed notice, taken.
     static std::string TakeNotice() {
-        std::string n = last_notice;
-        last_notice.clear();
-        return n;
+        return NoticeClockTake();
     }
     std::string PopupText() {
         if (!mwin_->PopupIsOn()) return "";

@@ -240,7 +240,7 @@ namespace {
 // A chooser that answers at once with the picture a test put in place.
 std::string g_chosen, g_folder;
 int g_chooser_opened = 0;
-char ChooseAtOnce(MWin*, const char*, const char*, DeckScreensPictureCB done, void* context) {
+char ChooseAtOnce(MWin*, const char*, const char*, const char* const*, DeckScreensPictureCB done, void* context) {
     g_chooser_opened++;
     done(context, g_chosen.c_str(), g_folder.c_str());
     return 1;

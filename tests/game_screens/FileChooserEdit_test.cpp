@@ -1,5 +1,6 @@
 // The file chooser's edit mode on a temporary folder, worked with the mouse and keys in the game's skin: ticking
-// entries, moving, copying, pasting, renaming, deleting and new folders, with the files checked on disk.
+// entries, moving, copying, pasting, renaming, deleting and new folders, with the files checked on disk. The
+// chooser runs in the chooser window's layout with an Edit button added.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,35 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "EngMain.h"
 #include "EngTypes.h"
 #include "EngVolumes.h"
 #include "FileChooserDriver.h"
 #include "GameGuiFixture.h"
-#include "GetFile.h"
+#include "GetFileWin.h"
+#include "NoticeClock.h"
 #include "MWinCollection.h"
 #include "MWinDesktop.h"
-#include "MWinUtils.h"
 #include "MWinWindow.h"
 #include "TempHome.h"
 
 namespace {
-
-double edit_now = 1000;
-MWin* edit_gui = nullptr;
-std::string edit_notice;
-
-double EditNow() {
-    return edit_now;
-}
-
-// Timed notices wait on the engine clock: the wait passes at once and the notice showing is noted.
-void EditSleep(double seconds) {
-    edit_now += seconds;
-    if (!edit_gui || !edit_gui->PopupIsOn()) return;
-    MWinButton* b = edit_gui->GetButtonFromIDs("MWIN_POPUP", "MWIN_POPUP_WIN", "MSG", 0);
-    if (b && b->GetTextP()) edit_notice = b->GetTextP();
-}
 
 bool Exists(const std::string& path) {
     struct stat st;
@@ -65,63 +49,38 @@ protected:
         WriteWholeFile(root_ + "/two.txt", "second");
         GameGuiFixture::SetUp();
         if (HasFatalFailure()) return;
-        edit_gui = mwin_;
-        edit_notice.clear();
+        NoticeClockInstall(mwin_);
         moves.clear();
-        EngMainSetClockHook(EditNow);
-        EngMainSetSleepHook(EditSleep);
         BuildWindow(root_);
     }
     void TearDown() override {
         GameGuiFixture::TearDown();
         EngMiscSetVolumeSources(nullptr, nullptr, nullptr);
-        EngMainSetClockHook(nullptr);
-        EngMainSetSleepHook(nullptr);
-        edit_gui = nullptr;
+        NoticeClockInstall(nullptr);
         RemoveTree(root_);
     }
     void BeforeCloseDown() override {
         delete gf_;
         gf_ = nullptr;
+        delete layout_;
+        layout_ = nullptr;
         GameGuiFixture::BeforeCloseDown();
     }
 
-    // A file manager window of our own: the chooser's controls and an Edit button right of the files.
+    // The chooser window's layout with an Edit button right of the files, in place of the preview.
     void BuildWindow(const std::string& start) {
-        MWinCollection* c = mwin_->GetDesktop()->AddCollection("Edit");
-        MWinWindowCreateInfo info;
-        memset(&info, 0, sizeof(info));
-        info.w = 640;
-        info.h = 480;
-        MWinCopyID(info.title_texbut_id, "MWIN_TEXBUT_NONE");
-        MWinCopyID(info.back_texbut_id, "MWIN_TEXBUT_NONE");
-        MWinCopyID(info.title_font_id, "MWIN_FONT_DEFAULT");
-        MWinWindow* w = c->AddWindow("Main", &info);
-        ASSERT_NE(nullptr, w);
-        auto add = [w](const char* id, MWinButtonType type, const char* texbut, const char* text, float x, float y,
-                       float bw, float bh, MWinTextAlign align) {
-            MWinButton* b = type == MWIN_BUTTON_FRAME ? (MWinButton*)w->AddBackButton(id, texbut, text, x, y, bw, bh)
-                                                      : w->AddButton(id, type, texbut, text, x, y, bw, bh);
-            b->SetFont("Main");
-            b->SetTextColour(1, 1, 1, 0.7f);
-            b->SetTextScale(1, 1.1f);
-            b->SetTextAlign(align);
-            return b;
-        };
-        add("Frame1", MWIN_BUTTON_FRAME, "MWIN_TEXBUT_DEFAULT", "", 40, 30, 560, 420, MWIN_ALIGN_CENTRE);
-        MWinButton* title = add("Title", MWIN_BUTTON_PUSH, "MWIN_TEXBUT_NONE", "", 170, 40, 300, 20, MWIN_ALIGN_CENTRE);
-        MWinButton* dir = add("Dir", MWIN_BUTTON_PUSH, "MWIN_TEXBUT_NONE", "", 55, 75, 400, 25, MWIN_ALIGN_LEFT);
-        MWinButton* drives = add("Drives", MWIN_BUTTON_PANEL, "MWIN_TEXBUT_DEFAULT", "", 55, 105, 85, 295,
-                                 MWIN_ALIGN_LEFT);
-        MWinButton* files = add("Files", MWIN_BUTTON_PANEL, "MWIN_TEXBUT_DEFAULT", "", 145, 105, 305, 295,
-                                MWIN_ALIGN_LEFT);
-        MWinButton* ok = add("Ok", MWIN_BUTTON_PUSH, "MWIN_TEXBUT_DEFAULT", "Ok", 235, 410, 70, 25, MWIN_ALIGN_CENTRE);
-        MWinButton* cancel = add("Cancel", MWIN_BUTTON_PUSH, "MWIN_TEXBUT_DEFAULT", "Cancel", 335, 410, 70, 25,
-                                 MWIN_ALIGN_CENTRE);
-        MWinButton* edit = add("Edit", MWIN_BUTTON_PUSH, "MWIN_TEXBUT_DEFAULT", "Edit", 470, 410, 110, 25,
-                               MWIN_ALIGN_CENTRE);
+        layout_ = new GetFileWinCC();
+        ASSERT_EQ(1, layout_->AddCollectionToDesktop(mwin_, nullptr));
+        layout_->m_preview->Show(0);
+        MWinButton* edit = layout_->GetWindow()->AddButton("Edit", MWIN_BUTTON_PUSH, "MWIN_TEXBUT_DEFAULT", "Edit",
+                                                           470, 410, 110, 25);
+        ASSERT_NE(nullptr, edit);
+        edit->SetFont("Main");
+        edit->SetTextColour(1, 1, 1, 0.7f);
+        edit->SetTextScale(1, 1.1f);
         gf_ = new GetFile();
-        ASSERT_EQ(1, gf_->SetupButtons(title, dir, drives, files, ok, cancel, nullptr, edit));
+        ASSERT_EQ(1, gf_->SetupButtons(layout_->m_title, layout_->m_dir, layout_->m_drives, layout_->m_files,
+                                       layout_->m_ok, layout_->m_cancel, nullptr, edit));
         gf_->SetTitle("Manage files");
         gf_->SetStartDir(start.c_str());
         gf_->SetMoveOrCopyCB(RecordMove);
@@ -129,7 +88,7 @@ protected:
         Draw();
     }
 
-    MWinButton* Control(const char* id) { return mwin_->GetButtonFromIDs("Edit", "Main", id, 0); }
+    MWinButton* Control(const char* id) { return mwin_->GetButtonFromIDs("GetFileWin", "GetFile", id, 0); }
     void ClickMiddle(MWinButton* b) {
         const _Dimension* a = b->GetActualArea();
         Click(a->x + a->width / 2, a->y + a->height / 2);
@@ -178,15 +137,12 @@ protected:
         for (const char* id : kEditIds) s += Control(id) && Control(id)->IsEnabled() ? '1' : '0';
         return s;
     }
-    std::string TakeNotice() {
-        std::string n = edit_notice;
-        edit_notice.clear();
-        return n;
-    }
+    std::string TakeNotice() { return NoticeClockTake(); }
 
     TempHome home_;
     std::string root_;
     GetFile* gf_ = nullptr;
+    GetFileWinCC* layout_ = nullptr;
 };
 
 TEST_F(FileChooserEditTest, TheButtonsFollowWhatIsTicked) {
@@ -373,7 +329,8 @@ TEST_F(FileChooserEditTest, ANewNameThatWouldPassThePathBoundIsRefused) {
     gf_->Stop();
     delete gf_;
     gf_ = nullptr;
-    mwin_->GetDesktop()->RemoveCollection("Edit");
+    mwin_->GetDesktop()->RemoveCollection("GetFileWin");
+    delete layout_;
     BuildWindow(deep);
     ASSERT_EQ(deep, std::string(gf_->GetLastDir()));
     Press("Edit");

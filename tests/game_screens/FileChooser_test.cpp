@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "EngMain.h"
+#include "NoticeClock.h"
 #include "EngTypes.h"
 #include "EngVolumes.h"
 #include "FileChooserDriver.h"
@@ -19,14 +19,6 @@
 #include "TempHome.h"
 
 namespace {
-
-double chooser_now = 1000;
-double ChooserNow() {
-    return chooser_now;
-}
-void ChooserSleep(double seconds) {
-    chooser_now += seconds;
-}
 
 void WriteTga(const std::string& path, unsigned char r, unsigned char g, unsigned char b, int w = 8, int h = 4) {
     std::string bytes(18, '\0');
@@ -85,15 +77,13 @@ protected:
         EngMiscSetVolumeSources(table.c_str(), media_.c_str(), nullptr);
         GameGuiFixture::SetUp();
         if (HasFatalFailure()) return;
-        EngMainSetClockHook(ChooserNow);
-        EngMainSetSleepHook(ChooserSleep);
+        NoticeClockInstall(mwin_);
     }
     void TearDown() override {
         GameGuiFixture::TearDown();
         EngMiscSetVolumeSources(nullptr, nullptr, nullptr);
         RemoveTree(media_);
-        EngMainSetClockHook(nullptr);
-        EngMainSetSleepHook(nullptr);
+        NoticeClockInstall(nullptr);
     }
     void BeforeCloseDown() override {
         delete win_;
@@ -268,6 +258,8 @@ TEST_F(FileChooserTest, AFolderBeyondThePathBoundIsNotEntered) {
     ASSERT_EQ(0, mkdir((path + "/" + too_far).c_str(), 0700));
     OpenPictures(path.c_str());
     ASSERT_EQ(path, std::string(win_->GetLastDir()));
+    // The path line shows the end of the folder's path.
+    EXPECT_EQ("..." + path.substr(path.size() - 45), PathLine());
     ClickRow(too_far.c_str());
     EXPECT_EQ(path, std::string(win_->GetLastDir()));
     EXPECT_EQ((std::vector<std::string>{"( Up )", too_far}), ChooserRows(mwin_));

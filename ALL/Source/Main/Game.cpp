@@ -21,6 +21,7 @@
 #include "EngScreens.h"
 #include "EngSound.h"
 #include "GameMenu.h"
+#include "GetFileWin.h"
 #include "HelpControl.h"
 #include "GameTime.h"
 #include "LoadCards.h"
@@ -81,7 +82,10 @@ Game::Game(const char* name, Program* program)
       m_clean_frames(0),
       m_last_draw_time(0),
       m_use_test_seed(0),
-      m_test_seed(0) {
+      m_test_seed(0),
+      m_file_win(nullptr),
+      m_file_done(nullptr),
+      m_file_context(nullptr) {
     EngSafeStrcpy(m_name, name ? name : "Game", sizeof(m_name));
     memset(&m_pvars, 0, sizeof(m_pvars));
     memset(&m_render_vars, 0, sizeof(m_render_vars));
@@ -112,6 +116,8 @@ Game::Game(const char* name, Program* program)
 }
 
 Game::~Game() {
+    delete m_file_win;
+    m_file_win = nullptr;
     delete m_menu;
     m_menu = nullptr;
     delete m_user;
@@ -276,18 +282,60 @@ void Game::GoToMenusOrTable() {
 void Game::SetGui(MWin* mwin, DavaveScreens* screens) {
     m_mwin = mwin;
     m_screens = screens;
-    // The deck screens work on the game's card adapter, its player and its mode byte. No file chooser exists
-    // yet, so custom backs and the editor cannot be chosen.
+    // The deck screens work on the game's card adapter, its player and its mode byte, and choose custom backs
+    // and the picture editor in the game's file chooser.
     if (screens && screens->GetCardsScreens()) {
         DeckScreensLink link;
         memset(&link, 0, sizeof(link));
         link.loader = m_load_cards;
         link.user = GetUserInfo();
         link.game_mode = &m_mode;
+        link.choose_file = ChooseFileCB;
         link.return_to_table = [](void* game) { HelpDoneCB((Game*)game); };
         link.user_data = this;
         screens->GetCardsScreens()->SetLink(&link);
     }
+}
+
+char Game::ChooseFileCB(MWin* mwin, const char* title, const char* folder, const char* const* extensions,
+                        void (*done)(void* context, const char* path, const char* folder), void* context) {
+    Game* game = mwin ? mwin->GetGame() : nullptr;
+    if (!game) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "No game");
+        return 0;
+    }
+    if (!game->m_file_win) game->m_file_win = new (std::nothrow) GetFileWin();
+    if (!game->m_file_win) {
+        DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_OMEM);
+        return 0;
+    }
+    const char* e[10] = {nullptr};
+    for (int i = 0; extensions && extensions[i] && i < 10; i++) e[i] = extensions[i];
+    game->m_file_done = nullptr;
+    if (!game->m_file_win->StartGetFile(mwin, title, folder, 1, 0, FileChosenCB, game, e[0], e[1], e[2], e[3], e[4],
+                                        e[5], e[6], e[7], e[8], e[9])) {
+        return 0;
+    }
+    game->m_file_done = done;
+    game->m_file_context = context;
+    game->m_redraw_needed = 1;
+    return 1;
+}
+
+void Game::CloseFileChooser() {
+    m_file_done = nullptr;
+    delete m_file_win;
+    m_file_win = nullptr;
+}
+
+void Game::FileChosenCB(GetFile* gf, char result, void* data) {
+    Game* game = (Game*)data;
+    if (!game || !gf || result == 2) return;
+    auto done = game->m_file_done;
+    game->m_file_done = nullptr;
+    game->m_redraw_needed = 1;
+    const char* path = gf->GetFilename();
+    if (done) done(game->m_file_context, result == 1 && path && path[0] ? path : nullptr, gf->GetLastDir());
 }
 
 void Game::SetSettingUpOrPlayingMultiplayerGameVar(char flag) {

@@ -28,6 +28,8 @@ class EngTexture;
 class Stats;
 class DavaveAwards;
 class GameMenu;
+class GetFile;
+class GetFileWin;
 
 // The hub owns everything the program does after start-up; the menus and the network part join it as they are
 // built. Until the network pre-game screen exists it keeps that screen's network-game settings.
@@ -200,8 +202,17 @@ public:
         return m_use_test_seed;
     }
 
+    // The file chooser the deck screens open over the GUI (null until one was opened).
+    GetFileWin* GetFileChooser() const { return m_file_win; }
+    // Closes the file chooser without an answer; before the GUI goes.
+    void CloseFileChooser();
+
 private:
     static void CardsAnimMovementCB_Static(int slot, char started, char ended, void* game);
+    // The deck screens' file chooser: opens it, then hands its outcome back once.
+    static char ChooseFileCB(MWin* mwin, const char* title, const char* folder, const char* const* extensions,
+                             void (*done)(void* context, const char* path, const char* folder), void* context);
+    static void FileChosenCB(GetFile* gf, char result, void* game);
     char TickScreensOff();
     void RenderGame();
     void RenderMenuBg();
@@ -258,5 +269,8 @@ private:
     double m_last_draw_time;
     char m_use_test_seed;
     EngUInt32 m_test_seed;
+    GetFileWin* m_file_win;
+    void (*m_file_done)(void* context, const char* path, const char* folder);
+    void* m_file_context;
     EngFont m_own_font;
 };

@@ -12,6 +12,7 @@
 #include "Game.h"
 #include "GameMenu.h"
 #include "GameTime.h"
+#include "GetFileWin.h"
 #include "MWin.h"
 #include "Misc.h"
 #include "Scores.h"
@@ -36,6 +37,11 @@ char Inside(const Dimension* d, float x, float y) {
 }  // namespace
 
 char Game::Tick() {
+    // A file chooser over the screens shows its picture preview as the frames go by.
+    if (m_file_win && m_file_win->IsOn()) {
+        m_file_win->Tick();
+        m_redraw_needed = 1;
+    }
     // The award notices fade in and out over the menus and the table alike.
     if (m_awards && m_awards->GetAwards()->Tick()) m_redraw_needed = 1;
     if (m_table_pending) {

@@ -36,6 +36,8 @@ const int kTableFontSize = 32;
 Program::Program() : m_game(nullptr), m_mwin(nullptr), m_screens(nullptr), m_screens_started(0) {}
 
 Program::~Program() {
+    // The file chooser lies on the GUI, which goes first.
+    if (m_game) m_game->CloseFileChooser();
     delete m_screens;
     delete m_mwin;
     delete m_game;
@@ -251,6 +253,7 @@ void Program::ExitCB() {
     SplashExit();
     // The game's sounds go before the sound system.
     if (m_game) m_game->Post3dExit();
+    if (m_game) m_game->CloseFileChooser();
     delete m_screens;
     m_screens = nullptr;
     delete m_mwin;

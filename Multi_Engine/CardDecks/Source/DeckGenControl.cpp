@@ -548,7 +548,8 @@ void DeckGenCC::ConfigCB() {
     EngMiscGetApplicationsDirectory(o->editor_app_folder, sizeof(o->editor_app_folder));
     RestoreGameState();
     if (!m_link.choose_file ||
-        !m_link.choose_file(m_mwin, Text("DeckGen_SelectPhotoEditor"), o->editor_app_folder, EditorChosenCB, this)) {
+        !m_link.choose_file(m_mwin, Text("DeckGen_SelectPhotoEditor"), o->editor_app_folder,
+                            deck_screens_application_extensions, EditorChosenCB, this)) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "No file chooser");
     }
 }

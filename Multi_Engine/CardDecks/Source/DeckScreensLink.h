@@ -1,5 +1,5 @@
 // DeckScreensLink.h: what the deck screens need of the game: the card adapter, the loaded player, the game's
-// mode byte and a picture chooser. The deck screens sit below the game, which hands them these.
+// mode byte and a file chooser. The deck screens sit below the game, which hands them these.
 #pragma once
 
 #include "EngTypes.h"
@@ -19,14 +19,18 @@ enum { DECK_MODE_MENUS = 2, DECK_MODE_TABLE = 3, DECK_MODE_DECKS = 4, DECK_MODE_
 // A chosen picture's path (null when the chooser was cancelled) and the folder the chooser showed last.
 typedef void (*DeckScreensPictureCB)(void* context, const char* path, const char* folder);
 
+// What the deck screens choose: pictures for card backs, and the picture editor (an application's desktop entry).
+extern const char* const deck_screens_picture_extensions[];
+extern const char* const deck_screens_application_extensions[];
+
 typedef struct _DeckScreensLink {
     LoadCards* loader;
     struct _UserInfo* user;  // the loaded player: options, name, country, number
     EngUInt8* game_mode;     // null while the game has no table
-    // Opens a file chooser over the GUI (pictures, or the editor application); done is called once, when it
-    // ends. Null: no chooser.
-    char (*choose_file)(MWin* mwin, const char* title, const char* folder, DeckScreensPictureCB done,
-                           void* context);
+    // Opens a file chooser over the GUI offering the files with one of the extensions (a null-ended list; null
+    // for every file); done is called once, when it ends. Null: no chooser.
+    char (*choose_file)(MWin* mwin, const char* title, const char* folder, const char* const* extensions,
+                        DeckScreensPictureCB done, void* context);
     // Returns from the screens to the table (the option pages' shared Done); null in the menus.
     void (*return_to_table)(void* user);
     void* user_data;

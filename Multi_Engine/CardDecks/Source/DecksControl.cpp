@@ -597,10 +597,13 @@ void DecksCC::CardEditCB(int n) {
     RestoreGameState();
     if (!m_link.choose_file ||
         !m_link.choose_file(m_mwin, EngLanguagesGetStringIfExists("Decks_SelectCardBackPic", ""), folder,
-                               PictureChosenCB, this)) {
+                            deck_screens_picture_extensions, PictureChosenCB, this)) {
         DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_OMEM);
     }
 }
+
+const char* const deck_screens_picture_extensions[] = {"bmp", "jpg", "tga", "png", "gif", nullptr};
+const char* const deck_screens_application_extensions[] = {"desktop", nullptr};
 
 void DecksCC::PictureChosenCB(void* context, const char* path, const char* folder) {
     ((DecksCC*)context)->PictureChosen(path, folder);
