@@ -57,6 +57,9 @@ public:
     void Reset();
 
     int GetNumMarks() const { return m_marks; }
+    int GetMarksType() const { return m_marks_type; }
+    // Corner label n (0 to 3) as set; null when the graph has none.
+    const char* GetText(int n) const { return m_labels && n >= 0 && n < 4 ? m_labels + n * 32 : nullptr; }
     int GetNumGridLines() const { return m_num_lines; }
     const MWinGraphLine* GetGridLine(int n) const { return (n >= 0 && n < m_num_lines) ? &m_lines[n] : nullptr; }
     // The data list's triangles (positions in -1..1 device coordinates), for callers that read the shape back.

@@ -6,11 +6,14 @@
 
 #include "CamerasControl.h"
 #include "EngDebug.h"
+#include "FeaturesControl.h"
 #include "LightsControl.h"
+#include "LogControl.h"
 #include "SystemControl.h"
 
 ModulesScreens::ModulesScreens(MWinScreens* screens, const ModuleScreensLink* link)
-    : m_screens(screens), m_cameras(nullptr), m_system(nullptr), m_lights(nullptr) {
+    : m_screens(screens), m_cameras(nullptr), m_system(nullptr), m_lights(nullptr), m_log(nullptr),
+      m_features(nullptr) {
     DebugAssertAlt(screens != nullptr, __PRETTY_FUNCTION__, "No screens");
     memset(&m_link, 0, sizeof(m_link));
     if (link) m_link = *link;
@@ -20,12 +23,18 @@ ModulesScreens::ModulesScreens(MWinScreens* screens, const ModuleScreensLink* li
     DebugAssertAlt(m_system != nullptr, __PRETTY_FUNCTION__, "No memory (System)");
     m_lights = new (std::nothrow) LightsCC(screens, this);
     DebugAssertAlt(m_lights != nullptr, __PRETTY_FUNCTION__, "No memory (LightsCC)");
+    m_log = new (std::nothrow) LogCC(screens, this);
+    DebugAssertAlt(m_log != nullptr, __PRETTY_FUNCTION__, "No memory (LogCC)");
+    m_features = new (std::nothrow) FeaturesCC(screens);
+    DebugAssertAlt(m_features != nullptr, __PRETTY_FUNCTION__, "No memory (FeaturesCC)");
 }
 
 ModulesScreens::~ModulesScreens() {
     delete m_cameras;
     delete m_system;
     delete m_lights;
+    delete m_log;
+    delete m_features;
 }
 
 char ModulesScreens::AddScreens() {
@@ -33,6 +42,8 @@ char ModulesScreens::AddScreens() {
     char ok = m_cameras && m_screens->AddScreen(MODULES_SCREEN_CAMERAS, m_cameras);
     ok = m_system && m_screens->AddScreen(MODULES_SCREEN_SYSTEM, m_system) && ok;
     ok = m_lights && m_screens->AddScreen(MODULES_SCREEN_LIGHTS, m_lights) && ok;
+    ok = m_log && m_screens->AddScreen(MODULES_SCREEN_LOG, m_log) && ok;
+    ok = m_features && m_screens->AddScreen(MODULES_SCREEN_FEATURES, m_features) && ok;
     return ok;
 }
 
@@ -40,6 +51,17 @@ void ModulesScreens::ResetAllVars() {
     if (m_cameras) m_cameras->RemoveVars();
     if (m_system) m_system->RemoveVars();
     if (m_lights) m_lights->RemoveVars();
+    if (m_log) m_log->RemoveVars();
+    if (m_features) m_features->RemoveVars();
+}
+
+char ModulesScreens::CreateGraphics() {
+    if (!m_features || !m_screens || m_screens->GetCurrentScreen() != MODULES_SCREEN_FEATURES) return 1;
+    return m_features->CreateGraphics();
+}
+
+void ModulesScreens::DestroyGraphics() {
+    if (m_features) m_features->DestroyGraphics();
 }
 
 CamerasCC* ModulesScreens::GetCamerasCC() const {

@@ -1,5 +1,5 @@
-// ModulesScreens.h: the shared modules' screens (cameras 'mCAM', system 'mSYS', lights 'mLIG'), registered with
-// the game's screen stack, and what they need of the game, handed over as a function table.
+// ModulesScreens.h: the shared modules' screens (cameras 'mCAM', system 'mSYS', lights 'mLIG', log 'mLOG', features
+// 'mFET'), registered with the game's screen stack, and what they need of the game, handed over as a function table.
 #pragma once
 
 #include "EngTypes.h"
@@ -8,11 +8,15 @@
 class CamerasCC;
 class SystemCC;
 class LightsCC;
+class LogCC;
+class FeaturesCC;
 struct _UserOptions;
 
 #define MODULES_SCREEN_CAMERAS ENG_FOURCC('m', 'C', 'A', 'M')
 #define MODULES_SCREEN_SYSTEM ENG_FOURCC('m', 'S', 'Y', 'S')
 #define MODULES_SCREEN_LIGHTS ENG_FOURCC('m', 'L', 'I', 'G')
+#define MODULES_SCREEN_LOG ENG_FOURCC('m', 'L', 'O', 'G')
+#define MODULES_SCREEN_FEATURES ENG_FOURCC('m', 'F', 'E', 'T')
 // The Options screen, whose pages 5 (cameras) and 6 (lights) show a preview of the table.
 #define MODULES_SCREEN_OPTIONS ENG_FOURCC('O', 'P', 'T', 'N')
 enum { MODULES_OPTIONS_PAGE_CAMERAS = 5, MODULES_OPTIONS_PAGE_LIGHTS = 6 };
@@ -33,6 +37,9 @@ typedef struct _ModuleScreensLink {
     void (*move_buttons)(void* game, MWinButton* bg, MWinButton* title, MWinButton* back);
     // The option pages' shared Done.
     void (*done)(void* game);
+    // The game's name and version, for the log screen's copies.
+    const char* game_name;
+    float game_version;
 } ModuleScreensLink;
 
 class ModulesScreens {
@@ -53,6 +60,11 @@ public:
     CamerasCC* GetCamerasCC() const;
     SystemCC* GetSystemCC() const { return m_system; }
     LightsCC* GetLightsCC() const;
+    LogCC* GetLogCC() const { return m_log; }
+    FeaturesCC* GetFeaturesCC() const { return m_features; }
+    // The features screen's picture, made and freed with the device's graphics while it is the current screen.
+    char CreateGraphics();
+    void DestroyGraphics();
 
 private:
     MWinScreens* m_screens;
@@ -60,4 +72,6 @@ private:
     CamerasCC* m_cameras;
     SystemCC* m_system;
     LightsCC* m_lights;
+    LogCC* m_log;
+    FeaturesCC* m_features;
 };

@@ -28,3 +28,6 @@
 #define SETS_SCREEN_ID ENG_FOURCC('m', 'S', 'E', 'T')
 #define MP_NETWORK_SCREEN_ID ENG_FOURCC('m', 'p', 'N', 'W')
 #define MP_SELECT_SCREEN_ID ENG_FOURCC('m', 'p', 'S', 'L')
+
+// The about screen's way to the log screen of the modules' set.
+#define LOG_SCREEN_ID ENG_FOURCC('m', 'L', 'O', 'G')

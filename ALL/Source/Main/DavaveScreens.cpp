@@ -3,8 +3,11 @@
 
 #include <new>
 
+#include "AboutControl.h"
 #include "AccountScreens.h"
+#include "AwardsScreens.h"
 #include "CardsScreens.h"
+#include "DavaveAwards.h"
 #include "DavaveScreenIds.h"
 #include "EngDebug.h"
 #include "EngDevice.h"
@@ -13,12 +16,26 @@
 #include "HelpControl.h"
 #include "MWin.h"
 #include "MainControl.h"
+#include "ModulesScreens.h"
 #include "Misc.h"
 #include "PauseControl.h"
 #include "PlayersControl.h"
 #include "RulesControl.h"
+#include "StatsControl.h"
 #include "UserClass.h"
 #include "UserScreens.h"
+
+namespace {
+
+// The loaded player's awards, for the awards screen.
+Awards* GameAwards(void* context) {
+    Game* game = static_cast<Game*>(context);
+    DavaveAwards* glue = game ? game->GetAwards() : nullptr;
+    DebugAssertAlt(glue != nullptr, "DavaveAwards* Game::GetAwards(char)", "DNEX");
+    return glue ? glue->GetAwards() : nullptr;
+}
+
+}  // namespace
 
 DavaveScreens::DavaveScreens(MWin* mwin)
     : MWinScreens(mwin, 0),
@@ -39,6 +56,9 @@ DavaveScreens::DavaveScreens(MWin* mwin)
     m_cards_screens = new (std::nothrow) CardsScreens(this, nullptr);
     m_account_screens = new (std::nothrow) AccountScreens(this);
     m_options_screens.reset(new (std::nothrow) OptionsScreens(this));
+    m_about = new (std::nothrow) AboutCC(this);
+    m_stats = new (std::nothrow) StatsCC(this);
+    m_awards_screens = new (std::nothrow) AwardsScreens(this, GameAwards, mwin ? mwin->GetGame() : nullptr);
     // A new player starts at the account kind choice, which also offers the offline player.
     if (m_user_screens && m_account_screens) m_user_screens->SetAccountScreenOn(1);
 }
@@ -54,6 +74,9 @@ DavaveScreens::~DavaveScreens() {
     delete m_players;
     delete m_help;
     delete m_pause;
+    delete m_about;
+    delete m_stats;
+    delete m_awards_screens;
 }
 
 char DavaveScreens::SetupProgramScreens() {
@@ -72,6 +95,9 @@ char DavaveScreens::SetupProgramScreens() {
     ok = m_cards_screens->AddScreens() && ok;
     ok = m_account_screens->AddScreens() && ok;
     ok = m_options_screens && m_options_screens->AddScreens() && ok;
+    ok = m_about && AddScreen(ABOUT_SCREEN_ID, m_about) && ok;
+    ok = m_stats && AddScreen(STATS_SCREEN_ID, m_stats) && ok;
+    ok = m_awards_screens && m_awards_screens->AddScreens() && ok;
     return ok;
 }
 
@@ -105,4 +131,8 @@ void DavaveScreens::PostScreensFinishCB() {
 void DavaveScreens::DestroyGraphics() {
     if (m_main) m_main->DestroyGraphics();
     if (m_players) m_players->DestroyGraphics();
+    if (m_awards_screens) m_awards_screens->DestroyGraphics();
+    if (m_options_screens && m_options_screens->GetModulesScreens()) {
+        m_options_screens->GetModulesScreens()->DestroyGraphics();
+    }
 }

@@ -6,7 +6,10 @@
 #include "MWinScreens.h"
 #include "OptionsScreens.h"
 
+class AboutCC;
 class AccountScreens;
+class AwardsScreens;
+class StatsCC;
 class CardsScreens;
 class HelpCC;
 class MainCC;
@@ -34,6 +37,8 @@ public:
     MainCC* GetMainCC() const { return m_main; }
     RulesCC* GetRulesCC() const { return m_rules; }
     PlayersCC* GetPlayersCC() const { return m_players; }
+    StatsCC* GetStatsCC() const { return m_stats; }
+    AwardsScreens* GetAwardsScreens() const { return m_awards_screens; }
 
     // Frees the screens' own graphics before the device goes; the current screen makes them again when it is
     // reloaded with the new device.
@@ -49,4 +54,8 @@ private:
     CardsScreens* m_cards_screens;
     AccountScreens* m_account_screens;
     std::unique_ptr<OptionsScreens> m_options_screens;
+    // The about, statistics and awards screens.
+    AboutCC* m_about = nullptr;
+    StatsCC* m_stats = nullptr;
+    AwardsScreens* m_awards_screens = nullptr;
 };

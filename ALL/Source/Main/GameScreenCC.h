@@ -2,42 +2,24 @@
 // a title bar, a Back button and an extra button, whose controls the screen lists in a table.
 #pragma once
 
-#include "UserScreens.h"
+#include "TitledScreen.h"
 
 class Game;
 
 // A control's rectangle in every layout of a screen that the desktop always lays out as Normal.
-#define GAME_SCREEN_AT(x, y, w, h) {{x, y, w, h}, {x, y, w, h}, {x, y, w, h}, {x, y, w, h}, {x, y, w, h}}
+#define GAME_SCREEN_AT(x, y, w, h) SCREEN_AT_ALL_LAYOUTS(x, y, w, h)
 
-// The window of a screen in the Normal layout; the other layouts use the same window.
-typedef struct _GameScreenWindow {
-    float y, h;
-    const char* title;       // null: no title bar, Back or extra button
-    const char* extra_text;  // the title bar's extra button (null: none)
-    const char* back_texbut;
-} GameScreenWindow;
+typedef TitledScreenWindow GameScreenWindow;
 
-class GameScreenCC : public UserScreenCC {
+class GameScreenCC : public TitledScreenCC {
 public:
     GameScreenCC(MWinScreens* screens, const char* collection_id, const GameScreenWindow* window);
-
-    char CreateCollection(MWin* mwin) override;
-    void RemoveVars() override;
-    void TickCB() override {}
-    void RenderCB(MWinRenderStage) override {}
 
     // The game the screen set belongs to (null before the GUI has one).
     Game* GetGame() const;
 
 protected:
     ~GameScreenCC() = default;
-    // The window's Back (its hide button) and extra button, when pressed.
-    char IsBackButton(const MWinButton* button) const;
-    char IsExtraButton(const MWinButton* button) const;
-    // Clears the Escape key's state and goes back to the screen before.
-    void GoBack();
-    // Enables or disables the title bar's extra button.
-    void EnableExtraButton(char on);
     // The set-up screens' Unlock: with a saved game the person is asked whether to end it; once it is ended (or when
     // there was none) the screen starts again with its settings free.
     void UnlockSettings();
@@ -45,8 +27,6 @@ protected:
 private:
     static void UnlockAnswerCB(MWin* mwin, char result, void* context);
     void UnlockAnswered(char result);
-
-    GameScreenWindow m_spec;
 };
 
 // The game a GUI belongs to.

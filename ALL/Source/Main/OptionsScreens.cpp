@@ -13,6 +13,7 @@
 #include "KeysControl.h"
 #include "LightsControl.h"
 #include "MWin.h"
+#include "MainHooks.h"
 #include "Misc.h"
 #include "ModulesScreens.h"
 #include "OptionsControl.h"
@@ -66,7 +67,7 @@ OptionsScreens::OptionsScreens(MWinScreens* screens)
     Game* game = screens && screens->GetMWin() ? screens->GetMWin()->GetGame() : nullptr;
     const ModuleScreensLink link = {game,           LinkOptions,       LinkInMenus,     LinkUpdateLights,
                                     LinkApplyCamera, LinkRestoreCamera, LinkRenderPreview, LinkMoveButtons,
-                                    LinkDone};
+                                    LinkDone,        MainGetGameName(), MainGetGameVersion()};
     m_modules = new (std::nothrow) ModulesScreens(screens, game ? &link : nullptr);
     m_options = new (std::nothrow) OptionsCC(screens, this);
     m_general = new (std::nothrow) GeneralCC(screens);

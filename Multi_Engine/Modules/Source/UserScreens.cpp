@@ -17,9 +17,11 @@
 #include "MWinColour.h"
 #include "MWinDesktop.h"
 #include "MWinFrameButton.h"
+#include "MWinGraph.h"
 #include "MWinScreens.h"
 #include "MWinScriptButton.h"
 #include "MWinScrollbar.h"
+#include "MWinTabPanel.h"
 #include "MWinUtils.h"
 #include "MWinWindow.h"
 #include "Splash.h"
@@ -27,6 +29,7 @@
 #include "UserLoadControl.h"
 #include "UserModule.h"
 #include "UserNewControl.h"
+#include "UserSelectControl.h"
 #include "UsersControl.h"
 
 // The title graphics shared by the player screens (and later the main menu and the account screens).
@@ -42,6 +45,7 @@ UserScreens::UserScreens(MWinScreens* screens, char with_country_screen)
     m_load = new (std::nothrow) UserLoadCC(screens, this);
     m_new = new (std::nothrow) UserNewCC(screens, this);
     if (with_country_screen) m_country = new (std::nothrow) CountryCC(screens);
+    m_select = new (std::nothrow) UserSelectCC(screens, this);
 }
 
 UserScreens::~UserScreens() {
@@ -49,6 +53,7 @@ UserScreens::~UserScreens() {
     delete m_load;
     delete m_new;
     delete m_country;
+    delete m_select;
 }
 
 char UserScreens::AddScreens() {
@@ -60,6 +65,8 @@ char UserScreens::AddScreens() {
     ok = m_screens->AddScreen(USER_SCREEN_LOAD, m_load) && ok;
     ok = m_screens->AddScreen(USER_SCREEN_NEW, m_new) && ok;
     if (m_country) ok = m_screens->AddScreen(USER_SCREEN_COUNTRY, m_country) && ok;
+    // Reached only on the phone and tablet layouts; registered everywhere.
+    ok = m_select && m_screens->AddScreen(USER_SCREEN_SELECT, m_select) && ok;
     return ok;
 }
 
@@ -144,7 +151,7 @@ MWinButton* UserScreensAddButton(MWinWindow* window, const char* id, MWinButtonT
                                  const char* text, const char* token, float x, float y, float w, float h,
                                  float scale_x, float scale_y, MWinTextAlign align) {
     if (!window) return nullptr;
-    // The scrollbars, colour, formatted-text view and frame are composite controls of their own classes.
+    // The scrollbars, colour, formatted-text view, frame, table and graph are controls of their own classes.
     MWinButton* b = nullptr;
     if (type == MWIN_BUTTON_HORZ_SCROLLBAR) {
         b = window->AddHorzScrollbar(id, texbut_id, text, x, y, w, h);
@@ -156,6 +163,10 @@ MWinButton* UserScreensAddButton(MWinWindow* window, const char* id, MWinButtonT
         b = window->AddScriptButton(id, texbut_id, x, y, w, h);
     } else if (type == MWIN_BUTTON_FRAME) {
         b = window->AddBackButton(id, texbut_id, text, x, y, w, h);
+    } else if (type == MWIN_BUTTON_TABLE) {
+        b = window->AddTabPanel(id, texbut_id, x, y, w, h);
+    } else if (type == MWIN_BUTTON_GRAPH) {
+        b = window->AddGraph(id, texbut_id, x, y, w, h);
     } else {
         b = window->AddButton(id, type, texbut_id, text, x, y, w, h);
     }

@@ -1,4 +1,4 @@
-// UserScreens.h: the player screen set (start, load-player, new-player and country screens), the layout helpers
+// UserScreens.h: the player screen set (start, load-player, new-player, select-player and country screens), the layout helpers
 // they share, and the title graphics of the player screens.
 #pragma once
 
@@ -12,6 +12,7 @@ class UsersCC;
 class UserLoadCC;
 class UserNewCC;
 class CountryCC;
+class UserSelectCC;
 
 #define USER_SCREEN_START ENG_FOURCC('u', 'U', 'S', 'R')
 #define USER_SCREEN_LOAD ENG_FOURCC('u', 'L', 'O', 'D')
@@ -38,6 +39,7 @@ public:
     UserLoadCC* GetUserLoadCC() const { return m_load; }
     UserNewCC* GetUserNewCC() const;
     CountryCC* GetCountryCC() const { return m_country; }
+    UserSelectCC* GetUserSelectCC() const { return m_select; }
 
 private:
     MWinScreens* m_screens;
@@ -45,6 +47,7 @@ private:
     UserLoadCC* m_load;
     UserNewCC* m_new;
     CountryCC* m_country;
+    UserSelectCC* m_select = nullptr;
     char m_account_screen;
 };
 
@@ -97,7 +100,7 @@ MWinWindow* UserScreensAddMainWin(MWin* mwin, const char* collection_id, MWinCol
 // fills their slots (the others' with null); 1 when every one of them was added.
 char UserScreensAddControls(MWinWindow* window, const UserScreensControl* controls, int count, int layout);
 // A control in the look of the player screens: font "Main", text colour (1, 1, 1, 0.7), the text scale and
-// alignment given (a scrollbar or colour type makes that control); the text is the token's (the initial text when the token has none) or the literal text.
+// alignment given (a scrollbar, colour, table or graph type makes that control); the text is the token's (the initial text when the token has none) or the literal text.
 MWinButton* UserScreensAddButton(MWinWindow* window, const char* id, MWinButtonType type, const char* texbut_id,
                                  const char* text, const char* token, float x, float y, float w, float h,
                                  float scale_x = 1, float scale_y = 1.1f, MWinTextAlign align = MWIN_ALIGN_CENTRE);

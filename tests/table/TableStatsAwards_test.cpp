@@ -1,0 +1,233 @@
+// The statistics screen and the awards screen after recorded games: the real program's menus driven through the
+// window's input, the games recorded by the game's own statistics file as the table records a finished game.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Awards.h"
+#include "DavaveAwards.h"
+#include "DavaveScreenIds.h"
+#include "EngMainClock.h"
+#include "Game.h"
+#include "LogCapture.h"
+#include "MWin.h"
+#include "MWinButton.h"
+#include "MWinGraph.h"
+#include "MWinTabPanel.h"
+#include "Program.h"
+#include "Rules.h"
+#include "Stats.h"
+#include "StatsControl.h"
+#include "TableFixture.h"
+#include "UserOptions.h"
+#include "UserScreens.h"
+
+namespace {
+
+enum Place { WON, PLACED, LAST };
+
+// A finished four-seat game of the local seat 0 against the computer.
+StatsGame MakeGame(Place place, int own_moons, int their_moons, int day, int type = STATS_TYPE_COMPUTER) {
+    StatsGame sg;
+    memset(&sg, 0, sizeof(sg));
+    sg.year = 2014;
+    sg.month = 3;
+    sg.day = (EngInt8)day;
+    sg.game_type = (EngInt8)type;
+    sg.num_players = 4;
+    RulesSetDefaultRules(&sg.rules);
+    sg.hands_played = 5;
+    const EngInt16 own[] = {10, 50, 99};
+    const EngInt16 others[] = {30, 60, 40};
+    sg.seats[0].score = own[place];
+    for (int s = 1; s < 4; s++) sg.seats[s].score = others[s - 1];
+    sg.seats[0].moons = (EngUInt8)own_moons;
+    sg.seats[2].moons = (EngUInt8)their_moons;
+    return sg;
+}
+
+class StatsAwardsTest : public TableFixture {
+protected:
+    StatsAwardsTest() { sit_down_ = false; }
+
+    MWin* Gui() { return TheProgram()->GetMWin(); }
+    EngUInt32 Screen() { return Gui()->GetCurrentScreen(); }
+    void Record(const StatsGame& sg) {
+        EngUInt8 recorded = 0;
+        ASSERT_EQ(1, TheGame()->GetStats()->RecordGame(&sg, &recorded));
+    }
+    MWinTabPanel* Table(const char* collection, const char* id) {
+        return static_cast<MWinTabPanel*>(GuiControl(collection, id));
+    }
+    MWinGraph* Graph() { return static_cast<MWinGraph*>(GuiControl("Stats", "Graph")); }
+    void ClickTableRow(MWinTabPanel* table, int row, int column) {
+        _Dimension cell;
+        ASSERT_EQ(1, table->GetEntryDisplayedArea(row, column, &cell));
+        Click(Px(cell.x + cell.width / 2), Py(cell.y + cell.height / 2));
+    }
+    void ClickListRow(const char* collection, const char* id, int row) {
+        _Dimension area;
+        ASSERT_EQ(1, GuiControl(collection, id)->PanelGetNthItemsDimension(row, &area)) << id << " " << row;
+        Click(Px(area.x + area.width / 2), Py(area.y + area.height / 2));
+    }
+    std::vector<std::string> Figures() {
+        std::vector<std::string> figures;
+        MWinTabPanel* table = Table("Stats", "Stats");
+        for (int row = 0; row < STATS_SCREEN_ROWS; row++) figures.push_back(table->GetEntryString(row, 1));
+        return figures;
+    }
+    void RunFor(double seconds) {
+        const double until = eng_main_current_time + seconds;
+        ASSERT_TRUE(RunUntil([&] { return eng_main_current_time >= until; }, seconds + 5));
+    }
+};
+
+// Several games of each result: the twelve figures, the graph of the chosen figure, the range and the game type.
+TEST_F(StatsAwardsTest, TheStatisticsTableAndGraphAfterSeveralGames) {
+    const Place places[] = {WON, PLACED, LAST, WON, WON, PLACED, LAST, WON};
+    for (int i = 0; i < 8; i++) Record(MakeGame(places[i], i == 3 ? 2 : 0, i == 6 ? 2 : 0, i + 1));
+    Record(MakeGame(WON, 0, 0, 12, STATS_TYPE_CASUAL));
+    UserOptions* o = TheGame()->GetUserOptions();
+    o->stats_row = 2;
+    PressGui("Main", "Stats");
+    ASSERT_EQ(STATS_SCREEN_ID, Screen());
+    EXPECT_EQ(0, GuiControl("Stats", "GameType")->PanelGetPos());
+    EXPECT_EQ(std::vector<std::string>({"8", "4", "50%", "2", "25%", "2", "25%", "40", "2", "5%", "2", "5%"}),
+              Figures());
+    EXPECT_STREQ("Won Percentage", Table("Stats", "Stats")->GetEntryString(2, 0));
+    // Won Percentage game by game: 100 or 0, bars with every mark.
+    MWinGraph* graph = Graph();
+    EXPECT_TRUE(graph->IsShown());
+    EXPECT_FALSE(GuiControl("Stats", "GraphNoDataText")->IsShown());
+    EXPECT_EQ(8, graph->GetNumMarks());
+    EXPECT_EQ(MWIN_GRAPH_MARKS_ALL, graph->GetMarksType());
+    EXPECT_STREQ("100%", graph->GetText(0));
+    EXPECT_STREQ("0%", graph->GetText(1));
+    // Hands Played: the largest count and 0.
+    ClickTableRow(Table("Stats", "Stats"), 7, 0);
+    EXPECT_EQ(7, o->stats_row);
+    EXPECT_STREQ("5", graph->GetText(0));
+    EXPECT_STREQ("0", graph->GetText(1));
+    ClickTableRow(Table("Stats", "Stats"), 2, 0);
+    Frames(3);
+    SaveTableScreen();
+
+    // The last game alone: won.
+    ClickListRow("Stats", "Time", 1);
+    EXPECT_EQ(1, o->stats_range);
+    EXPECT_EQ(std::vector<std::string>({"1", "1", "100%", "0", "0%", "0", "0%", "5", "0", "0%", "0", "0%"}),
+              Figures());
+    // "Last 10 Games" with 8 recorded counts all 8.
+    ClickListRow("Stats", "Time", 3);
+    EXPECT_EQ("8", Figures()[0]);
+    // Games Played has no graph and no notice either.
+    ClickTableRow(Table("Stats", "Stats"), 0, 0);
+    EXPECT_FALSE(graph->IsShown());
+    EXPECT_FALSE(GuiControl("Stats", "GraphNoDataText")->IsShown());
+
+    // A type without games: zero games and hands, nothing else, and no graph to draw.
+    ClickTableRow(Table("Stats", "Stats"), 1, 0);
+    ClickListRow("Stats", "GameType", STATS_TYPE_PRIVATE);
+    EXPECT_EQ(std::vector<std::string>({"0", "", "", "", "", "", "", "0", "", "", "", ""}), Figures());
+    EXPECT_FALSE(graph->IsShown());
+    EXPECT_TRUE(GuiControl("Stats", "GraphNoDataText")->IsShown());
+    ClickListRow("Stats", "GameType", STATS_TYPE_CASUAL);
+    EXPECT_EQ("1", Figures()[0]);
+    EXPECT_EQ("1", Figures()[1]);
+    PressGuiBack("Stats");
+    EXPECT_EQ(USER_SCREEN_MAIN_MENU, Screen());
+    EXPECT_EQ(STATS_TYPE_CASUAL, o->sc_last_game_type) << "the type is kept on Back";
+    EXPECT_EQ(0, TheGame()->GetStats()->GetNumGames()) << "the games are freed on Back";
+    // The next visit starts on the kept type; a spoiled stored type falls back to the first.
+    PressGui("Main", "Stats");
+    EXPECT_EQ(STATS_TYPE_CASUAL, GuiControl("Stats", "GameType")->PanelGetPos());
+    PressGuiBack("Stats");
+    o->sc_last_game_type = 9;
+    PressGui("Main", "Stats");
+    EXPECT_EQ(0, GuiControl("Stats", "GameType")->PanelGetPos());
+    EXPECT_TRUE(LogContains("Bad sc_last_game_type 9."));
+}
+
+// Over 26 games the graph draws no marks; over 80 it shows the last 80 while the table counts them all.
+TEST_F(StatsAwardsTest, TheGraphKeepsTheLast80GamesAndDropsItsMarksPast26) {
+    for (int i = 0; i < 100; i++) Record(MakeGame(i % 3 == 0 ? WON : LAST, 0, 0, 1 + i % 28));
+    UserOptions* o = TheGame()->GetUserOptions();
+    o->stats_row = 1;
+    o->stats_range = 0;
+    PressGui("Main", "Stats");
+    EXPECT_EQ("100", Figures()[0]);
+    EXPECT_EQ(80, Graph()->GetNumMarks());
+    EXPECT_EQ(MWIN_GRAPH_MARKS_NONE, Graph()->GetMarksType());
+    ClickListRow("Stats", "Time", 4);
+    EXPECT_EQ(25, Graph()->GetNumMarks());
+    EXPECT_EQ(MWIN_GRAPH_MARKS_ALL, Graph()->GetMarksType());
+    Frames(3);
+    SaveTableScreen();
+}
+
+TEST_F(StatsAwardsTest, AFreshPlayerSeesEveryTaskLockedWithAFaintMedal) {
+    PressGui("Main", "Awards");
+    ASSERT_EQ(AWARDS_SCREEN_ID, Screen());
+    MWinTabPanel* tasks = Table("Awards", "Tasks");
+    EXPECT_EQ(DAVAVE_AWARDS_NUM_TASKS, tasks->GetNumRows());
+    EXPECT_STREQ("Completed", tasks->GetEntryString(-1, 1));
+    EXPECT_STREQ("A.I. Experience", tasks->GetEntryString(0, 0));
+    EXPECT_STREQ("", tasks->GetEntryString(0, 1));
+    Frames(3);
+    SaveTableScreen();
+    PressGuiBack("Awards");
+    EXPECT_EQ(USER_SCREEN_MAIN_MENU, Screen());
+}
+
+// Ten games won in a row, each with a moon: the last one takes the winning streak to gold, whose notice shows over
+// the awards screen; the table shows each task's level text and medal.
+TEST_F(StatsAwardsTest, TheAwardsScreenAfterAGameThatEarnsGold) {
+    Awards* awards = TheGame()->GetAwards()->GetAwards();
+    for (int day = 1; day <= 9; day++) Record(MakeGame(WON, 1, 0, day));
+    // The notices of the first nine games come and go at the main menu.
+    RunFor(120);
+    ASSERT_EQ(0, awards->GetNumNotices());
+    Record(MakeGame(WON, 1, 0, 10));
+    ASSERT_EQ(AWARDS_LEVEL_GOLD, awards->GetTaskFromID(ENG_FOURCC('C', 'W', 'N', 'S'))->level);
+    ASSERT_GE(awards->GetNumNotices(), 1);
+    PressGui("Main", "Awards");
+    ASSERT_EQ(AWARDS_SCREEN_ID, Screen());
+    MWinTabPanel* tasks = Table("Awards", "Tasks");
+    const struct {
+        int row;
+        int level;
+        const char* completed;
+    } rows[] = {
+        {0, AWARDS_LEVEL_BRONZE, "Complete 10 games against the A.I."},
+        {3, AWARDS_LEVEL_SILVER, "Shoot the moon 10 times when playing the A.I."},
+        {5, AWARDS_LEVEL_GOLD, "Win 10 games in a row against the A.I."},
+        {6, AWARDS_LEVEL_NONE, ""},
+        {12, AWARDS_LEVEL_UNLOCKED, "Play the game over a time of 7 days."},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.row);
+        EXPECT_EQ(r.level, awards->GetTask(r.row, 1)->level);
+        EXPECT_STREQ(r.completed, tasks->GetEntryString(r.row, 1));
+        EXPECT_STREQ("", tasks->GetEntryString(r.row, 2));
+    }
+    // The gold medal stands in its row's Medal cell; a row at no level has none there.
+    auto medal_cell = [&](int row) {
+        _Dimension cell;
+        EXPECT_EQ(1, tasks->GetEntryDisplayedArea(row, 2, &cell));
+        return ReadPixel(Px(cell.x + cell.width / 2), Py(cell.y + cell.height / 2));
+    };
+    TheGame()->RedrawNeeded();
+    DrawFrame();
+    const GLPixel gold = medal_cell(5), none = medal_cell(6);
+    EXPECT_GT(std::abs(gold.r - none.r) + std::abs(gold.g - none.g) + std::abs(gold.b - none.b), 80);
+    EXPECT_GT(gold.r, gold.b + 40) << "a gold colour";
+    // The notice fades in over the screen within a few seconds and stands.
+    ASSERT_TRUE(RunUntil([&] { return awards->GetNumNotices() > 0 && awards->GetNotice(0)->state == 0; }, 12));
+    Frames(2);
+    SaveTableScreen();
+}
+
+}  // namespace
