@@ -86,6 +86,9 @@ public:
     void DrawAward(AwardsLevel level, float x, float y, float size, char use_level_scale, float scale, float alpha);
     char CreateGraphics();
     void DestroyGraphics();
+    // A picture drawn over every medal, tinted by level, at that scale, moved up by offset times the medal's height
+    // and with that alpha; a null or empty path clears it. 0 for a path too long or naming no file.
+    char SetupOverlay(const char* path, float scale, float offset, float alpha);
 
     // Builds a description with the count in place of '#' and "s" in place of '$' (nothing for a count of 1).
     static char* BuildText(const char* description, eint count);
@@ -100,6 +103,9 @@ private:
     EngFont* m_font;
     float m_text_scale;
     EngTexture* m_texture;
+    EngTexture* m_overlay;
+    char m_overlay_path[256];
+    float m_overlay_scale, m_overlay_offset, m_overlay_alpha;
     EngSound* m_sounds[AWARDS_NUM_LEVELS];
     AwardsCheckCallback m_callback;
     void* m_context;

@@ -2,10 +2,13 @@
 // in the top right corner with their sound) and the badges other screens draw.
 #include "Awards.h"
 
+#include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "EngDebug.h"
 #include "EngDevice.h"
+#include "EngFile.h"
 #include "EngFont.h"
 #include "EngMain.h"
 #include "EngMainClock.h"
@@ -26,6 +29,9 @@ const float kMedalRects[AWARDS_NUM_LEVELS][4] = {{0.046875f, 0.30859375f, 0.2656
                                                  {0.013671875f, 0.0078125f, 0.3046875f, 0.294921875f}};
 const float kMedalScales[AWARDS_NUM_LEVELS] = {0.5f, 0.5f, 0.8f, 0.9f, 1.0f};
 const float kMedalAlphas[AWARDS_NUM_LEVELS] = {0.3f, 0.7f, 1.0f, 1.0f, 1.0f};
+// The overlay's tint by level; the unlocked level has none of its own and takes white.
+const float kOverlayTints[AWARDS_NUM_LEVELS][4] = {
+    {0, 0, 0, 0.1f}, {1, 1, 1, 1}, {1, 0.749f, 0.6745f, 1}, {1, 1, 1, 1}, {1, 0.8471f, 0, 1}};
 // The notice box's part of the picture, drawn in nine parts.
 const float kBoxRect[4] = {0.5f, 0.75f, 1.0f, 1.0f};
 
@@ -156,6 +162,31 @@ void Awards::DrawAward(AwardsLevel level, float x, float y, float size, char use
     m_texture->PositionRatioedAndDraw(x - width * 0.5f, y - height * 0.5f, width, height);
     m_texture->RestoreColour();
     m_texture->RestoreTexCoordinates();
+    if (!m_overlay || !m_overlay->IsOk()) return;
+    const float* t = kOverlayTints[level];
+    m_overlay->SetColour(t[0], t[1], t[2], t[3] * m_overlay_alpha * alpha);
+    const float ow = width * m_overlay_scale, oh = height * m_overlay_scale;
+    m_overlay->PositionRatioedAndDraw(x - ow * 0.5f, y - height * m_overlay_offset - oh * 0.5f, ow, oh);
+    m_overlay->RestoreColour();
+}
+
+char Awards::SetupOverlay(const char* path, float scale, float offset, float alpha) {
+    char ok = 1;
+    m_overlay_path[0] = 0;
+    if (path && strlen(path) >= sizeof(m_overlay_path)) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "Overlay pic len too long");
+        ok = 0;
+    } else if (path && path[0] && !EngFileExists(path)) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "File does not exist [%s].", path);
+        ok = 0;
+    } else if (path && path[0]) {
+        snprintf(m_overlay_path, sizeof(m_overlay_path), "%s", path);
+        m_overlay_scale = scale;
+        m_overlay_offset = offset;
+        m_overlay_alpha = alpha;
+    }
+    if (eng_main_device) CreateGraphics();
+    return ok;
 }
 
 char Awards::CreateGraphics() {
@@ -165,10 +196,19 @@ char Awards::CreateGraphics() {
         DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_OMEM);
         return 0;
     }
-    return m_texture->LoadFromFile(kPicture, 1, 2, 0);
+    char ok = m_texture->LoadFromFile(kPicture, 1, 2, 0);
+    if (!m_overlay_path[0]) return ok;
+    m_overlay = new (std::nothrow) EngTexture();
+    if (!m_overlay) {
+        DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_OMEM);
+        return ok;
+    }
+    return m_overlay->LoadFromFile(m_overlay_path, 1, 2, 0) && ok;
 }
 
 void Awards::DestroyGraphics() {
     delete m_texture;
     m_texture = nullptr;
+    delete m_overlay;
+    m_overlay = nullptr;
 }

@@ -11,30 +11,9 @@
 #include "EngMemory.h"
 #include "Json/EngJson.h"
 #include "Stats.h"
+#include "StatsGames.h"
 
 namespace {
-
-// A game of four seats for the local seat 0, with its place and moons.
-enum Place { WON, MIDDLE, LAST };
-
-StatsGame MakeGame(int type, Place place, int moons, int month = 3, int day = 1, int year = 2014) {
-    StatsGame sg;
-    memset(&sg, 0, sizeof(sg));
-    sg.year = year;
-    sg.month = (EngInt8)month;
-    sg.day = (EngInt8)day;
-    sg.game_type = (EngInt8)type;
-    sg.num_players = 4;
-    RulesSetDefaultRules(&sg.rules);
-    sg.hands_played = 5;
-    const EngInt16 own[] = {10, 50, 99};
-    sg.seats[0].score = own[place];
-    sg.seats[1].score = 30;
-    sg.seats[2].score = 60;
-    sg.seats[3].score = 40;
-    sg.seats[0].moons = (EngUInt8)moons;
-    return sg;
-}
 
 std::vector<int> LevelsOf(Awards* awards) {
     std::vector<int> levels;
@@ -263,6 +242,37 @@ TEST_F(AwardsTest, AwardTextOfNetworkTasks) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.drawn, awards_->DrawAwardsFromUserInfo(&area, c.text, (int)strlen(c.text))) << c.what;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The overlay over every medal: a path too long or naming no file is refused and clears the overlay.
+TEST_F(AwardsTest, OverlayPathsAreCheckedBeforeTheyAreKept) {
+    Awards* awards = awards_->GetAwards();
+    Record(MakeGame(0, WON, 0));
+    ASSERT_EQ(1, awards_->Save());
+    const std::string existing = UserFile("Bea", ".awd");
+    const struct {
+        std::string path;
+        bool null;
+        int result;
+        const char* logged;
+    } cases[] = {
+        {"", true, 1, nullptr},
+        {"", false, 1, nullptr},
+        {existing, false, 1, nullptr},
+        {std::string(300, 'a'), false, 0, "Overlay pic len too long"},
+        {existing + ".missing", false, 0, "File does not exist ["},
+    };
+    for (const auto& c : cases) {
+        ResetLogForTest();
+        EXPECT_EQ(c.result, awards->SetupOverlay(c.null ? nullptr : c.path.c_str(), 1, 0.1f, 1)) << c.path;
+        if (c.logged) {
+            EXPECT_TRUE(LogContains(c.logged)) << c.path;
+        }
     }
 }
 

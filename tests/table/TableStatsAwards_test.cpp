@@ -21,30 +21,16 @@
 #include "Rules.h"
 #include "Stats.h"
 #include "StatsControl.h"
+#include "StatsGames.h"
 #include "TableFixture.h"
 #include "UserOptions.h"
 #include "UserScreens.h"
 
 namespace {
 
-enum Place { WON, PLACED, LAST };
-
-// A finished four-seat game of the local seat 0 against the computer.
-StatsGame MakeGame(Place place, int own_moons, int their_moons, int day, int type = STATS_TYPE_COMPUTER) {
-    StatsGame sg;
-    memset(&sg, 0, sizeof(sg));
-    sg.year = 2014;
-    sg.month = 3;
-    sg.day = (EngInt8)day;
-    sg.game_type = (EngInt8)type;
-    sg.num_players = 4;
-    RulesSetDefaultRules(&sg.rules);
-    sg.hands_played = 5;
-    const EngInt16 own[] = {10, 50, 99};
-    const EngInt16 others[] = {30, 60, 40};
-    sg.seats[0].score = own[place];
-    for (int s = 1; s < 4; s++) sg.seats[s].score = others[s - 1];
-    sg.seats[0].moons = (EngUInt8)own_moons;
+// A game against the computer on a day of March 2014, with the moons of the local seat and of seat 2.
+StatsGame ComputerGame(StatsTestPlace place, int own_moons, int their_moons, int day, int type = STATS_TYPE_COMPUTER) {
+    StatsGame sg = MakeGame(type, place, own_moons, 3, day);
     sg.seats[2].moons = (EngUInt8)their_moons;
     return sg;
 }
@@ -87,9 +73,9 @@ protected:
 
 // Several games of each result: the twelve figures, the graph of the chosen figure, the range and the game type.
 TEST_F(StatsAwardsTest, TheStatisticsTableAndGraphAfterSeveralGames) {
-    const Place places[] = {WON, PLACED, LAST, WON, WON, PLACED, LAST, WON};
-    for (int i = 0; i < 8; i++) Record(MakeGame(places[i], i == 3 ? 2 : 0, i == 6 ? 2 : 0, i + 1));
-    Record(MakeGame(WON, 0, 0, 12, STATS_TYPE_CASUAL));
+    const StatsTestPlace places[] = {WON, MIDDLE, LAST, WON, WON, MIDDLE, LAST, WON};
+    for (int i = 0; i < 8; i++) Record(ComputerGame(places[i], i == 3 ? 2 : 0, i == 6 ? 2 : 0, i + 1));
+    Record(ComputerGame(WON, 0, 0, 12, STATS_TYPE_CASUAL));
     UserOptions* o = TheGame()->GetUserOptions();
     o->stats_row = 2;
     PressGui("Main", "Stats");
@@ -153,7 +139,7 @@ TEST_F(StatsAwardsTest, TheStatisticsTableAndGraphAfterSeveralGames) {
 
 // Over 26 games the graph draws no marks; over 80 it shows the last 80 while the table counts them all.
 TEST_F(StatsAwardsTest, TheGraphKeepsTheLast80GamesAndDropsItsMarksPast26) {
-    for (int i = 0; i < 100; i++) Record(MakeGame(i % 3 == 0 ? WON : LAST, 0, 0, 1 + i % 28));
+    for (int i = 0; i < 100; i++) Record(ComputerGame(i % 3 == 0 ? WON : LAST, 0, 0, 1 + i % 28));
     UserOptions* o = TheGame()->GetUserOptions();
     o->stats_row = 1;
     o->stats_range = 0;
@@ -186,11 +172,11 @@ TEST_F(StatsAwardsTest, AFreshPlayerSeesEveryTaskLockedWithAFaintMedal) {
 // the awards screen; the table shows each task's level text and medal.
 TEST_F(StatsAwardsTest, TheAwardsScreenAfterAGameThatEarnsGold) {
     Awards* awards = TheGame()->GetAwards()->GetAwards();
-    for (int day = 1; day <= 9; day++) Record(MakeGame(WON, 1, 0, day));
+    for (int day = 1; day <= 9; day++) Record(ComputerGame(WON, 1, 0, day));
     // The notices of the first nine games come and go at the main menu.
     RunFor(120);
     ASSERT_EQ(0, awards->GetNumNotices());
-    Record(MakeGame(WON, 1, 0, 10));
+    Record(ComputerGame(WON, 1, 0, 10));
     ASSERT_EQ(AWARDS_LEVEL_GOLD, awards->GetTaskFromID(ENG_FOURCC('C', 'W', 'N', 'S'))->level);
     ASSERT_GE(awards->GetNumNotices(), 1);
     PressGui("Main", "Awards");

@@ -1,20 +1,12 @@
 // GameScreenCC.cpp: the base of the game's own screens and the screen set helpers they share.
 #include "GameScreenCC.h"
 
-#include <cstdio>
-#include <cstring>
-
 #include "Davave.h"
 #include "EngDebug.h"
-#include "EngMain.h"
 #include "EngMemory.h"
 #include "EngScreens.h"
 #include "Game.h"
 #include "MWin.h"
-#include "MWinCollection.h"
-#include "MWinDesktop.h"
-#include "MWinUtils.h"
-#include "MWinWindow.h"
 
 GameScreenCC::GameScreenCC(MWinScreens* screens, const char* collection_id, const GameScreenWindow* window)
     : TitledScreenCC(screens, collection_id, window) {}

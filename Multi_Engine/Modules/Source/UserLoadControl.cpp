@@ -247,11 +247,14 @@ void UserLoadCC::DoUserDeleteOrReset(char reset) {
     if (!selected) return;
     char name[USER_NAME_SIZE];
     EngSafeStrcpy(name, selected, sizeof(name));
-    Game* game = m_mwin ? m_mwin->GetGame() : nullptr;
+    UserLoadDeletePlayer(m_mwin ? m_mwin->GetGame() : nullptr, name, reset);
+    StartingCB(nullptr);
+}
+
+void UserLoadDeletePlayer(Game* game, const char* name, char reset) {
     const UserGameLink* link = UserGetGameLink();
     if (game && link && link->user_about_to_be_deleted) {
         link->user_about_to_be_deleted(game, UserInfoFromGame(game), name, reset);
     }
     UserDeleteUser(name, reset);
-    StartingCB(nullptr);
 }

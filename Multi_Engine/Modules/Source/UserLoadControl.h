@@ -60,6 +60,8 @@ private:
 
 // The directory filter: a name longer than four characters ending exactly in ".usr".
 char UserLoadFilenameMatchCB(int index, const char* name, const char* path, void* context);
+// Deletes (or, with reset, resets) a stored player, telling the game first.
+void UserLoadDeletePlayer(Game* game, const char* name, char reset);
 // The panel's rows: the listed player's name.
 const char* UserLoadFillPanelCB(int index, MWinButton* button, void* context);
 // Draws a listed player's flag at the right of its row (context: the player screen set).

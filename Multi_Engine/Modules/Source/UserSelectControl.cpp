@@ -27,6 +27,16 @@ const double kAutoLoadDelay = 0.1;
 
 }  // namespace
 
+// A button's action needs its screen and the GUI; every press stops the automatic load.
+char UserSelectCC::Ready(MWin* mwin, UserSelectCC* cc, const char* signature) {
+    if (!cc || !mwin) {
+        DebugStandardError(signature, DEBUG_ERR_IERR);
+        return 0;
+    }
+    cc->Idle();
+    return 1;
+}
+
 const char* UserSelectFillPanelCB(int index, MWinButton*, void* context) {
     DebugAssertAlt(context != nullptr, __PRETTY_FUNCTION__, "No context");
     UserSelectCC* cc = (UserSelectCC*)context;
@@ -183,11 +193,7 @@ const char* UserSelectCC::ChosenName(int row) {
 }
 
 char UserSelectCC::UserSelectPanelCB(MWin* mwin, MWinButtonCallbackInfo*, UserSelectCC* cc) {
-    if (!cc || !mwin) {
-        DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_IERR);
-        return 0;
-    }
-    cc->Idle();
+    if (!Ready(mwin, cc, __PRETTY_FUNCTION__)) return 0;
     const char always = cc->m_always ? cc->m_always->CheckboxGet() : 0;
     const char* chosen = cc->m_panel ? cc->ChosenName(cc->m_panel->PanelGetPos()) : nullptr;
     if (!chosen) return 1;
@@ -199,11 +205,7 @@ char UserSelectCC::UserSelectPanelCB(MWin* mwin, MWinButtonCallbackInfo*, UserSe
 }
 
 char UserSelectCC::UserSelectDeleteCB(MWin* mwin, MWinButtonCallbackInfo*, UserSelectCC* cc) {
-    if (!cc || !mwin) {
-        DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_IERR);
-        return 0;
-    }
-    cc->Idle();
+    if (!Ready(mwin, cc, __PRETTY_FUNCTION__)) return 0;
     cc->m_delete_row = 0;
     cc->m_delete_binding = &cc->m_delete_row;
     UserLoadCC* list = cc->m_user_screens ? cc->m_user_screens->GetUserLoadCC() : nullptr;
@@ -215,21 +217,13 @@ char UserSelectCC::UserSelectDeleteCB(MWin* mwin, MWinButtonCallbackInfo*, UserS
 }
 
 char UserSelectCC::UserSelectNewCB(MWin* mwin, MWinButtonCallbackInfo*, UserSelectCC* cc) {
-    if (!cc || !mwin) {
-        DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_IERR);
-        return 0;
-    }
-    cc->Idle();
+    if (!Ready(mwin, cc, __PRETTY_FUNCTION__)) return 0;
     UserScreensGoto(mwin, ENG_FOURCC('a', 'N', 'S', 'L'), nullptr);
     return 1;
 }
 
 char UserSelectCC::UserSelectExitCB(MWin* mwin, MWinButtonCallbackInfo*, UserSelectCC* cc) {
-    if (!cc || !mwin) {
-        DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_IERR);
-        return 0;
-    }
-    cc->Idle();
+    if (!Ready(mwin, cc, __PRETTY_FUNCTION__)) return 0;
     SplashEnd();
     EngMiscCloseProgram();
     return 1;
@@ -255,12 +249,7 @@ void UserSelectCC::UserSelectAfterDeletePopupCB(MWin* mwin, char answer, void* c
     if (!chosen) return;
     char name[USER_NAME_SIZE];
     EngSafeStrcpy(name, chosen, sizeof(name));
-    Game* game = mwin ? mwin->GetGame() : nullptr;
-    const UserGameLink* link = UserGetGameLink();
-    if (game && link && link->user_about_to_be_deleted) {
-        link->user_about_to_be_deleted(game, UserInfoFromGame(game), name, 0);
-    }
-    UserDeleteUser(name, 0);
+    UserLoadDeletePlayer(mwin ? mwin->GetGame() : nullptr, name, 0);
     cc->StartingCB(nullptr);
 }
 

@@ -35,6 +35,7 @@ public:
 private:
     char AddControls(int layout) override;
     void Idle();
+    static char Ready(MWin* mwin, UserSelectCC* cc, const char* signature);
     // Loads the player of that name for real; 1 when the player is loaded and the screens leave.
     char LoadPlayer(const char* name, char always);
     void AutoLoadFailed();
