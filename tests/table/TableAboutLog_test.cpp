@@ -25,16 +25,18 @@
 #include "ModulesScreens.h"
 #include "OptionsScreens.h"
 #include "Program.h"
+#include "Resolution.h"
 #include "TableFixture.h"
 #include "TempHome.h"
+#include "UserClass.h"
 #include "UserScreens.h"
 #include "Various.h"
 
 namespace {
 
-class ScreensTest : public TableFixture {
+class AboutLogTest : public TableFixture {
 protected:
-    ScreensTest() { sit_down_ = false; }
+    AboutLogTest() { sit_down_ = false; }
 
     MWin* Gui() { return TheProgram()->GetMWin(); }
     EngUInt32 Screen() { return Gui()->GetCurrentScreen(); }
@@ -77,7 +79,7 @@ protected:
     }
 };
 
-TEST_F(ScreensTest, AboutShowsTheGameAndLeadsToItsPagesAndBack) {
+TEST_F(AboutLogTest, AboutShowsTheGameAndLeadsToItsPagesAndBack) {
     PressGui("Main", "About");
     ASSERT_EQ(ABOUT_SCREEN_ID, Screen());
     EXPECT_STREQ("Plondervik' Davave", GuiControl("About", "Title")->GetTextP());
@@ -113,9 +115,32 @@ TEST_F(ScreensTest, AboutShowsTheGameAndLeadsToItsPagesAndBack) {
     EXPECT_EQ(USER_SCREEN_MAIN_MENU, Screen());
 }
 
+// The display settings ask for About once after a player load: it opens over the main menu, Back leads there, and
+// the next load goes straight to the menu.
+class AboutOnceTest : public AboutLogTest {
+protected:
+    AboutOnceTest() { load_player_ = false; }
+};
+
+TEST_F(AboutOnceTest, TheAboutScreenOpensOnceAfterAPlayerLoad) {
+    resolution.show_about_once = 1;
+    UserClass* user = TheGame()->GetUser();
+    ASSERT_EQ(1, user->CreateNewUser("Once", "GB", 0));
+    user->AfterUserCreatedOrLoaded(1, 0);
+    Frames(1);
+    ASSERT_EQ(ABOUT_SCREEN_ID, Screen());
+    EXPECT_EQ(2, resolution.show_about_once);
+    PressGuiBack("About");
+    EXPECT_EQ(USER_SCREEN_MAIN_MENU, Screen());
+    ASSERT_EQ(1, user->LoadUser("Once", 0, nullptr, nullptr));
+    user->AfterUserCreatedOrLoaded(0, 0);
+    Frames(1);
+    EXPECT_EQ(USER_SCREEN_MAIN_MENU, Screen());
+}
+
 // The log's rows come from the log file: the newest at the bottom, on show; blank lines are skipped, the last 5000
 // kept, long lines cut; the list is read again at each visit.
-TEST_F(ScreensTest, TheLogScreenShowsTheLogFilesLastLines) {
+TEST_F(AboutLogTest, TheLogScreenShowsTheLogFilesLastLines) {
     DebugInfoAlt(__PRETTY_FUNCTION__, "A line to find on the log screen.");
     OpenLog();
     const int n = Log()->GetNumLogEntries();
@@ -172,7 +197,7 @@ TEST_F(ScreensTest, TheLogScreenShowsTheLogFilesLastLines) {
     EXPECT_TRUE(LogContains("Could not load logfile."));
 }
 
-TEST_F(ScreensTest, AnEmptyLogHasNothingToCopy) {
+TEST_F(AboutLogTest, AnEmptyLogHasNothingToCopy) {
     Log()->SetLogFile(WriteFile("empty.txt", "\n\r\n").c_str());
     OpenLog();
     EXPECT_EQ(0, Log()->GetNumLogEntries());
@@ -189,7 +214,7 @@ TEST_F(ScreensTest, AnEmptyLogHasNothingToCopy) {
 }
 
 // Clipboard tests: they share the display's one clipboard (DISPLAY_LOCK).
-class LogClipboardTest : public ScreensTest {};
+class LogClipboardTest : public AboutLogTest {};
 
 TEST_F(LogClipboardTest, SelectedLinesAndAllLinesGoToTheClipboardUnderAHeader) {
     std::string text;
@@ -231,7 +256,7 @@ TEST_F(LogClipboardTest, SelectedLinesAndAllLinesGoToTheClipboardUnderAHeader) {
 }
 
 // The features carousel: nothing in the game opens it, so the test fills it as a caller would.
-TEST_F(ScreensTest, TheFeaturesCarouselStepsWrapsAndHoldsItsBackButton) {
+TEST_F(AboutLogTest, TheFeaturesCarouselStepsWrapsAndHoldsItsBackButton) {
     FeaturesCC* features = Modules()->GetFeaturesCC();
     ASSERT_NE(nullptr, features);
     ASSERT_EQ(1, features->AddFeature(ENG_FOURCC('F', 'E', 'A', '1'), "Rules Your Way", "Five variations",
@@ -285,7 +310,7 @@ TEST_F(ScreensTest, TheFeaturesCarouselStepsWrapsAndHoldsItsBackButton) {
 }
 
 // The info screen belongs to a set the game does not register; a caller would register it and hand it its texts.
-TEST_F(ScreensTest, TheInfoScreenShowsTheTextsItIsHandedUntilBack) {
+TEST_F(AboutLogTest, TheInfoScreenShowsTheTextsItIsHandedUntilBack) {
     misc_.reset(new MiscScreens(Gui()->GetScreensIfAny()));
     ASSERT_EQ(1, misc_->AddScreens());
     InfoCC* info = misc_->GetInfoCC();

@@ -12,6 +12,7 @@
 #include "Davave.h"
 #include "DavaveAwards.h"
 #include "DavaveCards.h"
+#include "DavaveScreenIds.h"
 #include "DavaveScreens.h"
 #include "DisplayControl.h"
 #include "EngDebug.h"
@@ -21,6 +22,7 @@
 #include "EngScreens.h"
 #include "EngSound.h"
 #include "GameMenu.h"
+#include "GameScreenCC.h"
 #include "GetFileWin.h"
 #include "HelpControl.h"
 #include "GameTime.h"
@@ -273,6 +275,12 @@ char Game::HasMainMenu() const {
 void Game::GoToMenusOrTable() {
     if (HasMainMenu()) {
         m_mwin->GotoScreen(USER_SCREEN_MAIN_MENU, nullptr);
+        // The About screen once, when the display settings ask for it; its Back leads to the main menu.
+        if (resolution.show_about_once == 1 && GameScreensHave(m_mwin, ABOUT_SCREEN_ID)) {
+            resolution.show_about_once = 2;
+            ResolutionSaveSettings();
+            m_mwin->GotoScreen(ABOUT_SCREEN_ID, nullptr);
+        }
         return;
     }
     // Until the screen set has a main menu, a loaded player sits down at the table at once.
