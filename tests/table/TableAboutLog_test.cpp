@@ -139,7 +139,7 @@ TEST_F(AboutOnceTest, TheAboutScreenOpensOnceAfterAPlayerLoad) {
 }
 
 // The log's rows come from the log file: the newest at the bottom, on show; blank lines are skipped, the last 5000
-// kept, long lines cut; the list is read again at each visit.
+// kept, long lines cut; the list is read again at each visit; an empty log has nothing to copy.
 TEST_F(AboutLogTest, TheLogScreenShowsTheLogFilesLastLines) {
     DebugInfoAlt(__PRETTY_FUNCTION__, "A line to find on the log screen.");
     OpenLog();
@@ -195,11 +195,11 @@ TEST_F(AboutLogTest, TheLogScreenShowsTheLogFilesLastLines) {
     for (int i = 0; i < Log()->GetNumLogEntries(); i++) found = found || strstr(Log()->GetLogEntry(i), "kept in memory");
     EXPECT_TRUE(found);
     EXPECT_TRUE(LogContains("Could not load logfile."));
-}
+    PressGuiBack("Log");
 
-TEST_F(AboutLogTest, AnEmptyLogHasNothingToCopy) {
+    // An empty log: one row that says so, and nothing to copy.
     Log()->SetLogFile(WriteFile("empty.txt", "\n\r\n").c_str());
-    OpenLog();
+    PressGui("About", "Logs");
     EXPECT_EQ(0, Log()->GetNumLogEntries());
     EXPECT_EQ(1, LogPanel()->PanelGetNumEntries());
     EXPECT_STREQ("No log entries.", LogPanel()->PanelGetSelStringForItem(0));

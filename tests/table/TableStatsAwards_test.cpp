@@ -154,23 +154,22 @@ TEST_F(StatsAwardsTest, TheGraphKeepsTheLast80GamesAndDropsItsMarksPast26) {
     SaveTableScreen();
 }
 
-TEST_F(StatsAwardsTest, AFreshPlayerSeesEveryTaskLockedWithAFaintMedal) {
+// A fresh player sees every task locked. Then ten games won in a row, each with a moon: the last one takes the
+// winning streak to gold, whose notice shows over the awards screen; the table shows each task's level text and
+// medal.
+TEST_F(StatsAwardsTest, TheAwardsScreenAfterAGameThatEarnsGold) {
     PressGui("Main", "Awards");
     ASSERT_EQ(AWARDS_SCREEN_ID, Screen());
-    MWinTabPanel* tasks = Table("Awards", "Tasks");
-    EXPECT_EQ(DAVAVE_AWARDS_NUM_TASKS, tasks->GetNumRows());
-    EXPECT_STREQ("Completed", tasks->GetEntryString(-1, 1));
-    EXPECT_STREQ("A.I. Experience", tasks->GetEntryString(0, 0));
-    EXPECT_STREQ("", tasks->GetEntryString(0, 1));
+    MWinTabPanel* fresh = Table("Awards", "Tasks");
+    EXPECT_EQ(DAVAVE_AWARDS_NUM_TASKS, fresh->GetNumRows());
+    EXPECT_STREQ("Completed", fresh->GetEntryString(-1, 1));
+    EXPECT_STREQ("A.I. Experience", fresh->GetEntryString(0, 0));
+    EXPECT_STREQ("", fresh->GetEntryString(0, 1));
     Frames(3);
-    SaveTableScreen();
+    SaveTableScreen("Fresh");
     PressGuiBack("Awards");
-    EXPECT_EQ(USER_SCREEN_MAIN_MENU, Screen());
-}
+    ASSERT_EQ(USER_SCREEN_MAIN_MENU, Screen());
 
-// Ten games won in a row, each with a moon: the last one takes the winning streak to gold, whose notice shows over
-// the awards screen; the table shows each task's level text and medal.
-TEST_F(StatsAwardsTest, TheAwardsScreenAfterAGameThatEarnsGold) {
     Awards* awards = TheGame()->GetAwards()->GetAwards();
     for (int day = 1; day <= 9; day++) Record(ComputerGame(WON, 1, 0, day));
     // The notices of the first nine games come and go at the main menu.
