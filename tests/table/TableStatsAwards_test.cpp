@@ -209,8 +209,15 @@ TEST_F(StatsAwardsTest, TheAwardsScreenAfterAGameThatEarnsGold) {
     const GLPixel gold = medal_cell(5), none = medal_cell(6);
     EXPECT_GT(std::abs(gold.r - none.r) + std::abs(gold.g - none.g) + std::abs(gold.b - none.b), 80);
     EXPECT_GT(gold.r, gold.b + 40) << "a gold colour";
-    // The notice fades in over the screen within a few seconds and stands.
+    // The notices of the levels reached fade in over the screen one after the other, the gold one among them.
     ASSERT_TRUE(RunUntil([&] { return awards->GetNumNotices() > 0 && awards->GetNotice(0)->state == 0; }, 12));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            return awards->GetNumNotices() > 0 && awards->GetNotice(0)->level == AWARDS_LEVEL_GOLD &&
+                   awards->GetNotice(0)->state == 0;
+        },
+        60));
+    EXPECT_STREQ("A.I. Winning Streak", awards->GetNotice(0)->name);
     Frames(2);
     SaveTableScreen();
 }
