@@ -26,11 +26,11 @@ std::vector<std::unique_ptr<Netbot>> StartGame(const std::string& dir, int seats
                                                const std::vector<std::string>& seat1_extra = {}) {
     const std::string port = std::to_string(MpTestFreeUdpPort());
     std::vector<std::unique_ptr<Netbot>> bots;
-    std::vector<std::string> host = {"--host", "--port", port, "--seats", std::to_string(seats), "--timeout", "40"};
+    std::vector<std::string> host = {"--host", "--port", port, "--seats", std::to_string(seats), "--timeout", "80"};
     host.insert(host.end(), host_extra.begin(), host_extra.end());
     bots.emplace_back(new Netbot(dir, 0, host));
     for (int s = 1; s < seats; s++) {
-        std::vector<std::string> args = {"--port", port, "--seats", std::to_string(seats), "--timeout", "40"};
+        std::vector<std::string> args = {"--port", port, "--seats", std::to_string(seats), "--timeout", "80"};
         args.insert(args.end(), player_extra.begin(), player_extra.end());
         if (s == 1) args.insert(args.end(), seat1_extra.begin(), seat1_extra.end());
         bots.emplace_back(new Netbot(dir, s, args));
@@ -52,11 +52,14 @@ TEST(NetbotTest, MachinesAgreeSeatBySeatAndSeeTheSameTotals) {
     for (int seats : {2, 3, 4}) {
         const std::string dir = home.Path() + "/game" + std::to_string(seats);
         mkdir(dir.c_str(), 0700);
-        games.push_back(StartGame(dir, seats, {}, {}, {"--avatar", picture}));
+        // Two people play with two computer seats; three and four with the settings' counts (one, none). The games
+        // are short (50 points) and the computer players think shallowly, so that a game takes seconds.
+        games.push_back(StartGame(dir, seats, {"--computers", seats == 2 ? "2" : "-1", "--game-length", "0", "--thought", "1"},
+                                  {}, {"--avatar", picture}));
     }
     for (auto& bots : games) {
         const size_t seats = bots.size();
-        for (auto& b : bots) ASSERT_EQ(b->Wait(50), 0) << seats << b->Tail();
+        for (auto& b : bots) ASSERT_EQ(b->Wait(90), 0) << seats << b->Tail();
         const nlohmann::json host = bots[0]->Log();
         const auto totals = bots[0]->Events("totals");
         ASSERT_EQ(totals.size(), 1u) << seats;

@@ -49,14 +49,17 @@ TEST(MpLobbyNetbotTest, MachinesMeetInTheLobbyStartTogetherAndSeeTheSameTotals) 
         for (int s = 0; s < seats; s++) {
             std::vector<std::string> args = {"--lobby", std::to_string(g.lobby_port), "--port",
                                              std::to_string(MpTestFreeUdpPort()), "--seats", std::to_string(seats),
-                                             "--timeout", "30", "--name", "Bot" + std::to_string(s)};
-            if (s == 0) args.insert(args.begin(), "--host");
+                                             "--timeout", "70", "--name", "Bot" + std::to_string(s)};
+            if (s == 0) {
+                args.insert(args.begin(), "--host");
+                args.insert(args.end(), {"--computers", g.seats == 2 ? "2" : "-1", "--game-length", "0", "--thought", "1"});
+            }
             g.bots.emplace_back(new Netbot(g.dir, s, args));
         }
         games.push_back(std::move(g));
     }
     for (Game& g : games) {
-        for (auto& b : g.bots) ASSERT_EQ(b->Wait(40), 0) << g.seats << b->Tail() << b->Log().dump();
+        for (auto& b : g.bots) ASSERT_EQ(b->Wait(80), 0) << g.seats << b->Tail() << b->Log().dump();
         const auto totals = g.bots[0]->Events("totals");
         ASSERT_EQ(totals.size(), 1u) << g.seats;
         // Players get their seats in the order the host accepted them: every seat once, the host in seat 0.

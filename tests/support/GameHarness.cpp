@@ -13,6 +13,7 @@ double GameHarness::s_now = 0;
 GameHarness::GameHarness(const HarnessOptions& options) : m_opt(options), m_rng(options.seed) {
     m_rules = options.rules;
     PlayersSetDefaultSettings(&m_players);
+    if (options.persons) m_players = *options.persons;
     m_players.num_players = (EngInt8)options.num_players;
     memset(&m_link, 0, sizeof(m_link));
     m_link.context = this;
@@ -21,7 +22,18 @@ GameHarness::GameHarness(const HarnessOptions& options) : m_opt(options), m_rng(
     m_link.get_game_client = &GameHarness::GetGameClientCB;
     m_link.game_is_over = [](void* ctx) { ((GameHarness*)ctx)->m_game_over_told++; };
     m_link.send_message_from_game_client_to_game_server = &GameHarness::ClientToServerCB;
-    m_link.get_local_player_number = [](void*) -> int { return 0; };
+    m_link.get_local_player_number = [](void* ctx) -> int { return ((GameHarness*)ctx)->m_opt.local_player; };
+    m_link.send_message_to_mp_opp = [](void* ctx, int seat, int id, const void* data, int size) -> char {
+        GameHarness* h = (GameHarness*)ctx;
+        return h->m_opt.to_remote_seat ? h->m_opt.to_remote_seat(seat, id, data, size) : 0;
+    };
+    m_link.setup_game_client_for_computer_player_replacing_mp_opp = [](void* ctx, int seat) -> char {
+        GameHarness* h = (GameHarness*)ctx;
+        if (seat < 0 || seat >= 5) return 0;
+        if (!h->m_clients[seat]) h->m_clients[seat].reset(new GameClient(&h->m_rules, "Harness", &h->m_link, (EngInt8)seat));
+        h->m_clients[seat]->JustTakenOverMpPlayer();
+        return 1;
+    };
     m_link.get_client_state = [](void* ctx) -> int { return ((GameHarness*)ctx)->m_state; };
     m_link.set_versions_incompatible = [](void* ctx, char) { ((GameHarness*)ctx)->Problem("versions"); };
     m_link.server_vars_about_to_be_updated = [](void*) -> char { return 1; };
@@ -31,13 +43,40 @@ GameHarness::GameHarness(const HarnessOptions& options) : m_opt(options), m_rng(
     m_link.incoming_need_shoot_type = [](void* ctx, int seat) { ((GameHarness*)ctx)->m_seats[seat].shoot_sent = 0; };
     m_link.should_be_getting_card_played_msg = [](void*, int) -> char { return 1; };
     m_link.is_playing_at_end = [](void*) -> char { return 1; };
-    s_now = 100.0;
-    EngMainSetClockHook([]() -> double { return s_now; });
+    if (m_opt.own_clock) {
+        s_now = 100.0;
+        EngMainSetClockHook([]() -> double { return s_now; });
+    }
     EngMainUpdateCurrentTime();
 }
 
 GameHarness::~GameHarness() {
-    EngMainSetClockHook(nullptr);
+    if (m_opt.own_clock) EngMainSetClockHook(nullptr);
+}
+
+void GameHarness::Adopt(GameServer* server, GameClient* clients[5]) {
+    m_server.reset(server);
+    for (int s = 0; s < 5; s++) m_clients[s].reset(clients[s]);
+    m_state = 0;
+    if (m_server) m_last_main_state = m_server->GetVars()->main_state;
+}
+
+void GameHarness::Step() {
+    if (m_server) {
+        m_server->Tick();
+        CheckServerState("tick");
+    }
+    for (auto& c : m_clients) {
+        if (c) c->Tick();
+    }
+    // A machine without the server follows the state its seat's client was sent.
+    const GameServerVars* v = TableVars();
+    if (!m_server && m_state == 0 && v && v->setup == 1) m_state = TABLE_CLIENT_WAITING_TO_DEAL;
+    TableTick();
+}
+
+bool GameHarness::TakeOverSeat(int seat) {
+    return m_server && m_server->TakeOverFromDisconnectedPlayer((EngInt8)seat);
 }
 
 bool GameHarness::Run() {
@@ -97,6 +136,7 @@ char GameHarness::ClientToServerCB(void* ctx, int seat, int id, const void* data
         h->m_dropped++;
         return 1;
     }
+    if (!h->m_server) return h->m_opt.to_server ? h->m_opt.to_server(seat, id, data, size) : 0;
     const char r = h->m_server->IncomingMessageFromGameClient(seat, id, data, size);
     h->CheckServerState("client message");
     return r;
@@ -104,7 +144,7 @@ char GameHarness::ClientToServerCB(void* ctx, int seat, int id, const void* data
 
 char GameHarness::UpdateStateCB(void* ctx, char) {
     GameHarness* h = (GameHarness*)ctx;
-    const GameServerVars* v = h->m_clients[0]->GetVars();
+    const GameServerVars* v = h->TableVars();
     // A whole state mid-hand: the table takes every hand from it, as the table controller rebuilds its groups.
     if (v->main_state == GS_STATE_PASSING || v->main_state == GS_STATE_PLAYING) {
         for (int s = 0; s < h->m_opt.num_players; s++) {
@@ -139,7 +179,7 @@ bool GameHarness::Problem(const std::string& what) {
 }
 
 void GameHarness::DealHands() {
-    const GameServerVars* v = m_clients[0]->GetVars();
+    const GameServerVars* v = TableVars();
     const int n = v->num_players, c = v->cards_per_hand;
     for (int s = 0; s < n; s++) {
         SeatTable& t = m_seats[s];
@@ -155,21 +195,33 @@ void GameHarness::DealHands() {
 }
 
 void GameHarness::TableTick() {
-    const GameServerVars* v = m_clients[0]->GetVars();
-    if (v->setup != 1) return;
+    const GameServerVars* v = TableVars();
+    if (!v || v->setup != 1) return;
     const int np = m_opt.num_players;
     const int s = v->main_state;
     switch (m_state) {
         case TABLE_CLIENT_WAITING_TO_DEAL: {
             const bool may_deal = s == GS_STATE_DEALING || s == GS_STATE_PASSING ||
                                   (v->pass_code == GS_PASS_NONE && s == GS_STATE_PLAYING && v->play.round == 0);
-            if (!may_deal) return;
+            if (!may_deal) {
+                // A machine on its own clock has its clients ask again for the new deal's state while the server's
+                // last one, sent right after the hand's end, was taken as too recent; on the harness's clock the
+                // server's own reminder comes soon enough.
+                if (!m_opt.own_clock) {
+                    for (auto& c : m_clients) {
+                        if (c) c->IsReadyForDealing();
+                    }
+                }
+                return;
+            }
             for (int seat = 0; seat < np; seat++) {
-                if (!m_clients[seat]->IsReadyForDealing()) return;
+                if (m_clients[seat] && !m_clients[seat]->IsReadyForDealing()) return;
             }
             DealHands();
             m_state = TABLE_CLIENT_PASSING;
-            for (int seat = 0; seat < np; seat++) m_clients[seat]->DealingDone();
+            for (int seat = 0; seat < np; seat++) {
+                if (m_clients[seat]) m_clients[seat]->DealingDone();
+            }
             return;
         }
         case TABLE_CLIENT_PASSING:
@@ -187,9 +239,9 @@ void GameHarness::TableTick() {
 }
 
 void GameHarness::PassingTick() {
-    const GameServerVars* v = m_clients[0]->GetVars();
+    const GameServerVars* v = TableVars();
     const int np = m_opt.num_players;
-    if (!m_server->IsReadyForPassing(nullptr)) return;
+    if (m_server && !m_server->IsReadyForPassing(nullptr)) return;
     if (v->main_state != GS_STATE_PASSING && v->main_state != GS_STATE_PLAYING) return;
     if (v->pass_code == GS_PASS_NONE) {
         m_state = TABLE_CLIENT_WAITING_TO_PLAY;
@@ -198,6 +250,11 @@ void GameHarness::PassingTick() {
     bool all_known = true;
     for (int seat = 0; seat < np; seat++) {
         SeatTable& t = m_seats[seat];
+        // A seat played at another machine passes there.
+        if (!m_clients[seat]) {
+            if (v->pass[seat].num_chosen < v->cards_to_pass) all_known = false;
+            continue;
+        }
         if (t.chosen.empty()) {
             if (HarnessPlayer* player = m_opt.players[seat]) {
                 if (!player->ChoosePass(*this, seat, &t.chosen) || !IsPassFromHand(t.hand, t.chosen, v->cards_to_pass)) {
@@ -238,14 +295,14 @@ void GameHarness::PassingTick() {
 }
 
 void GameHarness::PlayingTick() {
-    const GameServerVars* v = m_clients[0]->GetVars();
+    const GameServerVars* v = TableVars();
     const int np = m_opt.num_players;
     if (v->main_state == GS_STATE_HAND_OVER || v->main_state == GS_STATE_GAME_OVER) {
         if (v->game_over) {
             m_state = TABLE_CLIENT_GAME_OVER;
             return;
         }
-        if (m_server->ReadyToStartNextNewHand(0)) {
+        if (!m_server || m_server->ReadyToStartNextNewHand(0)) {
             m_state = TABLE_CLIENT_WAITING_TO_DEAL;
             for (SeatTable& t : m_seats) t = SeatTable();
         }
@@ -255,7 +312,7 @@ void GameHarness::PlayingTick() {
     if (play->waiting_shoot) {
         const int shooter = play->waiting_shoot - 1;
         SeatTable& t = m_seats[shooter];
-        if (!t.shoot_sent) {
+        if (!t.shoot_sent && m_clients[shooter]) {
             t.shoot_sent = 1;
             const int choice = m_opt.players[shooter] ? m_opt.players[shooter]->ChooseShoot(*this, shooter) : (int)(m_rng() & 1);
             if (choice != 0 && choice != 1) Problem("moon choice " + std::to_string(choice));
@@ -265,7 +322,7 @@ void GameHarness::PlayingTick() {
         return;
     }
     const int cur = play->cur_player;
-    if (cur < 0 || cur >= np || play->round >= v->cards_per_hand) return;
+    if (cur < 0 || cur >= np || play->round >= v->cards_per_hand || !m_clients[cur]) return;
     SeatTable& t = m_seats[cur];
     bool any_down = false;
     for (int seat = 0; seat < np; seat++) any_down = any_down || play->players[seat].played;
@@ -278,12 +335,12 @@ void GameHarness::PlayingTick() {
         return;
     }
     if (t.played_round == play->round || play->players[cur].played) return;
-    CheckSameHand(cur);
+    if (m_server) CheckSameHand(cur);
     // The client's check and the server's check must agree on every card of the hand.
     std::vector<CardBasic> legal;
     for (const CardBasic& c : t.hand) {
         const char by_client = m_clients[cur]->CanPlayCard(t.hand.data(), (int)t.hand.size(), &c, nullptr);
-        const char by_server = m_server->IsCardLegalForPlayer(cur, &c, nullptr);
+        const char by_server = m_server ? m_server->IsCardLegalForPlayer(cur, &c, nullptr) : by_client;
         m_cards_checked++;
         if (by_client != by_server) {
             Problem(std::string("client and server disagree on ") + CardsGetCardBasicAsString(&c));

@@ -77,6 +77,15 @@ struct HarnessOptions {
     bool set_styles = false;
     EngUInt8 styles[5][5] = {};
 
+    // One machine of a network game: the seat of its person, its own clock (the harness's otherwise), and where
+    // a client's message goes without a server here, and the server's message for a seat played elsewhere.
+    int local_player = 0;
+    bool own_clock = true;
+    std::function<char(int seat, int id, const void* data, int size)> to_server;
+    std::function<char(int seat, int id, const void* data, int size)> to_remote_seat;
+    // The computer persons of the computer seats; null takes the defaults.
+    const GamePlayers* persons = nullptr;
+
     static GameRules DefaultRules() {
         GameRules r;
         RulesSetDefaultRules(&r);
@@ -95,6 +104,15 @@ public:
     // Plays to game over; false when the game did not end within the frame limit or a check failed.
     bool Run();
 
+    // A network game's machine: the server (the host only) and the clients it runs, made by the caller with
+    // Link(), are taken over; then Step() runs one frame on the caller's clock.
+    const GameTableLink* Link() const { return &m_link; }
+    void Adopt(GameServer* server, GameClient* clients[5]);
+    void Step();
+    bool IsOver() const { return m_state == TABLE_CLIENT_GAME_OVER; }
+    // A departed person's seat is played here from now on.
+    bool TakeOverSeat(int seat);
+
     const std::vector<std::string>& Problems() const { return m_problems; }
     GameServer* Server() { return m_server.get(); }
     GameClient* Client(int seat) { return m_clients[seat].get(); }
@@ -110,7 +128,9 @@ public:
     int NumPlayers() const { return m_opt.num_players; }
     const GameRules* Rules() const { return &m_rules; }
     // The state as the table sees it (the first seat's client copy) and a seat's hand as the table shows it.
-    const GameServerVars* TableVars() const { return m_clients[0] ? m_clients[0]->GetVars() : nullptr; }
+    const GameServerVars* TableVars() const {
+        return m_clients[m_opt.local_player] ? m_clients[m_opt.local_player]->GetVars() : nullptr;
+    }
     const std::vector<CardBasic>& TableHand(int seat) const { return m_seats[seat].hand; }
     // Called after each hand is scored, with the server's state.
     void SetHandDoneCallback(std::function<void(const GameServerVars*)> cb) { m_hand_done = std::move(cb); }

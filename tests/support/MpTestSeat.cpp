@@ -133,9 +133,10 @@ void MpTestSeat::FillSettings(MpPreGameControl*, void* buffer, EngUInt32* size, 
 char MpTestSeat::StartGame(MpPreGameControl* c, void* ctx) {
     MpTestSeat* s = (MpTestSeat*)ctx;
     s->started = true;
-    c->SetupUserMessageCallbacks(&MpTestSeat::GameMessage, nullptr, s);
     s->Log("details", s->Seats());
     s->Log("start", {{"host", c->GetHostPlayer()}, {"seats", c->GetNumPlayers()}});
+    if (s->on_start) return s->on_start(c);
+    c->SetupUserMessageCallbacks(&MpTestSeat::GameMessage, nullptr, s);
     return 1;
 }
 

@@ -3,6 +3,7 @@
 // everything that happened (seats, statuses, details, settings, avatars, chat, start, totals).
 #pragma once
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -36,6 +37,8 @@ public:
     bool started = false;
     bool disconnected = false;
     int take_overs = 0;
+    // Play starts through the game's own glue when set: it registers the game's message callback itself.
+    std::function<char(MpPreGameControl*)> on_start;
     bool timed_out = false;  // what the game answers when asked whether the local player's turn timed out
     int timer_resets = 0;
     std::vector<std::string> chat;

@@ -4,26 +4,33 @@
 // With --lobby the seat finds its game through our lobby server instead: the host logs in, creates a game and
 // starts it once every other seat has joined; a player logs in, joins the listed game and is started by the host;
 // each lobby step goes into the event log. --ask-end and --agree hold an end vote once the game runs.
-// The game after the start is played by the host's headless rules engine with a simple legal strategy for every
-// table seat; the final totals travel to the players as a game message.
+// The game after the start is played through the table's network front and game glue: the host runs the game
+// server and the computer seats, every machine its own seat's client, and the game's own scripts decide for every
+// seat this machine plays; each machine logs the final totals its seat's client was sent. --quick-game plays the
+// host's game alone with a random legal strategy instead and sends the totals as a game message.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
+#include "DavaveMp.h"
 #include "EngMainClock.h"
 #include "GameHarness.h"
 #include "MpBase.h"
 #include "MpLobbyDriver.h"
 #include "MpTestGame.h"
 #include "MpTestSeat.h"
+#include "MpGameVars.h"
 #include "PrefFolder.h"
+#include "ScriptsHarness.h"
+#include "ScriptsLua.h"
 
 namespace {
 
@@ -45,6 +52,10 @@ struct Options {
     double timeout = 30;
     int lobby_port = 0;
     int user_id = 0;
+    bool quick_game = false;
+    int computers = -1;  // computer seats with this many people (the settings' count otherwise)
+    int game_length = -1;
+    int thought = 0;  // the computer players' depth of thought (1..10) at every seat the host deals for; 0 keeps theirs
 };
 
 bool Parse(int argc, char** argv, Options* o) {
@@ -61,6 +72,14 @@ bool Parse(int argc, char** argv, Options* o) {
             o->ask_end = true;
         } else if (a == "--agree") {
             o->agree = true;
+        } else if (a == "--quick-game") {
+            o->quick_game = true;
+        } else if (v && a == "--computers") {
+            o->computers = atoi(argv[++i]);
+        } else if (v && a == "--thought") {
+            o->thought = atoi(argv[++i]);
+        } else if (v && a == "--game-length") {
+            o->game_length = atoi(argv[++i]);
         } else if (v && a == "--port") {
             o->port = atoi(argv[++i]);
         } else if (v && a == "--seats") {
@@ -115,6 +134,100 @@ std::vector<int> PlayGame(const MpTestSeat& seat) {
     EngMainUpdateCurrentTime();
     return totals;
 }
+
+// This machine's table in a network game: the network front and its glue, with a headless table whose seats the
+// game's scripts play.
+class NetTable {
+public:
+    NetTable(MpPreGameControl* control, int thought) : m_control(control), m_thought(thought) {
+        DavaveMpTableLink link;
+        memset(&link, 0, sizeof(link));
+        link.context = this;
+        link.game_name = "netbot";
+        link.get_control = [](void* c) { return ((NetTable*)c)->m_control; };
+        link.incoming_for_server = [](void* c, int seat, int id, const void* data, int size) -> char {
+            GameHarness* h = ((NetTable*)c)->m_harness.get();
+            return h && h->Server() ? h->Server()->IncomingMessageFromRemoteGameClient(seat, id, data, size) : 0;
+        };
+        link.incoming_for_local_client = [](void* c, int id, const void* data, int size) -> char {
+            NetTable* t = (NetTable*)c;
+            GameClient* client = t->m_harness ? t->m_harness->Client(t->m_local) : nullptr;
+            return client ? client->IncomingMessageFromGameServer(id, data, size, 0) : 0;
+        };
+        link.start_table_game = [](void* c) { return ((NetTable*)c)->Start(); };
+        link.is_game_over = [](void* c) -> char { return ((NetTable*)c)->IsOver(); };
+        link.take_over_seat = [](void* c, int seat) -> char {
+            GameHarness* h = ((NetTable*)c)->m_harness.get();
+            return h && h->TakeOverSeat(seat);
+        };
+        m_front.reset(new DavaveMp(&link));
+        DavaveMpPreGameLink pre;
+        memset(&pre, 0, sizeof(pre));
+        pre.context = this;
+        pre.get_pre_game_vars = [](void* c) -> const PreMpGameVars* { return &((NetTable*)c)->vars; };
+        m_front->SetPreGameLink(&pre);
+    }
+    ~NetTable() { m_front->StopGame(); }
+
+    DavaveMp* Front() { return m_front.get(); }
+    bool IsOver() const { return m_harness && m_harness->IsOver(); }
+    void Step() {
+        m_front->Tick();
+        if (m_harness) m_harness->Step();
+    }
+    std::vector<int> Totals() const {
+        std::vector<int> t;
+        const GameServerVars* v = m_harness ? m_harness->TableVars() : nullptr;
+        for (int s = 0; v && s < v->num_players; s++) t.push_back(v->players[s].total);
+        return t;
+    }
+    const std::vector<std::string>& Problems() const { return m_harness->Problems(); }
+
+    PreMpGameVars vars;
+
+private:
+    char Start() {
+        const int humans = m_front->GetNumPlayers();
+        HarnessOptions o;
+        o.num_players = humans + m_front->GetNumCompPlayers();
+        o.local_player = m_local = m_front->GetLocalPlayerNumber();
+        o.own_clock = false;
+        o.rules = *m_front->GetRules();
+        o.persons = m_front->GetCompPlayers();
+        o.to_server = [this](int, int id, const void* data, int size) {
+            return m_front->SendMessageToServer((EngUInt8)id, data, (EngUInt32)size);
+        };
+        o.to_remote_seat = [this](int seat, int id, const void* data, int size) {
+            return m_front->SendMessageToClient(seat, (EngUInt8)id, data, (EngUInt32)size);
+        };
+        m_scripts_table.reset(new HarnessScriptsTable(nullptr));
+        m_rules = o.rules;
+        m_scripts.reset(new Scripts(&m_rules, m_scripts_table->Link()));
+        m_player.reset(new ScriptsSeatPlayer(m_scripts_table.get(), m_scripts.get()));
+        for (int s = 0; s < 5; s++) o.players[s] = m_player.get();
+        m_harness.reset(new GameHarness(o));
+        m_scripts_table->SetHarness(m_harness.get());
+        GameServer* server = nullptr;
+        GameClient* clients[5] = {nullptr, nullptr, nullptr, nullptr, nullptr};
+        const char made = m_front->SetupTableSeats(m_harness->Rules(), m_harness->Link(), 1, 7, &server, clients);
+        m_harness->Adopt(server, clients);
+        // A shallower thought keeps test games short; the styles travel with the state to every machine.
+        for (int s = 0; made && server && m_thought > 0 && s < o.num_players; s++) {
+            server->GetVarsForTest()->players[s].styles[2] = (EngUInt8)m_thought;
+        }
+        return made && DavaveMp::StartTableSeats(server, clients);
+    }
+
+    MpPreGameControl* m_control;
+    int m_thought;
+    int m_local = 0;
+    GameRules m_rules;
+    std::unique_ptr<DavaveMp> m_front;
+    std::unique_ptr<GameHarness> m_harness;
+    std::unique_ptr<HarnessScriptsTable> m_scripts_table;
+    std::unique_ptr<Scripts> m_scripts;
+    std::unique_ptr<ScriptsSeatPlayer> m_player;
+};
 
 bool Done(const Options& o, const MpTestSeat& seat) {
     if (seat.disconnected) return true;
@@ -242,12 +355,30 @@ int main(int argc, char** argv) {
     if (!Parse(argc, argv, &o)) {
         fprintf(stderr, "usage: netbot [--host] --port P --seats N --seat K --log FILE [--name N] [--avatar FILE]\n"
                         "              [--until start|totals|take_over|game_end] [--no-start] [--leave-when-ready]\n"
-                        "              [--ask-end] [--agree]\n"
+                        "              [--ask-end] [--agree] [--quick-game] [--computers N] [--game-length L]\n"
+                        "              [--thought D]\n"
                         "              [--game-type T] [--settings B] [--timeout S] [--lobby PORT --user-id ID]\n");
         return 2;
     }
+    // The scripts are read from the bundle's resources beside the program; the log stays where it was meant.
+    if (!o.quick_game) {
+        if (o.log[0] != '/') {
+            char cwd[4096];
+            if (getcwd(cwd, sizeof(cwd))) o.log = std::string(cwd) + "/" + o.log;
+        }
+        char exe[4096];
+        const ssize_t n = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
+        if (n > 0) {
+            exe[n] = 0;
+            std::string dir(exe);
+            dir = dir.substr(0, dir.rfind('/')) + "/Resources";
+            if (chdir(dir.c_str()) != 0) fprintf(stderr, "netbot: no resources at %s\n", dir.c_str());
+        }
+    }
     PrefFolderSetup("Davave", 0, nullptr, 1);
     if (!MpBaseInit(0)) return 3;
+    // The game's computer players: the one Lua state the scripts run in.
+    if (!o.quick_game && !ScriptsSetupLua()) return 3;
     EngMainUpdateCurrentTime();
     MpSystemConnectedGame record;
     nlohmann::json lobby_events = nlohmann::json::array();
@@ -258,6 +389,19 @@ int main(int argc, char** argv) {
     nlohmann::json out;
     {
         MpTestSeat seat(o.name.c_str());
+        // The host's settings travel to the others: the computer seats for this many people and the game's length.
+        if (o.computers >= 0 && o.seats <= MP_GAME_VARS_NUM_COUNTS) {
+            seat.vars.game_vars[offsetof(MpGameVars, num_comp_players) + o.seats - 1] = (EngUInt8)o.computers;
+        }
+        if (o.game_length >= 0) ((GameRules*)seat.vars.game_vars)->game_length = (EngUInt8)o.game_length;
+        std::unique_ptr<NetTable> table;
+        if (!o.quick_game) {
+            table.reset(new NetTable(&seat.control, o.thought));
+            seat.on_start = [&](MpPreGameControl* c) -> char {
+                table->vars = seat.vars;
+                return table->Front()->SetupAndStartGame(c);
+            };
+        }
         seat.settings_byte = (EngUInt8)o.settings_byte;
         seat.has_account = !o.avatar.empty();
         seat.avatar_path = o.avatar.empty() ? nullptr : o.avatar.c_str();
@@ -302,15 +446,23 @@ int main(int argc, char** argv) {
                     seat.Log("agree", o.seat);
                     seat.control.SendChatTextToAllPlayers(0, -1, -1, "Y");
                 }
-                if (seat.started && o.host && !played && o.until != "game_end") {
+                if (seat.started && o.quick_game && o.host && !played && o.until != "game_end") {
                     played = true;
                     seat.FinishGame(PlayGame(seat));
+                }
+                if (table && seat.started) {
+                    table->Step();
+                    if (table->IsOver() && seat.totals.empty()) {
+                        seat.totals = table->Totals();
+                        seat.Log("totals", seat.totals);
+                        for (const std::string& p : table->Problems()) seat.Log("problem", p);
+                    }
                 }
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
             }
             if (!Done(o, seat) && !o.leave_when_ready) status = 5;
             // Every machine lingers a moment so that its last messages and acknowledgements are delivered.
-            const double linger = Now() + 0.3;
+            const double linger = Now() + (o.host && table ? 1.0 : 0.3);
             while (Now() < linger) {
                 EngMainUpdateCurrentTime();
                 seat.control.TickExternal();
@@ -327,5 +479,6 @@ int main(int argc, char** argv) {
     }
     std::ofstream(o.log) << out.dump(1) << "\n";
     MpBaseExit();
+    if (!o.quick_game) ScriptsExitLua();
     return status;
 }

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "Cards.h"
+#include "DavaveMp.h"
 #include "Effects2.h"
 #include "EngDebug.h"
 #include "EngMainClock.h"
@@ -64,6 +65,9 @@ Davave::Davave(Game* game)
     TableComputerFillPlainLink(this, &m_computer);
     m_computer_installed = 0;
     m_table_scripts = new (std::nothrow) TableScripts(this);
+    m_mp = nullptr;
+    memset(&m_mp_rules, 0, sizeof(m_mp_rules));
+    CreateNetworkFront();
     m_passing = new (std::nothrow) Passing(game, this);
     DebugAssertAlt(m_passing != nullptr, __PRETTY_FUNCTION__, "No memory (pass_cards)");
     m_playing = new (std::nothrow) Playing(game, this);
@@ -80,6 +84,8 @@ Davave::~Davave() {
     EndGame();
     delete m_table_scripts;
     m_table_scripts = nullptr;
+    delete m_mp;
+    m_mp = nullptr;
     delete m_passing;
     delete m_playing;
     delete m_scores;
@@ -105,8 +111,7 @@ void Davave::SetupTableLink() {
         return seat >= 0 && seat < DAVAVE_MAX_SEATS ? d->m_clients[seat] : nullptr;
     };
     m_link.setup_game_client_for_computer_player_replacing_mp_opp = [](void* c, int seat) -> char {
-        DebugStandardError("Davave::SetupGameClientForComputerPlayerReplacingMpOpp", DEBUG_ERR_NOSU);
-        return 0;
+        return ((Davave*)c)->SetupGameClientForComputerPlayerReplacingMpOpp(seat);
     };
     m_link.send_message_to_mp_opp = [](void* c, int seat, int id, const void* data, int size) {
         return ((Davave*)c)->SendMessageToMpOpp(seat, id, data, size);
@@ -231,8 +236,12 @@ char Davave::SetupNewGame(int type, char deal) {
             AbortGame();
             return 0;
         }
+    } else if (type == DAVAVE_GAME_NETWORK) {
+        if (!SetupNetworkGame()) {
+            AbortGame();
+            return 0;
+        }
     } else {
-        // A network game needs the network front of the table, which this build does not have.
         DebugGameError(m_game->GetName(), __PRETTY_FUNCTION__, "Bad game type %d.", type);
         AbortGame();
         return 0;
@@ -329,9 +338,12 @@ char Davave::SendMessageFromGameClientToGameServer(int seat, int id, const void*
         DebugGameError(m_game->GetName(), __PRETTY_FUNCTION__, "No game client for P%d.", seat);
         return 0;
     }
-    // The network front that would carry it is not part of this build.
-    DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_NOSU);
-    return 0;
+    if (m_state.game_type != DAVAVE_GAME_NETWORK || !m_mp) {
+        DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_NOSU);
+        return 0;
+    }
+    if (size < 0) return 0;
+    return m_mp->SendMessageToServer((EngUInt8)id, data, (EngUInt32)size);
 }
 
 char Davave::IncomingMessageFromGameServerForLocalGameClient(int id, const void* data, int size) {
@@ -365,8 +377,11 @@ char Davave::SendMessageToMpOpp(int seat, int id, const void* data, int size) {
         DebugGameError(m_game->GetName(), __PRETTY_FUNCTION__, "Should not have a game client for P%d.", seat);
         return 0;
     }
-    DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_NOSU);
-    return 0;
+    if (!m_mp || size < 0) {
+        DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_NOSU);
+        return 0;
+    }
+    return m_mp->SendMessageToClient(seat, (EngUInt8)id, data, (EngUInt32)size);
 }
 
 char Davave::IncomingMessageFromGameClientForGameServer(int seat, int id, const void* data, int size) {
@@ -422,7 +437,9 @@ EngInt8 Davave::GetCompPersonForPlayer(int seat, const GameServerVars* vars) {
         DebugGameError(m_game->GetName(), __PRETTY_FUNCTION__, "Bad comp person index %d for pnum %d.", index, seat);
         return -1;
     }
-    const int person = m_game->GetUserOptions()->players.comp_persons[index];
+    const GamePlayers* players = &m_game->GetUserOptions()->players;
+    if (m_state.game_type == DAVAVE_GAME_NETWORK && m_mp && m_mp->IsGameRunning()) players = m_mp->GetCompPlayers();
+    const int person = players->comp_persons[index];
     if (person < 0 || person >= PLAYERS_NUM_AI_PLAYERS) {
         DebugGameError(m_game->GetName(), __PRETTY_FUNCTION__, "Bad comp person %d for player %d (index:%d).", person,
                        seat, index);

@@ -18,6 +18,7 @@ class Playing;
 class ScoresClass;
 class Effects2;
 class TableScripts;
+class DavaveMp;
 struct _AiPlayer;
 
 enum {
@@ -114,7 +115,7 @@ public:
     EngInt8 GetCompPersonForPlayer(int seat, const GameServerVars* vars);
     const struct _AiPlayer* GetAIPlayerForPlayer(int seat, const GameServerVars* vars);
     char IsHandFaceUp(int seat) const;
-    char IsMpServer() const { return 0; }
+    char IsMpServer() const;
     int GetCardNumberInGroupThatCursorIsOver(CardGroup* group);
     void SetStatusBarText(const char* text);
     void StatusBarPrintf(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
@@ -191,10 +192,17 @@ public:
     void SetComputerLink(const TableComputerLink* link);
     const TableComputerLink* GetComputerLink() const { return &m_computer; }
 
+    // The network front, for the whole run (DavaveNetwork.cpp).
+    DavaveMp* GetDavaveMp() const { return m_mp; }
+    // A departed person's seat becomes a computer seat played at this machine (the host only).
+    char SetupGameClientForComputerPlayerReplacingMpOpp(int seat);
+
 private:
     void MainTick();
     void DeleteServerAndClients();
     void SetupTableLink();
+    void CreateNetworkFront();
+    char SetupNetworkGame();
     char SetupComputerGame(char deal);
     void ChooseComputerPlayer(const GameRules* rules);
     void LayoutCardGroups(char setup);
@@ -245,6 +253,9 @@ private:
     TableComputerLink m_computer;
     char m_computer_installed;
     TableScripts* m_table_scripts;
+    DavaveMp* m_mp;
+    // The rules of the running network game, as the pre-game screen agreed them.
+    GameRules m_mp_rules;
     char m_group_name[32];
 };
 

@@ -4,6 +4,8 @@
 
 #include "Cards.h"
 #include "Davave.h"
+
+#include "DavaveMp.h"
 #include "Effects2.h"
 #include "EngDebug.h"
 #include "EngMainClock.h"
@@ -44,8 +46,11 @@ void Davave::Tick() {
 
 void Davave::MainTick() {
     const char* name = m_game->GetName();
+    if (m_mp) m_mp->Tick();
     if (m_game_over_pending) {
         m_game_over_pending = 0;
+        // The pre-game screen hears of the end of a network game once.
+        if (m_state.game_type == DAVAVE_GAME_NETWORK && m_mp && m_mp->IsGameRunning()) m_mp->GameIsOver();
     }
     if (m_server && !m_server->Tick()) {
         DebugNotePeriodically(0, &m_log_timers[1], 2.0, "Game server Tick failed.");

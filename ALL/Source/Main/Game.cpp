@@ -71,6 +71,9 @@ Game::Game(const char* name, Program* program)
       m_deck_generation_pending(0),
       m_last_movement(0),
       m_mp_game(0),
+      m_mp(nullptr),
+      m_mp_pre_game_setup(nullptr),
+      m_mp_pre_game_context(nullptr),
       m_saves_display_settings(0),
       m_mwin(nullptr),
       m_screens(nullptr),
@@ -118,6 +121,7 @@ Game::Game(const char* name, Program* program)
 }
 
 Game::~Game() {
+    MpDestroyAll();
     delete m_file_win;
     m_file_win = nullptr;
     delete m_menu;

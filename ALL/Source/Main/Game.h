@@ -30,6 +30,8 @@ class DavaveAwards;
 class GameMenu;
 class GetFile;
 class GetFileWin;
+class Mp;
+class MpPreGameControl;
 
 // The hub owns everything the program does after start-up; the menus and the network part join it as they are
 // built. Until the network pre-game screen exists it keeps that screen's network-game settings.
@@ -101,6 +103,26 @@ public:
     char IsSettingUpOrPlayingMultiplayerGame() const { return m_mp_game; }
     // The network game's kind (GAME_NETWORK_*): none without network play.
     int GetNetworkGameKind() const { return GAME_NETWORK_NONE; }
+
+    // Network play (GameNetwork.cpp): the facade lives from MpSetup to MpRemove.
+    Mp* GetMp() const { return m_mp; }
+    // Starts network play of a kind (GAME_NETWORK_*) in a room; 0 without an account or when the facade fails.
+    char MpSetup(char game_type, const char* room, char go_to_lobby);
+    // First in every tick while network play runs: 1 makes the game skip the rest of its tick.
+    char MpTick();
+    void MpRemove();
+    void MpDestroyAll();
+    // The pre-game screen takes the network game's control at a hand-over (registers its callbacks); the screen
+    // installs this when it is made. Without it a hand-over is refused.
+    typedef char (*MpPreGameSetupCB)(Game* game, MpPreGameControl* control, void* context);
+    void SetMpPreGameSetup(MpPreGameSetupCB cb, void* context) {
+        m_mp_pre_game_setup = cb;
+        m_mp_pre_game_context = context;
+    }
+    // The table's network game, once the pre-game screen started play through the table's network front.
+    char StartNewNetworkGame();
+    // The facade's question at a hand-over: the pre-game screen takes the control.
+    char MpSetupPreMpGame(Mp* mp);
 
     // Children.
     Cards* GetCards() const { return m_cards; }
@@ -247,6 +269,9 @@ private:
     double m_last_movement;
     MpGameVars m_mp_game_vars;
     char m_mp_game;
+    Mp* m_mp;
+    MpPreGameSetupCB m_mp_pre_game_setup;
+    void* m_mp_pre_game_context;
     char m_saves_display_settings;
     MWin* m_mwin;
     DavaveScreens* m_screens;

@@ -37,6 +37,7 @@ char Inside(const Dimension* d, float x, float y) {
 }  // namespace
 
 char Game::Tick() {
+    if (MpTick()) return 1;
     // A file chooser over the screens shows its picture preview as the frames go by.
     if (m_file_win && m_file_win->IsOn()) {
         m_file_win->Tick();

@@ -262,6 +262,8 @@ char MainCC::StartGame(char type, char resume) {
     if (type == 1) {
         // A saved game that cannot be taken up gives way to a new one.
         ok = resume ? game->ContinueOrStartGameAgainstComputer() : game->StartNewGameAgainstComputer();
+    } else if (type == 2 && !resume) {
+        ok = game->StartNewNetworkGame();
     } else {
         DebugErrorAlt(__PRETTY_FUNCTION__, "Game type %d (resume %d) cannot be started.", type, resume);
     }

@@ -283,7 +283,9 @@ char GameClient::CheckTrickSeats(const GameServerPlayingVars* play) {
 }
 
 char GameClient::IncomingMessageFromGameServer(int id, const void* data, int size, char forced) {
-    if (id == GS_MSG_SERVER_VARS && m_last_received != 0 &&
+    // A state soon after the last one is skipped, unless it answers this client's own request (which cleared its
+    // state's set-up mark): that answer is what the client waits for.
+    if (id == GS_MSG_SERVER_VARS && m_last_received != 0 && m_vars.setup == 1 &&
         eng_main_current_time - m_last_received < kRecentStateSeconds) {
         DebugGameNote(0, m_game_name, nullptr, "%s> Recieved server vars recently, ignoring message.", m_log_name);
         return 1;

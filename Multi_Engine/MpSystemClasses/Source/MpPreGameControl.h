@@ -240,6 +240,10 @@ public:
     char ProcessIncomingMessageWhilePlaying(char for_server, char sender, EngUInt8 id, const void* data,
                                             EngUInt32 length);
     char SendChatTextToAllPlayers(char system, char to, char except, const char* text);
+    // Chat during play, handed back by the game's message callback: a seat's text at the host (relayed to all)
+    // and the host's relay at a player.
+    char ProcessServerChatMessage(char sender, const void* data, EngUInt32 length);
+    char ProcessClientIncomingChatMessage(const void* data, EngUInt32 length);
 
     // A saved game sent for resuming: checked against its announced length and this machine's limit before it is
     // inflated, with the announced length as the cap.
@@ -278,6 +282,7 @@ public:
     int GetNumPlayers() const { return num_players; }
     char IsHost() const { return is_host; }
     int GetHostPlayer() const { return host_player; }
+    EngUInt8 GetGameType() const { return game_type; }
     int GetStartState() const { return start_state; }
     char HaveAllDetails() const { return have_all_details; }
     char HaveServerVars() const { return have_server_vars; }
@@ -338,8 +343,6 @@ private:
     char MessagesProcessIncomingPlayerDetailsMessage(const void* data, EngUInt32 length, char on_host);
     char BuildLocalDetails(MpPgPlayerDetails* d);
     char SendLocalPlayerSettingsToServer();
-    char ProcessServerChatMessage(char sender, const void* data, EngUInt32 length);
-    char ProcessClientIncomingChatMessage(const void* data, EngUInt32 length);
     char ProcessInGameMessage(const void* data, EngUInt32 length);
     char SendPacketToSeat(char seat, const EngUInt8 header[MPPG_HEADER_SIZE], const void* data, EngUInt32 length);
     char SettingsAgreement() const;  // 0 missing, 1 different, 2 equal

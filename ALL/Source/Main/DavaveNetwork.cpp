@@ -1,0 +1,106 @@
+// DavaveNetwork.cpp: the table's network game: its front to the network, the seats of a network game (the host
+// runs the game server with the computer seats, every machine its own seat's client), and a departed person's
+// seat taken over by the computer.
+#include <cstring>
+#include <new>
+
+#include "Davave.h"
+#include "DavaveMp.h"
+#include "DavaveScreens.h"
+#include "EngDebug.h"
+#include "Game.h"
+#include "GameClient.h"
+#include "GameMenu.h"
+#include "GameServer.h"
+#include "MainControl.h"
+#include "Mp.h"
+
+void Davave::CreateNetworkFront() {
+    DavaveMpTableLink link;
+    memset(&link, 0, sizeof(link));
+    link.context = this;
+    link.game_name = m_game->GetName();
+    link.get_control = [](void* c) -> MpPreGameControl* {
+        Mp* mp = ((Davave*)c)->m_game->GetMp();
+        return mp ? mp->GetMpPreGameControl(1) : nullptr;
+    };
+    link.incoming_for_server = [](void* c, int seat, int id, const void* data, int size) {
+        return ((Davave*)c)->IncomingMessageFromGameClientForGameServer(seat, id, data, size);
+    };
+    link.incoming_for_local_client = [](void* c, int id, const void* data, int size) {
+        return ((Davave*)c)->IncomingMessageFromGameServerForLocalGameClient(id, data, size);
+    };
+    link.start_table_game = [](void* c) -> char {
+        Game* game = ((Davave*)c)->m_game;
+        MainCC* main = game->GetScreens() ? game->GetScreens()->GetMainCC() : nullptr;
+        if (!main) return game->StartNewNetworkGame();
+        main->StartNewMpGame(0);
+        return ((Davave*)c)->GetGameType() == DAVAVE_GAME_NETWORK;
+    };
+    link.is_game_over = [](void* c) -> char { return ((Davave*)c)->m_game->IsGameOver(); };
+    link.return_to_main_menu = [](void* c) {
+        Game* game = ((Davave*)c)->m_game;
+        if (game->GetMenu()) {
+            game->GetMenu()->ReturnToMainMenu();
+        } else {
+            game->ReturnToMainMenu();
+        }
+    };
+    link.take_over_seat = [](void* c, int seat) -> char {
+        Davave* d = (Davave*)c;
+        return d->m_server ? d->m_server->TakeOverFromDisconnectedPlayer((EngInt8)seat) : 0;
+    };
+    m_mp = new (std::nothrow) DavaveMp(&link);
+    DebugAssertAlt(m_mp != nullptr, __PRETTY_FUNCTION__, "No memory (mp)");
+}
+
+char Davave::IsMpServer() const {
+    return m_state.game_type == DAVAVE_GAME_NETWORK && m_mp && m_mp->IsServer();
+}
+
+char Davave::SetupNetworkGame() {
+    const char* name = m_game->GetName();
+    if (!m_mp || !m_mp->IsGameRunning()) {
+        DebugGameError(name, __PRETTY_FUNCTION__, "No mp game.");
+        return 0;
+    }
+    const int humans = m_mp->GetNumPlayers();
+    const int n = humans + m_mp->GetNumCompPlayers();
+    const int local = m_mp->GetLocalPlayerNumber();
+    if (humans < 1 || n < 1 || n > DAVAVE_MAX_SEATS || n > GS_MAX_PLAYERS || local < 0 || local >= humans) {
+        DebugGameError(name, __PRETTY_FUNCTION__, "Bad num players %d (%d people, local %d).", n, humans, local);
+        return 0;
+    }
+    m_local_player = (EngInt8)local;
+    const GameRules* rules = m_mp->GetRules();
+    if (rules && RulesAreRulesOk(rules)) {
+        m_mp_rules = *rules;
+    } else {
+        DebugGameError(name, __PRETTY_FUNCTION__, "Bad rules: the default rules are played.");
+        RulesSetDefaultRules(&m_mp_rules);
+    }
+    ChooseComputerPlayer(&m_mp_rules);
+    EngUInt32 seed = 0;
+    const char use_seed = m_game->GetDealSeedForTest(&seed);
+    if (!m_mp->SetupTableSeats(&m_mp_rules, &m_link, use_seed, seed, &m_server, m_clients)) return 0;
+    m_vars = m_clients[local]->GetVarsForEdit();
+    if (!DavaveMp::StartTableSeats(m_server, m_clients)) return 0;
+    m_game->SetSettingUpOrPlayingMultiplayerGameVar(1);
+    return 1;
+}
+
+char Davave::SetupGameClientForComputerPlayerReplacingMpOpp(int seat) {
+    if (!m_server || !m_vars || seat < 0 || seat >= m_vars->num_players || seat >= DAVAVE_MAX_SEATS) {
+        DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_NOSU);
+        return 0;
+    }
+    if (!m_clients[seat]) {
+        m_clients[seat] = new (std::nothrow) GameClient(&m_mp_rules, m_game->GetName(), &m_link, (EngInt8)seat);
+        if (!m_clients[seat]) {
+            DebugGameError(m_game->GetName(), __PRETTY_FUNCTION__, "No memory (GC).");
+            return 0;
+        }
+    }
+    m_clients[seat]->JustTakenOverMpPlayer();
+    return 1;
+}
