@@ -122,6 +122,27 @@ TEST_F(GameClientTest, RecentStatesAreIgnoredButANeedIsTaken) {
     EXPECT_EQ(3, client.GetVars()->dealer);
 }
 
+TEST_F(GameClientTest, TheAnswerToItsOwnRequestIsTakenHoweverSoonItComes) {
+    // The hand's end brought a state; waiting for the next deal the client asks again, and the answer, within the
+    // time a state counts as recent, is the one it waits for.
+    GameClient client(&game.GetUserOptions()->rules, game.GetName(), &link, 1);
+    GameServerVars over = State();
+    over.main_state = GS_STATE_HAND_OVER;
+    ASSERT_EQ(1, Send(client, GS_MSG_SERVER_VARS, over));
+    eng_main_current_time += 2.5;
+    sent.clear();
+    EXPECT_EQ(0, client.IsReadyForDealing());
+    ASSERT_EQ(1u, sent.size());
+    EXPECT_EQ(GS_MSG_CLIENT_NEEDS_SERVER_VARS, sent[0].id);
+    eng_main_current_time += 0.1;
+    GameServerVars dealing = State();
+    dealing.main_state = GS_STATE_DEALING;
+    dealing.dealer = 2;
+    ASSERT_EQ(1, Send(client, GS_MSG_SERVER_VARS, dealing));
+    EXPECT_EQ(GS_STATE_DEALING, client.GetVars()->main_state);
+    EXPECT_EQ(2, client.GetVars()->dealer);
+}
+
 TEST_F(GameClientTest, BadStatesChangeNothing) {
     GameClient client(&game.GetUserOptions()->rules, game.GetName(), &link, 1);
     ASSERT_EQ(1, Send(client, GS_MSG_SERVER_VARS, State()));

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "MpTestGame.h"
+#include "GameServerVars.h"
 #include "NetbotProcess.h"
 #include "TempHome.h"
 
@@ -69,6 +70,7 @@ TEST(NetbotTest, MachinesAgreeSeatBySeatAndSeeTheSameTotals) {
             EXPECT_EQ(WithoutFiles(log["seats"]), WithoutFiles(host["seats"])) << seats;
             EXPECT_EQ(b->Events("start").size(), 1u);
             EXPECT_EQ(b->Events("totals"), totals) << seats;
+            EXPECT_TRUE(b->Events("problem").empty()) << seats;
             // Every machine has seat 1's picture: its own file, or the received one under "Avatars/Online".
             const std::string file = log["seats"][1]["avatar"];
             EXPECT_EQ(ReadWholeFile(file), std::string(10001, 'a')) << file;
@@ -92,6 +94,28 @@ TEST(NetbotTest, HostLeavingMovesTheHostToTheNextSeat) {
         ASSERT_EQ(take_overs.size(), 1u) << s;
         EXPECT_EQ(take_overs[0]["seat"], 0);
         EXPECT_EQ(take_overs[0]["host"], 1);
+    }
+}
+
+TEST(NetbotTest, TheHostQuittingDuringPlayLeavesTheGameToTheNextSeatAndTheComputer) {
+    // Three people and a computer seat; the host quits in the second hand. Seat 1 hosts from then on, seat 2
+    // reconnects to it, the computer plays the host's seat, and the game ends the same on both machines.
+    TempHome home;
+    auto bots = StartGame(home.Path(), 3, {"--quit-in-play", "--game-length", "0", "--thought", "1"}, {});
+    for (auto& b : bots) ASSERT_EQ(b->Wait(90), 0) << b->Tail();
+    EXPECT_EQ(bots[0]->Events("quit").size(), 1u);
+    const auto totals = bots[1]->Events("totals");
+    ASSERT_EQ(totals.size(), 1u) << bots[1]->Tail();
+    for (int s : {1, 2}) {
+        const nlohmann::json log = bots[s]->Log();
+        EXPECT_EQ(log["host_player"], 1) << s;
+        EXPECT_EQ(bots[s]->Events("totals"), totals) << s;
+        EXPECT_EQ(bots[s]->Events("notice"), std::vector<nlohmann::json>{"The computer will play for P0."}) << s;
+        EXPECT_TRUE(bots[s]->Events("problem").empty()) << s;
+        ASSERT_EQ(log["seat_types"].size(), 4u) << s;
+        EXPECT_EQ(log["seat_types"][0], GS_PLAYER_COMPUTER) << s;
+        EXPECT_EQ(log["seat_types"][s], GS_PLAYER_LOCAL) << s;
+        EXPECT_EQ(log["seat_types"][3], GS_PLAYER_COMPUTER) << s;
     }
 }
 

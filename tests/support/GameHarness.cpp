@@ -54,11 +54,20 @@ GameHarness::~GameHarness() {
     if (m_opt.own_clock) EngMainSetClockHook(nullptr);
 }
 
-void GameHarness::Adopt(GameServer* server, GameClient* clients[5]) {
-    m_server.reset(server);
-    for (int s = 0; s < 5; s++) m_clients[s].reset(clients[s]);
-    m_state = 0;
-    if (m_server) m_last_main_state = m_server->GetVars()->main_state;
+void GameHarness::Adopt(GameServer* server, GameClient* clients[5], bool keep_state) {
+    if (m_server.get() != server) m_server.reset(server);
+    for (int s = 0; s < 5; s++) {
+        if (m_clients[s].get() != clients[s]) m_clients[s].reset(clients[s]);
+    }
+    if (!keep_state) m_state = 0;
+    if (!m_server) return;
+    const GameServerVars* v = m_server->GetVars();
+    m_last_main_state = v->main_state;
+    // A server taken over mid-game: the checks count on from the game as it stands.
+    if (keep_state) {
+        m_hands = v->hands_played;
+        for (int seat = 0; seat < v->num_players && seat < 5; seat++) m_totals[seat] = v->players[seat].total;
+    }
 }
 
 void GameHarness::Step() {
@@ -211,6 +220,8 @@ void GameHarness::TableTick() {
                     for (auto& c : m_clients) {
                         if (c) c->IsReadyForDealing();
                     }
+                    // A host that took the server over after a hand's end starts the next hand, as the table does.
+                    if (m_server && s == GS_STATE_HAND_OVER) m_server->ReadyToStartNextNewHand(0);
                 }
                 return;
             }

@@ -107,7 +107,8 @@ public:
     // A network game's machine: the server (the host only) and the clients it runs, made by the caller with
     // Link(), are taken over; then Step() runs one frame on the caller's clock.
     const GameTableLink* Link() const { return &m_link; }
-    void Adopt(GameServer* server, GameClient* clients[5]);
+    // With keep_state the table goes on where it was (a new host's server taking over a running game).
+    void Adopt(GameServer* server, GameClient* clients[5], bool keep_state = false);
     void Step();
     bool IsOver() const { return m_state == TABLE_CLIENT_GAME_OVER; }
     // A departed person's seat is played here from now on.

@@ -153,7 +153,7 @@ char MpTestSeat::TakeOver(MpPreGameControl* c, char seat, MpPgPlayerLeftReason r
     MpTestSeat* s = (MpTestSeat*)ctx;
     s->take_overs++;
     s->Log("take_over", {{"seat", (int)seat}, {"reason", (int)reason}, {"host", c->GetHostPlayer()}});
-    return 1;
+    return s->on_take_over ? s->on_take_over(seat, reason) : 1;
 }
 
 void MpTestSeat::Disconnected(MpPreGameControl*, MpPgPlayerLeftReason reason, const char* text, void* ctx) {

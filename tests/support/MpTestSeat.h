@@ -39,6 +39,8 @@ public:
     int take_overs = 0;
     // Play starts through the game's own glue when set: it registers the game's message callback itself.
     std::function<char(MpPreGameControl*)> on_start;
+    // A departed player's seat taken over during play through the game's glue when set.
+    std::function<char(char seat, MpPgPlayerLeftReason reason)> on_take_over;
     bool timed_out = false;  // what the game answers when asked whether the local player's turn timed out
     int timer_resets = 0;
     std::vector<std::string> chat;

@@ -53,6 +53,7 @@ struct Options {
     int lobby_port = 0;
     int user_id = 0;
     bool quick_game = false;
+    bool quit_in_play = false;  // the person quits once the second hand is being played
     int computers = -1;  // computer seats with this many people (the settings' count otherwise)
     int game_length = -1;
     int thought = 0;  // the computer players' depth of thought (1..10) at every seat the host deals for; 0 keeps theirs
@@ -72,6 +73,8 @@ bool Parse(int argc, char** argv, Options* o) {
             o->ask_end = true;
         } else if (a == "--agree") {
             o->agree = true;
+        } else if (a == "--quit-in-play") {
+            o->quit_in_play = true;
         } else if (a == "--quick-game") {
             o->quick_game = true;
         } else if (v && a == "--computers") {
@@ -156,10 +159,11 @@ public:
         };
         link.start_table_game = [](void* c) { return ((NetTable*)c)->Start(); };
         link.is_game_over = [](void* c) -> char { return ((NetTable*)c)->IsOver(); };
-        link.take_over_seat = [](void* c, int seat) -> char {
+        link.get_server = [](void* c) -> GameServer* {
             GameHarness* h = ((NetTable*)c)->m_harness.get();
-            return h && h->TakeOverSeat(seat);
+            return h ? h->Server() : nullptr;
         };
+        link.take_over_server_role = [](void* c, int) -> char { return ((NetTable*)c)->TakeOverServer(); };
         m_front.reset(new DavaveMp(&link));
         DavaveMpPreGameLink pre;
         memset(&pre, 0, sizeof(pre));
@@ -171,6 +175,17 @@ public:
 
     DavaveMp* Front() { return m_front.get(); }
     bool IsOver() const { return m_harness && m_harness->IsOver(); }
+    // Each table seat's kind as this machine's seat sees it (local, computer, person elsewhere).
+    nlohmann::json SeatTypes() const {
+        nlohmann::json t = nlohmann::json::array();
+        const GameServerVars* v = m_harness ? m_harness->TableVars() : nullptr;
+        for (int s = 0; v && v->setup == 1 && s < v->num_players; s++) t.push_back((int)v->players[s].type);
+        return t;
+    }
+    int HandsPlayed() const {
+        const GameServerVars* v = m_harness ? m_harness->TableVars() : nullptr;
+        return v && v->setup == 1 ? v->hands_played : 0;
+    }
     void Step() {
         m_front->Tick();
         if (m_harness) m_harness->Step();
@@ -182,6 +197,17 @@ public:
         return t;
     }
     const std::vector<std::string>& Problems() const { return m_harness->Problems(); }
+    // The host has gone: this machine's harness runs the game server from its seat's state.
+    char TakeOverServer() {
+        if (!m_harness || m_harness->Server()) return 0;
+        GameServer* server = nullptr;
+        GameClient* clients[5];
+        for (int s = 0; s < 5; s++) clients[s] = m_harness->Client(s);
+        const char ok = m_front->TakeOverServer(m_harness->Rules(), m_harness->Link(), m_harness->TableVars(), &server,
+                                                clients);
+        m_harness->Adopt(server, clients, 1);
+        return ok;
+    }
 
     PreMpGameVars vars;
 
@@ -356,6 +382,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "usage: netbot [--host] --port P --seats N --seat K --log FILE [--name N] [--avatar FILE]\n"
                         "              [--until start|totals|take_over|game_end] [--no-start] [--leave-when-ready]\n"
                         "              [--ask-end] [--agree] [--quick-game] [--computers N] [--game-length L]\n"
+                        "              [--quit-in-play]\n"
                         "              [--thought D]\n"
                         "              [--game-type T] [--settings B] [--timeout S] [--lobby PORT --user-id ID]\n");
         return 2;
@@ -400,6 +427,12 @@ int main(int argc, char** argv) {
             seat.on_start = [&](MpPreGameControl* c) -> char {
                 table->vars = seat.vars;
                 return table->Front()->SetupAndStartGame(c);
+            };
+            seat.on_take_over = [&](char departed, MpPgPlayerLeftReason reason) -> char {
+                char line[128];
+                const char ok = table->Front()->TakeOverPlayer(departed, reason, line, sizeof(line));
+                if (line[0]) seat.Log("notice", line);
+                return ok;
             };
         }
         seat.settings_byte = (EngUInt8)o.settings_byte;
@@ -450,6 +483,17 @@ int main(int argc, char** argv) {
                     played = true;
                     seat.FinishGame(PlayGame(seat));
                 }
+                if (table && seat.started && o.quit_in_play && table->HandsPlayed() >= 1) {
+                    // The person quits in the middle of play: the leave is announced and the program ends at once,
+                    // leaving its port free for the seat that hosts next.
+                    seat.Log("quit", table->Totals());
+                    EngMainSetSleepHook([](double) {});
+                    seat.control.LocalPlayerLeft(MPPG_LEFT_QUIT);
+                    nlohmann::json quick = {{"seat", o.seat}, {"status", 0}, {"events", seat.events}};
+                    std::ofstream(o.log) << quick.dump(1) << "\n";
+                    fflush(nullptr);
+                    _exit(0);
+                }
                 if (table && seat.started) {
                     table->Step();
                     if (table->IsOver() && seat.totals.empty()) {
@@ -474,6 +518,7 @@ int main(int argc, char** argv) {
         out["seats"] = seat.Seats();
         out["host_player"] = seat.control.GetHostPlayer();
         out["game_ended_player"] = seat.control.GetGameEndedPlayer();
+        out["seat_types"] = table ? table->SeatTypes() : nlohmann::json::array();
         out["events"] = seat.events;
         out["lobby"] = lobby_events;
     }

@@ -196,6 +196,8 @@ public:
     DavaveMp* GetDavaveMp() const { return m_mp; }
     // A departed person's seat becomes a computer seat played at this machine (the host only).
     char SetupGameClientForComputerPlayerReplacingMpOpp(int seat);
+    // The host has gone: this machine runs the game server from its own seat's state.
+    char TakeOverGameServerRole(int departed);
 
 private:
     void MainTick();

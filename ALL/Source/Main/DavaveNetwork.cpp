@@ -46,10 +46,8 @@ void Davave::CreateNetworkFront() {
             game->ReturnToMainMenu();
         }
     };
-    link.take_over_seat = [](void* c, int seat) -> char {
-        Davave* d = (Davave*)c;
-        return d->m_server ? d->m_server->TakeOverFromDisconnectedPlayer((EngInt8)seat) : 0;
-    };
+    link.get_server = [](void* c) { return ((Davave*)c)->m_server; };
+    link.take_over_server_role = [](void* c, int departed) { return ((Davave*)c)->TakeOverGameServerRole(departed); };
     m_mp = new (std::nothrow) DavaveMp(&link);
     DebugAssertAlt(m_mp != nullptr, __PRETTY_FUNCTION__, "No memory (mp)");
 }
@@ -102,5 +100,19 @@ char Davave::SetupGameClientForComputerPlayerReplacingMpOpp(int seat) {
         }
     }
     m_clients[seat]->JustTakenOverMpPlayer();
+    return 1;
+}
+
+char Davave::TakeOverGameServerRole(int departed) {
+    if (m_server || !m_vars || !m_mp) {
+        DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_IERR);
+        return 0;
+    }
+    DebugGameInfo(m_game->GetName(), "H> Taking over the game server from P%d.", departed);
+    if (!m_mp->TakeOverServer(&m_mp_rules, &m_link, m_vars, &m_server, m_clients)) {
+        delete m_server;
+        m_server = nullptr;
+        return 0;
+    }
     return 1;
 }

@@ -1,6 +1,7 @@
 // DavaveMp.cpp: the table's network front.
 #include "DavaveMp.h"
 
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -257,5 +258,103 @@ char DavaveMp::StartTableSeats(GameServer* server, GameClient* clients[GS_MAX_PL
     for (int seat = 0; seat < GS_MAX_PLAYERS; seat++) {
         if (clients[seat]) clients[seat]->Setup();
     }
+    return 1;
+}
+
+char DavaveMp::TakeOverServer(const GameRules* rules, const GameTableLink* link, const GameServerVars* state,
+                              GameServer** server, GameClient* clients[GS_MAX_PLAYERS]) {
+    *server = nullptr;
+    if (!m_game || !rules || !link || !state || state->num_players < 1 || state->num_players > GS_MAX_PLAYERS) {
+        DebugGameError(GameName(), __PRETTY_FUNCTION__, "No state to take over.");
+        return 0;
+    }
+    // The seat's client may have asked the departed host for the state again, which marks its copy as not set up;
+    // the copy is still the last state the host sent, and the server's own check judges it.
+    GameServerVars last = *state;
+    last.setup = 1;
+    const int local = m_game->GetLocalPlayerNumber();
+    *server = new (std::nothrow) GameServer(rules, link);
+    if (!*server || !(*server)->Setup(last.num_players, (EngInt8)local)) return 0;
+    for (int seat = 0; seat < last.num_players; seat++) {
+        if (last.players[seat].type != GS_PLAYER_COMPUTER || clients[seat]) continue;
+        clients[seat] = new (std::nothrow) GameClient(rules, GameName(), link, (EngInt8)seat);
+        if (!clients[seat]) return 0;
+    }
+    if (!(*server)->UpdateFromVars(&last)) return 0;
+    for (int seat = 0; seat < GS_MAX_PLAYERS; seat++) {
+        if (clients[seat] && seat != local) clients[seat]->JustTakenOverMpPlayer();
+    }
+    return 1;
+}
+
+char DavaveMp::TakeOverPlayer(int seat, MpPgPlayerLeftReason reason, char* line, int line_size) {
+    if (line && line_size > 0) line[0] = 0;
+    MpPreGameControl* control = GetMpPreGameControl(1);
+    if (!control) {
+        DebugGameError(GameName(), __PRETTY_FUNCTION__, "Bad parameters.");
+        return 0;
+    }
+    if (seat == control->GetLocalPlayer()) {
+        DebugGameError(GameName(), __PRETTY_FUNCTION__, "We have left.");
+        return 0;
+    }
+    if (!control->HasPlayerLeft((char)seat)) {
+        DebugGameInfo(GameName(), "Warning: Player %d has not left.", seat);
+    }
+    if (!m_game) {
+        DebugGameInfo(GameName(), "Ignoring take over player %d as game not started.", seat);
+        return 1;
+    }
+    if (IsTableGameOver()) {
+        DebugGameInfo(GameName(), "Ignoring take over player %d as game is over.", seat);
+        return 1;
+    }
+    const int host = control->GetHostPlayer();
+    DebugGameInfo(GameName(), "Take over: p:%d  Reason:%d", seat, (int)reason);
+    DebugGameInfo(GameName(), "Take over: ccSP:%d  ccLP:%d  mpgSP:%d", host, control->GetLocalPlayer(),
+                  m_game->GetServerPlayerNumber());
+    if (seat == m_game->GetServerPlayerNumber()) {
+        if (host == control->GetLocalPlayer()) {
+            DebugGameInfo(GameName(), "We are taking over game server from %d.", seat);
+            if (!m_game->SetServerPlayerNumber(host)) return 0;
+            if (!m_table.take_over_server_role || !m_table.take_over_server_role(m_table.context, seat)) {
+                DebugGameError(GameName(), __PRETTY_FUNCTION__, "Could not take over game server.");
+                return 0;
+            }
+        } else {
+            DebugGameInfo(GameName(), "Game server (%d) is being taken over by %d.", seat, host);
+            if (!m_game->SetServerPlayerNumber(host)) return 0;
+        }
+    }
+    const MpPgPlayerDetails* d = control->GetPlayerDetails((char)seat);
+    if (!d) return 0;
+    GameServer* server = m_table.get_server ? m_table.get_server(m_table.context) : nullptr;
+    if (server) {
+        const GameServerVars* v = server->GetVars();
+        if (v->setup != 1) {
+            DebugGameError(GameName(), __PRETTY_FUNCTION__, "Internal error 2.");
+            return 0;
+        }
+        int found = -1;
+        for (int s = 0; s < v->num_players; s++) {
+            if (!strncmp(v->players[s].name, d->name, sizeof(v->players[s].name) - 1) && v->players[s].user_id == d->user_id) {
+                found = s;
+            }
+        }
+        if (found < 0) {
+            DebugGameError(GameName(), __PRETTY_FUNCTION__, "Could not find player %d (%s:%u).", seat, d->name,
+                           (unsigned)d->user_id);
+            for (int s = 0; s < v->num_players; s++) {
+                DebugGameInfo(GameName(), "   P %d: [%s] [%u]", s, v->players[s].name, (unsigned)v->players[s].user_id);
+            }
+            return 0;
+        }
+        if (!server->TakeOverFromDisconnectedPlayer((EngInt8)found)) return 0;
+        if (server->IsPlayerWinning((EngInt8)found)) {
+            DebugGameInfo(GameName(), "Player %d is winning so not punishing for quitting.", found);
+            control->SetPlayerLeftFromAgreement((char)seat);
+        }
+    }
+    if (line && line_size > 0) snprintf(line, (size_t)line_size, "The computer will play for %s.", d->name);
     return 1;
 }

@@ -66,6 +66,15 @@ public:
     char SetupTableSeats(const GameRules* rules, const GameTableLink* link, char use_seed, EngUInt32 seed,
                          GameServer** server, GameClient* clients[GS_MAX_PLAYERS]);
     static char StartTableSeats(GameServer* server, GameClient* clients[GS_MAX_PLAYERS]);
+    // This machine becomes the host's: a game server from the local seat's state, with the clients of the
+    // computer seats made here; the departed host's seat stays a person's until it is taken over.
+    char TakeOverServer(const GameRules* rules, const GameTableLink* link, const GameServerVars* state,
+                        GameServer** server, GameClient* clients[GS_MAX_PLAYERS]);
+
+    // A person has left during play (the control's take-over): a departed host's server moves to the new host, and
+    // the host's computer plays the seat from now on. line receives "The computer will play for %s.". 1 when done
+    // or nothing was to be done.
+    char TakeOverPlayer(int seat, MpPgPlayerLeftReason reason, char* line, int line_size);
 
 private:
     char NoGame(const char* function) const;

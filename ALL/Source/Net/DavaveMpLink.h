@@ -4,6 +4,7 @@
 
 #include "EngTypes.h"
 
+class GameServer;
 class MpPreGameControl;
 struct PreMpGameVars;
 
@@ -22,8 +23,10 @@ typedef struct _DavaveMpTableLink {
     char (*is_game_over)(void* context);
     // The in-game menu's one road back: a finished network game goes back to the pre-game screen.
     void (*return_to_main_menu)(void* context);
-    // A person's seat is played by the computer from now on: the table makes the seat's client (host only).
-    char (*take_over_seat)(void* context, int seat);
+    // The game server at this machine, or null.
+    GameServer* (*get_server)(void* context);
+    // The host has gone and this machine runs the game server from now on (DavaveMp::TakeOverServer helps).
+    char (*take_over_server_role)(void* context, int departed);
 } DavaveMpTableLink;
 
 // The pre-game screen's side: the end of play is told to it, and its settings are copied when play starts.
