@@ -171,21 +171,7 @@ void CamerasCC::UpdateViewport() {
     // Both pages frame the preview with their "RenderBg", which is in the Options window while they are shown.
     MWinButton* frame = m_window ? m_window->GetButtonFromID("RenderBg", 0) : nullptr;
     if (!frame) return;
-    const _Dimension* a = frame->GetActualArea();
-    const int w = eng_main_window_width, h = eng_main_window_height;
-    m_viewport.x = (int)(a->x + 4) * w / 640;
-    m_viewport.y = (int)(a->y + 4) * h / 480;
-    m_viewport.width = (int)(a->width - 8) * w / 640;
-    m_viewport.height = (int)(a->height - 8) * h / 480;
-    m_viewport.min_z = 0;
-    m_viewport.max_z = 1;
-    if (eng_main_device && !eng_main_device->IsViewportFullScreen()) {
-        const EngDeviceViewport* vp = eng_main_device->GetCurrentViewport();
-        m_viewport.x = vp->x + m_viewport.x * vp->width / w;
-        m_viewport.y = vp->y + m_viewport.y * vp->height / h;
-        m_viewport.width = m_viewport.width * vp->width / w;
-        m_viewport.height = m_viewport.height * vp->height / h;
-    }
+    ModulePageFrameViewport(frame, &m_viewport);
 }
 
 void CamerasCC::RenderCB(MWinRenderStage stage) {

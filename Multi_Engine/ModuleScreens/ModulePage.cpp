@@ -3,6 +3,8 @@
 
 #include "EngDebug.h"
 #include "EngLanguages.h"
+#include "EngMain.h"
+#include "EngWindowGlobals.h"
 #include "MWin.h"
 #include "MWinButton.h"
 #include "MWinScrollbar.h"
@@ -32,6 +34,17 @@ char ModulePageCC::AddMainWinWindowButtonsToWindowNormal(MWinWindow* window) {
     return UserScreensAddControls(window, m_controls, m_count, 0);
 }
 
+char ModulePageCC::ReplaceControlsAfter(MWinWindow* window, const char* anchor_id) {
+    MWinButton* anchor = window ? window->GetButtonFromID(anchor_id, 0) : nullptr;
+    if (!anchor) return 0;
+    while (window->GetLastButton() && window->GetLastButton() != anchor) {
+        if (!window->RemoveButton(window->GetLastButton())) break;
+    }
+    if (!AddMainWinWindowButtonsToWindowNormal(window)) return 0;
+    StartingCB(nullptr);
+    return 1;
+}
+
 MWinButton* ModulePageCC::Button(const char* id) const {
     return m_window ? m_window->GetButtonFromID(id, 0) : nullptr;
 }
@@ -56,4 +69,24 @@ void ModulePageCC::BindFloatBar(const char* id, float* value, float min, float m
 
 void ModulePageCC::EnableIf(const char* id, char on) {
     if (MWinButton* b = Button(id)) b->Enable(on ? 1 : 0);
+}
+
+void ModulePageFrameViewport(MWinButton* frame, EngDeviceViewport* viewport) {
+    if (!frame || !viewport) return;
+    const _Dimension* a = frame->GetActualArea();
+    const int w = eng_main_window_width, h = eng_main_window_height;
+    if (w <= 0 || h <= 0) return;
+    viewport->x = (int)(a->x + 4) * w / 640;
+    viewport->y = (int)(a->y + 4) * h / 480;
+    viewport->width = (int)(a->width - 8) * w / 640;
+    viewport->height = (int)(a->height - 8) * h / 480;
+    viewport->min_z = 0;
+    viewport->max_z = 1;
+    if (eng_main_device && !eng_main_device->IsViewportFullScreen()) {
+        const EngDeviceViewport* vp = eng_main_device->GetCurrentViewport();
+        viewport->x = vp->x + viewport->x * vp->width / w;
+        viewport->y = vp->y + viewport->y * vp->height / h;
+        viewport->width = viewport->width * vp->width / w;
+        viewport->height = viewport->height * vp->height / h;
+    }
 }

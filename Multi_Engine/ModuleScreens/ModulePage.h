@@ -2,6 +2,7 @@
 // screen's window (the Options screen's pages), with the bindings the option pages share.
 #pragma once
 
+#include "EngDevice.h"
 #include "MWinScreens.h"
 #include "UserScreens.h"
 
@@ -27,6 +28,9 @@ public:
     // The page's control of that id in the page's window, else null.
     MWinButton* Button(const char* id) const;
     MWinWindow* GetPageWindow() const { return m_window; }
+    // Takes the place of whatever follows the control of that id in another screen's window (a page of the
+    // Options screen swapped for another): those controls are removed and this page's added and started.
+    char ReplaceControlsAfter(MWinWindow* window, const char* anchor_id);
 
 protected:
     ~ModulePageCC() = default;
@@ -44,3 +48,6 @@ private:
     const UserScreensControl* m_controls;
     int m_count;
 };
+
+// The window pixels inside a preview frame (4 virtual units in from each side), within the device's viewport.
+void ModulePageFrameViewport(MWinButton* frame, EngDeviceViewport* viewport);

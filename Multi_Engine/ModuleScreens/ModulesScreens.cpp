@@ -9,11 +9,13 @@
 #include "FeaturesControl.h"
 #include "LightsControl.h"
 #include "LogControl.h"
+#include "SetsControl.h"
+#include "SetsEditControl.h"
 #include "SystemControl.h"
 
 ModulesScreens::ModulesScreens(MWinScreens* screens, const ModuleScreensLink* link)
     : m_screens(screens), m_cameras(nullptr), m_system(nullptr), m_lights(nullptr), m_log(nullptr),
-      m_features(nullptr) {
+      m_features(nullptr), m_sets(nullptr), m_sets_edit(nullptr) {
     DebugAssertAlt(screens != nullptr, __PRETTY_FUNCTION__, "No screens");
     memset(&m_link, 0, sizeof(m_link));
     if (link) m_link = *link;
@@ -27,6 +29,10 @@ ModulesScreens::ModulesScreens(MWinScreens* screens, const ModuleScreensLink* li
     DebugAssertAlt(m_log != nullptr, __PRETTY_FUNCTION__, "No memory (LogCC)");
     m_features = new (std::nothrow) FeaturesCC(screens);
     DebugAssertAlt(m_features != nullptr, __PRETTY_FUNCTION__, "No memory (FeaturesCC)");
+    m_sets = new (std::nothrow) SetsCC(screens, this);
+    DebugAssertAlt(m_sets != nullptr, __PRETTY_FUNCTION__, "No memory (SetsCC)");
+    m_sets_edit = new (std::nothrow) SetsEditCC(screens, this);
+    DebugAssertAlt(m_sets_edit != nullptr, __PRETTY_FUNCTION__, "No memory (SetsEditCC)");
 }
 
 ModulesScreens::~ModulesScreens() {
@@ -35,6 +41,8 @@ ModulesScreens::~ModulesScreens() {
     delete m_lights;
     delete m_log;
     delete m_features;
+    delete m_sets;
+    delete m_sets_edit;
 }
 
 char ModulesScreens::AddScreens() {
@@ -44,6 +52,8 @@ char ModulesScreens::AddScreens() {
     ok = m_lights && m_screens->AddScreen(MODULES_SCREEN_LIGHTS, m_lights) && ok;
     ok = m_log && m_screens->AddScreen(MODULES_SCREEN_LOG, m_log) && ok;
     ok = m_features && m_screens->AddScreen(MODULES_SCREEN_FEATURES, m_features) && ok;
+    ok = m_sets && m_screens->AddScreen(MODULES_SCREEN_SETS, m_sets) && ok;
+    ok = m_sets_edit && m_screens->AddScreen(MODULES_SCREEN_SETS_EDIT, m_sets_edit) && ok;
     return ok;
 }
 
@@ -62,6 +72,18 @@ char ModulesScreens::CreateGraphics() {
 
 void ModulesScreens::DestroyGraphics() {
     if (m_features) m_features->DestroyGraphics();
+    if (m_sets) m_sets->RemoveVars();
+    if (m_sets_edit) m_sets_edit->RemoveVars();
+}
+
+SetsCC* ModulesScreens::GetSetsCC() const {
+    DebugAssertAlt(m_sets != nullptr, __PRETTY_FUNCTION__, "No sets cc");
+    return m_sets;
+}
+
+SetsEditCC* ModulesScreens::GetSetsEditCC() const {
+    DebugAssertAlt(m_sets_edit != nullptr, __PRETTY_FUNCTION__, "No sets edit cc");
+    return m_sets_edit;
 }
 
 CamerasCC* ModulesScreens::GetCamerasCC() const {

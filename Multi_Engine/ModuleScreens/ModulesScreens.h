@@ -1,5 +1,6 @@
 // ModulesScreens.h: the shared modules' screens (cameras 'mCAM', system 'mSYS', lights 'mLIG', log 'mLOG', features
-// 'mFET'), registered with the game's screen stack, and what they need of the game, handed over as a function table.
+// 'mFET', boards 'mSET', the board editor 'mSED'), registered with the game's screen stack, and what they need of the
+// game, handed over as a function table.
 #pragma once
 
 #include "EngTypes.h"
@@ -10,6 +11,10 @@ class SystemCC;
 class LightsCC;
 class LogCC;
 class FeaturesCC;
+class SetsCC;
+class SetsEditCC;
+class Sets;
+class MWin;
 struct _UserOptions;
 
 #define MODULES_SCREEN_CAMERAS ENG_FOURCC('m', 'C', 'A', 'M')
@@ -17,9 +22,14 @@ struct _UserOptions;
 #define MODULES_SCREEN_LIGHTS ENG_FOURCC('m', 'L', 'I', 'G')
 #define MODULES_SCREEN_LOG ENG_FOURCC('m', 'L', 'O', 'G')
 #define MODULES_SCREEN_FEATURES ENG_FOURCC('m', 'F', 'E', 'T')
+#define MODULES_SCREEN_SETS ENG_FOURCC('m', 'S', 'E', 'T')
+#define MODULES_SCREEN_SETS_EDIT ENG_FOURCC('m', 'S', 'E', 'D')
 // The Options screen, whose pages 5 (cameras) and 6 (lights) show a preview of the table.
 #define MODULES_SCREEN_OPTIONS ENG_FOURCC('O', 'P', 'T', 'N')
-enum { MODULES_OPTIONS_PAGE_CAMERAS = 5, MODULES_OPTIONS_PAGE_LIGHTS = 6 };
+enum { MODULES_OPTIONS_PAGE_BOARDS = 3, MODULES_OPTIONS_PAGE_CAMERAS = 5, MODULES_OPTIONS_PAGE_LIGHTS = 6 };
+
+// A chosen file's path (null when the chooser was cancelled) and the folder the chooser showed last.
+typedef void (*ModuleScreensFileCB)(void* context, const char* path, const char* folder);
 
 // The game's side, each taking the game; the screens sit below the game, which fills this table.
 typedef struct _ModuleScreensLink {
@@ -40,6 +50,16 @@ typedef struct _ModuleScreensLink {
     // The game's name and version, for the log screen's copies.
     const char* game_name;
     float game_version;
+    // The game's boards.
+    Sets* (*sets)(void* game);
+    // Loads the current board and builds its pictures (the table's build result).
+    char (*update_board)(void* game);
+    // The clear colour: black with force set, else the board's plain colour during play.
+    void (*clear_colour)(void* game, char force);
+    // The menus' view of the table for a preview: the lights and the menu camera.
+    void (*menu_view)(void* game);
+    // Opens a picture chooser over the GUI; done is called once, when it ends. Null: no chooser.
+    char (*choose_file)(MWin* mwin, const char* title, const char* folder, ModuleScreensFileCB done, void* context);
 } ModuleScreensLink;
 
 class ModulesScreens {
@@ -65,6 +85,11 @@ public:
     // The features screen's picture, made and freed with the device's graphics while it is the current screen.
     char CreateGraphics();
     void DestroyGraphics();
+    SetsCC* GetSetsCC() const;
+    SetsEditCC* GetSetsEditCC() const;
+    // The game's boards, null without a game.
+    Sets* GetSets() const { return m_link.sets ? m_link.sets(m_link.game) : nullptr; }
+    char InMenus() const { return m_link.in_menus && m_link.in_menus(m_link.game); }
 
 private:
     MWinScreens* m_screens;
@@ -74,4 +99,6 @@ private:
     LightsCC* m_lights;
     LogCC* m_log;
     FeaturesCC* m_features;
+    SetsCC* m_sets;
+    SetsEditCC* m_sets_edit;
 };

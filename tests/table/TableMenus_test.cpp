@@ -23,6 +23,7 @@
 #include "LogCapture.h"
 #include "MWin.h"
 #include "MWinButton.h"
+#include "Sets.h"
 #include "MWinScriptButton.h"
 #include "MWinWindow.h"
 #include "Program.h"
@@ -219,13 +220,16 @@ TEST_F(MenusTest, TheTablesHotKeys) {
     eng_main_window->MsgsKeyModifiersChanged(ENG_MODIFIER_SHIFT);
     PressKey('5');
     EXPECT_EQ(0, o->current_camera);
+    // Control and a digit choose a board; a number past the list changes nothing.
     eng_main_window->MsgsKeyModifiersChanged(ENG_MODIFIER_COMMAND);
-    const EngInt16 board = o->sets.cur_set_desktop;
     PressKey('5');
+    EXPECT_EQ(4, o->sets.cur_set_desktop);
+    EXPECT_STREQ("Green Felt", TheGame()->GetSets()->GetCurrentSetDesktop()->TABLE_STD_TEX);
+    PressKey('0');
     PressKey(ENG_KEY_ESCAPE);
     EXPECT_EQ(0, o->current_camera);
     EXPECT_EQ(GAME_MODE_TABLE, TheGame()->GetMode());
-    EXPECT_EQ(board, o->sets.cur_set_desktop);
+    EXPECT_EQ(4, o->sets.cur_set_desktop);
     eng_main_window->MsgsKeyModifiersChanged(0);
     // Shift D on a standard deck opens no designer.
     eng_main_window->MsgsKeyModifiersChanged(ENG_MODIFIER_SHIFT);

@@ -1,5 +1,5 @@
 // TablePictures.cpp: the table's pictures: the status and name plate box, the table effects, the corner buttons, the
-// score panel, the board's felt, the menu background photograph and the computer persons' portraits.
+// score panel, the menu background photograph and the computer persons' portraits.
 #include "TablePictures.h"
 
 #include <algorithm>
@@ -188,30 +188,6 @@ Image SoftDot() {
     return img;
 }
 
-// The board: deep green baize lit from the middle, with a stitched gold line inside a dark wooden rim.
-Image TableFelt() {
-    const int size = 1024;
-    Image img(size, size);
-    for (int y = 0; y < size; y++) {
-        for (int x = 0; x < size; x++) {
-            const float u = (x + 0.5f) / size * 2 - 1, v = (y + 0.5f) / size * 2 - 1;
-            const float cloud = Noise(x / 96.0f, y / 96.0f, 64, 21) * 0.6f + Noise(x / 24.0f, y / 24.0f, 256, 22) * 0.4f;
-            const float fibre = Noise(x / 1.5f, y / 1.5f, 512, 23);
-            const float lit = 1.0f - 0.35f * Smooth(0.2f, 1.4f, std::sqrt(u * u * 0.9f + v * v));
-            const float k = lit * (0.86f + 0.1f * cloud + 0.07f * (fibre - 0.5f));
-            img.Over(x, y, 0.04f * k, 0.33f * k, 0.18f * k, 1);
-            const float edge = 1 - std::max(std::fabs(u), std::fabs(v));
-            const float stitch = (1 - Smooth(0.0f, 0.003f, std::fabs(edge - 0.05f))) *
-                                 (std::fmod((x + y) * 0.25f, 2.0f) < 1.3f ? 1.0f : 0.4f);
-            img.Over(x, y, kGold.r, kGold.g, kGold.b, stitch * 0.55f);
-            const float wood = 1 - Smooth(0.018f, 0.024f, edge);
-            const float grain = 0.75f + 0.25f * Noise(x / 3.0f, y / 40.0f, 256, 24);
-            img.Over(x, y, 0.3f * grain, 0.16f * grain, 0.07f * grain, wood);
-        }
-    }
-    return img;
-}
-
 // The menu background as one picture: felt, faint suits and darkened edges.
 Image MenuBackground() {
     Image img(1024, 768);
@@ -305,7 +281,6 @@ bool TablePicturesWrite(const std::string& dir, const char* font) {
     ok = MenuButtons().Save(dir + "/MenuButtons.png") && ok;
     ok = ScoresBg().Save(dir + "/ScoresBg.png") && ok;
     ok = SoftDot().Save(dir + "/ME_Misc.png") && ok;
-    ok = TableFelt().Save(dir + "/TableFelt.png") && ok;
     ok = MenuBackground().SaveJpeg(dir + "/MenuBg.jpg", 88) && ok;
     for (int person = 0; person < kTablePortraits; person++) {
         char name[8];

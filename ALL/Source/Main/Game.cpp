@@ -34,6 +34,7 @@
 #include "Program.h"
 #include "Resolution.h"
 #include "Scores.h"
+#include "Sets.h"
 #include "Sound.h"
 #include "Stats.h"
 #include "UserClass.h"
@@ -53,6 +54,11 @@ T* Made(T* object, const char* what) {
     return object;
 }
 
+// The boards' current index is the loaded player's option.
+SetOptionsNew* GameSetOptions(void* game) {
+    return &static_cast<Game*>(game)->GetUserOptions()->sets;
+}
+
 }  // namespace
 
 char GameIsSoundSwitchedOn() {
@@ -66,6 +72,7 @@ void GameSwitchSoundOff() {
 Game::Game(const char* name, Program* program)
     : m_program(program),
       m_user(nullptr),
+      m_sets(nullptr),
       m_texture_quality(1),
       m_menu_bg_ready(0),
       m_deck_generation_pending(0),
@@ -110,6 +117,7 @@ Game::Game(const char* name, Program* program)
     m_davave = Made(new (std::nothrow) Davave(this), "davave");
     m_davave_cards = Made(new (std::nothrow) DavaveCards(this), "davave cards");
     m_misc = Made(new (std::nothrow) GameMisc(this), "misc");
+    m_sets = Made(new (std::nothrow) Sets(GameSetOptions, this), "sets");
     m_sounds = Made(new (std::nothrow) Sounds(this), "sounds");
     m_time = Made(new (std::nothrow) GameTime(this), "time");
     m_stats = Made(new (std::nothrow) Stats(this), "stats");
@@ -138,6 +146,8 @@ Game::~Game() {
     m_davave_cards = nullptr;
     delete m_misc;
     m_misc = nullptr;
+    delete m_sets;
+    m_sets = nullptr;
     if (m_sounds) m_sounds->Exit();
     delete m_sounds;
     m_sounds = nullptr;

@@ -32,6 +32,7 @@ class GetFile;
 class GetFileWin;
 class Mp;
 class MpPreGameControl;
+class Sets;
 
 // The hub owns everything the program does after start-up; the menus and the network part join it as they are
 // built. Until the network pre-game screen exists it keeps that screen's network-game settings.
@@ -133,6 +134,8 @@ public:
     Sounds* GetSounds() const { return m_sounds; }
     GameTime* GetGameTime() const { return m_time; }
     GameMisc* GetGameMisc() const { return m_misc; }
+    // The boards: the list, the current board and the table's and background's pictures.
+    Sets* GetSets() const { return m_sets; }
     Stats* GetStats() const { return m_stats; }
     DavaveAwards* GetAwards() const { return m_awards; }
     ScoresClass* GetScores() const;
@@ -207,7 +210,10 @@ public:
     void UpdateLights();
     void CameraChanged();
     void UpdateCamera();
+    // Black with force set, else during play the plain colour of a board without a background picture.
     void SetClearColour(char force);
+    // Loads the current board and builds its background and table pictures; the table's build result.
+    char UpdateBoard();
     void UpdatePerspectiveNearAndFarPlanes();
     void UpdateCardSoundsOnOrOff();
     void DrawMenuButton(const Dimension* area, float alpha, char highlighted);
@@ -257,6 +263,7 @@ private:
     Davave* m_davave;
     DavaveCards* m_davave_cards;
     GameMisc* m_misc;
+    Sets* m_sets;
     Sounds* m_sounds;
     GameTime* m_time;
     Stats* m_stats;

@@ -16,6 +16,7 @@
 #include "MWin.h"
 #include "Misc.h"
 #include "Scores.h"
+#include "Sets.h"
 #include "UserClass.h"
 
 namespace {
@@ -110,6 +111,12 @@ void Game::RenderGame() {
     SetClearColour(0);
     device->ClearScreenAndDepthBuffers();
     device->TurnOffDepthBuffer();
+    // A board with a background picture shows it over the whole screen behind the table.
+    if (m_sets && m_sets->HasBackgroundPicture()) {
+        const char entered = device->PrepareFor2DIfNeeded(1);
+        m_sets->GetBackgroundTexture()->DrawWithColour(1, 1, 1, 1);
+        if (entered) device->RestoreAfter2D();
+    }
     m_misc->RenderPreCards();
     m_cards->PrepareToRender();
     m_davave->RenderCards();

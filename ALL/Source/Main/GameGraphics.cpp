@@ -10,6 +10,7 @@
 #include "Davave.h"
 #include "DavaveAwards.h"
 #include "DavaveCards.h"
+#include "DavaveScreens.h"
 #include "EngDebug.h"
 #include "EngDevice.h"
 #include "EngLayouts.h"
@@ -20,8 +21,13 @@
 #include "GameTime.h"
 #include "LoadCards.h"
 #include "Misc.h"
+#include "ModulesScreens.h"
+#include "OptionsScreens.h"
 #include "Program.h"
+#include "Resolution.h"
 #include "Scores.h"
+#include "Sets.h"
+#include "SetsControl.h"
 #include "Sound.h"
 #include "UserClass.h"
 
@@ -113,6 +119,16 @@ int Game::CreateUserGraphicsPart(int part) {
         m_deck_generation_pending = 0;
         return 1;
     }
+    if (part == 3) {
+        // The board: the table's place around the cards, its pictures at the display's texture quality.
+        if (IS_DESKTOP() && m_sets) {
+            m_sets->BoardSetTableDimensions(0, 0, 75 * 1.03f, 60 * 1.03f, 1, 1);
+            m_sets->BoardSetupTableAndBackgroundTexturesQuality(resolution.table_texture_quality);
+            m_sets->GetSetsDesktop();
+            m_sets->BoardLoadTable();
+        }
+        return 1;
+    }
     if (part >= 6 && part <= 10) {
         if (!m_davave_cards->CreateGraphics(part - 6)) {
             DebugErrorAlt(__PRETTY_FUNCTION__, "Could not load cards [%d]", part - 6);
@@ -124,6 +140,7 @@ int Game::CreateUserGraphicsPart(int part) {
 }
 
 void Game::AfterCreateGraphics() {
+    if (m_sets) m_sets->BoardLoadBackgroundTexture();
     UpdatePerspectiveNearAndFarPlanes();
     m_cameras->SetView(-1);
     CameraChanged();
@@ -139,6 +156,10 @@ void Game::DeleteGraphics() {
     m_menu_bg.DestroyGraphics();
     m_menu_bg_ready = 0;
     m_misc->DestroyGraphics();
+    if (m_sets) m_sets->BoardDestroyGraphics();
+    if (m_screens && m_screens->GetOptionsScreens() && m_screens->GetOptionsScreens()->GetModulesScreens()) {
+        m_screens->GetOptionsScreens()->GetModulesScreens()->GetSetsCC()->DestroyGraphics();
+    }
     m_davave_cards->DestroyGraphics();
     m_davave->DestroyGraphics();
     if (m_awards) m_awards->DestroyGraphics();
@@ -210,6 +231,7 @@ void Game::PostResolutionChangeCB() {
     m_davave_cards->SetupDimensions(0, 0, ENG_LAYOUT_CURRENT);
     m_davave->UpdateCardGroups();
     m_misc->UpdateButtonPositions();
+    if (m_sets) m_sets->BoardUpdateTablePosition();
     if (m_mode == GAME_MODE_MENUS) {
         m_cameras->SetView(10);
         CameraChanged();
@@ -259,8 +281,23 @@ void Game::UpdateLights() {
     SetClearColour(1);
 }
 
-void Game::SetClearColour(char) {
-    if (eng_main_device) eng_main_device->SetClearColour(0, 0, 0);
+void Game::SetClearColour(char force) {
+    if (!eng_main_device) return;
+    const SetDesktop* board = m_sets ? m_sets->GetCurrentSetDesktop() : nullptr;
+    if (!force && board && board->BG_TYPE == 0 && m_mode != GAME_MODE_MENUS) {
+        eng_main_device->SetClearColour(board->BG_COL_1.r, board->BG_COL_1.g, board->BG_COL_1.b);
+    } else {
+        eng_main_device->SetClearColour(0, 0, 0);
+    }
+}
+
+char Game::UpdateBoard() {
+    if (!m_sets) return 0;
+    m_sets->LoadCurSetDesktop();
+    SetClearColour(1);
+    m_sets->BoardLoadBackgroundTexture();
+    m_redraw_needed = 1;
+    return m_sets->BoardLoadTable();
 }
 
 void Game::DrawMenuButton(const Dimension* area, float alpha, char highlighted) {

@@ -18,15 +18,16 @@
 #include "GameTime.h"
 #include "MWin.h"
 #include "Scores.h"
+#include "Sets.h"
 #include "UserOptions.h"
 
 namespace {
 
 enum { CAMERA_LIST = 10, BOARDS_SCREEN = 'c', NUM_BUILT_IN_BOARDS = 9 };
 
-// The boards the player can choose: none until the table has its boards.
-int NumBoards(Game*) {
-    return 0;
+// The boards the player can choose: the built-in ones and the player's own as last listed.
+int NumBoards(Game* game) {
+    return game->GetSets() ? game->GetSets()->GetNumSetsDesktop() : 0;
 }
 
 // A key counts as pressed once: its slot is cleared when it acts.
@@ -189,8 +190,8 @@ void GameMenu::BoardsCB(char board) {
         return;
     }
     if (board < 0 || board >= NumBoards(m_game)) return;
-    m_game->GetUserOptions()->sets.cur_set_desktop = board;
-    m_game->RedrawNeeded();
+    *m_game->GetSets()->GetCurSetVarDesktop() = board;
+    m_game->UpdateBoard();
 }
 
 void GameMenu::EditDeckCB() {

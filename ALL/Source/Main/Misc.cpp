@@ -18,6 +18,7 @@
 #include "GameTime.h"
 #include "PlatformVars.h"
 #include "Scores.h"
+#include "Sets.h"
 
 namespace {
 
@@ -50,20 +51,6 @@ GameMisc::GameMisc(Game* game)
         m_boxes[i] = {0, 0, 0, 0};
         EngMathFillDimensionVars(&m_boxes[i], &m_box_vars[i]);
     }
-}
-
-GameMisc::~GameMisc() {
-    DestroyGraphics();
-}
-
-char GameMisc::CreateGraphics() {
-    // A missing picture leaves the board plain; the table still plays.
-    m_board_tex.LoadFromFile("TableFelt.png", 0, 0, 0);
-    return 1;
-}
-
-void GameMisc::DestroyGraphics() {
-    m_board_tex.Destroy();
 }
 
 float GameMisc::GetCornersBlendValue() const {
@@ -192,24 +179,13 @@ void GameMisc::MouseMoved(float x, float y) {
     }
 }
 
-void GameMisc::RenderBoard() {
-    EngDevice* device = eng_main_device;
-    DavaveCards* setup = m_game->GetDavaveCards();
-    const float w = setup->GetTableWidth() * 1.03f, h = setup->GetTableHeight() * 1.03f;
-    device->TurnOffLighting();
-    if (m_board_tex.IsOk()) {
-        m_board_tex.PositionPure(-w / 2, -h / 2, w, h);
-        m_board_tex.DrawWithColourPure(1, 1, 1, 1);
-    }
-}
-
 void GameMisc::RenderPreCards() {
     EngDevice* device = eng_main_device;
     if (!device) {
         return;
     }
     device->SetTransformMatrixPos(0, IS_MOBILE() ? 0 : m_board_offset, 0);
-    RenderBoard();
+    if (Sets* sets = m_game->GetSets()) sets->BoardRender();
     device->SetTransformMatrixIdentity();
 }
 

@@ -1,5 +1,5 @@
 // Misc.h: the table's corner furniture: the "Menu" and "Scores" buttons, the game time and the wall clock, their
-// fading when the player auto-hides them, the battery indicator, and the board drawn before the cards.
+// fading when the player auto-hides them, the battery indicator, and the board's table drawn before the cards.
 #pragma once
 
 #include "Battery.h"
@@ -16,7 +16,7 @@ enum { BATTERY_MODE_ALWAYS = 3, BATTERY_MODE_OFF = 5 };
 class GameMisc {
 public:
     explicit GameMisc(Game* game);
-    ~GameMisc();
+    ~GameMisc() = default;
     GameMisc(const GameMisc&) = delete;
     GameMisc& operator=(const GameMisc&) = delete;
 
@@ -41,12 +41,10 @@ public:
     const Dimension* GetTimeBox() const { return &m_boxes[2]; }
     const Dimension* GetClockBox() const { return &m_boxes[3]; }
 
-    // The board until the board sets exist: a table top of the card set-up's size.
-    char CreateGraphics();
-    void DestroyGraphics();
+    char CreateGraphics() { return 1; }
+    void DestroyGraphics() {}
 
 private:
-    void RenderBoard();
     void RenderBattery();
     void DrawCornerText(int box, const char* text, float r, float g, float b, float a);
 
@@ -66,7 +64,6 @@ private:
     Dimension m_boxes[4];
     DimensionVars m_box_vars[4];
     float m_fade;
-    EngTexture m_board_tex;
     double m_next_battery_time;
     float m_battery_phase;
 };

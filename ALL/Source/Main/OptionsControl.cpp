@@ -17,6 +17,7 @@
 #include "OptionsPage.h"
 #include "OptionsScreens.h"
 #include "Resolution.h"
+#include "SetsEditControl.h"
 #include "Sound.h"
 #include "UserInfo.h"
 
@@ -250,6 +251,12 @@ char OptionsCC::ButtonsCallback(MWinButton* button, MWinButtonCallbackInfo* info
         return 1;
     }
     if (!strcmp(id, "Back") || (m_window && button == m_window->GetHideButton())) {
+        // Back from the board editor leaves the editor for the Boards page.
+        SetsEditCC* editor = m_set && m_set->GetModulesScreens() ? m_set->GetModulesScreens()->GetSetsEditCC() : nullptr;
+        if (CurrentPage() == OPTIONS_PAGE_BOARDS && editor && editor->Button("Which")) {
+            m_set->FinishPage(OPTIONS_PAGE_BOARDS);
+            return 1;
+        }
         BackCB(info);
         return 1;
     }

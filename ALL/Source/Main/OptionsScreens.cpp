@@ -5,8 +5,10 @@
 
 #include "Cameras.h"
 #include "CamerasControl.h"
+#include "DavaveScreens.h"
 #include "DisplayControl.h"
 #include "EngDebug.h"
+#include "EngPictureChooser.h"
 #include "Game.h"
 #include "GeneralControl.h"
 #include "HelpControl.h"
@@ -18,6 +20,8 @@
 #include "ModulesScreens.h"
 #include "OptionsControl.h"
 #include "OptionsPage.h"
+#include "SetsControl.h"
+#include "SetsEditControl.h"
 #include "StartupControl.h"
 #include "SystemControl.h"
 
@@ -57,17 +61,39 @@ void LinkMoveButtons(void* game, MWinButton* bg, MWinButton* title, MWinButton* 
 void LinkDone(void* game) {
     HelpDoneCB(G(game));
 }
+Sets* LinkSets(void* game) {
+    return G(game)->GetSets();
+}
+char LinkUpdateBoard(void* game) {
+    return G(game)->UpdateBoard();
+}
+void LinkClearColour(void* game, char force) {
+    G(game)->SetClearColour(force);
+    G(game)->RedrawNeeded();
+}
+void LinkMenuView(void* game) {
+    G(game)->UpdateLights();
+    if (G(game)->GetCameras()) G(game)->GetCameras()->SetView(10);
+    G(game)->CameraChanged();
+}
+char LinkChooseFile(MWin* mwin, const char* title, const char* folder, ModuleScreensFileCB done, void* context) {
+    Game* game = mwin ? mwin->GetGame() : nullptr;
+    DavaveScreens* screens = game ? game->GetScreens() : nullptr;
+    OptionsScreens* options = screens ? screens->GetOptionsScreens() : nullptr;
+    return options ? options->ChooseFile(title, folder, done, context) : 0;
+}
 
 }  // namespace
 
 OptionsScreens::OptionsScreens(MWinScreens* screens)
     : m_screens(screens), m_options(nullptr), m_general(nullptr), m_display(nullptr), m_startup(nullptr),
-      m_keys(nullptr), m_modules(nullptr) {
+      m_keys(nullptr), m_modules(nullptr), m_chooser(nullptr), m_chooser_done(nullptr), m_chooser_context(nullptr) {
     DebugAssertAlt(screens != nullptr, __PRETTY_FUNCTION__, "No screens");
     Game* game = screens && screens->GetMWin() ? screens->GetMWin()->GetGame() : nullptr;
-    const ModuleScreensLink link = {game,           LinkOptions,       LinkInMenus,     LinkUpdateLights,
+    const ModuleScreensLink link = {game,           LinkOptions,       LinkInMenus,       LinkUpdateLights,
                                     LinkApplyCamera, LinkRestoreCamera, LinkRenderPreview, LinkMoveButtons,
-                                    LinkDone,        MainGetGameName(), MainGetGameVersion()};
+                                    LinkDone,        MainGetGameName(), MainGetGameVersion(), LinkSets,
+                                    LinkUpdateBoard, LinkClearColour,   LinkMenuView,        LinkChooseFile};
     m_modules = new (std::nothrow) ModulesScreens(screens, game ? &link : nullptr);
     m_options = new (std::nothrow) OptionsCC(screens, this);
     m_general = new (std::nothrow) GeneralCC(screens);
@@ -77,6 +103,7 @@ OptionsScreens::OptionsScreens(MWinScreens* screens)
 }
 
 OptionsScreens::~OptionsScreens() {
+    delete m_chooser;
     delete m_options;
     delete m_general;
     delete m_display;
@@ -119,6 +146,8 @@ ModulePageCC* OptionsScreens::GetPage(int page) const {
             return m_modules ? m_modules->GetCamerasCC() : nullptr;
         case OPTIONS_PAGE_LIGHTS:
             return m_modules ? m_modules->GetLightsCC() : nullptr;
+        case OPTIONS_PAGE_BOARDS:
+            return m_modules ? m_modules->GetSetsCC() : nullptr;
         case OPTIONS_PAGE_SYSTEM:
             return m_modules ? m_modules->GetSystemCC() : nullptr;
         default:
@@ -128,8 +157,36 @@ ModulePageCC* OptionsScreens::GetPage(int page) const {
 
 void OptionsScreens::FinishPage(int page) {
     if (page == OPTIONS_PAGE_GENERAL && m_general) m_general->DoneCB(nullptr);
+    if (page == OPTIONS_PAGE_BOARDS && m_modules) {
+        // The board being edited is saved; the background goes back over the whole screen.
+        SetsEditCC* editor = m_modules->GetSetsEditCC();
+        if (editor && editor->Button("Which")) {
+            editor->DoneCB(nullptr);
+        } else {
+            m_modules->GetSetsCC()->RestoreBgTex();
+        }
+    }
 }
 
 char OptionsScreens::PageDrawsTable(int page) const {
-    return page == OPTIONS_PAGE_CAMERAS || page == OPTIONS_PAGE_LIGHTS;
+    return page == OPTIONS_PAGE_CAMERAS || page == OPTIONS_PAGE_LIGHTS || page == OPTIONS_PAGE_BOARDS;
+}
+
+char OptionsScreens::ChooseFile(const char* title, const char* folder, ModuleScreensFileCB done, void* context) {
+    MWin* mwin = m_screens ? m_screens->GetMWin() : nullptr;
+    if (!mwin || !done) return 0;
+    delete m_chooser;
+    m_chooser_done = done;
+    m_chooser_context = context;
+    m_chooser = new (std::nothrow) EngPictureChooser(mwin, title, folder, ChooserFinished_Static, this);
+    return m_chooser != nullptr;
+}
+
+void OptionsScreens::ChooserFinished_Static(EngPictureChooser* chooser, char chosen, void* options) {
+    OptionsScreens* o = static_cast<OptionsScreens*>(options);
+    if (!o || !o->m_chooser_done) return;
+    const ModuleScreensFileCB done = o->m_chooser_done;
+    o->m_chooser_done = nullptr;
+    done(o->m_chooser_context, chosen && chooser ? chooser->GetFilename() : nullptr,
+         chooser ? chooser->GetDirectory() : nullptr);
 }

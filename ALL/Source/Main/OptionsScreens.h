@@ -3,6 +3,8 @@
 // its screen stack.
 #pragma once
 
+#include "ModulesScreens.h"
+
 #include "MWinScreens.h"
 
 class OptionsCC;
@@ -12,6 +14,7 @@ class GeneralCC;
 class DisplayCC;
 class StartupCC;
 class KeysCC;
+class EngPictureChooser;
 
 class OptionsScreens {
 public:
@@ -37,6 +40,8 @@ public:
     StartupCC* GetStartup() const { return m_startup; }
     KeysCC* GetKeys() const { return m_keys; }
     ModulesScreens* GetModulesScreens() const { return m_modules; }
+    // The board editor's picture chooser: one at a time, a new one replacing the last.
+    char ChooseFile(const char* title, const char* folder, ModuleScreensFileCB done, void* context);
 
 private:
     MWinScreens* m_screens;
@@ -45,5 +50,10 @@ private:
     DisplayCC* m_display;
     StartupCC* m_startup;
     KeysCC* m_keys;
+    static void ChooserFinished_Static(EngPictureChooser* chooser, char chosen, void* options);
+
     ModulesScreens* m_modules;
+    EngPictureChooser* m_chooser;
+    ModuleScreensFileCB m_chooser_done;
+    void* m_chooser_context;
 };
