@@ -31,7 +31,8 @@ const UserScreensControl kControls[] = {
     MODULE_PAGE_CONTROL("Which", MWIN_BUTTON_CHOICE, "MWIN_TEXBUT_DEFAULT", "BACKGROUND", nullptr, 25, 120, 275, 20,
                         1, 1.1f, MWIN_ALIGN_CENTRE),
     LABEL("TypeText", "Type", "EditBoard_TypeText", 155, 15),
-    FIELD("Type", MWIN_BUTTON_CHOICE, "MWIN_TEXBUT_DEFAULT", "", 100, 155, 200, 15),
+    // Not "Type": the Options window, which lends its place to this page, has a choice of that id.
+    FIELD("PartType", MWIN_BUTTON_CHOICE, "MWIN_TEXBUT_DEFAULT", "", 100, 155, 200, 15),
     LABEL("ShapeText", "Shape", "EditBoard_ShapeText", 175, 15),
     FIELD("Shape", MWIN_BUTTON_CHOICE, "MWIN_TEXBUT_DEFAULT", "", 100, 175, 200, 15),
     LABEL("FileText", "File", "EditBoard_FileText", 195, 15),
@@ -39,7 +40,8 @@ const UserScreensControl kControls[] = {
     LABEL("LitText", "Lighting", nullptr, 215, 15),
     FIELD("Lit", MWIN_BUTTON_CHOICE, "MWIN_TEXBUT_DEFAULT", "", 100, 215, 200, 15),
     LABEL("GradientText", "Gradient", "EditBoard_GradientText", 235, 15),
-    FIELD("Gradient", MWIN_BUTTON_CHOICE, "MWIN_TEXBUT_DEFAULT", "", 100, 235, 200, 15),
+    // A drop-down list: eight colourings side by side would not be readable.
+    FIELD("Gradient", MWIN_BUTTON_LIST, "MWIN_TEXBUT_DEFAULT", "Row 1", 100, 235, 200, 15),
     FIELD("Browse", MWIN_BUTTON_PUSH, "MWIN_TEXBUT_DEFAULT", "Browse...", 245, 195, 55, 15),
     LABEL("Colour1Text", "Colour 1", "EditBoard_Colour1Text", 255, 30),
     FIELD("Colour1", MWIN_BUTTON_COLOUR, "MWIN_TEXBUT_DEFAULT", " ", 100, 255, 200, 30),
@@ -147,7 +149,7 @@ void SetsEditCC::SetupButtons() {
     const auto bind_int = [&](const char* id, EngInt32* field, const char* token, int count, const char* const* items) {
         MWinButton* b = Button(id);
         if (!b) return;
-        if (!token || !b->ChoiceSetStringsLanguageToken(count, token)) {
+        if (!token || !EngLanguagesGetStringIfExists(token, nullptr) || !b->ChoiceSetStringsLanguageToken(count, token)) {
             b->ChoiceSetStrings(count, const_cast<const char**>(items));
         }
         b->ChoiceRegisterIntVariable(reinterpret_cast<int*>(field), 0);
@@ -172,8 +174,14 @@ void SetsEditCC::SetupButtons() {
     const char table = TablePart();
     EngInt32* type = table ? &s->TABLE_TYPE : &s->BG_TYPE;
     EngInt32* gradient = table ? &s->TABLE_GRADIENT_TYPE : &s->BG_GRADIENT_TYPE;
-    bind_int("Type", type, table ? "EditBoard_TableTypeList" : "EditBoard_BgTypeList", 3, table ? kTableTypes : kBgTypes);
-    bind_int("Gradient", gradient, "EditBoard_GradientList", SETS_NUM_GRADIENTS, kGradients);
+    bind_int("PartType", type, table ? "EditBoard_TableTypeList" : "EditBoard_BgTypeList", 3, table ? kTableTypes : kBgTypes);
+    if (MWinButton* list = Button("Gradient")) {
+        if (!EngLanguagesGetStringIfExists("EditBoard_GradientList", nullptr) ||
+            !list->ListSetStringsLanguageToken(SETS_NUM_GRADIENTS, "EditBoard_GradientList")) {
+            list->ListSetStrings(SETS_NUM_GRADIENTS, const_cast<const char**>(kGradients));
+        }
+        list->ListRegisterIntVariable(reinterpret_cast<int*>(gradient));
+    }
     bind_colour("Colour1", table ? &s->TABLE_COL_1 : &s->BG_COL_1);
     bind_colour("Colour2", table ? &s->TABLE_COL_2 : &s->BG_COL_2);
     if (MWinButton* list = Button("Textures")) {
@@ -182,7 +190,8 @@ void SetsEditCC::SetupButtons() {
     ShowFilename(table ? s->TABLE_FILENAME : s->BG_FILENAME);
     MWinButton* lit = Button("Lit");
     if (lit) {
-        if (!lit->ChoiceSetStringsLanguageToken(2, "Common_NoYesList")) {
+        if (!EngLanguagesGetStringIfExists("Common_NoYesList", nullptr) ||
+            !lit->ChoiceSetStringsLanguageToken(2, "Common_NoYesList")) {
             lit->ChoiceSetStrings(2, const_cast<const char**>(kNoYes));
         }
     }
@@ -253,7 +262,8 @@ char SetsEditCC::ButtonsCallback(MWinButton* button, MWinButtonCallbackInfo* inf
     const char table = TablePart();
     if (!strcmp(id, "Which")) {
         SetupButtons();
-    } else if (!strcmp(id, "Type") || !strcmp(id, "Gradient")) {
+    } else if (!strcmp(id, "PartType") || !strcmp(id, "Gradient")) {
+        if (!strcmp(id, "Gradient") && (!info || info->list_event != 1)) return 1;
         SetupButtons();
         RebuildPart();
     } else if (!strcmp(id, "Shape")) {

@@ -70,6 +70,12 @@ TEST_F(SetsBoardTest, PicturesTakeTheSizeOfTheQuality) {
     const int sizes[3][2] = {{512, 256}, {1024, 512}, {2048, 1024}};
     for (int q = 0; q < 3; q++) {
         sets_.BoardSetupTableAndBackgroundTexturesQuality(q);
+        EXPECT_EQ(sizes[q][0], sets_.GetTableTextureSize());
+        EXPECT_EQ(sizes[q][1], sets_.GetBackgroundTextureSize());
+    }
+    // Built at the two lower qualities only: the highest takes long and shows nothing more.
+    for (int q = 0; q < 2; q++) {
+        sets_.BoardSetupTableAndBackgroundTexturesQuality(q);
         SetDesktop* s = sets_.GetCurrentSetDesktop();
         sets_.SetDefaultSettingsDesktop(s);
         s->BG_TYPE = 1;

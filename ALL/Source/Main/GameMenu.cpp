@@ -199,7 +199,7 @@ void GameMenu::EditDeckCB() {
     LoadCards* loader = m_game->GetLoadCards();
     const int deck = DecksGetCurDeckNum(loader);
     const char own = deck >= DecksGetNumDecks(loader, 1) && deck < DecksGetNumDecks(loader, 0);
-    if (!own || m_mwin->IsOn() || m_mwin->PopupIsOn() || m_game->GetMode() != GAME_MODE_TABLE) return;
+    if (!own || m_mwin->AreScreensOn() || m_mwin->PopupIsOn() || m_game->GetMode() != GAME_MODE_TABLE) return;
     StartScreen(DECK_SCREEN_DESIGNER);
 }
 
@@ -207,6 +207,6 @@ void GameMenu::EditSetCB() {
     if (!HasGui(__PRETTY_FUNCTION__)) return;
     const int board = m_game->GetUserOptions()->sets.cur_set_desktop;
     const char own = board >= NUM_BUILT_IN_BOARDS && board < NumBoards(m_game);
-    if (!own || m_mwin->IsOn() || m_mwin->PopupIsOn() || m_game->GetMode() != GAME_MODE_TABLE) return;
+    if (!own || m_mwin->AreScreensOn() || m_mwin->PopupIsOn() || m_game->GetMode() != GAME_MODE_TABLE) return;
     StartScreen(SET_EDITOR_SCREEN_ID);
 }

@@ -130,6 +130,8 @@ void OptionsScreens::ResetPageVars() {
     for (int page = 0; page < OPTIONS_NUM_PAGES; page++) {
         if (ModulePageCC* p = GetPage(page)) p->RemoveVars();
     }
+    // The board editor may have stood in the Boards page's place.
+    if (m_modules) m_modules->GetSetsEditCC()->RemoveVars();
 }
 
 ModulePageCC* OptionsScreens::GetPage(int page) const {

@@ -116,6 +116,8 @@ public:
 
 private:
     SetOptionsNew* Options();
+    // A mid-grey image of that size with the part's picture tiled into it and coloured.
+    char BuildPartImage(char part, int size, EngTga* image);
     void AddListedSets(char folder);
 
     SetsOptionsHook m_options_hook;

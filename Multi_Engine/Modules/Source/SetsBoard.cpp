@@ -155,18 +155,23 @@ char Sets::BoardApplyGradientToData(char part, EngTga* image) {
     return 1;
 }
 
+char Sets::BuildPartImage(char part, int size, EngTga* image) {
+    if (!image->CreateWithColour(size, size, 32, 0.5f, 0.5f, 0.5f, 1)) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "Could not create empty tga data");
+        return 0;
+    }
+    // A missing picture leaves the grey base, which is still coloured.
+    BoardApplyTextureToData(part, image);
+    BoardApplyGradientToData(part, image);
+    return 1;
+}
+
 char Sets::BoardLoadBackgroundTexture() {
     m_bg_tex.Destroy();
     if (m_current.BG_TYPE == 0) return 1;
     const int size = GetBackgroundTextureSize();
     EngTga image;
-    if (!image.CreateWithColour(size, size, 32, 0.5f, 0.5f, 0.5f, 1)) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Could not create empty tga data");
-        return 0;
-    }
-    // A missing picture leaves the grey base, which is still coloured.
-    BoardApplyTextureToData(SETS_PART_BACKGROUND, &image);
-    BoardApplyGradientToData(SETS_PART_BACKGROUND, &image);
+    if (!BuildPartImage(SETS_PART_BACKGROUND, size, &image)) return 0;
     if (!m_bg_tex.CreateEmptyTexture(size, size, 1)) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "Could not create empty texture");
         return 0;
@@ -188,10 +193,7 @@ char Sets::BoardLoadTable() {
     if (m_current.TABLE_TYPE == 0) return 1;
     const int size = GetTableTextureSize();
     EngTga image;
-    if (!image.CreateWithColour(size, size, 32, 0.5f, 0.5f, 0.5f, 1)) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Could not create empty tga data");
-        return 0;
-    }
+    if (!BuildPartImage(SETS_PART_TABLE, size, &image)) return 0;
     // The shape's mask; a missing one leaves the table square.
     EngTga mask;
     char mask_name[64];
@@ -201,8 +203,6 @@ char Sets::BoardLoadTable() {
         if (mask_tex.LoadFromFile(mask_name, 1, 2, 0)) mask.CreateFromTexture(&mask_tex);
         mask_tex.Destroy();
     }
-    BoardApplyTextureToData(SETS_PART_TABLE, &image);
-    BoardApplyGradientToData(SETS_PART_TABLE, &image);
     m_table_tex.Destroy();
     if (!m_table_tex.CreateEmptyTexture(size, size, 1)) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "Could not create full empty texture");
