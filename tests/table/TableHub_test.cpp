@@ -32,6 +32,7 @@
 #include "Program.h"
 #include "Scores.h"
 #include "Stats.h"
+#include "Sets.h"
 #include "TableFixture.h"
 #include "TempHome.h"
 #include "UserClass.h"
@@ -131,6 +132,9 @@ TEST_F(TableHubTest, AnAwardReachedShowsItsNoticeInTheTopRightCorner) {
         return ReadPixel(Px(630), Py(60));
     };
     auto differs = [](GLPixel a, GLPixel b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 60; };
+    // A light board, against which the dark notice stands out wherever the table's rim falls.
+    *TheGame()->GetSets()->GetCurSetVarDesktop() = 6;
+    TheGame()->UpdateBoard();
     const GLPixel felt = corner();
     // Nothing for five seconds, then the first notice fades in within a second and stands; it fades out six seconds
     // after it began, and the next begins three seconds after that.

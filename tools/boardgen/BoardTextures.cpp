@@ -162,21 +162,29 @@ std::vector<BoardTexture> BoardTexturesPaint() {
             return Grey(0.52f - 0.2f * line + 0.04f * (Fbm(u, v, 4, 3, 51) - 0.5f));
         }));
     add("Leather", Paint(kTile, [](float u, float v) {
-            // Cells of the hide's grain: the distance to the nearest of jittered points.
-            const int n = 24;
+            // The hide's grain: cells around jittered points, creased where two cells meet (the gap between the
+            // nearest and the second nearest point is small there).
+            const int n = 36;
             const float px = u * n, py = v * n;
-            float best = 10;
+            float best = 10, second = 10;
             for (int dy = -1; dy <= 1; dy++) {
                 for (int dx = -1; dx <= 1; dx++) {
                     const int cx = (int)std::floor(px) + dx, cy = (int)std::floor(py) + dy;
                     const int wx = (cx % n + n) % n, wy = (cy % n + n) % n;
                     const float ox = cx + Hash(wx, wy, 61), oy = cy + Hash(wx, wy, 62);
-                    best = std::min(best, std::hypot(px - ox, py - oy));
+                    const float d = std::hypot(px - ox, py - oy);
+                    if (d < best) {
+                        second = best;
+                        best = d;
+                    } else if (d < second) {
+                        second = d;
+                    }
                 }
             }
-            const float crease = Smooth(0.1f, 0.55f, best);
+            const float crease = 1 - Smooth(0.0f, 0.12f, second - best);
             const float tone = Fbm(u, v, 3, 4, 63);
-            return Scale(Rgb{0.42f, 0.25f, 0.14f}, 0.75f + 0.35f * tone - 0.25f * crease);
+            const float pebble = 1 - 0.25f * Smooth(0.0f, 0.7f, best);
+            return Scale(Rgb{0.45f, 0.26f, 0.14f}, (0.8f + 0.3f * tone) * pebble * (1 - 0.22f * crease));
         }));
     add("Paper", Paint(kTile, [](float u, float v) {
             const float fibre = Fbm(u, v, 32, 3, 71);
