@@ -1,10 +1,34 @@
-// MpSounds.h: the network sounds in the game's sound slots 24..33.
+// MpSounds.h: the network sounds in the game's sound slots 24..33, played as the player's network options say.
 #pragma once
 
 class Game;
 class Sounds;
+struct _MpOptions;
 
-// Loads the ten network sounds into their slots; 1 when any loaded.
+// The lobby's sounds (slots 24..32); the chat line has slot 33.
+enum MpSystemSoundType {
+    MP_SOUND_LOGIN = 0,
+    MP_SOUND_LOGOUT = 1,
+    MP_SOUND_PLAYER_ONLINE = 2,
+    MP_SOUND_PLAYER_OFFLINE = 3,
+    MP_SOUND_INCOMING_REQUEST = 4,
+    MP_SOUND_CONNECT_OK = 5,
+    MP_SOUND_CONNECT_FAIL = 6,
+    MP_SOUND_GAME_STARTED = 7,
+    MP_SOUND_FORCE_LOGOUT = 8
+};
+
+enum { MP_SOUNDS_FIRST_SLOT = 24, MP_SOUNDS_CHAT_SLOT = 33 };
+
+// Loads the ten network sounds into their slots; 0 when any failed (the others are still loaded).
 char MpSoundsLoadSounds(Sounds* sounds);
-// 0 for the game's own slots (the caller plays them); the network slots are played here, and 1 returned.
+// 0 for the game's own slots (the caller plays them); the network slots are played here when the options let
+// them, and 1 returned.
 char MpSoundsPlaySound(Game* game, Sounds* sounds, int slot);
+void MpSoundsPlayChatTextSound(Game* game);
+void MpSoundsMpSystemSoundPlayCB(Game* game, int type);
+// Whether a network slot may sound under these options (null: no options, all sound); chat_shown says a chat is
+// on screen.
+char MpSoundsMayPlay(const _MpOptions* options, int slot, char chat_shown);
+// Who answers whether a chat is shown now (the network game or the lobby); without one no chat sound plays.
+void MpSoundsSetChatShownQuery(char (*query)(void* context), void* context);
