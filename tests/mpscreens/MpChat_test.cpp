@@ -77,9 +77,9 @@ TEST_F(MpChatTest, ASenderRunSharesItsNameAndColourAndANewSenderFlipsIt) {
         EXPECT_EQ(line->colour, lines[i].colour) << i;
         const ColourRGBA* colour = MpChat::LineColour(line);
         EXPECT_EQ(colour->b > 0.9f, lines[i].local_colour) << i;
-        EXPECT_FLOAT_EQ(line->y, i * chat.GetLineHeight()) << i;
+        EXPECT_FLOAT_EQ(line->y, i * chat.GetLineHeight() + chat.GetLine(0)->y) << i;
     }
-    EXPECT_FLOAT_EQ(chat.GetEntryLine()->y, 6 * chat.GetLineHeight());
+    EXPECT_FLOAT_EQ(chat.GetEntryLine()->y, 6 * chat.GetLineHeight() + chat.GetLine(0)->y);
 }
 
 TEST_F(MpChatTest, TheBoxKeepsWhatFitsAboveTheEntryLineAndNeverMoreThan29) {
@@ -88,9 +88,9 @@ TEST_F(MpChatTest, TheBoxKeepsWhatFitsAboveTheEntryLineAndNeverMoreThan29) {
         int received;
         int kept;
     } cases[] = {
-        {0.0f, 20, 20},   // the default size: 20 lines of 18 units sit above the entry row
-        {0.0f, 40, 21},   // the 22nd would push the entry line past 430
-        {1.0f, 40, 19},   // the largest size (1.1) keeps fewer
+        {0.0f, 19, 19},   // the default size: 19 lines of 18 units sit between the title bar and the entry row
+        {0.0f, 40, 19},   // the 20th would push the entry line past 430
+        {1.0f, 40, 17},   // the largest size (1.1) keeps fewer
         {0.01f, 29, 29},  // at the smallest size the count limit holds first
         {0.01f, 30, 29},
         {0.01f, 100, 29},
@@ -106,7 +106,7 @@ TEST_F(MpChatTest, TheBoxKeepsWhatFitsAboveTheEntryLineAndNeverMoreThan29) {
         // The oldest went first: the last line is the newest and the first the oldest kept.
         EXPECT_EQ(std::string(chat.GetChatEntryText(c.kept - 1)), std::to_string(c.received - 1));
         EXPECT_EQ(std::string(chat.GetChatEntryText(0)), std::to_string(c.received - c.kept));
-        EXPECT_LT((c.kept + 1) * chat.GetLineHeight(), 430.0f);
+        EXPECT_LT((c.kept + 1) * chat.GetLineHeight() + chat.GetLine(0)->y, 430.0f);
     }
 }
 

@@ -95,8 +95,10 @@ static bool StartJoin(const char* ip, int port, int seat, const char* name, MpSy
     return true;
 }
 
-bool MpTestHostGame(int port, int seats, const char* name, MpSystemConnectedGame* out, double seconds) {
+bool MpTestHostGame(int port, int seats, const char* name, MpSystemConnectedGame* out, double seconds,
+                    const std::function<void()>& listening) {
     if (!StartHost(port, seats, name, out)) return false;
+    if (listening) listening();
     int connected = 0;
     const double end = Now() + seconds;
     while (connected < seats - 1 && Now() < end) ServiceHost(out->host, out, &connected);

@@ -2,6 +2,7 @@
 // would hand them over, for tests and the test program only; and a free loopback port.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,10 @@ void MpTestFillIdentity(MpSystemConnectedGame* record, int seat, const char* nam
 
 // The host's side: listens on the port (64 peers, 89 channels) and waits, servicing in real time up to
 // seconds, until seats - 1 players have connected, each naming its seat in its connect data.
-bool MpTestHostGame(int port, int seats, const char* name, MpSystemConnectedGame* out, double seconds);
+// listening, when given, runs once the port listens (to start the other seats' processes without their first
+// connection attempts going unanswered).
+bool MpTestHostGame(int port, int seats, const char* name, MpSystemConnectedGame* out, double seconds,
+                    const std::function<void()>& listening = nullptr);
 // A player's side: connects to the host's port with its seat as connect data and waits for the connection.
 bool MpTestJoinGame(const char* address, int port, int seat, const char* name, MpSystemConnectedGame* out,
                     double seconds);

@@ -17,6 +17,7 @@
 #include "MWin.h"
 #include "MainControl.h"
 #include "ModulesScreens.h"
+#include "MpGameScreens.h"
 #include "Misc.h"
 #include "PauseControl.h"
 #include "PlayersControl.h"
@@ -59,6 +60,7 @@ DavaveScreens::DavaveScreens(MWin* mwin)
     m_about = new (std::nothrow) AboutCC(this);
     m_stats = new (std::nothrow) StatsCC(this);
     m_awards_screens = new (std::nothrow) AwardsScreens(this, GameAwards, mwin ? mwin->GetGame() : nullptr);
+    m_mp_screens.reset(new (std::nothrow) MpGameScreens(this));
     // A new player starts at the account kind choice, which also offers the offline player.
     if (m_user_screens && m_account_screens) m_user_screens->SetAccountScreenOn(1);
 }
@@ -98,6 +100,7 @@ char DavaveScreens::SetupProgramScreens() {
     ok = m_about && AddScreen(ABOUT_SCREEN_ID, m_about) && ok;
     ok = m_stats && AddScreen(STATS_SCREEN_ID, m_stats) && ok;
     ok = m_awards_screens && m_awards_screens->AddScreens() && ok;
+    ok = m_mp_screens && m_mp_screens->AddScreens() && ok;
     return ok;
 }
 

@@ -13,6 +13,7 @@ class StatsCC;
 class CardsScreens;
 class HelpCC;
 class MainCC;
+class MpGameScreens;
 class OptionsScreens;
 class PauseCC;
 class PlayersCC;
@@ -39,6 +40,7 @@ public:
     PlayersCC* GetPlayersCC() const { return m_players; }
     StatsCC* GetStatsCC() const { return m_stats; }
     AwardsScreens* GetAwardsScreens() const { return m_awards_screens; }
+    MpGameScreens* GetMpGameScreens() const { return m_mp_screens.get(); }
 
     // Frees the screens' own graphics before the device goes; the current screen makes them again when it is
     // reloaded with the new device.
@@ -58,4 +60,5 @@ private:
     AboutCC* m_about = nullptr;
     StatsCC* m_stats = nullptr;
     AwardsScreens* m_awards_screens = nullptr;
+    std::unique_ptr<MpGameScreens> m_mp_screens;
 };

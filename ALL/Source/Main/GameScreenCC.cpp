@@ -12,7 +12,9 @@ GameScreenCC::GameScreenCC(MWinScreens* screens, const char* collection_id, cons
     : TitledScreenCC(screens, collection_id, window) {}
 
 Game* GameScreenCC::GetGame() const {
-    return GameScreensGame(m_mwin);
+    // A screen that has not been shown yet knows its GUI through its screen set.
+    MWinScreens* screens = m_mwin ? nullptr : const_cast<GameScreenCC*>(this)->GetScreens(1);
+    return GameScreensGame(m_mwin ? m_mwin : (screens ? screens->GetMWin() : nullptr));
 }
 
 void GameScreenCC::UnlockSettings() {

@@ -19,6 +19,7 @@
 namespace {
 
 const float kEntryRoomLimit = 430.0f;
+const float kTop = 34.0f;
 const float kOverlayFadeSeconds = 25.0f;
 const float kPanelFadeSeconds = 300.0f;
 const int kMaxText = MPCHAT_TEXT_SIZE - 1;
@@ -76,7 +77,8 @@ void MpChat::InitVars() {
     num_lines = 0;
     cursor = 0;
     left = 5.0f;
-    top = 0.0f;
+    // Below the title bar of the screens the box is drawn over.
+    top = kTop;
     size = 1.0f;
     alpha = 1.0f;
     line_height = kLineGap * size;

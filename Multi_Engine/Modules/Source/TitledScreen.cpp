@@ -43,7 +43,7 @@ char TitledScreenCC::CreateCollection(MWin* mwin) {
     MWinCopyID(info.title_texbut_id, mwt_default_id);
     MWinCopyID(info.back_texbut_id, m_spec.back_texbut ? m_spec.back_texbut : mwt_none_id);
     MWinCopyID(info.title_font_id, "Main");
-    snprintf(info.hide_text, sizeof(info.hide_text), "%s", "Back");
+    snprintf(info.hide_text, sizeof(info.hide_text), "%s", m_hide_text);
     MWinCopyID(info.hide_texbut_id, mwt_default_id);
     if (m_spec.extra_text) {
         snprintf(info.extra_text, sizeof(info.extra_text), "%s", m_spec.extra_text);

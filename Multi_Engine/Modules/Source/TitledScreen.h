@@ -33,7 +33,10 @@ protected:
     void GoBack();
     // Enables or disables the title bar's extra button.
     void EnableExtraButton(char on);
+    // The title bar's hide button reads "Back" unless a screen names it otherwise before its window is made.
+    void SetHideText(const char* text) { m_hide_text = text; }
 
 private:
     TitledScreenWindow m_spec;
+    const char* m_hide_text = "Back";
 };

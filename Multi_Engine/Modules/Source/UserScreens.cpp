@@ -11,6 +11,7 @@
 #include "EngLayouts.h"
 #include "EngPicture.h"
 #include "EngTexture.h"
+#include "MWinTabPanel.h"
 #include "MWin.h"
 #include "MWinButton.h"
 #include "MWinCollection.h"

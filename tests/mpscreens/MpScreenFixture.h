@@ -1,0 +1,197 @@
+// MpScreenFixture.h: the game's hub, GUI and screen set in a real window with a network game set up from a
+// hand-over record made from real enet connections, netbot processes on the other seats; the network game is shown
+// as the facade shows it: the control, its chat and the pre-game screen bound together, ticked frame by frame.
+#pragma once
+
+#include <unistd.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Countries.h"
+#include "DavaveScreenIds.h"
+#include "DavaveScreens.h"
+#include "EngEncryption.h"
+#include "EngMainClock.h"
+#include "Game.h"
+#include "GameGuiFixture.h"
+#include "MWinButton.h"
+#include "MWinScreens.h"
+#include "MpBase.h"
+#include "MpGameChat.h"
+#include "MpGameScreens.h"
+#include "MpPreGameControl.h"
+#include "MpTestGame.h"
+#include "NetbotProcess.h"
+#include "PausedMpGameControl.h"
+#include "PrefFolder.h"
+#include "PreMpGameControl.h"
+#include "ProgramModules.h"
+#include "Screens.h"
+#include "Splash.h"
+#include "TempHome.h"
+#include "UserClass.h"
+#include "UsersControl.h"
+
+class MpScreenFixture : public GameGuiFixture {
+protected:
+    void SetUp() override {
+        PrefFolderSetup("Davave Test", 0, nullptr, 1);
+        ASSERT_EQ(1, EngEncryptionInit("PLAYER_BOX_TIN"));
+        ProgramSetupModules(nullptr);
+        MpBaseInit(0);
+        game_ = new Game("Test");
+        GameGuiFixture::SetUp();
+        if (HasFatalFailure()) return;
+        game_->InitVars();
+        screens_ = new DavaveScreens(mwin_);
+        ASSERT_EQ(1, screens_->SetupAllScreens());
+        game_->SetGui(mwin_, screens_);
+        UserClass* user = game_->GetUser();
+        ASSERT_EQ(1, user->CreateNewUser("Ann", "GB", 0));
+        pre_ = screens_->GetMpGameScreens()->GetPreMpGameCC();
+        paused_ = screens_->GetMpGameScreens()->GetPausedMpGameCC();
+        program_->on_input = [this](EngDesktopInputType type, EngInputParm1 p1, EngInputParm2 p2) {
+            // The network game's chat sees the keys first, as the facade offers them.
+            if (chat_ && chat_->GetChat()->ProcessInput(type, p1, p2)) return (char)1;
+            return mwin_ ? mwin_->ProcessInput(type, p1, p2) : (char)0;
+        };
+    }
+    void BeforeCloseDown() override {
+        bots_.clear();
+        chat_.reset();
+        if (control_) control_->Exit();
+        delete screens_;
+        screens_ = nullptr;
+        control_.reset();
+        SplashExit();
+        UsersControlDestroyGraphics();
+        CountryDestroyGraphics();
+        GameGuiFixture::BeforeCloseDown();
+    }
+    void TearDown() override {
+        GameGuiFixture::TearDown();
+        delete game_;
+        game_ = nullptr;
+        PrefFolderSetup("", 0, nullptr, 1);
+    }
+
+    // Netbots on the other seats; this process hosts (seat 0) or sits at seat `local`, the last seat.
+    bool SetupGame(int seats, bool host, const std::vector<std::string>& bot_extra = {}) {
+        const int port = MpTestFreeUdpPort();
+        const std::string p = std::to_string(port);
+        const int local = host ? 0 : seats - 1;
+        // The bots are started from the test programs' folder, whatever folder the program made current.
+        auto start_bots = [&] {
+            char here[4096], exe[4096];
+            const ssize_t n = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
+            if (n <= 0 || !getcwd(here, sizeof(here))) return;
+            exe[n] = 0;
+            *strrchr(exe, '/') = 0;
+            if (chdir(exe) != 0) return;
+            for (int s = 0; s < seats; s++) {
+                if (s == local) continue;
+                std::vector<std::string> args = {"--port", p, "--seats", std::to_string(seats), "--timeout", "20",
+                                                  "--until", "start"};
+                if (s == 0) args.push_back("--host");
+                args.insert(args.end(), bot_extra.begin(), bot_extra.end());
+                bots_.emplace_back(new Netbot(home_.Path(), s, args));
+            }
+            if (chdir(here) != 0) ADD_FAILURE() << "lost the working folder";
+        };
+        MpSystemConnectedGame record;
+        memset(&record, 0, sizeof(record));
+        if (!host) start_bots();
+        const bool ok = host ? MpTestHostGame(port, seats, "Ann", &record, 10.0, start_bots)
+                             : MpTestJoinGame("127.0.0.1", port, local, "Ann", &record, 10.0);
+        if (!ok) {
+            for (auto& b : bots_) ADD_FAILURE() << "no connection; a netbot says: " << b->Tail();
+            return false;
+        }
+        snprintf(record.country, sizeof(record.country), "GB");
+        control_.reset(new MpPreGameControl("Davave"));
+        PreMpGameLink link = {StartStub, StopStub, RunningStub, this};
+        pre_->SetupCallbacks(control_.get(), &link);
+        MpPgLocalIdentity id;
+        memset(&id, 0, sizeof(id));
+        id.profile_user_id = record.user_id;
+        snprintf(id.profile_name, sizeof(id.profile_name), "%s", record.name);
+        snprintf(id.profile_country, sizeof(id.profile_country), "GB");
+        id.platform = 'L';
+        control_->SetLocalIdentity(&id);
+        if (!control_->SetupFromConnectedGame(MPPG_GAME_PRIVATE, &record, nullptr, nullptr, 1, 0)) {
+            ADD_FAILURE() << "the control refused the hand-over";
+            return false;
+        }
+        chat_.reset(new MpGameChat(game_, mwin_->GetFont(0), mwin_, control_.get(), 0));
+        pre_->SetChat(chat_.get());
+        paused_->SetGame(control_.get(), chat_.get());
+        return true;
+    }
+
+    // One frame: the control's network tick, the GUI and the screens, and a picture.
+    void Frame() {
+        EngMainUpdateCurrentTime();
+        if (control_) control_->TickExternal();
+        if (chat_) chat_->GetChat()->Tick();
+        Tick();
+        Draw();
+    }
+    // Frames until done or the wall-clock limit (the netbots run in real time).
+    bool RunUntil(const std::function<bool()>& done, double seconds = 10.0) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        int frames = 0;
+        const auto t0 = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() < end) {
+            Frame();
+            if (++frames % 50 == 0) fprintf(stderr, "FRAMES %d %.2f eng %.2f\n", frames, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), eng_main_current_time);
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return done();
+    }
+    bool ReadyToStart() {
+        return control_ && control_->IsStartEnabled() &&
+               strcmp(control_->GetStatusText(), "Press the \"Start\" button to play.") == 0 &&
+               screens_->GetCurrentScreen() == PRE_MP_GAME_SCREEN_ID;
+    }
+    // Keeps the frame under a name beside the test's own screen.
+    void SaveNamed(const char* point) {
+        Draw();
+        std::string path = TestScreenPath();
+        path.insert(path.size() - 4, std::string(".") + point);
+        SaveFramePng(path);
+    }
+    MWinButton* Control(const char* collection, const char* id) {
+        return mwin_->GetButtonFromIDs(collection, "MainWin", id, 1);
+    }
+    void Press(MWinButton* b) {
+        ASSERT_NE(nullptr, b);
+        const _Dimension* a = b->GetActualArea();
+        Click(a->x + a->width / 2, a->y + a->height / 2);
+        Frame();
+    }
+
+    static char StartStub(MpPreGameControl* control, void* context) {
+        MpScreenFixture* self = (MpScreenFixture*)context;
+        self->started_ = true;
+        self->game_->SetMode(GAME_MODE_TABLE);
+        if (self->mwin_->GetScreensIfAny()) self->mwin_->GetScreensIfAny()->End(0);
+        (void)control;
+        return 1;
+    }
+    static void StopStub(void* context) { ((MpScreenFixture*)context)->started_ = false; }
+    static char RunningStub(void* context) { return ((MpScreenFixture*)context)->started_; }
+
+    TempHome home_;
+    DavaveScreens* screens_ = nullptr;
+    PreMpGameCC* pre_ = nullptr;
+    PausedMpGameCC* paused_ = nullptr;
+    std::unique_ptr<MpPreGameControl> control_;
+    std::unique_ptr<MpGameChat> chat_;
+    std::vector<std::unique_ptr<Netbot>> bots_;
+    bool started_ = false;
+};
