@@ -43,6 +43,9 @@ protected:
         ASSERT_EQ(1, EngEncryptionInit("PLAYER_BOX_TIN"));
         ProgramSetupModules(nullptr);
         MpBaseInit(0);
+        s_now = 1000.0;
+        EngMainSetClockHook([]() -> double { return s_now; });
+        EngMainUpdateCurrentTime();
         game_ = new Game("Test");
         GameGuiFixture::SetUp();
         if (HasFatalFailure()) return;
@@ -74,6 +77,7 @@ protected:
     }
     void TearDown() override {
         GameGuiFixture::TearDown();
+        EngMainSetClockHook(nullptr);
         delete game_;
         game_ = nullptr;
         PrefFolderSetup("", 0, nullptr, 1);
@@ -134,6 +138,9 @@ protected:
 
     // One frame: the control's network tick, the GUI and the screens, and a picture.
     void Frame() {
+        // The engine clock runs ahead of the wall clock, so that the control's polls come round quickly; the
+        // netbots answer in real time.
+        s_now = s_now + 0.05;
         EngMainUpdateCurrentTime();
         if (control_) control_->TickExternal();
         if (chat_) chat_->GetChat()->Tick();
@@ -143,11 +150,8 @@ protected:
     // Frames until done or the wall-clock limit (the netbots run in real time).
     bool RunUntil(const std::function<bool()>& done, double seconds = 10.0) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        int frames = 0;
-        const auto t0 = std::chrono::steady_clock::now();
         while (std::chrono::steady_clock::now() < end) {
             Frame();
-            if (++frames % 50 == 0) fprintf(stderr, "FRAMES %d %.2f eng %.2f\n", frames, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), eng_main_current_time);
             if (done()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
@@ -186,6 +190,7 @@ protected:
     static void StopStub(void* context) { ((MpScreenFixture*)context)->started_ = false; }
     static char RunningStub(void* context) { return ((MpScreenFixture*)context)->started_; }
 
+    static inline double s_now = 0;
     TempHome home_;
     DavaveScreens* screens_ = nullptr;
     PreMpGameCC* pre_ = nullptr;
