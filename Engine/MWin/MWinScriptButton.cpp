@@ -160,7 +160,9 @@ void MWinScriptButton::ParseText() {
                     i = j + 1;
                     break;
                 }
-                if (j > p.start && IsTagAt(t, len, j)) {
+                // A tag right behind a tag ends an empty paragraph ("<1<>2>" is a label and a value, both empty);
+                // an untagged paragraph cannot start at a tag, so every paragraph moves on.
+                if ((j > p.start || p.style >= 0) && IsTagAt(t, len, j)) {
                     p.end = j;
                     p.ends_line = 0;
                     i = j;

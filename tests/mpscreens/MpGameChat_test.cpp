@@ -19,7 +19,7 @@ struct ChatTable {
         if (!table.StartAll()) return;
         game.reset(new Game("Test"));
         for (auto& s : table.seat) {
-            chats.emplace_back(new MpGameChat(game.get(), nullptr, nullptr, &s->control, 0));
+            chats.emplace_back(new MpGameChat(game.get(), nullptr, nullptr, &s->control, s->control.GetLocalPlayerName(), 0));
             s->control.SetupUserMessageCallbacks(PlayMessage, nullptr, &s->control);
         }
         ready = true;

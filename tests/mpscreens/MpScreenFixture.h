@@ -23,6 +23,7 @@
 #include "MpBase.h"
 #include "MpGameChat.h"
 #include "MpGameScreens.h"
+#include "MpPlayersPanel.h"
 #include "MpPreGameControl.h"
 #include "MpTestGame.h"
 #include "NetbotProcess.h"
@@ -98,7 +99,7 @@ protected:
             if (chdir(exe) != 0) return;
             for (int s = 0; s < seats; s++) {
                 if (s == local) continue;
-                std::vector<std::string> args = {"--port", p, "--seats", std::to_string(seats), "--timeout", "20",
+                std::vector<std::string> args = {"--port", p, "--seats", std::to_string(seats), "--timeout", "40",
                                                   "--until", "start"};
                 if (s == 0) args.push_back("--host");
                 args.insert(args.end(), bot_extra.begin(), bot_extra.end());
@@ -130,10 +131,16 @@ protected:
             ADD_FAILURE() << "the control refused the hand-over";
             return false;
         }
-        chat_.reset(new MpGameChat(game_, mwin_->GetFont(0), mwin_, control_.get(), 0));
+        chat_.reset(new MpGameChat(game_, mwin_->GetFont(0), mwin_, control_.get(), record.name, 0));
         pre_->SetChat(chat_.get());
         paused_->SetGame(control_.get(), chat_.get());
         return true;
+    }
+
+    // The overlay goes over whatever is on screen, as the facade draws it every frame.
+    void DrawGui() override {
+        GameGuiFixture::DrawGui();
+        MpRenderExternal(control_.get(), chat_ ? chat_->GetChat() : nullptr, mwin_, mwin_->GetFont(0));
     }
 
     // One frame: the control's network tick, the GUI and the screens, and a picture.

@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "Game.h"
+#include "DavaveScreenIds.h"
+#include "MpScreens.h"
 #include "MpSounds.h"
 #include "UserOptionBlocks.h"
 
@@ -45,6 +47,29 @@ TEST(MpSoundsTest, OnlyTheNetworkSlotsAreTakenFromTheGame) {
         char taken;
     } cases[] = {{0, 0}, {5, 0}, {23, 0}, {24, 1}, {29, 1}, {33, 1}, {34, 0}};
     for (const Case& c : cases) EXPECT_EQ(MpSoundsPlaySound(&game, nullptr, c.slot), c.taken) << c.slot;
+}
+
+TEST(MpScreensTest, TheLobbyLogsInOnlyWhereThePersonIsNotChoosingAConnection) {
+    struct Case {
+        char gui_on;
+        char popup_on;
+        EngUInt32 screen;
+        char can;
+    } cases[] = {
+        {0, 1, MP_SELECT_SCREEN_ID, 1},         // no GUI: always
+        {1, 1, MP_NETWORK_SCREEN_ID, 1},        // the lobby screen, even under a popup
+        {1, 1, MAIN_SCREEN_ID, 0},              // a popup elsewhere
+        {1, 0, MP_SELECT_SCREEN_ID, 0},         // choosing the kind of game
+        {1, 0, MP_DIRECT_SERVER_SCREEN_ID, 0},  // manual connections
+        {1, 0, MP_DIRECT_CLIENT_SCREEN_ID, 0},
+        {1, 0, MAIN_SCREEN_ID, 1},
+        {1, 0, PRE_MP_GAME_SCREEN_ID, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MpScreensCanLoginOn(c.gui_on, c.popup_on, c.screen), c.can)
+            << (int)c.gui_on << (int)c.popup_on << " " << std::hex << c.screen;
+    }
+    EXPECT_EQ(MpScreensCanUserLoginNow(nullptr), 0);
 }
 
 }  // namespace

@@ -1,43 +1,145 @@
 // The pre-game screen of a network game in the real window, with netbot processes on the other seats: the players
-// table, the rules, the computer players, the Start agreement and the settings record it sends.
+// table, the rules, the computer players, the Start agreement, the tally after a game, the paused screen and the
+// overlay over a stopped machine.
+#include <memory>
 #include <string>
 
+#include "GameServerVars.h"
+#include "MWin.h"
+#include "MWinScrollbar.h"
 #include "MWinTabPanel.h"
 #include "MpPlayersPanel.h"
 #include "MpScreenFixture.h"
+#include "UserOptions.h"
 
 namespace {
 
-class PreMpGameScreenTest : public MpScreenFixture {};
-
-TEST_F(PreMpGameScreenTest, HostAndPlayerSeeTheTableRulesAndComputerPlayers) {
-    struct Case {
-        int seats;
-        bool host;
-        bool comp_row;   // the computer-player row shows (fewer than four people)
-        const char* choice0;
-    } cases[] = {{3, true, true, "0"}};
-    for (const Case& c : cases) {
-        ASSERT_TRUE(SetupGame(c.seats, c.host));
-        ASSERT_TRUE(RunUntil([&] { return ReadyToStart(); }))
-            << control_->GetStatusText() << " start " << (int)control_->IsStartEnabled() << " screen "
-            << std::hex << screens_->GetCurrentScreen();
-        RunUntil([] { return false; }, 0.3);
+class PreMpGameScreenTest : public MpScreenFixture {
+protected:
+    void ExpectScreen(int seats, bool host, const char* first_name) {
         const PreMpGameButtons* b = pre_->GetButtons();
         MWinTabPanel* table = (MWinTabPanel*)b->players;
         ASSERT_NE(table, nullptr);
-        EXPECT_EQ(table->GetNumRows(), c.seats);
+        EXPECT_EQ(table->GetNumRows(), seats);
         EXPECT_EQ(table->GetNumColumns(), MP_PANEL_BASE_COLUMNS + 1);
-        EXPECT_STREQ(table->GetEntryString(0, 1), c.host ? "Ann" : "P0");
+        EXPECT_STREQ(table->GetEntryString(0, 1), first_name);
+        EXPECT_STREQ(table->GetEntryString(0, 2), "1000");
         EXPECT_STREQ(table->GetEntryString(0, MP_PANEL_BASE_COLUMNS), "0");
-        EXPECT_EQ(b->comp_players->IsShown() != 0, c.comp_row);
-        EXPECT_STREQ(b->comp_players->ChoiceGetItemText(0), c.choice0);
-        EXPECT_EQ(b->comp_players_select->IsShown() != 0, c.comp_row && c.host);
-        EXPECT_STREQ(b->rules_change->GetTextP(), c.host ? "Change" : "Info.");
+        EXPECT_STREQ(table->GetEntryString(-1, MP_PANEL_BASE_COLUMNS), "Wins");
+        // Fewer than four people: the computer-player row, with the counts that make a table of 3 or 4.
+        const char* choices[5][2] = {{}, {}, {"1", "2"}, {"0", "1"}, {"", ""}};
+        EXPECT_EQ(b->comp_players->IsShown() != 0, seats < 4);
+        if (seats < 4) {
+            EXPECT_STREQ(b->comp_players->ChoiceGetItemText(0), choices[seats][0]);
+            EXPECT_STREQ(b->comp_players->ChoiceGetItemText(1), choices[seats][1]);
+            EXPECT_EQ(b->comp_players->IsEnabled() != 0, host);
+        } else {
+            // The table reaches down over the hidden row.
+            EXPECT_FLOAT_EQ(table->GetOrigArea()->y + table->GetOrigArea()->height,
+                            b->comp_players->GetOrigArea()->y + b->comp_players->GetOrigArea()->height);
+        }
+        EXPECT_EQ(b->comp_players_select->IsShown() != 0, seats < 4 && host);
+        EXPECT_STREQ(b->rules_change->GetTextP(), host ? "Change" : "Info.");
         EXPECT_TRUE(b->start->IsEnabled());
         EXPECT_FALSE(b->comm_status->IsShown());
-        SaveNamed("BeforeStart");
+        EXPECT_EQ(pre_->GetServerVars()->set_up, 1);
+        EXPECT_STREQ(pre_->GetServerVars()->host_name, host ? "Ann" : "P0");
     }
+};
+
+TEST_F(PreMpGameScreenTest, HostStartsAndTalliesTheWinnerAfterTheGame) {
+    ASSERT_TRUE(SetupGame(3, true, {"--until", "totals"}));
+    ASSERT_TRUE(RunUntil([&] { return ReadyToStart(); }, 30.0)) << control_->GetStatusText();
+    ExpectScreen(3, true, "Ann");
+    // A line typed here reaches the other machines through the host and comes back.
+    Key(' ');
+    Type("good luck all");
+    Key(ENG_KEY_RETURN);
+    ASSERT_TRUE(RunUntil([&] {
+        MpChat* c = chat_->GetChat();
+        return c->GetNumLines() > 0 && strcmp(c->GetChatEntryText(c->GetNumLines() - 1), "good luck all") == 0;
+    }));
+    SaveNamed("BeforeStart");
+
+    Press(pre_->GetButtons()->start);
+    ASSERT_TRUE(RunUntil([&] { return started_; }));
+    EXPECT_EQ(game_->GetMode(), GAME_MODE_TABLE);
+
+    // The table sees seat 2 win: the host counts it, moves the dealer on and tells everyone.
+    const int dealer = pre_->GetServerVars()->dealer;
+    std::unique_ptr<GameServerVars> vars(new GameServerVars());
+    memset(vars.get(), 0, sizeof(GameServerVars));
+    vars->num_winners = 1;
+    vars->winners[0] = 2;
+    snprintf(vars->players[2].name, sizeof(vars->players[2].name), "P2");
+    pre_->GameFinished(vars.get());
+    EXPECT_EQ(pre_->GetServerVars()->games_won[2], 1);
+    EXPECT_EQ(pre_->GetServerVars()->dealer, (dealer + 1) % 3);
+    pre_->ReturnToPreGameScreen(1);
+    ASSERT_TRUE(RunUntil([&] {
+        MpChat* c = chat_->GetChat();
+        return screens_->GetCurrentScreen() == PRE_MP_GAME_SCREEN_ID && c->GetNumLines() > 0 &&
+               strcmp(c->GetChatEntryText(c->GetNumLines() - 1), "P2 has won the game.") == 0;
+    }));
+    EXPECT_FALSE(started_);
+    RunUntil([] { return false; }, 0.3);
+    EXPECT_STREQ(((MWinTabPanel*)pre_->GetButtons()->players)->GetEntryString(2, MP_PANEL_BASE_COLUMNS), "1");
+    SaveNamed("AfterGame");
+}
+
+TEST_F(PreMpGameScreenTest, APlayerSeesTheHostsRulesAndCannotChangeThem) {
+    ASSERT_TRUE(SetupGame(2, false));
+    ASSERT_TRUE(RunUntil([&] { return ReadyToStart(); }, 30.0)) << control_->GetStatusText();
+    RunUntil([] { return false; }, 0.3);
+    ExpectScreen(2, false, "P0");
+    Press(pre_->GetButtons()->rules_change);
+    EXPECT_TRUE(mwin_->PopupIsOn());
+    EXPECT_EQ(screens_->GetCurrentScreen(), PRE_MP_GAME_SCREEN_ID);
+}
+
+TEST_F(PreMpGameScreenTest, FourPeoplePausedScreenAndAStoppedMachine) {
+    ASSERT_TRUE(SetupGame(4, true, {"--until", "totals"}));
+    ASSERT_TRUE(RunUntil([&] { return ReadyToStart(); }, 30.0)) << control_->GetStatusText();
+    RunUntil([] { return false; }, 0.3);
+    ExpectScreen(4, true, "Ann");
+    SaveNamed("Ready");
+    Press(pre_->GetButtons()->start);
+    ASSERT_TRUE(RunUntil([&] { return started_; }));
+
+    // Leaving the table of the running game: the paused screen, whose sliders set the chat's look.
+    pre_->PauseGame();
+    Frame();
+    ASSERT_EQ(screens_->GetCurrentScreen(), PAUSED_MP_GAME_SCREEN_ID);
+    const PausedMpGameButtons* pb = paused_->GetButtons();
+    EXPECT_TRUE(pb->quit_game->IsEnabled());
+    MpOptions* options = &game_->GetUser()->GetOptions()->mp_options;
+    ((MWinScrollbar*)pb->chat_size)->SetPos(1, 1);
+    paused_->UpdateChatTextsCB();
+    EXPECT_EQ(options->chat_size_percent, 1);
+    EXPECT_NEAR(chat_->GetChat()->GetSize(), 0.407f, 1e-3);
+    ((MWinScrollbar*)pb->chat_size)->SetPos(75, 1);
+    paused_->UpdateChatTextsCB();
+    Press(pb->quit_game);
+    ASSERT_TRUE(mwin_->PopupIsOn());
+    SaveNamed("EndLeaveQuit");
+    // End: a game-end vote starts, the popup closes and play resumes.
+    MWinButton* end = mwin_->GetButtonFromIDs("MWIN_POPUP", "MWIN_POPUP_WIN", "OK", 1);
+    Press(end);
+    EXPECT_FALSE(mwin_->PopupIsOn());
+    EXPECT_TRUE(control_->IsEndVoteActive());
+    EXPECT_FALSE(screens_->AreScreensOn());
+
+    // Seat 2's machine stops answering: the overlay names it over the table.
+    bots_[1]->Pause(true);
+    ASSERT_TRUE(RunUntil([&] { return control_->IsPlayerDisconnected(2); }, 15.0));
+    char line1[MP_OVERLAY_LINE_SIZE], line2[MP_OVERLAY_LINE_SIZE], light = 0;
+    EXPECT_EQ(MpOverlayTexts(control_.get(), line1, line2, &light), 2);
+    EXPECT_STREQ(line1, "Connection to P2 lost.");
+    EXPECT_STREQ(line2, "Trying to reconnect...");
+    // The overlay over the paused screen is the test's picture.
+    pre_->PauseGame();
+    Frame();
+    bots_[1]->Pause(false);
 }
 
 }  // namespace

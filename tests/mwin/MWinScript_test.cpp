@@ -31,6 +31,8 @@ TEST_F(ScriptTest, TagsStartParagraphsWithTheirAlignmentAndStyle) {
         {"abc<2>def", 2, -1, -1, 2, 1, 0},
         {"<6>plain", 1, -1, -1, 0, 0, 1},
         {">3<own\n>4>right", 2, 3, -1, 4, 2, 1},
+        // An empty label and value (a blank line of the rules text): two empty paragraphs, no tag shown as text.
+        {"<1<>2>\n", 2, 1, 0, 2, 2, 0},
     };
     for (const auto& c : cases) {
         v->SetTextPointer(c.text);

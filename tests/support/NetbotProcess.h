@@ -60,6 +60,10 @@ public:
         }
         return -1;
     }
+    // Stops or continues the process (SIGSTOP / SIGCONT): a machine that stops answering.
+    void Pause(bool stop) {
+        if (m_pid > 0 && !m_done) kill(m_pid, stop ? SIGSTOP : SIGCONT);
+    }
     // The end of what the bot logged, for a failure's message.
     std::string Tail() const {
         const std::string all = ReadWholeFile(m_dir + "/stderr.txt");

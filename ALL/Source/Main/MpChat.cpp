@@ -54,8 +54,8 @@ void CopyName(char* dst, const char* name) {
 
 }  // namespace
 
-MpChat::MpChat(Game* game_in, EngFont* font_in, MWin* mwin_in, char debug_in)
-    : debug(debug_in), game(game_in), font(font_in), mwin(mwin_in) {
+// The GUI manager is the panel mode's (its controls come through SetButtons).
+MpChat::MpChat(Game* game_in, EngFont* font_in, MWin*, char debug_in) : debug(debug_in), game(game_in), font(font_in) {
     DebugAssertAlt(game != nullptr, __PRETTY_FUNCTION__, "No game");
     if (debug) DebugInfoAlt(__PRETTY_FUNCTION__, ".");
     InitVars();

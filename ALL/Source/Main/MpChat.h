@@ -97,7 +97,6 @@ private:
     char debug;
     Game* game;
     EngFont* font;
-    MWin* mwin;
     MpChatSendTextCB send_text_cb;
     void* send_text_context;
     char lines_from_top;

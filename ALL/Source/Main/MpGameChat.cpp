@@ -10,10 +10,10 @@
 #include "MpSounds.h"
 #include "UserOptionBlocks.h"
 
-MpGameChat::MpGameChat(Game* game_in, EngFont* font, MWin* mwin, MpPreGameControl* control_in, char debug)
-    : game(game_in), control(control_in), chat(game_in, font, mwin, debug), after_popup_cb(nullptr),
+MpGameChat::MpGameChat(Game* game_in, EngFont* font, MWin* mwin, MpPreGameControl* control_in, const char* name,
+                       char debug)
+    : control(control_in), chat(game_in, font, mwin, debug), after_popup_cb(nullptr),
       after_popup_context(nullptr) {
-    const char* name = control ? control->GetLocalPlayerName() : nullptr;
     chat.Setup(name && name[0] ? name : "You", 0, 1);
     chat.SetButtons(nullptr, nullptr, nullptr);
     chat.SetSendTextCB(SendTextCB, this, 0);

@@ -12,7 +12,7 @@ struct _MpOptions;
 class MpGameChat {
 public:
     // The chat is named after the local player ("You" without one) and drawn over the picture.
-    MpGameChat(Game* game, EngFont* font, MWin* mwin, MpPreGameControl* control, char debug);
+    MpGameChat(Game* game, EngFont* font, MWin* mwin, MpPreGameControl* control, const char* name, char debug);
     ~MpGameChat();
     MpGameChat(const MpGameChat&) = delete;
     MpGameChat& operator=(const MpGameChat&) = delete;
@@ -35,7 +35,6 @@ private:
     static void AfterPopupStatic(MWin* win, char result, void* context);
     static char ShownQuery(void* context);
 
-    Game* game;
     MpPreGameControl* control;
     MpChat chat;
     void (*after_popup_cb)(MpPreGameControl*, void*);

@@ -204,14 +204,6 @@ void PreMpGameCC::TickCB() {
     }
 }
 
-void PreMpGameCC::RenderCB(MWinRenderStage stage) {
-    if (stage != MWIN_RENDER_BEFORE_POPUP || !m_control) return;
-    Game* game = GetGame();
-    EngFont* font = game ? game->GetFont() : nullptr;
-    if ((!font || !font->IsCreated()) && m_mwin) font = m_mwin->GetFont(0);
-    MpRenderExternal(m_control, m_chat ? m_chat->GetChat() : nullptr, m_mwin, font);
-}
-
 void PreMpGameCC::UpdateButtons() {
     if (!m_players_panel || m_players_panel != (MWinTabPanel*)m_b.players) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "Buttons not setup.");
@@ -399,8 +391,9 @@ void* PreMpGameCC::GetOrFillServerVars(char mode, const void* data, EngUInt32* s
     return nullptr;
 }
 
+// Asked first for the size (no block), then to fill a zeroed block of that size (no size).
 void PreMpGameCC::FillPlayerSettings(void* block, EngUInt32* size) {
-    if (!m_control || !size) {
+    if (!m_control || (!block && !size)) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "Bad parameters.");
         return;
     }
@@ -408,7 +401,7 @@ void PreMpGameCC::FillPlayerSettings(void* block, EngUInt32* size) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "No local player.");
         return;
     }
-    *size = 1;
+    if (size) *size = 1;
     if (!block || m_control->IsHost()) return;
     const MpPgPlayerSettings* host = m_control->GetPlayerSettings(0);
     if (m_control->GetPlayerDetails(0) && host && host->data && host->size >= 1) ((EngUInt8*)block)[0] = host->data[0];
@@ -575,6 +568,16 @@ void PreMpGameCC::DisconnectedFromGame(int reason, const char* text) {
     if (game) game->SetSettingUpOrPlayingMultiplayerGameVar(0);
     if (m_mwin && m_mwin->GetScreensIfAny()) GameScreensGoto(m_mwin, MAIN_SCREEN_ID);
     if (m_mwin && text && text[0]) m_mwin->PopupMessage(text);
+}
+
+void PreMpGameCC::PauseGame() {
+    MWinScreens* screens = m_mwin ? m_mwin->GetScreensIfAny() : nullptr;
+    if (screens) screens->StartScreen(PAUSED_MP_GAME_SCREEN_ID, 255);
+}
+
+void PreMpGameCC::ReturnToPreGameScreen(char game_over) {
+    if (!game_over) DebugErrorAlt(__PRETTY_FUNCTION__, "Game is not over.");
+    if (m_control) ReturnToScreen();
 }
 
 void PreMpGameCC::LocalPlayerExiting() {

@@ -31,7 +31,6 @@ public:
     void RemoveVars() override;
     void StartingCB(void* param) override;
     void TickCB() override;
-    void RenderCB(MWinRenderStage stage) override;
     char ButtonsCallback(MWinButton* button, MWinButtonCallbackInfo* info) override;
 
     // Binds the screen to a network game's control (its callbacks and the players table's extra column).
@@ -44,6 +43,9 @@ public:
     // The game was played to its end (the host tallies the winners of the table's state) and the players return.
     void GameFinished(const _GameServerVars* vars);
     void JustLeftRulesScreen();
+    // Leaving the table of a running network game: the paused screen; leaving a finished one: this screen.
+    void PauseGame();
+    void ReturnToPreGameScreen(char game_over);
     void LocalPlayerExiting();
 
     // The twelve callbacks, reached through the control.
