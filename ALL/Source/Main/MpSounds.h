@@ -1,6 +1,8 @@
 // MpSounds.h: the network sounds in the game's sound slots 24..33, played as the player's network options say.
 #pragma once
 
+#include "Mp.h"
+
 class Game;
 class Sounds;
 struct _MpOptions;
@@ -14,7 +16,7 @@ enum MpSystemSoundType {
     MP_SOUND_INCOMING_REQUEST = 4,
     MP_SOUND_CONNECT_OK = 5,
     MP_SOUND_CONNECT_FAIL = 6,
-    MP_SOUND_GAME_STARTED = 7,
+    // 7 is the facade's MP_SOUND_GAME_STARTED.
     MP_SOUND_FORCE_LOGOUT = 8
 };
 
