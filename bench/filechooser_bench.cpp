@@ -37,13 +37,16 @@ std::string MakeFolder(int n) {
     return pattern;
 }
 
-// Seconds from asking for the chooser to its first frame on screen.
-double OpenTime(MWin* mwin, const std::string& folder) {
-    double total = 0;
+// Seconds from asking for the chooser to its first frame on screen; *listing gets the share of the opening
+// itself (reading, sorting and filling the panels) without the frame.
+double OpenTime(MWin* mwin, const std::string& folder, double* listing = nullptr) {
+    double total = 0, opened = 0;
     for (int i = 0; i < kOpenings + 1; i++) {
         GetFileWin win;
         auto start = std::chrono::steady_clock::now();
         win.StartGetFile(mwin, "Bench", folder.c_str(), 1, 0, nullptr, nullptr, "jpg", "png");
+        std::chrono::duration<double> o = std::chrono::steady_clock::now() - start;
+        if (i > 0) opened += o.count();
         eng_main_device->ClearScreen();
         mwin->RenderMain();
         eng_main_device->SwapBuffers();
@@ -51,6 +54,7 @@ double OpenTime(MWin* mwin, const std::string& folder) {
         if (i > 0) total += d.count();  // the first opening warms the caches
         win.Stop();
     }
+    if (listing) *listing = opened / kOpenings;
     return total / kOpenings;
 }
 
@@ -70,9 +74,14 @@ int main() {
         return 1;
     }
     const std::string small = MakeFolder(10), large = MakeFolder(10000);
-    const double t_small = OpenTime(mwin, small), t_large = OpenTime(mwin, large);
-    printf("chooser opening: 10,000 files %.1f ms, 10 files %.1f ms: ratio %.1f\n", t_large * 1000, t_small * 1000,
-           t_large / t_small);
+    // A round of both first, so that neither pays for the fonts, the skin and the caches.
+    OpenTime(mwin, small);
+    OpenTime(mwin, large);
+    double l_small = 0, l_large = 0;
+    const double t_small = OpenTime(mwin, small, &l_small), t_large = OpenTime(mwin, large, &l_large);
+    printf("chooser opening to its first frame: 10,000 files %.1f ms, 10 files %.1f ms: ratio %.1f\n",
+           t_large * 1000, t_small * 1000, t_large / t_small);
+    printf("of which the opening itself: 10,000 files %.1f ms, 10 files %.1f ms\n", l_large * 1000, l_small * 1000);
     std::error_code ec;
     std::filesystem::remove_all(small, ec);
     std::filesystem::remove_all(large, ec);
