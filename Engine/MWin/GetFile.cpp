@@ -450,11 +450,7 @@ void GetFile::UpdateFiles() {
         m_files_b->PanelSetPos(-1, 0, 0);
         ColourEntries();
     }
-    if (m_edit_mode) {
-        UpdateEditButtons();
-    } else {
-        UpdateOkButton();
-    }
+    UpdateButtons();
 }
 
 void GetFile::ColourEntries() {
@@ -505,6 +501,14 @@ void GetFile::UpdatePathButton() {
         return;
     }
     m_path_b->SetText(m_work);
+}
+
+void GetFile::UpdateButtons() {
+    if (m_edit_mode) {
+        UpdateEditButtons();
+    } else {
+        UpdateOkButton();
+    }
 }
 
 void GetFile::UpdateOkButton() {

@@ -136,6 +136,8 @@ private:
     void SelectDriveForFolder();
     void UpdatePathButton();
     void UpdateOkButton();
+    // OK in normal mode, the edit buttons in edit mode.
+    void UpdateButtons();
     void ColourEntries();
     void BuildDrives();
     void DoDirOrFileSelect(char open, int source);

@@ -156,11 +156,7 @@ void GetFile::EditCB() {
         ApplyScaleAndUserData();
     }
     if (m_edit_cb) m_edit_cb(this, m_edit_mode, m_user_data);
-    if (m_edit_mode) {
-        UpdateEditButtons();
-    } else {
-        UpdateOkButton();
-    }
+    UpdateButtons();
 }
 
 void GetFile::UpdateEditButtons() {
