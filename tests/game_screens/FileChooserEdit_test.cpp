@@ -181,6 +181,16 @@ TEST_F(FileChooserEditTest, TheButtonsFollowWhatIsTicked) {
     ClickRow("A");
 }
 
+TEST_F(FileChooserEditTest, BackspaceInTheFilePanelGoesUpAFolder) {
+    ClickRow("A");
+    ASSERT_EQ(root_ + "/A", std::string(gf_->GetLastDir()));
+    Key(ENG_KEY_BACKSPACE);
+    Tick();
+    EXPECT_EQ(root_, std::string(gf_->GetLastDir()));
+    // The folder come from is highlighted again.
+    EXPECT_EQ("A", std::string(Control("Files")->PanelGetSelString()));
+}
+
 TEST_F(FileChooserEditTest, CopyAndMovePasteIntoAnotherFolderOnly) {
     Press("Edit");
     ClickRow("one.txt");

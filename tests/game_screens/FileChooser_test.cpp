@@ -150,6 +150,11 @@ TEST_F(FileChooserTest, ListsFoldersThenPicturesByNameAndOffersQuickFoldersAndVo
     ClickRow("USB STICK", "Drives");
     EXPECT_EQ(media_ + "/USB STICK", std::string(win_->GetLastDir()));
     EXPECT_EQ(5, ChooserControl(mwin_, "Drives")->PanelGetPos());
+    // The root has no way up.
+    ClickRow("/", "Drives");
+    EXPECT_EQ("/", std::string(win_->GetLastDir()));
+    ASSERT_FALSE(ChooserRows(mwin_).empty());
+    EXPECT_NE("( Up )", ChooserRows(mwin_)[0]);
     ClickRow("Desktop", "Drives");
     EXPECT_EQ(desktop_, std::string(win_->GetLastDir()));
 }
