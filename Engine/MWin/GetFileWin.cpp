@@ -18,6 +18,7 @@ namespace {
 
 const char kCollectionId[] = "GetFileWin";
 const char kWindowId[] = "GetFile";
+const float kDarkenLevel = 0.6f;
 
 typedef struct _GetFileControl {
     const char* id;
@@ -141,7 +142,7 @@ void GetFileCollectionController::RemoveVars() {
 
 GetFileWin::GetFileWin()
     : m_mwin(nullptr), m_on(0), m_gf(nullptr), m_started_mwin(0), m_collection(nullptr), m_cb(nullptr),
-      m_user_data(nullptr), m_saved_keyboard(-1), m_cc(nullptr) {}
+      m_user_data(nullptr), m_saved_keyboard(-1), m_saved_darken(-1), m_saved_darken_level(0), m_cc(nullptr) {}
 
 GetFileWin::~GetFileWin() {
     Stop();
@@ -170,6 +171,12 @@ char GetFileWin::StartGetFile(MWin* mwin, const char* title, const char* start_d
         return 0;
     }
     m_collection = m_cc->GetCollection();
+    // The screen underneath goes dim, so that the chooser reads clearly over it.
+    MWinDesktop* desktop = mwin->GetDesktop();
+    m_saved_darken = (signed char)desktop->GetDarken();
+    m_saved_darken_level = desktop->GetDarkenLevel();
+    desktop->SetDarken(1);
+    desktop->SetDarkenLevel(kDarkenLevel);
     m_gf = new (std::nothrow) GetFile();
     if (!m_gf) {
         DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_OMEM);
@@ -206,10 +213,15 @@ void GetFileWin::RemoveCollection() {
     if (m_on && m_mwin && m_mwin->IsOn() && m_collection) {
         MWinDesktop* desktop = m_mwin->GetDesktop();
         if (desktop && desktop->GetCollectionFromID(kCollectionId, 0)) desktop->RemoveCollection(kCollectionId);
+        if (desktop && m_saved_darken >= 0) {
+            desktop->SetDarken((char)m_saved_darken);
+            desktop->SetDarkenLevel(m_saved_darken_level);
+        }
         if (m_started_mwin) m_mwin->Shutdown();
         m_mwin->ButtonsChanged();
     }
     m_collection = nullptr;
+    m_saved_darken = -1;
     m_started_mwin = 0;
     m_on = 0;
     delete m_cc;

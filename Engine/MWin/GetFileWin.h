@@ -83,5 +83,8 @@ private:
     GetFileWinDoneCB m_cb;
     void* m_user_data;
     signed char m_saved_keyboard;
+    // The desktop's darkening before the chooser dimmed the screen under it (-1: nothing saved).
+    signed char m_saved_darken;
+    float m_saved_darken_level;
     GetFileWinCC* m_cc;
 };

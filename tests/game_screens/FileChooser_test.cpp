@@ -183,8 +183,11 @@ TEST_F(FileChooserTest, ClickingWalksIntoFoldersAndAPictureShowsInThePreview) {
 
 TEST_F(FileChooserTest, OkReportsThePathAndCloseGivesTheScreenAndKeysBack) {
     const char keyboard_before = mwin_->IsKeyboardInputAllowed();
+    const char darken_before = mwin_->GetDesktop()->GetDarken();
     OpenPictures((desktop_ + "/Holiday").c_str());
     EXPECT_EQ(0, mwin_->IsKeyboardInputAllowed());
+    // The screen underneath is dimmed while the chooser is open.
+    EXPECT_EQ(1, mwin_->GetDesktop()->GetDarken());
     // Keys do nothing while the chooser is open.
     Key(ENG_KEY_DOWN);
     Key(ENG_KEY_BACKSPACE);
@@ -198,6 +201,7 @@ TEST_F(FileChooserTest, OkReportsThePathAndCloseGivesTheScreenAndKeysBack) {
     EXPECT_FALSE(win_->IsOn());
     EXPECT_EQ(nullptr, mwin_->GetCollectionFromID("GetFileWin", 0));
     EXPECT_EQ(keyboard_before, mwin_->IsKeyboardInputAllowed());
+    EXPECT_EQ(darken_before, mwin_->GetDesktop()->GetDarken());
 }
 
 TEST_F(FileChooserTest, CancelReportsOnceAndASecondStartClosesTheFirstSilently) {

@@ -99,6 +99,11 @@ TEST_F(DeckFileChooserTest, TheDesignersEditorIsADesktopEntryChosenInTheChooser)
     ClickControl(DeckScreens()->GetDesigner()->Button("Config"));
     ClickControl(ChooserControl(Gui(), "Cancel"));
     EXPECT_EQ(desktop + "/Painter.desktop", std::string(Opts()->deck_gen.editor_app));
+    // A chooser still open when the program ends closes with it.
+    ClickControl(DeckScreens()->GetDesigner()->Button("Config"));
+    ClickRow("Desktop", "Drives");
+    ClickRow("Painter.desktop");
+    EXPECT_TRUE(TheGame()->GetFileChooser()->IsOn());
 }
 
 }  // namespace
