@@ -249,11 +249,12 @@ void Program::ExitCB() {
     // A loaded player is saved as the game ends, which also names it the last player again.
     if (m_game && m_game->GetUser() && m_game->GetUser()->IsLoaded()) m_game->UserIsBeingUnloaded();
     VariousSetPopupOkCancel(nullptr);
+    // The file chooser lies on the GUI: it lets go of its controls before the screens take the collections down.
+    if (m_game) m_game->CloseFileChooser();
     if (m_screens) m_screens->End(0);
     SplashExit();
     // The game's sounds go before the sound system.
     if (m_game) m_game->Post3dExit();
-    if (m_game) m_game->CloseFileChooser();
     delete m_screens;
     m_screens = nullptr;
     delete m_mwin;
