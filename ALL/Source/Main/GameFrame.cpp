@@ -5,6 +5,7 @@
 #include "Cards.h"
 #include "Davave.h"
 #include "DavaveAwards.h"
+#include "DavaveScreens.h"
 #include "EngDebug.h"
 #include "EngDevice.h"
 #include "EngMain.h"
@@ -42,6 +43,9 @@ char Game::Tick() {
     // A file chooser over the screens shows its picture preview as the frames go by.
     if (m_file_win && m_file_win->IsOn()) {
         m_file_win->Tick();
+        m_redraw_needed = 1;
+    }
+    if (m_screens && m_screens->GetOptionsScreens() && m_screens->GetOptionsScreens()->TickChooser()) {
         m_redraw_needed = 1;
     }
     // The award notices fade in and out over the menus and the table alike.

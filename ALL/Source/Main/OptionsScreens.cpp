@@ -9,6 +9,7 @@
 #include "DisplayControl.h"
 #include "EngDebug.h"
 #include "EngPictureChooser.h"
+#include "GetFileWin.h"
 #include "Game.h"
 #include "GeneralControl.h"
 #include "HelpControl.h"
@@ -182,6 +183,13 @@ char OptionsScreens::ChooseFile(const char* title, const char* folder, ModuleScr
     m_chooser_context = context;
     m_chooser = new (std::nothrow) EngPictureChooser(mwin, title, folder, ChooserFinished_Static, this);
     return m_chooser != nullptr;
+}
+
+char OptionsScreens::TickChooser() {
+    GetFileWin* win = m_chooser ? m_chooser->GetWindow() : nullptr;
+    if (!win || !win->IsOn()) return 0;
+    m_chooser->Tick();
+    return 1;
 }
 
 void OptionsScreens::ChooserFinished_Static(EngPictureChooser* chooser, char chosen, void* options) {

@@ -42,6 +42,8 @@ public:
     ModulesScreens* GetModulesScreens() const { return m_modules; }
     // The board editor's picture chooser: one at a time, a new one replacing the last.
     char ChooseFile(const char* title, const char* folder, ModuleScreensFileCB done, void* context);
+    // Advances the open chooser's picture preview; 1 while a chooser is open.
+    char TickChooser();
 
 private:
     MWinScreens* m_screens;
