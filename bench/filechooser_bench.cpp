@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "BenchGui.h"
 #include "EngDevice.h"
 #include "EngMain.h"
 #include "EngProgram.h"
@@ -61,18 +62,9 @@ double OpenTime(MWin* mwin, const std::string& folder, double* listing = nullptr
 }  // namespace
 
 int main() {
-    EngWindowInstallProgramLink();
     EngProgram program;
-    EngCreateWindowParms parms = {-1, -1, 640, 480, 32, 1, 60, 0, 0, 0, 0, "EngineClass"};
-    if (program.CreateMainWindowAndDevice("File chooser bench", &parms) <= 0) {
-        fprintf(stderr, "Could not open the window (is there a display?)\n");
-        return 1;
-    }
-    MWin* mwin = new MWin(nullptr);
-    if (!TestSkinInstall(mwin) || !mwin->Startup()) {
-        fprintf(stderr, "Could not set the GUI up\n");
-        return 1;
-    }
+    MWin* mwin = BenchOpenGui(&program, "File chooser bench");
+    if (!mwin) return 1;
     const std::string small = MakeFolder(10), large = MakeFolder(10000);
     // A round of both first, so that neither pays for the fonts, the skin and the caches.
     OpenTime(mwin, small);

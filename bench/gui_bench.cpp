@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "BenchGui.h"
 #include "EngDevice.h"
 #include "EngMain.h"
 #include "EngProgram.h"
@@ -56,18 +57,9 @@ const char* RowText(int, MWinButton*, void*) {
 }  // namespace
 
 int main() {
-    EngWindowInstallProgramLink();
     EngProgram program;
-    EngCreateWindowParms parms = {-1, -1, 640, 480, 32, 1, 60, 0, 0, 0, 0, "EngineClass"};
-    if (program.CreateMainWindowAndDevice("GUI bench", &parms) <= 0) {
-        fprintf(stderr, "Could not open the window (is there a display?)\n");
-        return 1;
-    }
-    MWin* mwin = new MWin(nullptr);
-    if (!TestSkinInstall(mwin) || !mwin->Startup()) {
-        fprintf(stderr, "Could not set the GUI up\n");
-        return 1;
-    }
+    MWin* mwin = BenchOpenGui(&program, "GUI bench");
+    if (!mwin) return 1;
 
     mwin->GetDesktop()->RemoveAllCollections();
     double empty = FrameTime(mwin);
