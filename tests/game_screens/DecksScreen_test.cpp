@@ -3,6 +3,7 @@
 // through the popups, the Card Backs page with its grid and selection, and the publish screen's refusals.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "DecksControl.h"
 #include "EngFile.h"
 #include "EngLanguages.h"
+#include "EngWindowGlobals.h"
 #include "GameGuiFixture.h"
 #include "Jpeg/EngJpeg.h"
 #include "LoadCards.h"
@@ -129,6 +131,33 @@ TEST_F(DecksScreenTest, TheDecksPageShowsTheSampleFanAndEnablesActionsByDeck) {
         lit += p.r + p.g + p.b > 120;
     }
     EXPECT_GT(lit, 10);
+    // Every pixel the fan changes lies on its panel and clear of the Print and Upload buttons, in the menus
+    // (the fan turned further) as at the table.
+    for (EngUInt8 mode : {(EngUInt8)DECK_MODE_MENUS, (EngUInt8)DECK_MODE_TABLE}) {
+        game_mode_ = mode;
+        Draw();
+        const std::vector<std::uint8_t> with_fan = ReadFrame();
+        user_.options.decks_view = 1;
+        Draw();
+        user_.options.decks_view = 0;
+        const std::vector<std::uint8_t> without = ReadFrame();
+        int outside = 0, on_buttons = 0;
+        ASSERT_EQ(640, eng_main_window_width);
+        for (int y = 0; y < 480; y++) {
+            for (int x = 0; x < 640; x++) {
+                const size_t at = ((size_t)y * 640 + x) * 4;
+                int d = 0;
+                for (int c = 0; c < 3; c++) d += std::abs((int)with_fan[at + c] - (int)without[at + c]);
+                if (d < 24) continue;
+                outside += x < 285 || x >= 542 || y < 155 || y >= 291;
+                on_buttons += x >= 292 && x < 356 && y >= 236 && y < 284;
+            }
+        }
+        EXPECT_EQ(0, outside) << "mode " << (int)mode;
+        EXPECT_EQ(0, on_buttons) << "mode " << (int)mode;
+    }
+    game_mode_ = DECK_MODE_MENUS;
+    Draw();
     // The player's own deck chosen in the list: Edit, Delete and Upload too.
     user_.options.decks.cur_deck = (EngInt16)DeckGenGetDeckNumFromName(loader_.get(), "Mine");
     EXPECT_EQ(1, Decks()->ButtonsCallback(B("Deck"), nullptr));

@@ -379,6 +379,22 @@ char DecksCC::LoadCardBack(int n) {
 
 void DecksCC::TickCB() {}
 
+// The fan is scaled about its middle card and each card turns about its own centre in square pixels, so the
+// fan stays on its panel whatever the window's shape; the widescreen ratio narrows it as it narrows the GUI.
+void DecksCC::SampleTransform(float x, float y, float turn, EngMatrix* out) {
+    const float ratio = eng_main_window_x_widescreen_ratio > 0 ? eng_main_window_x_widescreen_ratio : 1.0f;
+    const float middle = (360.0f + 45.0f + 50.0f) / 320.0f - 1.0f;
+    const float cx = (x + 50.0f) / 320.0f - 1.0f, cy = (480.0f - y - 40.0f) / 240.0f - 1.0f;
+    const float to_x = (middle + 0.8f * (cx - middle)) * ratio;
+    const float aspect = 4.0f / (3.0f * ratio);
+    EngMatrix step;
+    out->SetTranslateMatrix(-cx, -cy, 0);
+    out->MultiplyByMatrix(step.SetScaleMatrix(0.8f * ratio * aspect, 0.8f, 1));
+    out->MultiplyByMatrix(step.SetRotateZMatrix(turn));
+    out->MultiplyByMatrix(step.SetScaleMatrix(1.0f / aspect, 1, 1));
+    out->MultiplyByMatrix(step.SetTranslateMatrix(to_x, cy, 0));
+}
+
 void DecksCC::RenderCB(MWinRenderStage stage) {
     if (stage != MWIN_RENDER_BEFORE_POPUP || !m_link.loader || !m_link.user || m_link.user->options.decks_view != 0 ||
         !eng_main_device) {
@@ -391,12 +407,11 @@ void DecksCC::RenderCB(MWinRenderStage stage) {
     eng_main_device->GetTransformMatrix(&saved);
     for (int i = 0; i < DECKS_NUM_SAMPLES; i++) {
         if (!m_sample_loaded[i]) continue;
-        EngMatrix turn, scale, m;
-        turn.SetRotateZMatrix((i - 3) * -0.1f + FanTurn());
-        scale.SetScaleMatrix(0.8f * eng_main_window_x_widescreen_ratio, 0.8f, 1);
-        EngMatrixMultiplyMatrixByMatrix(&turn, &scale, &m);
+        const float x = 360.0f + (i * 90 / 6), y = SampleY();
+        EngMatrix m;
+        SampleTransform(x, y, (i - 3) * -0.1f + FanTurn(), &m);
         eng_main_device->SetTransformMatrix(&m);
-        m_samples[i].PositionRatioedAndDraw(360.0f + (i * 90 / 6), SampleY(), 100.0f, 80.0f);
+        m_samples[i].PositionRatioedAndDraw(x, y, 100.0f, 80.0f);
     }
     eng_main_device->SetTransformMatrix(&saved);
     cards->RestoreAfterRendering();

@@ -7,6 +7,7 @@
 #include "EngTexture.h"
 #include "MWinScreens.h"
 
+class EngMatrix;
 class MWin;
 class MWinWindow;
 
@@ -44,6 +45,8 @@ public:
     EngTexture* Thumbnail(int n) { return &m_thumbs[n]; }
     float SampleY() const;
     float FanTurn() const;
+    // The transformation of the sample at ratioed x, y turned by turn radians.
+    static void SampleTransform(float x, float y, float turn, EngMatrix* out);
     char* NewDeckName() { return m_new_name; }
     // The corner button of custom back n (16..31) and what its press does ("+" chooses, "-" removes).
     const char* CornerText(int n) const;
