@@ -233,15 +233,28 @@ void MWinWindow::SetTitle(const char* text) {
 
 void MWinWindow::SetTitleTextColour(float r, float g, float b, float a) {
     m_title_colour = _ColourRGBA{r, g, b, a};
+    RestyleTitleButtons();
 }
 
 void MWinWindow::SetTitleTextColour(const _ColourRGBA* colour) {
     if (colour) m_title_colour = *colour;
+    RestyleTitleButtons();
 }
 
 void MWinWindow::SetTitleTextScale(float x, float y) {
     m_title_scale_x = x;
     m_title_scale_y = y;
+    RestyleTitleButtons();
+}
+
+// The title bar's buttons write in the title's colour and scale, also when these change after the buttons exist.
+void MWinWindow::RestyleTitleButtons() {
+    const float f = IS_MOBILE() ? 0.9f : 0.8f;
+    for (MWinButton* b : {m_hide, m_extra}) {
+        if (!b) continue;
+        b->SetTextColour(&m_title_colour);
+        b->SetTextScale(f * m_title_scale_x, f * m_title_scale_y);
+    }
 }
 
 char MWinWindow::SetTitleFontFromFontID(const char* id, char store) {
@@ -547,11 +560,9 @@ void MWinWindow::UpdateHideAndExtraButtons(char recreate_hide, char recreate_ext
         } else if (m_title_font >= 0) {
             b->SetFont(m_info.title_font_id);
         }
-        b->SetTextColour(&m_title_colour);
-        float f = IS_MOBILE() ? 0.9f : 0.8f;
-        b->SetTextScale(f * m_title_scale_x, f * m_title_scale_y);
         b->SetText(p.text[0] ? p.text : nullptr);
     }
+    RestyleTitleButtons();
 }
 
 void MWinWindow::Show(char show) {

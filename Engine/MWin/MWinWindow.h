@@ -211,6 +211,7 @@ public:
     void UpdateHideAndExtraButtons(char recreate_hide, char recreate_extra, char unused);
 
 private:
+    void RestyleTitleButtons();
     MWinButton* AddNewButton(MWinButton* button);
     void UpdateButtonsActualAreas();
     void PlaceButtonsAgain();

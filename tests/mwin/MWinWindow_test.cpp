@@ -49,6 +49,16 @@ TEST_F(GuiWindowTest, CreationRecordIsCheckedAndPlaced) {
     EXPECT_FLOAT_EQ(mwin_->GetLayoutSettings()->title_bar_height, titled->GetOrigArea()->y);
     ASSERT_NE(nullptr, titled->GetHideButton());
     EXPECT_EQ(titled->GetHideButton(), titled->GetButtonFromID("STD_HIDE", 1));
+    // The title's colour and scale, set once the window exists, reach its title-bar button too.
+    titled->SetTitleTextColour(1, 1, 1, 0.7f);
+    titled->SetTitleTextScale(1, 1.1f);
+    _ColourRGBA colour;
+    titled->GetHideButton()->GetTextColour(&colour);
+    EXPECT_FLOAT_EQ(1, colour.r);
+    EXPECT_FLOAT_EQ(0.7f, colour.a);
+    float sx = 0, sy = 0;
+    titled->GetHideButton()->GetTextScaleNoOrientation(&sx, &sy);
+    EXPECT_FLOAT_EQ(0.8f * 1.1f, sy);
 }
 
 TEST_F(GuiWindowTest, HideButtonCallbackRunsOnTheNextTick) {
