@@ -2,6 +2,7 @@
 // and without players, creating a player with a name and a country, the list of stored players with its damaged
 // entries, deleting and loading, the country screen, and the rule for player names.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -338,9 +339,10 @@ TEST_F(PlayerScreensTest, ALastPlayerWhoAlwaysStartsIsLoadedWithoutAQuestion) {
         EXPECT_FALSE(b->IsShown()) << id;
     }
     EXPECT_EQ(0, user->IsLoaded());
-    const double start = eng_main_current_time;
-    for (int i = 0; i < 200 && !user->IsLoaded(); i++) {
-        eng_main_current_time = start + 0.01 * i;
+    // The splash's tick reads the real clock into the game's time, so the short wait is a real one.
+    const double give_up = EngMainGetCurrentTimeWithoutUpdatingGlobalCurrentTime() + 5.0;
+    while (!user->IsLoaded() && EngMainGetCurrentTimeWithoutUpdatingGlobalCurrentTime() < give_up) {
+        usleep(2000);
         Tick();
     }
     EXPECT_EQ(1, user->IsLoaded());
