@@ -33,3 +33,5 @@ pkg_check_modules(LUA REQUIRED IMPORTED_TARGET ${DAVAVE_LUA})
 
 # Native dialogs and the native window kit.
 pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
+# The embedded browser's web view.
+pkg_check_modules(WEBKIT REQUIRED IMPORTED_TARGET webkit2gtk-4.1)

@@ -27,6 +27,13 @@ public:
 
     std::function<char(EngDesktopInputType, EngInputParm1, EngInputParm2)> on_input;
     std::function<void()> on_render;
+    // Times the window made the graphics objects: once with its device, again with each re-made device.
+    int objects_created = 0;
+
+    char CreateGraphicsObjectsCB() override {
+        objects_created++;
+        return EngProgram::CreateGraphicsObjectsCB();
+    }
 
     char InputCB(EngDesktopInputType type, EngInputParm1 p1, EngInputParm2 p2) override {
         return on_input ? on_input(type, p1, p2) : 0;

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "EngBrowser.h"
 #include "EngDebug.h"
 #include "EngDevice.h"
 #include "EngMain.h"
@@ -120,6 +121,8 @@ void EngWindow::QuitMainLoop_LINUX() {
 
 char EngWindow::EventsRunLoop_LINUX() {
     if (!m_platform_ready) return 0;
+    // An open browser's toolkit gets its turn with each pass.
+    EngBrowserProcessEvents();
     ApplyPendingResize_LINUX(0);
     SDL_Event event;
     if (!SDL_PollEvent(&event)) return 0;
