@@ -26,7 +26,7 @@
 #include "MpPlayersPanel.h"
 #include "MpPreGameControl.h"
 #include "MpTestGame.h"
-#include "NetbotProcess.h"
+#include "NetbotHandOver.h"
 #include "PausedMpGameControl.h"
 #include "PrefFolder.h"
 #include "PreMpGameControl.h"
@@ -86,34 +86,12 @@ protected:
 
     // Netbots on the other seats; this process hosts (seat 0) or sits at seat `local`, the last seat.
     bool SetupGame(int seats, bool host, const std::vector<std::string>& bot_extra = {}) {
-        const int port = MpTestFreeUdpPort();
-        const std::string p = std::to_string(port);
-        const int local = host ? 0 : seats - 1;
-        // The bots are started from the test programs' folder, whatever folder the program made current.
-        auto start_bots = [&] {
-            char here[4096], exe[4096];
-            const ssize_t n = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
-            if (n <= 0 || !getcwd(here, sizeof(here))) return;
-            exe[n] = 0;
-            *strrchr(exe, '/') = 0;
-            if (chdir(exe) != 0) return;
-            for (int s = 0; s < seats; s++) {
-                if (s == local) continue;
-                std::vector<std::string> args = {"--port", p, "--seats", std::to_string(seats), "--timeout", "40",
-                                                  "--until", "start"};
-                if (s == 0) args.push_back("--host");
-                args.insert(args.end(), bot_extra.begin(), bot_extra.end());
-                bots_.emplace_back(new Netbot(home_.Path(), s, args));
-            }
-            if (chdir(here) != 0) ADD_FAILURE() << "lost the working folder";
-        };
         MpSystemConnectedGame record;
-        memset(&record, 0, sizeof(record));
-        if (!host) start_bots();
-        const bool ok = host ? MpTestHostGame(port, seats, "Ann", &record, 10.0, start_bots)
-                             : MpTestJoinGame("127.0.0.1", port, local, "Ann", &record, 10.0);
-        if (!ok) {
-            for (auto& b : bots_) ADD_FAILURE() << "no connection; a netbot says: " << b->Tail();
+        std::vector<std::string> extra = {"--until", "start"};
+        extra.insert(extra.end(), bot_extra.begin(), bot_extra.end());
+        std::string why;
+        if (!NetbotHandOver(home_.Path(), seats, host, "Ann", extra, &record, &bots_, &why)) {
+            ADD_FAILURE() << why;
             return false;
         }
         snprintf(record.country, sizeof(record.country), "GB");

@@ -1,8 +1,10 @@
 // TableFixture.cpp: the real game program under the test clock, its frames, its input and the table's cards on screen.
 #include "TableFixture.h"
 
+#include <chrono>
 #include <cmath>
 #include <string>
+#include <thread>
 
 #include "Cards.h"
 #include "Davave.h"
@@ -17,8 +19,11 @@
 #include "MWinButton.h"
 #include "MWinWindow.h"
 #include "MainHooks.h"
+#include "Passing.h"
+#include "Playing.h"
 #include "Program.h"
 #include "Resolution.h"
+#include "Scores.h"
 #include "Screens.h"
 #include "TempHome.h"
 #include "UserClass.h"
@@ -148,8 +153,9 @@ bool TableFixture::RunUntil(const std::function<bool()>& done, double max_second
     int frame = 0;
     while (!done()) {
         if (FakeClock::Now() >= end) return false;
-        Frames(1, kFrame, 0);
+        Frames(1, run_frame_seconds_, 0);
         if (++frame % 60 == 0) DrawFrame();
+        if (frame_pause_ms_ > 0) std::this_thread::sleep_for(std::chrono::milliseconds(frame_pause_ms_));
     }
     return true;
 }
@@ -226,4 +232,114 @@ bool TableFixture::SaveTableScreen(const char* moment) {
     std::string path = TestScreenPath();
     path.insert(path.size() - 4, std::string(".") + moment);
     return SaveFramePng(path);
+}
+
+int TableFixture::Local() {
+    return Table()->GetLocalPlayer();
+}
+
+CardGroup* TableFixture::Hand() {
+    return &Table()->GetPlayerGroups(Local())->hand;
+}
+
+// A card on its way out of the middle of the hand stays in the group, hidden, until its move ends.
+int TableFixture::ShownInHand() {
+    int shown = 0;
+    for (int i = 0; i < Hand()->GetNumCards(); i++) shown += Hand()->GetCard(i, 1)->hidden ? 0 : 1;
+    return shown;
+}
+
+PassingState* TableFixture::Pass() {
+    return &Table()->GetTableState()->passing;
+}
+
+PlayingState* TableFixture::Play() {
+    return &Table()->GetTableState()->playing;
+}
+
+char TableFixture::AnimsIdle() {
+    return !TheGame()->GetCards()->AnimIsOn();
+}
+
+// A click on the table's middle, away from every card.
+void TableFixture::ClickTable() {
+    int x = 0, y = 0;
+    ASSERT_TRUE(OnScreen(0, 4, 0, &x, &y));
+    Click(x, y);
+}
+
+bool TableFixture::PersonMayPlay() {
+    PlayingState* p = Play();
+    return Table()->GetClientState() == TABLE_CLIENT_PLAYING && p->state == PLAY_STATE_DOING_ROUND &&
+           p->cur_player == Local() && p->round_state == PLAY_ROUND_WAITING_FOR_CARD_TO_BE_SELECTED &&
+           !TheGame()->GetCards()->AnimIsOn(Local());
+}
+
+bool TableFixture::PersonChoosesPass() {
+    PassingState* p = Pass();
+    return Table()->GetClientState() == TABLE_CLIENT_PASSING && p->phase == PASS_PHASE_CHOOSING &&
+           Table()->GetPlayerGroups(Local())->pass.GetNumCards() < Table()->GetVars()->cards_to_pass &&
+           p->players[Local()].undo == 0 &&
+           !TheGame()->GetCards()->AnimIsOn(Local());
+}
+
+bool TableFixture::ReceivedCardsWaitForClick() {
+    PassingState* p = Pass();
+    const GameServerVars* v = Table()->GetVars();
+    if (Table()->GetClientState() != TABLE_CLIENT_PASSING || p->phase != PASS_PHASE_PASSING) return false;
+    for (int s = 0; s < v->num_players; s++) {
+        if (v->pass[s].to_player == Local() && p->players[s].travel_step == 4 &&
+            !TheGame()->GetCards()->AnimIsOn(s)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TableFixture::ScoresWaitForClick() {
+    PlayingState* p = Play();
+    return Table()->GetClientState() == TABLE_CLIENT_PLAYING && p->state == PLAY_STATE_AT_ROUND_END &&
+           p->end_round_state == PLAY_END_WAIT_FOR_USER_CLICK && !Table()->IsGameOver() &&
+           Table()->GetScores()->GetMainOpacity() >= 1;
+}
+
+// The first hand card the rules allow.
+int TableFixture::LegalCard() {
+    for (int i = 0; i < Hand()->GetNumCards(); i++) {
+        if (Table()->GetPlaying()->CanPlayCard(i, 0, Local())) return i;
+    }
+    return -1;
+}
+
+// Plays games through the mouse: the person passes the hand's first cards and plays the first legal card.
+void TableFixture::PlayToTheEnd(double max_seconds, int* hands_scored) {
+    bool shot_trick = false, shot_scores = false;
+    *hands_scored = 0;
+    const double limit = max_seconds;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (Table()->GetClientState() == TABLE_CLIENT_GAME_OVER) return true;
+            if (PersonChoosesPass()) {
+                ClickHandCard(0);
+            } else if (ReceivedCardsWaitForClick()) {
+                ClickTable();
+            } else if (PersonMayPlay()) {
+                const int card = LegalCard();
+                EXPECT_GE(card, 0);
+                if (!shot_trick && Play()->round > 0 && Play()->leader != Local()) {
+                    shot_trick = true;
+                    SaveTableScreen("MidTrick");
+                }
+                if (card >= 0) ClickHandCard(card);
+            } else if (ScoresWaitForClick()) {
+                (*hands_scored)++;
+                if (!shot_scores) {
+                    shot_scores = true;
+                    SaveTableScreen("Scores");
+                }
+                ClickTable();
+            }
+            return false;
+        },
+        limit));
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "DavaveState.h"
 #include "EngTypes.h"
 #include "GLTestFixture.h"
 
@@ -66,8 +67,31 @@ protected:
     // (<Suite>.<Test>.<moment>.png).
     bool SaveTableScreen(const char* moment = nullptr);
 
+    // The person at the table: the seat, the hand and the phases' states, and what the person may do now.
+    int Local();
+    CardGroup* Hand();
+    // A card on its way out of the middle of the hand stays in the group, hidden, until its move ends.
+    int ShownInHand();
+    PassingState* Pass();
+    PlayingState* Play();
+    char AnimsIdle();
+    // A click on the table's middle, away from every card.
+    void ClickTable();
+    bool PersonMayPlay();
+    bool PersonChoosesPass();
+    bool ReceivedCardsWaitForClick();
+    bool ScoresWaitForClick();
+    // The first hand card the rules allow.
+    int LegalCard();
+    // Plays games through the mouse: the person passes the hand's first cards and plays the first legal card.
+    void PlayToTheEnd(double max_seconds, int* hands_scored);
+
     static constexpr double kFrame = 1.0 / 30.0;
 
+    // RunUntil's step of the test clock, and a pause after each of its frames for tests whose other machines run
+    // in real time while the test clock runs ahead.
+    double run_frame_seconds_ = kFrame;
+    int frame_pause_ms_ = 0;
     // Cleared by a test that goes through the player screens itself.
     bool load_player_ = true;
     // Whether the loaded player is sat down at the table with New Game, or left at the main menu.

@@ -56,6 +56,7 @@ struct Options {
     bool quit_in_play = false;  // the person quits once the second hand is being played
     int computers = -1;  // computer seats with this many people (the settings' count otherwise)
     int game_length = -1;
+    double linger = 0;  // seconds the seat stays connected after its end (a moment by default)
     int thought = 0;  // the computer players' depth of thought (1..10) at every seat the host deals for; 0 keeps theirs
 };
 
@@ -81,6 +82,8 @@ bool Parse(int argc, char** argv, Options* o) {
             o->computers = atoi(argv[++i]);
         } else if (v && a == "--thought") {
             o->thought = atoi(argv[++i]);
+        } else if (v && a == "--linger") {
+            o->linger = atof(argv[++i]);
         } else if (v && a == "--game-length") {
             o->game_length = atoi(argv[++i]);
         } else if (v && a == "--port") {
@@ -506,7 +509,7 @@ int main(int argc, char** argv) {
             }
             if (!Done(o, seat) && !o.leave_when_ready) status = 5;
             // Every machine lingers a moment so that its last messages and acknowledgements are delivered.
-            const double linger = Now() + (o.host && table ? 1.0 : 0.3);
+            const double linger = Now() + (o.linger > 0 ? o.linger : o.host && table ? 1.0 : 0.3);
             while (Now() < linger) {
                 EngMainUpdateCurrentTime();
                 seat.control.TickExternal();

@@ -50,7 +50,11 @@ void Davave::MainTick() {
     if (m_game_over_pending) {
         m_game_over_pending = 0;
         // The pre-game screen hears of the end of a network game once.
-        if (m_state.game_type == DAVAVE_GAME_NETWORK && m_mp && m_mp->IsGameRunning()) m_mp->GameIsOver();
+        // The host reports a rated result and tallies the winners, and tells everyone.
+        if (m_state.game_type == DAVAVE_GAME_NETWORK && m_mp && m_mp->IsGameRunning()) {
+            m_mp->GameIsOver();
+            m_mp->GameFinished(-1);
+        }
     }
     if (m_server && !m_server->Tick()) {
         DebugNotePeriodically(0, &m_log_timers[1], 2.0, "Game server Tick failed.");

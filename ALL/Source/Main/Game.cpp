@@ -1,6 +1,7 @@
 // Game.cpp: the game hub's children and accessors, what the game does around a player's load and unload, the
 // network game's settings and flag, and starting and leaving a game at the table.
 #include "Game.h"
+#include "MpGameScreens.h"
 
 #include <cstring>
 #include <new>
@@ -304,6 +305,10 @@ void Game::GoToMenusOrTable() {
 void Game::SetGui(MWin* mwin, DavaveScreens* screens) {
     m_mwin = mwin;
     m_screens = screens;
+    // A hand-over binds the network game's screens and chat to its control.
+    if (screens && screens->GetMpGameScreens()) {
+        SetMpPreGameSetup(&MpGameScreens::SetupPreGameCB, screens->GetMpGameScreens());
+    }
     // The deck screens work on the game's card adapter, its player and its mode byte, and choose custom backs
     // and the picture editor in the game's file chooser.
     if (screens && screens->GetCardsScreens()) {

@@ -111,6 +111,9 @@ public:
     char MpSetup(char game_type, const char* room, char go_to_lobby);
     // First in every tick while network play runs: 1 makes the game skip the rest of its tick.
     char MpTick();
+    // The facade's drawing over everything and its first look at every input while network play runs.
+    void MpRender();
+    char MpProcessInput(EngDesktopInputType type, EngInputParm1 parm1, EngInputParm2 parm2);
     void MpRemove();
     void MpDestroyAll();
     // The pre-game screen takes the network game's control at a hand-over (registers its callbacks); the screen

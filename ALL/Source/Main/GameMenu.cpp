@@ -17,6 +17,8 @@
 #include "GameScreenCC.h"
 #include "GameTime.h"
 #include "MWin.h"
+#include "MpGameScreens.h"
+#include "PreMpGameControl.h"
 #include "Scores.h"
 #include "Sets.h"
 #include "UserOptions.h"
@@ -89,6 +91,18 @@ void GameMenu::ReturnToMainMenu() {
     if (decks && m_game->GetMode() == GAME_MODE_DESIGNER && decks->GetDesigner()) decks->GetDesigner()->Exit();
     if (decks && m_game->GetMode() == GAME_MODE_DECKS && decks->GetDecks()) decks->GetDecks()->Exit();
     if (m_mwin->AreScreensOn()) m_mwin->EndScreens(0);
+    // The table of a network game goes back to the network game's screens, never to the main menu: the paused
+    // screen while the others play on, the pre-game screen once the game is over.
+    MpGameScreens* net = screens ? screens->GetMpGameScreens() : nullptr;
+    if (m_game->GetMode() == GAME_MODE_TABLE && m_game->IsMultiplayerGame() && net) {
+        m_game->SetMode(GAME_MODE_MENUS);
+        if (m_game->IsGameOver()) {
+            net->GetPreMpGameCC()->ReturnToPreGameScreen(1);
+        } else {
+            net->GetPreMpGameCC()->PauseGame();
+        }
+        return;
+    }
     m_game->ReturnToMainMenu();
 }
 

@@ -8,11 +8,13 @@
 #include "DavaveAwards.h"
 #include "DavaveMp.h"
 #include "DavaveScreenIds.h"
+#include "DavaveScreens.h"
 #include "EngDebug.h"
 #include "EngMemory.h"
 #include "Game.h"
 #include "GameScreenCC.h"
 #include "Mp.h"
+#include "MpGameScreens.h"
 #include "MpSounds.h"
 #include "Sound.h"
 #include "UserClass.h"
@@ -36,6 +38,12 @@ char GetAccountCB(void* context, MpAccountInfo* out) {
 
 char SetupPreGameCB(Mp* mp, void* context) {
     return ((Game*)context)->MpSetupPreMpGame(mp);
+}
+
+// The network game's layer of the game (chat, overlay), reached through the screen set.
+MpGameScreens* NetScreens(void* context) {
+    Game* game = (Game*)context;
+    return game && game->GetScreens() ? game->GetScreens()->GetMpGameScreens() : nullptr;
 }
 
 char GoToPreGameScreenCB(Mp*, void* context) {
@@ -101,6 +109,14 @@ char Game::MpSetup(char game_type, const char* room, char go_to_lobby) {
     link.network_control_destroyed = [](void* c) { DebugGameInfo(((Game*)c)->GetName(), "Network control removed."); };
     link.setup_pre_game = &SetupPreGameCB;
     link.go_to_pre_game_screen = &GoToPreGameScreenCB;
+    link.render_external = [](Mp*, void* c) {
+        if (NetScreens(c)) NetScreens(c)->Render();
+    };
+    link.process_input_external = [](Mp*, void* c, EngDesktopInputType type, EngInputParm1 p1,
+                                     EngInputParm2 p2) -> char {
+        return NetScreens(c) && NetScreens(c)->ProcessInput(type, p1, p2);
+    };
+    link.chat_state = [](Mp*, void* c, char any) -> char { return NetScreens(c) && NetScreens(c)->ChatState(any); };
     m_mp = new (std::nothrow) Mp(&link, &d);
     if (!m_mp || !m_mp->IsOk()) {
         delete m_mp;
@@ -113,19 +129,36 @@ char Game::MpSetup(char game_type, const char* room, char go_to_lobby) {
 }
 
 char Game::MpTick() {
-    return m_mp ? m_mp->Tick() : 0;
+    if (!m_mp) return 0;
+    if (m_mp->Tick()) return 1;
+    if (m_mp->GetMpPreGameControl(1)) {
+        MpGameScreens* net = NetScreens(this);
+        if (net) net->Tick();
+        // The chat fades and the overlay follows the connections: no still frames while a network game runs.
+        m_redraw_needed = 1;
+    }
+    return 0;
+}
+
+void Game::MpRender() {
+    if (m_mp) m_mp->Render();
+}
+
+char Game::MpProcessInput(EngDesktopInputType type, EngInputParm1 parm1, EngInputParm2 parm2) {
+    return m_mp ? m_mp->ProcessInput(type, parm1, parm2) : 0;
 }
 
 void Game::MpRemove() {
     DebugGameInfo(GetName(), "Removing...");
-    if (m_davave && m_davave->GetDavaveMp()) m_davave->GetDavaveMp()->StopGame();
-    delete m_mp;
-    m_mp = nullptr;
+    MpDestroyAll();
     DebugGameInfo(GetName(), "done.");
 }
 
 void Game::MpDestroyAll() {
+    if (!m_mp) return;
     if (m_davave && m_davave->GetDavaveMp()) m_davave->GetDavaveMp()->StopGame();
+    // The chat and the screens let go of the control before the facade deletes it.
+    if (NetScreens(this)) NetScreens(this)->EndNetworkGame();
     delete m_mp;
     m_mp = nullptr;
 }

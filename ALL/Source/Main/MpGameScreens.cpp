@@ -1,20 +1,88 @@
-// MpGameScreens.cpp: makes and registers the network game's screens.
+// MpGameScreens.cpp: makes and registers the network game's screens, binds them and a chat to a network game's
+// control, and joins the pre-game screen to the table's network front.
 #include "MpGameScreens.h"
 
+#include <cstring>
 #include <new>
 
+#include "Davave.h"
+#include "DavaveMp.h"
 #include "DavaveScreenIds.h"
+#include "DavaveScreens.h"
 #include "EngDebug.h"
+#include "EngMemory.h"
+#include "Game.h"
+#include "MWin.h"
 #include "MWinScreens.h"
+#include "Mp.h"
+#include "MpGameChat.h"
+#include "MpPlayersPanel.h"
+#include "MpPreGameControl.h"
 #include "PausedMpGameControl.h"
 #include "PreMpGameControl.h"
 
-MpGameScreens::MpGameScreens(MWinScreens* screens) : m_screens(screens), m_pre(nullptr), m_paused(nullptr) {
+namespace {
+
+DavaveMp* FrontOf(void* context) {
+    Game* game = (Game*)context;
+    Davave* davave = game ? game->GetDavave() : nullptr;
+    return davave ? davave->GetDavaveMp() : nullptr;
+}
+
+// The pre-game screen's link: play starts and stops at the table's network front, which tells the screen of the
+// end of play and reads its settings record.
+char StartGameCB(MpPreGameControl* control, void* context) {
+    Game* game = (Game*)context;
+    DavaveMp* front = FrontOf(context);
+    MpGameScreens* set = game->GetScreens() ? game->GetScreens()->GetMpGameScreens() : nullptr;
+    if (!front || !set) {
+        DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_NOSU);
+        return 0;
+    }
+    DavaveMpPreGameLink link;
+    memset(&link, 0, sizeof(link));
+    link.context = game;
+    link.game_is_over = [](void* c) {
+        Game* g = (Game*)c;
+        if (g->GetScreens() && g->GetScreens()->GetMpGameScreens()) {
+            g->GetScreens()->GetMpGameScreens()->GetPreMpGameCC()->GameIsOver();
+        }
+    };
+    link.game_finished = [](void* c, int) {
+        Game* g = (Game*)c;
+        if (g->GetScreens() && g->GetScreens()->GetMpGameScreens() && g->GetDavave()) {
+            g->GetScreens()->GetMpGameScreens()->GetPreMpGameCC()->GameFinished(g->GetDavave()->GetVars());
+        }
+    };
+    link.get_pre_game_vars = [](void* c) -> const PreMpGameVars* {
+        Game* g = (Game*)c;
+        MpGameScreens* s = g->GetScreens() ? g->GetScreens()->GetMpGameScreens() : nullptr;
+        return s ? s->GetPreMpGameCC()->GetServerVars() : nullptr;
+    };
+    front->SetPreGameLink(&link);
+    return front->SetupAndStartGame(control);
+}
+
+void StopGameCB(void* context) {
+    DavaveMp* front = FrontOf(context);
+    if (front) front->StopGame();
+}
+
+char GameRunningCB(void* context) {
+    DavaveMp* front = FrontOf(context);
+    return front && front->IsGameRunning();
+}
+
+}  // namespace
+
+MpGameScreens::MpGameScreens(MWinScreens* screens)
+    : m_screens(screens), m_pre(nullptr), m_paused(nullptr), m_game(nullptr), m_control(nullptr), m_chat(nullptr) {
     m_pre = new (std::nothrow) PreMpGameCC(screens);
     m_paused = new (std::nothrow) PausedMpGameCC(screens);
 }
 
 MpGameScreens::~MpGameScreens() {
+    EndNetworkGame();
     delete m_pre;
     delete m_paused;
 }
@@ -27,4 +95,68 @@ char MpGameScreens::AddScreens() {
     char ok = m_screens->AddScreen(PRE_MP_GAME_SCREEN_ID, m_pre);
     ok = m_screens->AddScreen(PAUSED_MP_GAME_SCREEN_ID, m_paused) && ok;
     return ok;
+}
+
+char MpGameScreens::SetupPreGameCB(Game* game, MpPreGameControl* control, void* context) {
+    return context ? ((MpGameScreens*)context)->SetupPreGame(game, control) : 0;
+}
+
+char MpGameScreens::SetupPreGame(Game* game, MpPreGameControl* control) {
+    MWin* mwin = game ? game->GetMWin() : nullptr;
+    if (!control || !mwin || !m_pre || !m_paused) {
+        DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_NOSU);
+        return 0;
+    }
+    EndNetworkGame();
+    m_game = game;
+    PreMpGameLink link = {StartGameCB, StopGameCB, GameRunningCB, game};
+    if (!m_pre->SetupCallbacks(control, &link)) return 0;
+    const Mp* mp = game->GetMp();
+    // The local seat's own details, as the other machines are told them.
+    if (mp) {
+        MpPgLocalIdentity id;
+        memset(&id, 0, sizeof(id));
+        id.profile_user_id = mp->Details()->user_id;
+        EngSafeStrcpy(id.profile_name, mp->Details()->name, sizeof(id.profile_name));
+        EngSafeStrcpy(id.profile_country, mp->Details()->country, sizeof(id.profile_country));
+        id.platform = 'L';
+        control->SetLocalIdentity(&id);
+    }
+    m_chat = new (std::nothrow)
+        MpGameChat(game, mwin->GetFont(0), mwin, control, mp ? mp->Details()->name : nullptr, 0);
+    if (!m_chat) {
+        DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_OMEM);
+        return 0;
+    }
+    m_control = control;
+    m_pre->SetChat(m_chat);
+    m_paused->SetGame(control, m_chat);
+    return 1;
+}
+
+void MpGameScreens::EndNetworkGame() {
+    if (m_pre) m_pre->SetChat(nullptr);
+    if (m_paused) m_paused->SetGame(nullptr, nullptr);
+    delete m_chat;
+    m_chat = nullptr;
+    m_control = nullptr;
+}
+
+void MpGameScreens::Tick() {
+    if (m_chat) m_chat->GetChat()->Tick();
+}
+
+void MpGameScreens::Render() {
+    MWin* mwin = m_game ? m_game->GetMWin() : nullptr;
+    if (!m_control || !mwin) return;
+    MpRenderExternal(m_control, m_chat ? m_chat->GetChat() : nullptr, mwin, mwin->GetFont(0));
+}
+
+char MpGameScreens::ProcessInput(EngDesktopInputType type, EngInputParm1 parm1, EngInputParm2 parm2) {
+    return m_chat && m_chat->GetChat()->ProcessInput(type, parm1, parm2);
+}
+
+char MpGameScreens::ChatState(char any) const {
+    if (!m_chat) return 0;
+    return any ? 1 : m_chat->GetChat()->IsOn();
 }

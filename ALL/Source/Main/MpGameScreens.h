@@ -1,8 +1,15 @@
-// MpGameScreens.h: the network game's screens in the game's screen set: the pre-game screen 'PRMP' and the paused
-// network game screen 'PSMP'.
+// MpGameScreens.h: the network game's screens in the game's screen set (the pre-game screen 'PRMP' and the paused
+// network game screen 'PSMP') and the game's layer of a network game: the screens and a chat bound to the
+// network-game control at a hand-over, the table's network front started through the pre-game screen, and the
+// chat and overlay ticked, fed and drawn every frame.
 #pragma once
 
+#include "EngTypes.h"
+
+class Game;
 class MWinScreens;
+class MpGameChat;
+class MpPreGameControl;
 class PreMpGameCC;
 class PausedMpGameCC;
 
@@ -18,8 +25,27 @@ public:
     PreMpGameCC* GetPreMpGameCC() const { return m_pre; }
     PausedMpGameCC* GetPausedMpGameCC() const { return m_paused; }
 
+    // A hand-over: the screens' callbacks go onto the control, with a chat of the local player's. The game
+    // installs this with Game::SetMpPreGameSetup (the context is this object).
+    static char SetupPreGameCB(Game* game, MpPreGameControl* control, void* context);
+    char SetupPreGame(Game* game, MpPreGameControl* control);
+    // Network play ends: the chat goes and the screens let go of the control (before the control is deleted).
+    void EndNetworkGame();
+    MpPreGameControl* GetControl() const { return m_control; }
+    MpGameChat* GetChat() const { return m_chat; }
+
+    // Every frame while the control exists.
+    void Tick();
+    void Render();
+    char ProcessInput(EngDesktopInputType type, EngInputParm1 parm1, EngInputParm2 parm2);
+    // any: a chat exists; otherwise: its entry line is open.
+    char ChatState(char any) const;
+
 private:
     MWinScreens* m_screens;
     PreMpGameCC* m_pre;
     PausedMpGameCC* m_paused;
+    Game* m_game;
+    MpPreGameControl* m_control;
+    MpGameChat* m_chat;
 };

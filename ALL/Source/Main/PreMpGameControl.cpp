@@ -23,6 +23,7 @@
 #include "MWinScreens.h"
 #include "MWinScriptButton.h"
 #include "MWinTabPanel.h"
+#include "Mp.h"
 #include "MpGameChat.h"
 #include "MpGameVars.h"
 #include "MpPlayersPanel.h"
@@ -461,6 +462,41 @@ void PreMpGameCC::GameFinished(const GameServerVars* vars) {
     const size_t used = strlen(text);
     snprintf(text + used, sizeof(text) - used, winners == 1 ? " has won the game." : " have won the game.");
     m_control->SendChatTextToAllPlayers(1, -1, -1, text);
+}
+
+void PreMpGameCC::GameIsOver() {
+    if (!m_control) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "Not setup.");
+        return;
+    }
+    if (!m_control->IsHost()) {
+        DebugInfoAlt(__PRETTY_FUNCTION__, "Not server.");
+        return;
+    }
+    Davave* davave = GetGame() ? GetGame()->GetDavave() : nullptr;
+    GameServer* server = davave ? davave->GetGameServer() : nullptr;
+    if (!server) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "No game server.");
+        return;
+    }
+    Mp* mp = GetGame()->GetMp();
+    if (!mp) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "No mp");
+        return;
+    }
+    const GameServerVars* vars = server->GetVars();
+    if (!vars->game_over) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "Game is not over.");
+        return;
+    }
+    // Only games of people alone, three or four of them, are rated.
+    const int type = m_control->GetGameType();
+    const int people = m_control->GetNumPlayers();
+    if ((type != MPPG_GAME_COMPETITIVE && type != MPPG_GAME_CASUAL) || people < 3 || people != vars->num_players) {
+        DebugInfoAlt(__PRETTY_FUNCTION__, "Not submitting as game type %d, players %d.", type, people);
+        return;
+    }
+    mp->NetworkGameHasBeenFinished();
 }
 
 void PreMpGameCC::ReturnToScreen() {

@@ -42,6 +42,8 @@ public:
 
     // The game was played to its end (the host tallies the winners of the table's state) and the players return.
     void GameFinished(const _GameServerVars* vars);
+    // The table saw its game over: the host reports a rated game's result.
+    void GameIsOver();
     void JustLeftRulesScreen();
     // Leaving the table of a running network game: the paused screen; leaving a finished one: this screen.
     void PauseGame();

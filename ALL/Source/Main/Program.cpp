@@ -213,12 +213,15 @@ void Program::RenderCB() {
     } else {
         EngProgram::RenderCB();
     }
+    // The network game's chat and overlay, and the lobby, over everything.
+    if (m_game) m_game->MpRender();
     CommonRenderMacWindowCorner();
 }
 
 char Program::InputCB(EngDesktopInputType type, EngInputParm1 parm1, EngInputParm2 parm2) {
-    // A popup takes every input; the screens take it while they are shown (over the table too), the table
-    // otherwise.
+    // Network play sees every input first (its chat); then a popup takes every input; the screens take it while
+    // they are shown (over the table too), the table otherwise.
+    if (m_game && m_game->MpProcessInput(type, parm1, parm2)) return 1;
     if (m_mwin && (m_mwin->PopupIsOn() || m_mwin->AreScreensOn())) {
         return m_mwin->ProcessInput(type, parm1, parm2);
     }
@@ -251,6 +254,8 @@ void Program::ExitCB() {
     VariousSetPopupOkCancel(nullptr);
     // The file chooser lies on the GUI: it lets go of its controls before the screens take the collections down.
     if (m_game) m_game->CloseFileChooser();
+    // Network play ends while its screens and chat still exist: they let go of the control first.
+    if (m_game) m_game->MpDestroyAll();
     if (m_screens) m_screens->End(0);
     SplashExit();
     // The game's sounds go before the sound system.

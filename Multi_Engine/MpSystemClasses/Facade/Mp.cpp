@@ -160,10 +160,13 @@ char Mp::Tick() {
 
 void Mp::Render() {
     if (m_network_control) m_network_control->Render();
+    if (m_pre_game_control && m_link.render_external) m_link.render_external(this, m_link.context);
 }
 
 char Mp::ProcessInput(EngDesktopInputType type, EngInputParm1 parm1, EngInputParm2 parm2) {
-    return m_network_control && m_network_control->ProcessInput(type, parm1, parm2);
+    if (m_network_control && m_network_control->ProcessInput(type, parm1, parm2)) return 1;
+    return m_pre_game_control && m_link.process_input_external &&
+           m_link.process_input_external(this, m_link.context, type, parm1, parm2);
 }
 
 char Mp::CreateGraphics() {
@@ -182,12 +185,16 @@ void Mp::WindowWasResized() {
     if (m_network_control) m_network_control->ResolutionChanged();
 }
 
+char Mp::ExternalChatState(char any) {
+    return m_pre_game_control && m_link.chat_state && m_link.chat_state(this, m_link.context, any);
+}
+
 char Mp::AreWeInChatArea(char any) {
-    return m_network_control && m_network_control->InChatArea(any);
+    return (m_network_control && m_network_control->InChatArea(any)) || ExternalChatState(1);
 }
 
 char Mp::IsChatModeOn() {
-    return m_network_control && m_network_control->IsChatsChatModeOn();
+    return (m_network_control && m_network_control->IsChatsChatModeOn()) || ExternalChatState(0);
 }
 
 void Mp::GetDetails(char* game_type, char game_id[32], float* version, char program[32], char room[64],

@@ -58,6 +58,13 @@ struct MpGameLink {
     char (*setup_pre_game)(Mp* mp, void* context);
     // The game shows the pre-game screen.
     char (*go_to_pre_game_screen)(Mp* mp, void* context);
+    // The network game's own layer, which lives in the game while the network-game control exists: its chat and
+    // overlay drawn over everything, input offered to its chat (1 when taken), and its chat's state (any: a chat
+    // exists; otherwise: the chat is in entry mode).
+    void (*render_external)(Mp* mp, void* context);
+    char (*process_input_external)(Mp* mp, void* context, EngDesktopInputType type, EngInputParm1 parm1,
+                                   EngInputParm2 parm2);
+    char (*chat_state)(Mp* mp, void* context, char any);
 };
 
 // The player's online details for the time of network play.
@@ -109,7 +116,7 @@ public:
     char SetupConnectedGameForMpPreGame(void (*done)(char ok, void*), void* context, char debug);
     char GotToMpPreGameScreen();
 
-    // Game events, passed on.
+    // Game events, passed on: the lobby controller first, then the network game's layer of the game.
     char Tick();
     void Render();
     char ProcessInput(EngDesktopInputType type, EngInputParm1 parm1, EngInputParm2 parm2);
@@ -131,6 +138,7 @@ public:
 private:
     char Account(MpAccountInfo* out) const;
     void RemoveNetworkControl();
+    char ExternalChatState(char any);
 
     MpGameLink m_link;
     MpDetails m_details;

@@ -1,0 +1,166 @@
+// A network game through the game's own code: the real program, its network facade made as the game's network
+// menu makes it, the lobby's hand-over record from real enet connections with a netbot on the other seat, the
+// pre-game screen's Start, the whole game at the table (the person plays with the mouse), the network chat and
+// overlay drawn over the table by the program's frame, and back to the pre-game screen with the winner counted.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Account.h"
+#include "Davave.h"
+#include "DavaveMp.h"
+#include "DavaveScreenIds.h"
+#include "DavaveScreens.h"
+#include "EngWindow.h"
+#include "EngMain.h"
+#include "EngWindowGlobals.h"
+#include "Game.h"
+#include "GameServer.h"
+#include "MWin.h"
+#include "MWinTabPanel.h"
+#include "Mp.h"
+#include "MpBase.h"
+#include "MpChat.h"
+#include "MpGameChat.h"
+#include "MpGameScreens.h"
+#include "MpPlayersPanel.h"
+#include "Scores.h"
+#include "NetbotHandOver.h"
+#include "PreMpGameControl.h"
+#include "Program.h"
+#include "TableFixture.h"
+#include "TempHome.h"
+#include "UserClass.h"
+#include "UserOptions.h"
+
+namespace {
+
+// The scripts' shallowest thought, which keeps a test game short.
+constexpr EngUInt8 kLeastEffort = 1;
+
+class MpTableGameTest : public TableFixture {
+protected:
+    void SetUp() override {
+        sit_down_ = false;
+        TableFixture::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(1, MpBaseInit(0));
+        // The netbot answers in real time while the test clock runs ahead, by less than the network game's
+        // supervision allows a machine to be silent.
+        frame_pause_ms_ = 1;
+    }
+    void TearDown() override {
+        bots_.clear();
+        TableFixture::TearDown();
+        MpBaseExit();
+    }
+    MpGameScreens* Net() { return TheGame()->GetScreens()->GetMpGameScreens(); }
+    PreMpGameCC* Pre() { return Net()->GetPreMpGameCC(); }
+    MpPreGameControl* Control() { return TheGame()->GetMp() ? TheGame()->GetMp()->GetMpPreGameControl(1) : nullptr; }
+    int CurrentScreen() { return TheProgram()->GetMWin()->GetCurrentScreen(); }
+    bool ChatHas(const char* text) {
+        MpChat* chat = Net()->GetChat() ? Net()->GetChat()->GetChat() : nullptr;
+        for (int i = 0; chat && i < chat->GetNumLines(); i++) {
+            if (strcmp(chat->GetChatEntryText(i), text) == 0) return true;
+        }
+        return false;
+    }
+    const char* LastChatLine() {
+        MpChat* chat = Net()->GetChat() ? Net()->GetChat()->GetChat() : nullptr;
+        return chat && chat->GetNumLines() > 0 ? chat->GetChatEntryText(chat->GetNumLines() - 1) : "";
+    }
+
+    std::vector<std::unique_ptr<Netbot>> bots_;
+    TempHome bot_home_;
+};
+
+TEST_F(MpTableGameTest, AHandedOverGameIsPlayedFromThePreGameScreenToItsEndAndBack) {
+    Game* game = TheGame();
+    // The shortest game, with the host's two computer players: four seats, two of them people.
+    UserOptions* options = game->GetUserOptions();
+    options->mp_options.game_vars.rules.game_length = 0;
+    game->SetDealSeedForTest(1, 7);
+    strcpy(game->GetUser()->GetAccount(1)->GetRecord()->user_name, "Tabler");
+    ASSERT_EQ(1, game->MpSetup(MPPG_GAME_PRIVATE, "Table room", 0));
+    Mp* mp = game->GetMp();
+    ASSERT_NE(nullptr, mp);
+
+    MpSystemConnectedGame record;
+    std::string why;
+    ASSERT_TRUE(NetbotHandOver(bot_home_.Path(), 2, true, "Tabler", {"--until", "totals", "--linger", "2"}, &record,
+                               &bots_, &why))
+        << why;
+    snprintf(record.country, sizeof(record.country), "GB");
+    // The lobby's hand-over, as the lobby controller makes it.
+    MpSystemConnectedGame* handed = mp->CreateConnectedGame();
+    ASSERT_NE(nullptr, handed);
+    *handed = record;
+    ASSERT_EQ(1, mp->SetupConnectedGameForMpPreGame(nullptr, nullptr, 1));
+    ASSERT_EQ(Control(), Net()->GetControl());
+    ASSERT_EQ(1, mp->GotToMpPreGameScreen());
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            return Control()->IsStartEnabled() && CurrentScreen() == PRE_MP_GAME_SCREEN_ID &&
+                   strcmp(Control()->GetStatusText(), "Press the \"Start\" button to play.") == 0;
+        },
+        300))
+        << Control()->GetStatusText() << "\n" << bots_[0]->Tail();
+
+    // A line typed at the pre-game screen goes through the program's input to the chat, to the other machine
+    // and back.
+    PressKey(' ');
+    for (const char* c = "ready"; *c; c++) eng_main_window->MsgsCharTyped((unsigned char)*c);
+    PressKey(ENG_KEY_RETURN);
+    ASSERT_TRUE(RunUntil([&] { return ChatHas("ready"); }, 60)) << LastChatLine();
+    EXPECT_TRUE(mp->AreWeInChatArea(1));
+    EXPECT_FALSE(mp->IsChatModeOn());
+    SaveTableScreen("BeforeStart");
+
+    ClickMiddle(Pre()->GetButtons()->start);
+    ASSERT_TRUE(RunUntil([&] { return game->GetMode() == GAME_MODE_TABLE && Table()->GetVars() != nullptr; }, 120));
+    ASSERT_TRUE(game->GetDavave()->GetDavaveMp()->IsGameRunning());
+    GameServer* server = Table()->GetGameServer();
+    ASSERT_NE(nullptr, server);
+    ASSERT_EQ(4, server->GetVars()->num_players);
+    // The seats played by scripts (the host's computers and the netbot's person) think least; the styles go
+    // with the state to the other machine.
+    for (int seat = 1; seat < 4; seat++) server->GetVarsForTest()->players[seat].styles[2] = kLeastEffort;
+    // Every seat comes to the table with 40 points, so that the first hand ends the game of 50.
+    for (int seat = 0; seat < 4; seat++) server->GetVarsForTest()->players[seat].total = 40;
+
+    // Play runs in longer steps: the table's moves follow the step.
+    run_frame_seconds_ = 0.1;
+    frame_pause_ms_ = 1;
+    int hands = 0;
+    PlayToTheEnd(3000, &hands);
+    const GameServerVars* vars = server->GetVars();
+    ASSERT_EQ(GS_STATE_GAME_OVER, vars->main_state);
+    ASSERT_GE(vars->num_winners, 1);
+    const int winner = vars->winners[0];
+    std::vector<int> totals;
+    for (int s = 0; s < 4; s++) totals.push_back(vars->players[s].total);
+    // The score table stays up over the finished game, with the chat's last lines over the table.
+    ASSERT_TRUE(RunUntil([&] { return Table()->GetScores()->GetMainOpacity() >= 1; }, 10));
+    SaveTableScreen();
+
+    // Leaving the finished table goes back to the pre-game screen, where the winner is counted.
+    PressKey(ENG_KEY_ESCAPE);
+    ASSERT_TRUE(RunUntil([&] { return CurrentScreen() == PRE_MP_GAME_SCREEN_ID; }, 30));
+    EXPECT_EQ(GAME_MODE_MENUS, game->GetMode());
+    EXPECT_FALSE(game->GetDavave()->GetDavaveMp()->IsGameRunning());
+    EXPECT_EQ(1, Pre()->GetServerVars()->games_won[winner]);
+    EXPECT_FALSE(Control()->IsPlayerDisconnected(1));
+    Frames(10, kFrame, 10);
+    SaveTableScreen("AfterGame");
+
+    // The other machine's client was sent the same totals.
+    ASSERT_EQ(0, bots_[0]->Wait(20)) << bots_[0]->Tail();
+    const auto sent = bots_[0]->Events("totals");
+    ASSERT_EQ(1u, sent.size());
+    EXPECT_EQ(totals, sent[0].get<std::vector<int>>());
+}
+
+}  // namespace
