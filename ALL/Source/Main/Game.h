@@ -32,6 +32,7 @@ class GetFile;
 class GetFileWin;
 class Mp;
 class MpPreGameControl;
+class NetworkControl;
 class Sets;
 
 // The hub owns everything the program does after start-up; the menus and the network part join it as they are
@@ -109,13 +110,48 @@ public:
     Mp* GetMp() const { return m_mp; }
     // Starts network play of a kind (GAME_NETWORK_*) in a room; 0 without an account or when the facade fails.
     char MpSetup(char game_type, const char* room, char go_to_lobby);
-    // First in every tick while network play runs: 1 makes the game skip the rest of its tick.
+    // First in every tick while network play runs: 1 makes the game skip the rest of its tick. A removal asked
+    // for (MpRequestRemoval) happens on the third tick after the request.
     char MpTick();
     // The facade's drawing over everything and its first look at every input while network play runs.
     void MpRender();
     char MpProcessInput(EngDesktopInputType type, EngInputParm1 parm1, EngInputParm2 parm2);
     void MpRemove();
     void MpDestroyAll();
+    void MpRequestRemoval() { m_mp_remove_countdown = 3; }
+    EngInt8 GetMpRemovalCountdown() const { return m_mp_remove_countdown; }
+    // The lobby controller of the running network play, or null.
+    NetworkControl* GetNetworkControl() const;
+    // The network options' port changed (already stored in the options): the lobby logs out, takes the new port
+    // and, when it was logged in, logs in again. 1 when a new login was requested.
+    char MpPortChanged(int port);
+    // The network options screen installs its refresh; the lobby controller calls it after a state change
+    // (quiet: say nothing when the screen does not show).
+    typedef void (*MpOptionsRefreshCB)(Game* game, char quiet, void* context);
+    void SetMpOptionsScreenRefresh(MpOptionsRefreshCB cb, void* context) {
+        m_mp_options_refresh = cb;
+        m_mp_options_refresh_context = context;
+    }
+    void MpOptionsScreenRefresh(char quiet) {
+        if (m_mp_options_refresh) m_mp_options_refresh(this, quiet, m_mp_options_refresh_context);
+    }
+    // The rest of the game's network hooks (GameNetwork.cpp).
+    void MpRender();
+    char MpCreateGraphics();
+    void MpDestroyGraphics();
+    void MpWindowWasResized();
+    // 1 when the computer goes to sleep, 0 when it wakes.
+    void MpGameSuspended(char suspending);
+    EngUInt8 GetMpSuspendMemo() const { return m_mp_suspend_memo; }
+    void MpUserIsBeingUnloaded();
+    // The callbacks the facade and the lobby controller make into the game.
+    void MpGoToScreenCB(char go_to_lobby, char go_to_options);
+    char MpCanUseLoginNowCB();
+    void MpOnlineOptionsDoneCB();
+    void MpNetworkControlDestroyedCB();
+    char MpGoToPreMpGameScreenCB();
+    // The pre-game screen: the local player suspends (1) or returns (0).
+    void LocalPlayerSuspendingMpGame(char suspending);
     // The pre-game screen takes the network game's control at a hand-over (registers its callbacks); the screen
     // installs this when it is made. Without it a hand-over is refused.
     typedef char (*MpPreGameSetupCB)(Game* game, MpPreGameControl* control, void* context);
@@ -282,6 +318,10 @@ private:
     Mp* m_mp;
     MpPreGameSetupCB m_mp_pre_game_setup;
     void* m_mp_pre_game_context;
+    MpOptionsRefreshCB m_mp_options_refresh;
+    void* m_mp_options_refresh_context;
+    EngInt8 m_mp_remove_countdown;
+    EngUInt8 m_mp_suspend_memo;
     char m_saves_display_settings;
     MWin* m_mwin;
     DavaveScreens* m_screens;
