@@ -2,7 +2,6 @@
 #include "ModulePage.h"
 
 #include "EngDebug.h"
-#include "EngLanguages.h"
 #include "EngMain.h"
 #include "EngWindowGlobals.h"
 #include "MWin.h"
@@ -50,12 +49,7 @@ MWinButton* ModulePageCC::Button(const char* id) const {
 }
 
 void ModulePageCC::BindChoice(const char* id, void* byte, const char* token, int count, const char* const* items) {
-    MWinButton* b = Button(id);
-    if (!b || !byte) return;
-    if (!token || !EngLanguagesGetStringIfExists(token, nullptr) || !b->ChoiceSetStringsLanguageToken(count, token)) {
-        b->ChoiceSetStrings(count, const_cast<const char**>(items));
-    }
-    b->ChoiceRegisterCharVariable((char*)byte, 0);
+    UserScreensBindChoice(Button(id), byte, token, count, items);
 }
 
 void ModulePageCC::BindFloatBar(const char* id, float* value, float min, float max, float jump, float step,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "EngEncryption.h"
+#include "EngSettings.h"
 #include "ProfileFixture.h"
 #include "UserInfo.h"
 
@@ -271,4 +272,65 @@ TEST_F(UserInfoTest, TheGameRepairsAndCountsEveryLoad) {
     ASSERT_EQ(1, User()->AfterUserCreatedOrLoaded(0, 0));
     EXPECT_EQ(5, User()->GetInfo()->times_loaded);
     EXPECT_EQ(15, User()->GetInfo()->options.battery_flash_percent);
+}
+
+TEST_F(UserInfoTest, NetworkOptionsDefaultsAtTheirOffsets) {
+    // Every byte starts as 0xAA: the defaults write their fields and leave the rest (the server address's tail,
+    // the gaps and the next network game) as it was.
+    UserOptions o;
+    memset(&o, 0xAA, sizeof(o));
+    MpOptionsSetDefaultOptions(&o.mp_options);
+    const unsigned char* b = (const unsigned char*)&o;
+    const struct {
+        size_t offset;
+        int value;
+    } bytes[] = {
+        {10490, 0},   {10491, 0xAA}, {10506, 43410 & 255}, {10507, 43410 >> 8}, {10508, 0xAA}, {10734, 0xAA},
+        {10735, 0xAA}, {10923, 0xAA}, {10924, 1},          {10925, 1},          {10926, 1},     {10927, 1},
+        {10928, 0xAA}, {10929, 1},    {10930, 0},          {10931, 75},         {10932, 100},   {10933, 0xAA},
+    };
+    for (const auto& c : bytes) EXPECT_EQ(c.value, b[c.offset]) << "options offset " << c.offset;
+    MpOptionsSetDefaultOptions(nullptr);
+
+    // The game port of the settings, clamped as the options screen would take it.
+    const struct {
+        const char* json;
+        int port;
+    } settings[] = {{"{\"GamePort\": 50000}", 50000}, {"{\"GamePort\": 2999}", 3000}, {"{\"GamePort\": 80}", 1024}};
+    for (const auto& c : settings) {
+        const std::string path = home_.Path() + "/Settings.json";
+        WriteWholeFile(path, c.json);
+        ASSERT_EQ(1, EngSettingsLoad(path.c_str()));
+        MpOptionsSetDefaultOptions(&o.mp_options);
+        EXPECT_EQ(c.port, o.mp_options.port) << c.json;
+    }
+    EngSettingsReset();
+}
+
+TEST_F(UserInfoTest, GamePortIsClampedOnLoad) {
+    const struct {
+        int stored, loaded;
+    } cases[] = {{0, 1024},       {80, 1024},     {1023, 1024}, {1024, 1024}, {2997, 2997},
+                 {2998, 3000},    {2999, 3000},   {3000, 3000}, {43410, 43410}, {65535, 65535}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.loaded, MpOptionsClampPort(c.stored)) << c.stored;
+        UserInfo info;
+        memset(&info, 0, sizeof(info));
+        strcpy(info.version_text, "2700");
+        info.options.mp_options.port = (EngUInt16)c.stored;
+        UserInfoRepairAfterLoad(&info);
+        EXPECT_EQ(c.loaded, info.options.mp_options.port) << c.stored;
+    }
+    for (EngInt32 wide : {70000, -5}) EXPECT_EQ(wide < 0 ? 1024 : 65535, MpOptionsClampPort(wide));
+
+    // Through the player's file: a saved port of 2999 and a server address that fills its field without an end.
+    UserInfo info = SavedRecord("Zad");
+    info.options.mp_options.port = 2999;
+    memset(info.options.mp_options.server_ip, '7', sizeof(info.options.mp_options.server_ip));
+    WriteRecord(info, "Zad");
+    ASSERT_EQ(1, User()->LoadUser("Zad", 0, nullptr, nullptr));
+    ASSERT_EQ(1, User()->AfterUserCreatedOrLoaded(0, 0));
+    const MpOptions* mp = &User()->GetInfo()->options.mp_options;
+    EXPECT_EQ(3000, mp->port);
+    EXPECT_EQ(15u, strlen(mp->server_ip));
 }

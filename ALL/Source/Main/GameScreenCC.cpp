@@ -1,12 +1,16 @@
 // GameScreenCC.cpp: the base of the game's own screens and the screen set helpers they share.
 #include "GameScreenCC.h"
 
+#include "Account.h"
 #include "Davave.h"
 #include "EngDebug.h"
 #include "EngMemory.h"
 #include "EngScreens.h"
 #include "Game.h"
 #include "MWin.h"
+#include "UserClass.h"
+
+const GameScreenWindow kGameScreenFullWindow = {0, 480, nullptr, nullptr, nullptr};
 
 GameScreenCC::GameScreenCC(MWinScreens* screens, const char* collection_id, const GameScreenWindow* window)
     : TitledScreenCC(screens, collection_id, window) {}
@@ -60,4 +64,11 @@ char GameScreensIsSavedGameOk(Game* game) {
 
 void GameScreensRemoveSavedGame(Game* game) {
     if (game && game->GetDavave()) game->GetDavave()->RemoveSavedGameForCurrentGame();
+}
+
+Account* GameScreensConnectedAccount(Game* game) {
+    UserClass* user = game ? game->GetUser() : nullptr;
+    Account* account = user && user->IsLoaded() ? user->GetAccount(1) : nullptr;
+    if (!account || !account->GetRecord()->user_name[0] || !account->IsConnected()) return nullptr;
+    return account;
 }

@@ -4,12 +4,16 @@
 
 #include "TitledScreen.h"
 
+class Account;
 class Game;
 
 // A control's rectangle in every layout of a screen that the desktop always lays out as Normal.
 #define GAME_SCREEN_AT(x, y, w, h) SCREEN_AT_ALL_LAYOUTS(x, y, w, h)
 
 typedef TitledScreenWindow GameScreenWindow;
+
+// The whole screen without a title bar: the screen's title, if any, is one of its controls.
+extern const GameScreenWindow kGameScreenFullWindow;
 
 class GameScreenCC : public TitledScreenCC {
 public:
@@ -35,6 +39,8 @@ Game* GameScreensGame(MWin* mwin);
 char GameScreensGoto(MWin* mwin, EngUInt32 id);
 // 1 when the game's screen set has a screen of that id.
 char GameScreensHave(MWin* mwin, EngUInt32 id);
+// The loaded player's account when it has a name and is connected; null otherwise.
+Account* GameScreensConnectedAccount(Game* game);
 // The player's saved game against the computer: whether one can be played on, and dropping it (the game's rules and
 // players are locked while it lasts).
 char GameScreensIsSavedGameOk(Game* game);

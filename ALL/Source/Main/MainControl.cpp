@@ -25,19 +25,10 @@
 namespace {
 
 const char kHeartFile[] = "MainDavavePic.png";
-const GameScreenWindow kWindow = {0, 480, nullptr, nullptr, nullptr};
-
-// Signed in: the account exists, has a user name and is set up.
-Account* SignedInAccount(Game* game) {
-    UserClass* user = game ? game->GetUser() : nullptr;
-    Account* account = user && user->IsLoaded() ? user->GetAccount(1) : nullptr;
-    if (!account || !account->GetRecord()->user_name[0] || !account->IsConnected()) return nullptr;
-    return account;
-}
 
 }  // namespace
 
-MainCC::MainCC(MWinScreens* screens) : GameScreenCC(screens, "Main", &kWindow), m_blink(0) {
+MainCC::MainCC(MWinScreens* screens) : GameScreenCC(screens, "Main", &kGameScreenFullWindow), m_blink(0) {
     RemoveVars();
 }
 
@@ -138,7 +129,7 @@ void MainCC::StartingCB(void*) {
     UsersControlSetupTitleButton(m_title, 1);
     if (m_heart && m_heart_tex.IsOk()) m_heart->PictureAttachTextureToButton(&m_heart_tex, 0);
     if (m_version) m_version->SetTextPrintf("V%.2f", MainGetGameVersion());
-    Account* account = SignedInAccount(game);
+    Account* account = GameScreensConnectedAccount(game);
     UserClass* user = game ? game->GetUser() : nullptr;
     const char* name =
         account ? account->GetRecord()->user_name : (user && user->IsLoaded() ? game->GetUserInfo()->name : "");
@@ -174,13 +165,13 @@ char MainCC::ButtonsCallback(MWinButton* button, MWinButtonCallbackInfo*) {
     } else if (button == m_change_player) {
         ChangePlayerCB();
     } else if (button == m_connect) {
-        if (SignedInAccount(GetGame())) {
+        if (GameScreensConnectedAccount(GetGame())) {
             GameScreensGoto(m_mwin, ENG_FOURCC('a', 'P', 'R', 'O'));
         } else {
             ConnectCB();
         }
     } else if (button == m_rankings) {
-        if (SignedInAccount(GetGame())) {
+        if (GameScreensConnectedAccount(GetGame())) {
             GameScreensGoto(m_mwin, ENG_FOURCC('a', 'R', 'N', 'K'));
         } else {
             ConnectCB();
@@ -222,7 +213,7 @@ void MainCC::MpGameConnectAccountCB_Static(MWin*, char result, void* context) {
 }
 
 void MainCC::MpGameCB() {
-    if (!SignedInAccount(GetGame())) {
+    if (!GameScreensConnectedAccount(GetGame())) {
         if (m_mwin) {
             m_mwin->PopupOkCancel(nullptr, "You need to connect your player to an online account first.",
                                   MpGameConnectAccountCB_Static, this);

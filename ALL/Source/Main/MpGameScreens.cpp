@@ -16,8 +16,11 @@
 #include "MWinScreens.h"
 #include "Mp.h"
 #include "MpGameChat.h"
+#include "MpOptionsControl.h"
 #include "MpPlayersPanel.h"
 #include "MpPreGameControl.h"
+#include "MpScreens.h"
+#include "MpSelectControl.h"
 #include "PausedMpGameControl.h"
 #include "PreMpGameControl.h"
 
@@ -76,24 +79,31 @@ char GameRunningCB(void* context) {
 }  // namespace
 
 MpGameScreens::MpGameScreens(MWinScreens* screens)
-    : m_screens(screens), m_pre(nullptr), m_paused(nullptr), m_game(nullptr), m_control(nullptr), m_chat(nullptr) {
+    : m_screens(screens), m_pre(nullptr), m_paused(nullptr), m_game(nullptr), m_control(nullptr), m_chat(nullptr),
+      m_select(nullptr), m_options(nullptr) {
     m_pre = new (std::nothrow) PreMpGameCC(screens);
     m_paused = new (std::nothrow) PausedMpGameCC(screens);
+    m_select = new (std::nothrow) MpSelectCC(screens);
+    m_options = new (std::nothrow) MpOptionsCC(screens);
 }
 
 MpGameScreens::~MpGameScreens() {
     EndNetworkGame();
     delete m_pre;
     delete m_paused;
+    delete m_select;
+    delete m_options;
 }
 
 char MpGameScreens::AddScreens() {
-    if (!m_screens || !m_pre || !m_paused) {
+    if (!m_screens || !m_pre || !m_paused || !m_select || !m_options) {
         DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_OMEM);
         return 0;
     }
     char ok = m_screens->AddScreen(PRE_MP_GAME_SCREEN_ID, m_pre);
     ok = m_screens->AddScreen(PAUSED_MP_GAME_SCREEN_ID, m_paused) && ok;
+    ok = m_screens->AddScreen(MP_SELECT_SCREEN_ID, m_select) && ok;
+    ok = m_screens->AddScreen(MP_OPTIONS_SCREEN_ID, m_options) && ok;
     return ok;
 }
 

@@ -1,7 +1,7 @@
-// MpGameScreens.h: the network game's screens in the game's screen set (the pre-game screen 'PRMP' and the paused
-// network game screen 'PSMP') and the game's layer of a network game: the screens and a chat bound to the
-// network-game control at a hand-over, the table's network front started through the pre-game screen, and the
-// chat and overlay ticked, fed and drawn every frame.
+// MpGameScreens.h: the network screens in the game's screen set (the game-type screen 'mpSL', the network
+// options 'mpOL', the pre-game screen 'PRMP' and the paused network game screen 'PSMP') and the game's layer of a
+// network game: the screens and a chat bound to the network-game control at a hand-over, the table's network
+// front started through the pre-game screen, and the chat and overlay ticked, fed and drawn every frame.
 #pragma once
 
 #include "EngTypes.h"
@@ -10,6 +10,8 @@ class Game;
 class MWinScreens;
 class MpGameChat;
 class MpPreGameControl;
+class MpOptionsCC;
+class MpSelectCC;
 class PreMpGameCC;
 class PausedMpGameCC;
 
@@ -24,6 +26,8 @@ public:
     char AddScreens();
     PreMpGameCC* GetPreMpGameCC() const { return m_pre; }
     PausedMpGameCC* GetPausedMpGameCC() const { return m_paused; }
+    MpSelectCC* GetMpSelectCC() const { return m_select; }
+    MpOptionsCC* GetMpOptionsCC() const { return m_options; }
 
     // A hand-over: the screens' callbacks go onto the control, with a chat of the local player's. The game
     // installs this with Game::SetMpPreGameSetup (the context is this object).
@@ -48,4 +52,6 @@ private:
     Game* m_game;
     MpPreGameControl* m_control;
     MpGameChat* m_chat;
+    MpSelectCC* m_select;
+    MpOptionsCC* m_options;
 };

@@ -3,13 +3,7 @@
 
 #include "HelpControl.h"
 
-namespace {
-
-const GameScreenWindow kWindow = {0, 480, nullptr, nullptr, nullptr};
-
-}  // namespace
-
-PauseCC::PauseCC(MWinScreens* screens) : GameScreenCC(screens, "Pause", &kWindow) {
+PauseCC::PauseCC(MWinScreens* screens) : GameScreenCC(screens, "Pause", &kGameScreenFullWindow) {
     RemoveVars();
 }
 

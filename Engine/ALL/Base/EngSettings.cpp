@@ -26,6 +26,8 @@ const SettingDefault setting_defaults[] = {
     // The lobby server used when the player's own server address is empty, and its enet port.
     {ENG_SETTING_LOBBY_ADDRESS, ENG_SETTING_STRING, "127.0.0.1", 0},
     {ENG_SETTING_LOBBY_PORT, ENG_SETTING_INT, nullptr, 2998},
+    // A new player's game port; network games use it and the next one.
+    {ENG_SETTING_GAME_PORT, ENG_SETTING_INT, nullptr, 43410},
     // The system web service: every web request path is appended to this address.
     {ENG_SETTING_WEB_SERVICE_BASE, ENG_SETTING_STRING, "http://127.0.0.1:8418", 0},
     // The request-coding keys of the game report and the chat report, shared with the web service.

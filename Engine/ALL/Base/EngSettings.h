@@ -12,6 +12,8 @@
 // Network play: the lobby server, the web service and the keys of the reports sent to it.
 #define ENG_SETTING_LOBBY_ADDRESS "LobbyServerAddress"
 #define ENG_SETTING_LOBBY_PORT "LobbyServerPort"
+// A new player's game port (network games use it and the next one).
+#define ENG_SETTING_GAME_PORT "GamePort"
 #define ENG_SETTING_WEB_SERVICE_BASE "WebServiceBaseAddress"
 #define ENG_SETTING_GAME_REPORT_KEY "GameReportKey"
 #define ENG_SETTING_CHAT_REPORT_KEY "ChatReportKey"

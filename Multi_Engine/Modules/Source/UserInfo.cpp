@@ -136,6 +136,8 @@ char UserInfoRepairAfterLoad(UserInfo* info) {
         o->battery_flash_percent = 15;
         o->battery_alpha_percent = 75;
     }
+    // A port that the options screen would not accept is taken as that screen would take it.
+    o->mp_options.port = MpOptionsClampPort(o->mp_options.port);
     const float version = UserInfoGetGameVersion(info);
     if (version >= 2.6f) return 0;
     DebugNoteAlt(0, __PRETTY_FUNCTION__, "Updating cameras [V%.2f]", version);

@@ -73,7 +73,8 @@ void UserInfoStampVersionText(UserInfo* info);
 // A new player number, 1 to 30,000.
 EngInt16 UserInfoNewUserId();
 
-// The repairs the game makes after every completed load: the other-games marker, battery options out of range,
+// The repairs the game makes after every completed load: the other-games marker, battery options out of range, the
+// network game port (as the options screen clamps it),
 // and for records saved before 2.6 the camera presets and pictures. Gives 1 when the record was older than 2.6
 // (the caller then refreshes the photo).
 char UserInfoRepairAfterLoad(UserInfo* info);

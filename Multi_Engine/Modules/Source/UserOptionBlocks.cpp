@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "EngDebug.h"
+#include "EngSettings.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ void SetsSetDefaultOptions(SetOptionsNew* sets) {
 void MpOptionsSetDefaultOptions(MpOptions* options) {
     if (!options) return;
     options->server_ip[0] = 0;
-    options->port = MP_OPTIONS_DEFAULT_PORT;
+    options->port = MpOptionsClampPort(EngSettingsGetInt(ENG_SETTING_GAME_PORT));
     options->show_coming_online = 1;
     options->show_going_offline = 1;
     options->show_num_online = 1;
@@ -72,6 +73,13 @@ void MpOptionsSetDefaultOptions(MpOptions* options) {
     options->close_ports_on_exit = 0;
     options->chat_size_percent = 75;
     options->chat_fade_percent = 100;
+}
+
+EngUInt16 MpOptionsClampPort(EngInt32 port) {
+    if (port < 1024) return 1024;
+    if (port > 65535) return 65535;
+    if (port == 2998 || port == 2999) return 3000;
+    return (EngUInt16)port;
 }
 
 void PrintCardsSetDefaultOptions(PrintCardsOptions* options) {

@@ -11,7 +11,6 @@ enum {
     CAMERA_NUM_PRESETS = 12,
     CAMERA_PRESET_FLOATS = 8,
     MP_OPTIONS_SERVER_IP_SIZE = 16,
-    MP_OPTIONS_DEFAULT_PORT = 43410,
     DECK_GEN_PATH_SIZE = 512,
     DECK_GEN_PUBLISHER_SIZE = 66
 };
@@ -113,8 +112,11 @@ void CamerasSetDefaultOptions(CameraOptionsNew* cameras, int num);
 // Writes the named fields; the padding keeps what it holds.
 void LightsSetDefaultOptions(LightOptions* lights);
 void SetsSetDefaultOptions(SetOptionsNew* sets);
-// The address empty, port 43410 and the option bytes; the network game's own settings are not touched.
+// The address empty, the game port of the settings (43410 built in) and the option bytes; the network game's own
+// settings are not touched.
 void MpOptionsSetDefaultOptions(MpOptions* options);
+// A game port as the options keep it: 1024..65535, and 2998 and 2999 (the lobby server's) become 3000.
+EngUInt16 MpOptionsClampPort(EngInt32 port);
 void PrintCardsSetDefaultOptions(PrintCardsOptions* options);
 // Empties the five texts (first byte 0); the bytes behind each terminator stay.
 void DeckGenSetDefaultOptions(DeckGenOptions* options);

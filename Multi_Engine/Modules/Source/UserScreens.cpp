@@ -184,6 +184,14 @@ MWinButton* UserScreensAddButton(MWinWindow* window, const char* id, MWinButtonT
     return b;
 }
 
+void UserScreensBindChoice(MWinButton* b, void* byte, const char* token, int count, const char* const* items) {
+    if (!b || !byte) return;
+    if (!token || !EngLanguagesGetStringIfExists(token, nullptr) || !b->ChoiceSetStringsLanguageToken(count, token)) {
+        b->ChoiceSetStrings(count, const_cast<const char**>(items));
+    }
+    b->ChoiceRegisterCharVariable((char*)byte, 0);
+}
+
 const char* UserScreensText(const char* token, const char* fallback) {
     return EngLanguagesGetStringIfExists(token, fallback);
 }

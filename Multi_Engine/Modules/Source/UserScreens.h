@@ -104,6 +104,9 @@ char UserScreensAddControls(MWinWindow* window, const UserScreensControl* contro
 MWinButton* UserScreensAddButton(MWinWindow* window, const char* id, MWinButtonType type, const char* texbut_id,
                                  const char* text, const char* token, float x, float y, float w, float h,
                                  float scale_x = 1, float scale_y = 1.1f, MWinTextAlign align = MWIN_ALIGN_CENTRE);
+// Gives a choice its items (the language token's list when the texts have it, else the plain items) and binds it
+// to a byte whose value is the chosen index; a null control or byte is passed over.
+void UserScreensBindChoice(MWinButton* choice, void* byte, const char* token, int count, const char* const* items);
 // A language text or the fallback.
 const char* UserScreensText(const char* token, const char* fallback);
 // 1 when a player of that name has a file in the players folder.
