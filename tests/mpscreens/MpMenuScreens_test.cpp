@@ -317,10 +317,10 @@ TEST_F(MpMenuScreensTest, OptionsAreBoundToTheProfileAndGreyedAsTheLobbyAndSound
     for (MWinButton* hidden : {b->auto_login_text, b->auto_login, b->auto_login_info, b->div1}) {
         EXPECT_FALSE(hidden->IsShown()) << hidden->GetID();
     }
-    // The lobby logs in: its controller refreshes the screen, which enables the three.
+    // The lobby logs in: its controller refreshes the screen through the game, which enables the three.
     lobby.logged_in = 1;
     resolution.sound_on = 1;
-    options->UpdateButtons(1);
+    game_->MpOptionsScreenRefresh(1);
     for (MWinButton* c : {b->show_online, b->show_offline, b->show_num_online, b->sounds}) {
         EXPECT_TRUE(c->IsEnabled()) << c->GetID();
     }

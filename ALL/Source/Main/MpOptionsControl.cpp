@@ -27,10 +27,21 @@ void MpOptionsPortsText(EngUInt16 port, char* out, int size) {
     snprintf(out, (size_t)size, "%d and %d.", (int)port, (int)port + 1);
 }
 
-MpOptionsCC::MpOptionsCC(MWinScreens* screens) : GameScreenCC(screens, "MpOptions", &kGameScreenFullWindow) {
+MpOptionsCC::MpOptionsCC(MWinScreens* screens)
+    : GameScreenCC(screens, "MpOptions", &kGameScreenFullWindow), m_refresh_game(nullptr) {
     m_mwin = screens ? screens->GetMWin() : nullptr;
     memset(&m_lobby, 0, sizeof(m_lobby));
     RemoveVars();
+    m_refresh_game = GetGame();
+    if (m_refresh_game) m_refresh_game->SetMpOptionsScreenRefresh(RefreshCB, this);
+}
+
+MpOptionsCC::~MpOptionsCC() {
+    if (m_refresh_game) m_refresh_game->SetMpOptionsScreenRefresh(nullptr, nullptr);
+}
+
+void MpOptionsCC::RefreshCB(Game*, char quiet, void* context) {
+    if (context) ((MpOptionsCC*)context)->UpdateButtons(quiet);
 }
 
 void MpOptionsCC::RemoveVars() {

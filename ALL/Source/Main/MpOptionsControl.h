@@ -26,7 +26,12 @@ struct MpOptionsLobby {
 
 class MpOptionsCC final : public GameScreenCC {
 public:
+    // Installs UpdateButtons as the game's refresh of this screen, which the lobby controller calls after a log-in
+    // or log-out; the destructor takes it out again.
     explicit MpOptionsCC(MWinScreens* screens);
+    ~MpOptionsCC();
+    MpOptionsCC(const MpOptionsCC&) = delete;
+    MpOptionsCC& operator=(const MpOptionsCC&) = delete;
 
     void RemoveVars() override;
     void StartingCB(void* param) override;
@@ -51,9 +56,11 @@ private:
     char HasLobby() const { return m_lobby.context != nullptr; }
     char IsShowing() const;
     void UpdateLobbyPanel();
+    static void RefreshCB(Game* game, char quiet, void* context);
 
     MpOptionsButtons m_b;
     MpOptionsLobby m_lobby;
+    Game* m_refresh_game;
 };
 
 // The ports line's text for a game port: "P and P+1.".
