@@ -1,11 +1,15 @@
-// Where the game-type and network options screens put their controls in each of the five layouts, and what each
-// layout hides, checked on the tables and on the screens built in the real window.
+// Where the game-type, network options and manual connection screens put their controls in each of the five
+// layouts, and what each layout hides or leaves out, checked on the tables and on the screens built in the real
+// window.
 #include <cstring>
 #include <string>
 
 #include "LogCapture.h"
 #include "MWin.h"
 #include "MWinDesktop.h"
+#include "DirectClientControl.h"
+#include "DirectServerControl.h"
+#include "MpDirectLayouts.h"
 #include "MpMenuLayouts.h"
 #include "MpOptionsControl.h"
 #include "MpScreenFixture.h"
@@ -148,6 +152,90 @@ TEST(MpMenuLayoutsTest, NetworkOptionsControlsInEveryLayout) {
     EXPECT_EQ(MWIN_BUTTON_CHOICE, Find(table, MP_OPTIONS_NUM_CONTROLS, "Sounds")->type);
 }
 
+// Which controls each layout of a manual connection screen makes (1) or leaves out (0).
+void CheckMade(const UserScreensControl* table, int n, const char* id, const int made[USER_SCREENS_NUM_LAYOUTS]) {
+    const UserScreensControl* c = Find(table, n, id);
+    ASSERT_NE(c, nullptr) << id;
+    for (int l = 0; l < USER_SCREENS_NUM_LAYOUTS; l++) EXPECT_EQ(made[l], c->area[l][2] > 0 ? 1 : 0) << id << l;
+}
+
+TEST(MpMenuLayoutsTest, ManualClientControlsInEveryLayout) {
+    DirectClientButtons slots;
+    UserScreensControl table[DIRECT_CLIENT_NUM_CONTROLS];
+    DirectClientLayoutControls(&slots, table);
+    const char* order[DIRECT_CLIENT_NUM_CONTROLS] = {"Title", "SelectText", "Search", "IpList", "Quit", "Status",
+                                                     "EnterText", "Ip", "IpAdd", "IpDel", "Paste", "Port",
+                                                     "PortText", "IpListCurrent", "IpListPrev", "IpListNext"};
+    MWinButton** slot = &slots.title;
+    for (int i = 0; i < DIRECT_CLIENT_NUM_CONTROLS; i++) {
+        EXPECT_STREQ(table[i].id, order[i]);
+        EXPECT_EQ(table[i].slot, slot + i) << order[i];
+    }
+    const int normal_only[] = {1, 0, 0, 0, 0}, mobile_only[] = {0, 1, 1, 1, 1}, not_phone[] = {1, 0, 0, 1, 1};
+    for (const char* id : {"IpList", "Paste"}) CheckMade(table, DIRECT_CLIENT_NUM_CONTROLS, id, normal_only);
+    for (const char* id : {"IpListCurrent", "IpListPrev", "IpListNext"}) {
+        CheckMade(table, DIRECT_CLIENT_NUM_CONTROLS, id, mobile_only);
+    }
+    CheckMade(table, DIRECT_CLIENT_NUM_CONTROLS, "Title", not_phone);
+    const Rect cases[] = {
+        {"Title", 0, 0, 0, 640, 30},         {"SelectText", 0, 160, 85, 320, 30},
+        {"Search", 0, 230, 345, 180, 40},    {"IpList", 0, 160, 115, 320, 30},
+        {"Quit", 0, 285, 437.71f, 70, 35},   {"Status", 0, 25, 400, 591.61f, 27.13f},
+        {"EnterText", 0, 160, 180, 320, 30}, {"Ip", 0, 160, 210, 320, 30},
+        {"IpAdd", 0, 495, 210, 80, 30},      {"IpDel", 0, 495, 115, 80, 30},
+        {"Paste", 0, 65, 210, 80, 30},       {"Port", 0, 285, 290, 70, 35},
+        {"PortText", 0, 250, 260, 140, 25},  {"Search", 1, 220, 375, 200, 50},
+        {"Quit", 1, 10, 435, 120, 40},       {"IpListCurrent", 1, 115, 55, 410, 40},
+        {"Search", 2, 245, 375, 150, 55},    {"IpListCurrent", 2, 150, 55, 340, 50},
+        {"IpListPrev", 2, 70, 55, 75, 50},   {"Search", 3, 220, 395, 200, 30},
+        {"Quit", 3, 10, 445, 120, 30},       {"Title", 3, 0, 0, 640, 30},
+        {"Search", 4, 240, 390, 160, 35},    {"Quit", 4, 10, 440, 100, 35},
+        {"IpListCurrent", 4, 170, 95, 300, 35},
+    };
+    Check(table, DIRECT_CLIENT_NUM_CONTROLS, cases, sizeof(cases) / sizeof(cases[0]));
+}
+
+TEST(MpMenuLayoutsTest, ManualHostControlsInEveryLayout) {
+    DirectServerButtons slots;
+    UserScreensControl table[DIRECT_SERVER_NUM_CONTROLS];
+    DirectServerLayoutControls(&slots, "Look It Up", table);
+    const char* order[DIRECT_SERVER_NUM_CONTROLS] = {
+        "Title", "PlayersText", "CopyLIP1", "LIP1", "Quit",     "Status", "LIP1Text",    "CopyIIP",  "IIP",
+        "IIPText", "Port",      "PortText", "Host", "CopyLIP2", "LIP2",   "LIP2Text", "IIPTextNote", "IIPLookup"};
+    MWinButton** slot = &slots.title;
+    for (int i = 0; i < DIRECT_SERVER_NUM_CONTROLS; i++) {
+        EXPECT_STREQ(table[i].id, order[i]);
+        EXPECT_EQ(table[i].slot, slot + i) << order[i];
+    }
+    EXPECT_STREQ("Look It Up", Find(table, DIRECT_SERVER_NUM_CONTROLS, "IIPLookup")->text);
+    const int normal_only[] = {1, 0, 0, 0, 0}, not_phone[] = {1, 0, 0, 1, 1};
+    for (const char* id : {"CopyLIP1", "CopyLIP2", "CopyIIP"}) {
+        CheckMade(table, DIRECT_SERVER_NUM_CONTROLS, id, normal_only);
+    }
+    CheckMade(table, DIRECT_SERVER_NUM_CONTROLS, "Title", not_phone);
+    const Rect cases[] = {
+        {"Title", 0, 0, 0, 640, 30},          {"PlayersText", 0, 125, 50, 390, 20},
+        {"CopyLIP1", 0, 460, 85, 55, 25},     {"LIP1", 0, 265, 85, 190, 25},
+        {"Quit", 0, 285, 437.71f, 70, 35},    {"Status", 0, 25, 390, 591.61f, 37.13f},
+        {"LIP1Text", 0, 125, 85, 130, 25},    {"CopyIIP", 0, 460, 145, 55, 25},
+        {"IIP", 0, 265, 145, 190, 25},        {"IIPText", 0, 125, 145, 130, 25},
+        {"Port", 0, 285, 290, 70, 35},        {"PortText", 0, 250, 260, 140, 25},
+        {"Host", 0, 250, 345, 140, 40},       {"CopyLIP2", 0, 460, 115, 55, 25},
+        {"LIP2", 0, 265, 115, 190, 25},       {"LIP2Text", 0, 125, 115, 130, 25},
+        {"IIPTextNote", 0, 130, 180, 250, 25}, {"IIPLookup", 0, 385, 180, 130, 25},
+        {"LIP1", 1, 325, 50, 300, 30},        {"LIP2Text", 1, 10, 85, 310, 30},
+        {"IIP", 1, 325, 120, 300, 30},        {"Host", 1, 180, 360, 280, 50},
+        {"Quit", 1, 10, 435, 120, 40},        {"Port", 1, 240, 290, 160, 40},
+        {"LIP1", 2, 325, 70, 300, 40},        {"IIP", 2, 325, 160, 300, 40},
+        {"PortText", 2, 157.5f, 300, 210, 40}, {"Port", 2, 367.5f, 300, 115, 40},
+        {"Host", 2, 217.5f, 370, 205, 50},    {"LIP1", 3, 325, 105, 300, 30},
+        {"IIP", 3, 325, 175, 300, 30},        {"Host", 3, 230, 395, 180, 30},
+        {"LIP2", 4, 325, 130, 300, 30},       {"Host", 4, 240, 380, 160, 35},
+    };
+    Check(table, DIRECT_SERVER_NUM_CONTROLS, cases, sizeof(cases) / sizeof(cases[0]));
+    EXPECT_EQ(MWIN_ALIGN_RIGHT, Find(table, DIRECT_SERVER_NUM_CONTROLS, "LIP1Text")->align);
+}
+
 class MpMenuLayoutsScreenTest : public MpScreenFixture {
 protected:
     void TearDown() override {
@@ -188,20 +276,34 @@ TEST_F(MpMenuLayoutsScreenTest, EveryLayoutMakesEveryControlAndHidesItsOwn) {
         EXPECT_TRUE(s->back->IsShown()) << layout;
         screens_->End(0);
         Frame();
+
+        // The manual client screen: the pointers of the controls a layout leaves out stay null.
+        Enter(MP_DIRECT_CLIENT_SCREEN_ID);
+        const DirectClientButtons* c = screens_->GetMpGameScreens()->GetDirectClientCC()->GetButtons();
+        EXPECT_EQ(normal, c->ip_list != nullptr) << layout;
+        EXPECT_EQ(normal, c->paste != nullptr) << layout;
+        EXPECT_EQ(!normal, c->ip_list_current != nullptr) << layout;
+        EXPECT_EQ(layout != 1 && layout != 2, c->title != nullptr) << layout;
+        EXPECT_NE(nullptr, c->search);
+        screens_->End(0);
+        Frame();
     }
 }
 
 TEST_F(MpMenuLayoutsScreenTest, CollectionLeftOnTheDesktopRefusesTheScreen) {
     const struct {
         const char* collection;
-        EngUInt32 id;
-    } cases[] = {{"MpOptions", MP_OPTIONS_SCREEN_ID}, {"MpSelect", MP_SELECT_SCREEN_ID}};
+        MWinCollectionController* cc;
+    } cases[] = {
+        {"MpOptions", screens_->GetMpGameScreens()->GetMpOptionsCC()},
+        {"MpSelect", screens_->GetMpGameScreens()->GetMpSelectCC()},
+        {"DirectClient", screens_->GetMpGameScreens()->GetDirectClientCC()},
+        {"DirectServer", screens_->GetMpGameScreens()->GetDirectServerCC()},
+    };
     for (const auto& c : cases) {
         ASSERT_NE(nullptr, mwin_->GetDesktop()->AddCollection(c.collection));
         ResetLogForTest();
-        MWinCollectionController* cc = c.id == MP_OPTIONS_SCREEN_ID
-                                           ? (MWinCollectionController*)screens_->GetMpGameScreens()->GetMpOptionsCC()
-                                           : (MWinCollectionController*)screens_->GetMpGameScreens()->GetMpSelectCC();
+        MWinCollectionController* cc = c.cc;
         EXPECT_EQ(0, cc->CreateCollection(mwin_));
         EXPECT_TRUE(LogContains(std::string("Could not create collection <") + c.collection + ">"));
         EXPECT_EQ(0, cc->CreateCollection(nullptr));

@@ -9,6 +9,8 @@
 #include "DavaveMp.h"
 #include "DavaveScreenIds.h"
 #include "DavaveScreens.h"
+#include "DirectClientControl.h"
+#include "DirectServerControl.h"
 #include "EngDebug.h"
 #include "EngMemory.h"
 #include "Game.h"
@@ -80,11 +82,13 @@ char GameRunningCB(void* context) {
 
 MpGameScreens::MpGameScreens(MWinScreens* screens)
     : m_screens(screens), m_pre(nullptr), m_paused(nullptr), m_game(nullptr), m_control(nullptr), m_chat(nullptr),
-      m_select(nullptr), m_options(nullptr) {
+      m_select(nullptr), m_options(nullptr), m_direct_client(nullptr), m_direct_server(nullptr) {
     m_pre = new (std::nothrow) PreMpGameCC(screens);
     m_paused = new (std::nothrow) PausedMpGameCC(screens);
     m_select = new (std::nothrow) MpSelectCC(screens);
     m_options = new (std::nothrow) MpOptionsCC(screens);
+    m_direct_client = new (std::nothrow) DirectClientCC(screens);
+    m_direct_server = new (std::nothrow) DirectServerCC(screens);
 }
 
 MpGameScreens::~MpGameScreens() {
@@ -93,10 +97,13 @@ MpGameScreens::~MpGameScreens() {
     delete m_paused;
     delete m_select;
     delete m_options;
+    delete m_direct_client;
+    delete m_direct_server;
 }
 
 char MpGameScreens::AddScreens() {
-    if (!m_screens || !m_pre || !m_paused || !m_select || !m_options) {
+    if (!m_screens || !m_pre || !m_paused || !m_select || !m_options || !m_direct_client ||
+        !m_direct_server) {
         DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_OMEM);
         return 0;
     }
@@ -104,6 +111,8 @@ char MpGameScreens::AddScreens() {
     ok = m_screens->AddScreen(PAUSED_MP_GAME_SCREEN_ID, m_paused) && ok;
     ok = m_screens->AddScreen(MP_SELECT_SCREEN_ID, m_select) && ok;
     ok = m_screens->AddScreen(MP_OPTIONS_SCREEN_ID, m_options) && ok;
+    ok = m_screens->AddScreen(MP_DIRECT_CLIENT_SCREEN_ID, m_direct_client) && ok;
+    ok = m_screens->AddScreen(MP_DIRECT_SERVER_SCREEN_ID, m_direct_server) && ok;
     return ok;
 }
 

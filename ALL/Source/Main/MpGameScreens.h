@@ -1,11 +1,14 @@
 // MpGameScreens.h: the network screens in the game's screen set (the game-type screen 'mpSL', the network
-// options 'mpOL', the pre-game screen 'PRMP' and the paused network game screen 'PSMP') and the game's layer of a
-// network game: the screens and a chat bound to the network-game control at a hand-over, the table's network
-// front started through the pre-game screen, and the chat and overlay ticked, fed and drawn every frame.
+// options 'mpOL', the pre-game screen 'PRMP', the paused network game screen 'PSMP' and the two manual connection
+// screens 'mpDC' and 'mpDS', registered but led to by no screen of the game) and the game's layer of a network
+// game: the screens and a chat bound to the network-game control at a hand-over, the table's network front started
+// through the pre-game screen, and the chat and overlay ticked, fed and drawn every frame.
 #pragma once
 
 #include "EngTypes.h"
 
+class DirectClientCC;
+class DirectServerCC;
 class Game;
 class MWinScreens;
 class MpGameChat;
@@ -28,6 +31,8 @@ public:
     PausedMpGameCC* GetPausedMpGameCC() const { return m_paused; }
     MpSelectCC* GetMpSelectCC() const { return m_select; }
     MpOptionsCC* GetMpOptionsCC() const { return m_options; }
+    DirectClientCC* GetDirectClientCC() const { return m_direct_client; }
+    DirectServerCC* GetDirectServerCC() const { return m_direct_server; }
 
     // A hand-over: the screens' callbacks go onto the control, with a chat of the local player's. The game
     // installs this with Game::SetMpPreGameSetup (the context is this object).
@@ -54,4 +59,6 @@ private:
     MpGameChat* m_chat;
     MpSelectCC* m_select;
     MpOptionsCC* m_options;
+    DirectClientCC* m_direct_client;
+    DirectServerCC* m_direct_server;
 };

@@ -14,6 +14,9 @@
 #define ENG_SETTING_LOBBY_PORT "LobbyServerPort"
 // A new player's game port (network games use it and the next one).
 #define ENG_SETTING_GAME_PORT "GamePort"
+// The page that shows a player the Internet address it is seen from, and the caption of its button.
+#define ENG_SETTING_IP_LOOKUP_PAGE "IpLookupPage"
+#define ENG_SETTING_IP_LOOKUP_CAPTION "IpLookupCaption"
 #define ENG_SETTING_WEB_SERVICE_BASE "WebServiceBaseAddress"
 #define ENG_SETTING_GAME_REPORT_KEY "GameReportKey"
 #define ENG_SETTING_CHAT_REPORT_KEY "ChatReportKey"

@@ -1,0 +1,169 @@
+// DirectIpList.cpp: the saved addresses' text file and the address checks of the manual connection screens.
+#include "DirectIpList.h"
+
+#include <ctype.h>
+#include <stdio.h>
+#include <string.h>
+
+#include "EngDebug.h"
+#include "EngMemory.h"
+#include "PrefFolder.h"
+
+namespace {
+
+// A field of a saved line: from `from` to the next "_ ", copied (cut to its size); the rest after the mark.
+const char* Field(const char* from, char* out, int size) {
+    const char* end = strstr(from, "_ ");
+    if (!end) return nullptr;
+    int n = (int)(end - from);
+    if (n > size - 1) n = size - 1;
+    memcpy(out, from, (size_t)n);
+    out[n] = 0;
+    return end + 2;
+}
+
+char ParseEntry(const char* line, DirectIpEntry* e) {
+    memset(e, 0, sizeof(*e));
+    const char* p = strchr(line, '_');
+    if (!p) return 0;
+    p = Field(p + 1, e->ip, sizeof(e->ip));
+    if (!p) return 0;
+    p = strchr(p, '_');
+    if (!p) return 0;
+    p = Field(p + 1, e->name, sizeof(e->name));
+    if (!p) return 0;
+    return sscanf(p, "%d", &e->port) == 1 ? 1 : 0;
+}
+
+}  // namespace
+
+char DirectIpListFilename(const char* player, char* out, int size) {
+    if (!player || !PrefFolderIsSafeName(player)) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "Bad player name.");
+        return 0;
+    }
+    const char* folder = PrefFolderGetMainFolder();
+    if (!folder || !folder[0]) return 0;
+    const int n = snprintf(out, (size_t)size, "%s/%s_IPs.txt", folder, player);
+    return n > 0 && n < size ? 1 : 0;
+}
+
+char DirectIpListRead(const char* path, DirectIpList* list) {
+    if (!list) return 0;
+    memset(list, 0, sizeof(*list));
+    FILE* f = path ? fopen(path, "r") : nullptr;
+    if (!f) return 0;
+    char line[DIRECT_IP_LINE_MAX + 1];
+    int number = 0;
+    while (fgets(line, sizeof(line), f)) {
+        size_t n = strlen(line);
+        const char whole = n > 0 && line[n - 1] == '\n';
+        // A longer line is cut: the rest of it is passed over.
+        if (!whole) {
+            int c;
+            while ((c = fgetc(f)) != EOF && c != '\n') {
+            }
+        }
+        while (n > 0 && (line[n - 1] == '\n' || line[n - 1] == '\r')) line[--n] = 0;
+        number++;
+        if (number == 1) {
+            EngSafeStrcpy(list->current_ip, line, sizeof(list->current_ip));
+        } else if (number == 2) {
+            if (sscanf(line, "%d", &list->port) != 1 || list->port < DIRECT_IP_LOWEST_PORT) {
+                list->port = DIRECT_IP_LOWEST_PORT;
+            }
+        } else if (list->count < DIRECT_IP_MAX_ENTRIES) {
+            DirectIpEntry e;
+            if (!ParseEntry(line, &e) || !DirectIpIsValid(e.ip) || e.port < 1 || e.port > 65535) {
+                DebugErrorAlt(__PRETTY_FUNCTION__, "Error in file at line <%s>", line);
+                continue;
+            }
+            list->entries[list->count++] = e;
+        }
+    }
+    fclose(f);
+    return 1;
+}
+
+char DirectIpListWrite(const char* path, const DirectIpList* list) {
+    FILE* f = path && list ? fopen(path, "w") : nullptr;
+    char ok = f != nullptr;
+    if (f) {
+        if (fprintf(f, "%s\n%d\n", list->current_ip, list->port) < 0) ok = 0;
+        for (int i = 0; i < list->count && ok; i++) {
+            const DirectIpEntry& e = list->entries[i];
+            if (fprintf(f, "_%s_ _%s_ %d\n", e.ip, e.name, e.port) < 0) ok = 0;
+        }
+        if (fclose(f) != 0) ok = 0;
+    }
+    if (!ok) DebugErrorAlt(__PRETTY_FUNCTION__, "Could not write to file <%s>", path ? path : "");
+    return ok;
+}
+
+char DirectIpListAdd(DirectIpList* list, const char* ip, const char* name, int port) {
+    if (!list || !ip || list->count >= DIRECT_IP_MAX_ENTRIES) return 0;
+    DirectIpEntry* e = &list->entries[list->count];
+    memset(e, 0, sizeof(*e));
+    EngSafeStrcpy(e->ip, ip, sizeof(e->ip));
+    EngSafeStrcpy(e->name, name ? name : "", sizeof(e->name));
+    // "_ " ends a field in the file.
+    for (char* p = e->name; (p = strstr(p, "_ ")) != nullptr;) *p = '-';
+    e->port = port;
+    list->count++;
+    return 1;
+}
+
+char DirectIpListRemove(DirectIpList* list, int index) {
+    if (!list || index < 0 || index >= list->count) return 0;
+    memmove(&list->entries[index], &list->entries[index + 1],
+            sizeof(DirectIpEntry) * (size_t)(list->count - index - 1));
+    list->count--;
+    return 1;
+}
+
+int DirectIpListFind(const DirectIpList* list, const char* ip, int port) {
+    for (int i = 0; list && ip && i < list->count; i++) {
+        if (list->entries[i].port == port && strcmp(list->entries[i].ip, ip) == 0) return i;
+    }
+    return -1;
+}
+
+char DirectIpIsValid(char* address) {
+    if (!address || strlen(address) <= 6) return 0;
+    for (char* p = address; *p; p++) {
+        if (*p == ',') *p = '.';
+    }
+    int stops = 0;
+    for (const char* p = address; *p; p++) {
+        if (!isdigit((unsigned char)*p) && *p != '.') return 0;
+        if (p != address && *p == '.') stops++;
+    }
+    if (stops != 3 || address[0] == '.') return 0;
+    int v[4];
+    char tail;
+    if (sscanf(address, "%d.%d.%d.%d%c", &v[0], &v[1], &v[2], &v[3], &tail) != 4) return 0;
+    for (int i = 0; i < 4; i++) {
+        if (v[i] > 255) return 0;
+    }
+    return 1;
+}
+
+char DirectIpFromPastedText(const char* text, char out[DIRECT_IP_ADDRESS_SIZE]) {
+    if (!text || !text[0] || strlen(text) > DIRECT_IP_PASTE_MAX) return 0;
+    int n = 0;
+    for (const char* p = text; *p && n < DIRECT_IP_ADDRESS_SIZE - 1; p++) {
+        if (isdigit((unsigned char)*p) || *p == '.') out[n++] = *p;
+    }
+    out[n] = 0;
+    return 1;
+}
+
+void DirectIpRowText(const DirectIpEntry* e, char out[DIRECT_IP_ROW_SIZE]) {
+    if (!e) {
+        snprintf(out, DIRECT_IP_ROW_SIZE, "XXX");
+    } else if (e->name[0]) {
+        snprintf(out, DIRECT_IP_ROW_SIZE, "%s   [ %s : %d ]", e->name, e->ip, e->port);
+    } else {
+        snprintf(out, DIRECT_IP_ROW_SIZE, "[ %s : %d ]", e->ip, e->port);
+    }
+}
