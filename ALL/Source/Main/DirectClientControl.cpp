@@ -5,16 +5,12 @@
 #include <stdio.h>
 #include <string.h>
 
-#include <new>
-
 #include "EngDebug.h"
-#include "EngMainClock.h"
 #include "EngMemory.h"
 #include "Game.h"
 #include "MWin.h"
 #include "MWinButton.h"
 #include "MWinScreens.h"
-#include "MpBase.h"
 #include "MpClientServer.h"
 #include "UserClass.h"
 #include "UserInfo.h"
@@ -26,9 +22,7 @@ DirectClientCC::DirectClientCC(MWinScreens* screens)
       m_searching(0),
       m_found(0),
       m_client(nullptr),
-      m_fallback_port(0),
-      m_status_time(0),
-      m_step(0) {
+      m_fallback_port(0) {
     m_mwin = screens ? screens->GetMWin() : nullptr;
     memset(&m_list, 0, sizeof(m_list));
     memset(m_debug, 0, sizeof(m_debug));
@@ -75,14 +69,9 @@ void DirectClientCC::SaveIpList() {
 }
 
 void DirectClientCC::StartingCB(void*) {
-    if (!MpBaseHasBeenInitialised()) {
-        if (m_debug[0]) DebugInfo("DirectClient> Initialising MpBase");
-        MpBaseInit(m_debug[2]);
-    }
     if (!m_client) {
-        m_client = new (std::nothrow) MpClientServer("DirectClient", this, m_debug[1]);
+        m_client = MpDirectStartNetwork("DirectClient", this, m_debug);
         if (!m_client) {
-            DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_OMEM);
             GoBack();
             return;
         }
@@ -222,17 +211,13 @@ char DirectClientCC::SearchForGame() {
     const char ok = m_client->CreateClient() &&
                     m_client->ClientStartSearchForHost(m_list.current_ip, m_list.port, 1, nullptr);
     if (!ok) {
-        m_client->Exit();
-        if (m_mwin) {
-            m_mwin->PopupTurnOff();
-            m_mwin->PopupMessage("A problem occurred trying to search.");
-        }
+        MpDirectStartFailed(m_client, m_mwin, "A problem occurred trying to search.");
         return 0;
     }
     m_b.search->SetText("Stop Searching");
     m_searching = 1;
     m_found = 0;
-    m_status_time = 0;
+    m_status.Restart();
     return 1;
 }
 
@@ -292,18 +277,10 @@ void DirectClientCC::TickCB() {
     } else if (m_client->IsClientCreated()) {
         TakeMessages("Client: Movement (B)");
     }
-    const double now = eng_main_current_time;
-    if (m_searching && !m_found && m_b.status && now - m_status_time >= 0.25) {
-        m_status_time = now;
-        char middle[96], text[160];
-        snprintf(middle, sizeof(middle), "Trying to connect to  [ %s : %d ]", m_list.current_ip, m_list.port);
-        MpDirectBarText(m_step, middle, text, sizeof(text));
-        m_b.status->SetText(text);
-        m_step = (m_step + 1) % 6;
-    } else if (m_found && m_b.status && now - m_status_time >= 1.0) {
-        m_status_time = now;
-        m_b.status->SetText("Connected OK");
-    }
+    if (!m_searching && !m_found) return;
+    char waiting[96];
+    snprintf(waiting, sizeof(waiting), "Trying to connect to  [ %s : %d ]", m_list.current_ip, m_list.port);
+    m_status.Show(m_b.status, m_found, waiting, "Connected OK");
 }
 
 char DirectClientCC::ButtonsCallback(MWinButton* button, MWinButtonCallbackInfo* info) {

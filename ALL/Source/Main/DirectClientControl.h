@@ -65,6 +65,5 @@ private:
     char m_new_name[DIRECT_IP_NAME_SIZE];
     char m_row[DIRECT_IP_ROW_SIZE];
     EngUInt16 m_fallback_port;
-    double m_status_time;
-    int m_step;
+    MpDirectStatusLine m_status;
 };

@@ -4,17 +4,13 @@
 
 #include <string.h>
 
-#include <new>
-
 #include "EngDebug.h"
-#include "EngMainClock.h"
 #include "EngMemory.h"
 #include "EngSettings.h"
 #include "Game.h"
 #include "MWin.h"
 #include "MWinButton.h"
 #include "MWinScreens.h"
-#include "MpBase.h"
 #include "MpClientServer.h"
 #include "MpSystemGetIp.h"
 #include "Various.h"
@@ -24,9 +20,7 @@ DirectServerCC::DirectServerCC(MWinScreens* screens)
       m_hosting(0),
       m_client_connected(0),
       m_server(nullptr),
-      m_fallback_port(0),
-      m_status_time(0),
-      m_step(0) {
+      m_fallback_port(0) {
     m_mwin = screens ? screens->GetMWin() : nullptr;
     memset(m_debug, 0, sizeof(m_debug));
     RemoveVars();
@@ -56,14 +50,9 @@ void DirectServerCC::SetDebugLevels(char info, char server, char base) {
 }
 
 void DirectServerCC::StartingCB(void*) {
-    if (!MpBaseHasBeenInitialised()) {
-        if (m_debug[0]) DebugInfo("DirectServer> Initialising MpBase");
-        MpBaseInit(m_debug[2]);
-    }
     if (!m_server) {
-        m_server = new (std::nothrow) MpClientServer("DirectServer", this, m_debug[1]);
+        m_server = MpDirectStartNetwork("DirectServer", this, m_debug);
         if (!m_server) {
-            DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_OMEM);
             GoBack();
             return;
         }
@@ -106,17 +95,13 @@ char DirectServerCC::HostGame() {
     const int port = *MpDirectOptionsPort(GetGame(), &m_fallback_port);
     if (!m_server->CreateServer(1, port)) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "Could not create server");
-        m_server->Exit();
-        if (m_mwin) {
-            m_mwin->PopupTurnOff();
-            m_mwin->PopupMessage("Could not host a game.\n\nTry changing the port number.");
-        }
+        MpDirectStartFailed(m_server, m_mwin, "Could not host a game.\n\nTry changing the port number.");
         return 0;
     }
     m_b.host->SetText("Stop Hosting");
     m_hosting = 1;
     m_client_connected = 0;
-    m_status_time = 0;
+    m_status.Restart();
     return 1;
 }
 
@@ -164,25 +149,10 @@ void DirectServerCC::TickCB() {
     if (!m_client_connected && m_server->ServerGetNumOpponentsConnected() > 0) {
         DebugNoteAlt(0, __PRETTY_FUNCTION__, "Server> %d clients connected.", m_server->ServerGetNumOpponentsConnected());
         m_client_connected = 1;
-        m_status_time = 0;
+        m_status.Restart();
         return;
     }
-    UpdateStatus();
-}
-
-void DirectServerCC::UpdateStatus() {
-    if (!m_b.status) return;
-    const double now = eng_main_current_time;
-    if (!m_client_connected && now - m_status_time >= 0.25) {
-        m_status_time = now;
-        char text[128];
-        MpDirectBarText(m_step, "Waiting for opponent to connect", text, sizeof(text));
-        m_b.status->SetText(text);
-        m_step = (m_step + 1) % 6;
-    } else if (m_client_connected && now - m_status_time >= 1.0) {
-        m_status_time = now;
-        m_b.status->SetText("Got connection from client");
-    }
+    m_status.Show(m_b.status, m_client_connected, "Waiting for opponent to connect", "Got connection from client");
 }
 
 char DirectServerCC::ButtonsCallback(MWinButton* button, MWinButtonCallbackInfo*) {

@@ -36,7 +36,6 @@ public:
 
 private:
     char AddControls(int layout) override;
-    void UpdateStatus();
 
     DirectServerButtons m_b;
     char m_hosting;
@@ -44,6 +43,5 @@ private:
     char m_debug[3];
     MpClientServer* m_server;
     EngUInt16 m_fallback_port;
-    double m_status_time;
-    int m_step;
+    MpDirectStatusLine m_status;
 };

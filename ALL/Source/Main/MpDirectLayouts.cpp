@@ -5,9 +5,16 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <new>
+
 #include "EngSettings.h"
 #include "Game.h"
+#include "EngDebug.h"
+#include "EngMainClock.h"
+#include "MWin.h"
 #include "MWinButton.h"
+#include "MpBase.h"
+#include "MpClientServer.h"
 #include "MWinTypes.h"
 #include "UserClass.h"
 #include "UserOptions.h"
@@ -136,4 +143,35 @@ void MpDirectBarText(int step, const char* middle, char* out, int size) {
     a[step] = 0;
     b[5 - step] = 0;
     snprintf(out, (size_t)size, "<%s=%s>   %s   <%s=%s>", a, b, middle, a, b);
+}
+
+MpClientServer* MpDirectStartNetwork(const char* name, void* context, const char debug[3]) {
+    if (!MpBaseHasBeenInitialised()) {
+        if (debug[0]) DebugInfo("%s> Initialising MpBase", name);
+        MpBaseInit(debug[2]);
+    }
+    MpClientServer* cs = new (std::nothrow) MpClientServer(name, context, debug[1]);
+    if (!cs) DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_OMEM);
+    return cs;
+}
+
+void MpDirectStartFailed(MpClientServer* cs, MWin* mwin, const char* message) {
+    if (cs) cs->Exit();
+    if (!mwin) return;
+    mwin->PopupTurnOff();
+    mwin->PopupMessage(message);
+}
+
+void MpDirectStatusLine::Show(MWinButton* status, char done, const char* waiting, const char* done_text) {
+    const double now = eng_main_current_time;
+    if (!status || now - time < (done ? 1.0 : 0.25)) return;
+    time = now;
+    if (done) {
+        status->SetText(done_text);
+        return;
+    }
+    char text[192];
+    MpDirectBarText(step, waiting, text, sizeof(text));
+    status->SetText(text);
+    step = (step + 1) % 6;
 }

@@ -61,6 +61,23 @@ void DirectServerLayoutControls(DirectServerButtons* slots, const char* lookup_c
 // After the controls were made: on the phone the status line is right-aligned beside Quit.
 void DirectLayoutFinish(MWinButton* status, int layout);
 
+class MWin;
+class MpClientServer;
+
+// The network layer started when it is not yet (with the note "<name>> Initialising MpBase" when info is on) and a
+// new client-server of that name; null (logged) without memory.
+MpClientServer* MpDirectStartNetwork(const char* name, void* context, const char debug[3]);
+// A search or host that could not start: the client-server is shut down and the message replaces any popup.
+void MpDirectStartFailed(MpClientServer* cs, MWin* mwin, const char* message);
+
+// The status line while waiting: the moving bar around a text every 0.25 s, then the done text every second.
+struct MpDirectStatusLine {
+    double time = 0;
+    int step = 0;
+    void Restart() { time = 0; }
+    void Show(MWinButton* status, char done, const char* waiting, const char* done_text);
+};
+
 // The player's network port (in the options record), or the fallback set to the built-in port without a player.
 EngUInt16* MpDirectOptionsPort(Game* game, EngUInt16* fallback);
 // The status line's moving bar around a text: "<a=b>   text   <a=b>", a being step dashes and b 5 - step (step 0..5).
