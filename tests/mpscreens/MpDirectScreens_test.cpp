@@ -38,22 +38,6 @@ protected:
         EngSettingsReset();
         MpScreenFixture::TearDown();
     }
-    void Open(EngUInt32 id) {
-        screens_->StartScreen(MAIN_SCREEN_ID, 0);
-        Frame();
-        ASSERT_EQ(1, GameScreensGoto(mwin_, id));
-        Frame();
-        ASSERT_EQ(id, screens_->GetCurrentScreen());
-    }
-    std::string PopupText() {
-        if (!mwin_->PopupIsOn()) return "";
-        MWinButton* b = mwin_->GetButtonFromIDs("MWIN_POPUP", "MWIN_POPUP_WIN", "MSG", 1);
-        return b && b->GetTextP() ? b->GetTextP() : "";
-    }
-    void ClosePopup() {
-        if (mwin_->PopupIsOn()) Press(mwin_->GetButtonFromIDs("MWIN_POPUP", "MWIN_POPUP_WIN", "OK", 1));
-        ASSERT_FALSE(mwin_->PopupIsOn());
-    }
     // Types into a text field through the window and ends its editing with Return.
     void Enter(MWinButton* field, const char* text) {
         Click(field->GetActualArea()->x + 10, field->GetActualArea()->y + 5);
@@ -80,7 +64,7 @@ protected:
 
 TEST_F(MpDirectScreensTest, ClientKeepsItsAddressListInThePlayersFile) {
     Options()->port = 5000;
-    Open(MP_DIRECT_CLIENT_SCREEN_ID);
+    OpenOverMainMenu(MP_DIRECT_CLIENT_SCREEN_ID);
     const DirectClientButtons* b = client_->GetButtons();
     // A new list: nothing to pick or remove, the player's port, and no search without an address.
     EXPECT_STREQ("No entries in list", b->ip_list->ListGetItemText(0));
@@ -149,7 +133,7 @@ TEST_F(MpDirectScreensTest, FullListRefusesAnotherAddress) {
     for (int i = 0; i < DIRECT_IP_MAX_ENTRIES; i++) file += "_10.1.0." + std::to_string(i) + "_ __ 5000\n";
     ASSERT_EQ(1, game_->GetUser()->IsLoaded());
     WriteWholeFile(client_->GetIpListFilename(), file);
-    Open(MP_DIRECT_CLIENT_SCREEN_ID);
+    OpenOverMainMenu(MP_DIRECT_CLIENT_SCREEN_ID);
     EXPECT_EQ(DIRECT_IP_MAX_ENTRIES, client_->GetList()->count);
     Press(client_->GetButtons()->ip_add);
     EXPECT_EQ("Your IP list is full.\n\nPlease delete some entries first.", PopupText());
@@ -164,7 +148,7 @@ TEST_F(MpDirectScreensTest, HostScreenForAnotherProcess) {
     ASSERT_EQ(2, sscanf(job, "%d:%1023s", &port, status_file));
     MpSystemGetIpSetStores("", "", "127.0.0.1");
     Options()->port = (EngUInt16)port;
-    Open(MP_DIRECT_SERVER_SCREEN_ID);
+    OpenOverMainMenu(MP_DIRECT_SERVER_SCREEN_ID);
     ASSERT_TRUE(server_->IsHosting());
     const bool connected = RunUntil([&] { return server_->IsClientConnected() != 0; }, 20.0);
     s_now += 1.5;
@@ -187,7 +171,7 @@ TEST_F(MpDirectScreensTest, ClientScreenFindsTheHostScreenOfAnotherProcess) {
     ASSERT_TRUE(host.Start({exe, "--gtest_filter=MpDirectScreensTest.HostScreenForAnotherProcess"}));
     unsetenv("DAVAVE_DIRECT_HOST");
 
-    Open(MP_DIRECT_CLIENT_SCREEN_ID);
+    OpenOverMainMenu(MP_DIRECT_CLIENT_SCREEN_ID);
     const DirectClientButtons* b = client_->GetButtons();
     Enter(b->ip, "127.0.0.1");
     Enter(b->port, std::to_string(port).c_str());
@@ -215,7 +199,7 @@ TEST_F(MpDirectScreensTest, HostScreenShowsItsAddressesAndTakesAClient) {
     MpSystemGetIpSetStores("", "198.51.100.2", "192.168.1.20");
     const int port = MpTestFreeUdpPort();
     Options()->port = (EngUInt16)port;
-    Open(MP_DIRECT_SERVER_SCREEN_ID);
+    OpenOverMainMenu(MP_DIRECT_SERVER_SCREEN_ID);
     const DirectServerButtons* b = server_->GetButtons();
     ASSERT_TRUE(server_->IsHosting());
     EXPECT_STREQ("Stop Hosting", b->host->GetTextP());
@@ -262,7 +246,7 @@ TEST_F(MpDirectScreensTest, HostScreenShowsItsAddressesAndTakesAClient) {
 TEST_F(MpDirectScreensTest, LeavingWhileHostingFreesThePortAndATakenPortSaysSo) {
     const int port = MpTestFreeUdpPort();
     Options()->port = (EngUInt16)port;
-    Open(MP_DIRECT_SERVER_SCREEN_ID);
+    OpenOverMainMenu(MP_DIRECT_SERVER_SCREEN_ID);
     ASSERT_TRUE(server_->IsHosting());
     Press(server_->GetButtons()->quit);
     EXPECT_EQ(MAIN_SCREEN_ID, screens_->GetCurrentScreen());
@@ -288,7 +272,7 @@ TEST_F(MpDirectScreensTest, LeavingWhileHostingFreesThePortAndATakenPortSaysSo) 
 TEST_F(MpDirectScreensTest, ClipboardCopyOnTheHostPasteOnTheClient) {
     MpSystemGetIpSetStores("", "198.51.100.2", "192.168.1.20");
     Options()->port = (EngUInt16)MpTestFreeUdpPort();
-    Open(MP_DIRECT_SERVER_SCREEN_ID);
+    OpenOverMainMenu(MP_DIRECT_SERVER_SCREEN_ID);
     Press(server_->GetButtons()->copy_lip2);
     Press(server_->GetButtons()->quit);
     ASSERT_EQ(1, GameScreensGoto(mwin_, MP_DIRECT_CLIENT_SCREEN_ID));

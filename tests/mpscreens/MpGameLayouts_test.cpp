@@ -5,34 +5,9 @@
 #include <string>
 
 #include "MpGameLayouts.h"
+#include "MpLayoutCheck.h"
 
 namespace {
-
-struct Rect {
-    const char* id;
-    int layout;  // 0 Normal, 1 phone portrait, 2 phone landscape, 3 tablet portrait, 4 tablet landscape
-    float x, y, w, h;
-};
-
-const UserScreensControl* Find(const UserScreensControl* table, int n, const char* id) {
-    for (int i = 0; i < n; i++) {
-        if (strcmp(table[i].id, id) == 0) return &table[i];
-    }
-    return nullptr;
-}
-
-void Check(const UserScreensControl* table, int n, const Rect* cases, size_t count) {
-    for (size_t i = 0; i < count; i++) {
-        const Rect& c = cases[i];
-        const UserScreensControl* control = Find(table, n, c.id);
-        ASSERT_NE(control, nullptr) << c.id;
-        const float* a = control->area[c.layout];
-        EXPECT_FLOAT_EQ(a[0], c.x) << c.id << " layout " << c.layout;
-        EXPECT_FLOAT_EQ(a[1], c.y) << c.id << " layout " << c.layout;
-        EXPECT_FLOAT_EQ(a[2], c.w) << c.id << " layout " << c.layout;
-        EXPECT_FLOAT_EQ(a[3], c.h) << c.id << " layout " << c.layout;
-    }
-}
 
 TEST(MpGameLayoutsTest, PreGameControlsInEveryLayout) {
     PreMpGameButtons slots;
@@ -47,7 +22,7 @@ TEST(MpGameLayoutsTest, PreGameControlsInEveryLayout) {
         EXPECT_STREQ(table[i].id, order[i]);
         EXPECT_EQ(table[i].slot, slot + i) << order[i];
     }
-    const Rect cases[] = {
+    const MpLayoutRect cases[] = {
         {"Players", 0, 20, 95, 260, 170},          {"Players", 1, 20, 10, 595, 170},
         {"Players", 2, 10, 10, 330, 245},          {"Players", 3, 20, 125, 260, 170},
         {"Players", 4, 20, 125, 260, 170},         {"Start", 0, 239, 370, 162, 41},
@@ -61,14 +36,14 @@ TEST(MpGameLayoutsTest, PreGameControlsInEveryLayout) {
         {"ChatTitleText", 2, 10, 385, 55, 25},     {"CommStatus", 3, 110, 35, 420, 10},
         {"PlayersTitle", 1, 15, 370, 185, 20},     {"RulesTitle", 2, 80, 390, 45, 25},
     };
-    Check(table, PRE_MP_NUM_CONTROLS, cases, sizeof(cases) / sizeof(cases[0]));
+    MpLayoutCheck(table, PRE_MP_NUM_CONTROLS, cases, sizeof(cases) / sizeof(cases[0]));
 }
 
 TEST(MpGameLayoutsTest, PausedControlsInEveryLayout) {
     PausedMpGameButtons slots;
     UserScreensControl table[PAUSED_MP_NUM_CONTROLS];
     PausedMpGameLayoutControls(&slots, table);
-    const Rect cases[] = {
+    const MpLayoutRect cases[] = {
         {"Options", 0, 27.5f, 55, 100, 35},     {"Options", 1, 15, 330, 290, 45},
         {"Options", 2, 450, 80, 180, 50},       {"QuitGame", 0, 512.5f, 55, 100, 35},
         {"QuitGame", 3, 512.5f, 55, 100, 35},   {"QuitGame", 4, 512.5f, 105, 100, 35},
@@ -79,7 +54,7 @@ TEST(MpGameLayoutsTest, PausedControlsInEveryLayout) {
         {"Rules", 2, 15, 50, 415, 350},         {"RulesFrame", 1, 10, 10, 620, 265},
         {"ChatInfo", 2, 30, 215, 42.5f, 40},    {"RulesTitle", 1, 20, 20, 285, 20},
     };
-    Check(table, PAUSED_MP_NUM_CONTROLS, cases, sizeof(cases) / sizeof(cases[0]));
+    MpLayoutCheck(table, PAUSED_MP_NUM_CONTROLS, cases, sizeof(cases) / sizeof(cases[0]));
 }
 
 }  // namespace

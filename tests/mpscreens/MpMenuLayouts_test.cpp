@@ -4,12 +4,13 @@
 #include <cstring>
 #include <string>
 
+#include "DirectClientControl.h"
+#include "DirectServerControl.h"
 #include "LogCapture.h"
 #include "MWin.h"
 #include "MWinDesktop.h"
-#include "DirectClientControl.h"
-#include "DirectServerControl.h"
 #include "MpDirectLayouts.h"
+#include "MpLayoutCheck.h"
 #include "MpMenuLayouts.h"
 #include "MpOptionsControl.h"
 #include "MpScreenFixture.h"
@@ -17,32 +18,6 @@
 #include "MpSelectControl.h"
 
 namespace {
-
-struct Rect {
-    const char* id;
-    int layout;  // 0 Normal, 1 phone portrait, 2 phone landscape, 3 tablet portrait, 4 tablet landscape
-    float x, y, w, h;
-};
-
-const UserScreensControl* Find(const UserScreensControl* table, int n, const char* id) {
-    for (int i = 0; i < n; i++) {
-        if (strcmp(table[i].id, id) == 0) return &table[i];
-    }
-    return nullptr;
-}
-
-void Check(const UserScreensControl* table, int n, const Rect* cases, size_t count) {
-    for (size_t i = 0; i < count; i++) {
-        const Rect& c = cases[i];
-        const UserScreensControl* control = Find(table, n, c.id);
-        ASSERT_NE(control, nullptr) << c.id;
-        const float* a = control->area[c.layout];
-        EXPECT_FLOAT_EQ(a[0], c.x) << c.id << " layout " << c.layout;
-        EXPECT_FLOAT_EQ(a[1], c.y) << c.id << " layout " << c.layout;
-        EXPECT_FLOAT_EQ(a[2], c.w) << c.id << " layout " << c.layout;
-        EXPECT_FLOAT_EQ(a[3], c.h) << c.id << " layout " << c.layout;
-    }
-}
 
 // No control has a negative place or size, and every control exists in every layout.
 void CheckAllPlaced(const UserScreensControl* table, int n) {
@@ -67,7 +42,7 @@ TEST(MpMenuLayoutsTest, GameTypeControlsInEveryLayout) {
         EXPECT_EQ(table[i].slot, slot + i) << order[i];
     }
     CheckAllPlaced(table, MP_SELECT_NUM_CONTROLS);
-    const Rect cases[] = {
+    const MpLayoutRect cases[] = {
         {"Title", 0, 0, 0, 640, 30},
         {"Competitive", 0, 240, 173.75f, 160, 35},
         {"Casual", 0, 240, 221.25f, 160, 35},
@@ -97,7 +72,7 @@ TEST(MpMenuLayoutsTest, GameTypeControlsInEveryLayout) {
         {"PrivateInfo", 4, 450, 252.5f, 30, 35},
         {"Back", 4, 410, 445, 55, 25},
     };
-    Check(table, MP_SELECT_NUM_CONTROLS, cases, sizeof(cases) / sizeof(cases[0]));
+    MpLayoutCheck(table, MP_SELECT_NUM_CONTROLS, cases, sizeof(cases) / sizeof(cases[0]));
 }
 
 TEST(MpMenuLayoutsTest, NetworkOptionsControlsInEveryLayout) {
@@ -116,7 +91,7 @@ TEST(MpMenuLayoutsTest, NetworkOptionsControlsInEveryLayout) {
         EXPECT_EQ(table[i].slot, slot + i) << order[i];
     }
     CheckAllPlaced(table, MP_OPTIONS_NUM_CONTROLS);
-    const Rect normal[] = {
+    const MpLayoutRect normal[] = {
         {"Title", 0, 0, 0, 640, 35},           {"Bg", 0, 60, 45, 520, 305},
         {"AutoLoginText", 0, 35, 430, 40, 25}, {"AutoLogin", 0, 180, 430, 30, 25},
         {"PortText", 0, 120, 55, 245, 25},     {"Port", 0, 370, 55, 120, 25},
@@ -132,9 +107,9 @@ TEST(MpMenuLayoutsTest, NetworkOptionsControlsInEveryLayout) {
         {"Div2", 0, 60, 150, 520, 2},          {"Div3", 0, 60, 265, 520, 2},
         {"ShowInfo", 0, 495, 195, 25, 25},     {"Done", 0, 270, 355, 100, 30},
     };
-    Check(table, MP_OPTIONS_NUM_CONTROLS, normal, sizeof(normal) / sizeof(normal[0]));
+    MpLayoutCheck(table, MP_OPTIONS_NUM_CONTROLS, normal, sizeof(normal) / sizeof(normal[0]));
     // The phone and tablet layouts: labels above (phone portrait) or beside their controls.
-    const Rect others[] = {
+    const MpLayoutRect others[] = {
         {"PortText", 1, 15, 10, 530, 25},      {"Port", 1, 170, 40, 300, 45},
         {"PortInfo", 1, 490, 40, 60, 45},      {"ShowInfo", 1, 490, 370, 60, 45},
         {"ChatSounds", 1, 170, 640, 300, 45},  {"Port", 2, 370, 10, 180, 55},
@@ -144,17 +119,17 @@ TEST(MpMenuLayoutsTest, NetworkOptionsControlsInEveryLayout) {
         {"Port", 4, 310, 15, 150, 35},         {"ShowNumOnline", 4, 370, 225, 150, 35},
         {"ChatSounds", 4, 310, 315, 150, 35},  {"Div3", 4, 15, 267, 610, 2},
     };
-    Check(table, MP_OPTIONS_NUM_CONTROLS, others, sizeof(others) / sizeof(others[0]));
+    MpLayoutCheck(table, MP_OPTIONS_NUM_CONTROLS, others, sizeof(others) / sizeof(others[0]));
     // Labels are right-aligned beside their controls, the port numbers left-aligned after the sentence.
-    EXPECT_EQ(MWIN_ALIGN_RIGHT, Find(table, MP_OPTIONS_NUM_CONTROLS, "PortsText1")->align);
-    EXPECT_EQ(MWIN_ALIGN_LEFT, Find(table, MP_OPTIONS_NUM_CONTROLS, "PortsText2")->align);
-    EXPECT_EQ(MWIN_BUTTON_TEXT_EDIT, Find(table, MP_OPTIONS_NUM_CONTROLS, "Port")->type);
-    EXPECT_EQ(MWIN_BUTTON_CHOICE, Find(table, MP_OPTIONS_NUM_CONTROLS, "Sounds")->type);
+    EXPECT_EQ(MWIN_ALIGN_RIGHT, MpLayoutFind(table, MP_OPTIONS_NUM_CONTROLS, "PortsText1")->align);
+    EXPECT_EQ(MWIN_ALIGN_LEFT, MpLayoutFind(table, MP_OPTIONS_NUM_CONTROLS, "PortsText2")->align);
+    EXPECT_EQ(MWIN_BUTTON_TEXT_EDIT, MpLayoutFind(table, MP_OPTIONS_NUM_CONTROLS, "Port")->type);
+    EXPECT_EQ(MWIN_BUTTON_CHOICE, MpLayoutFind(table, MP_OPTIONS_NUM_CONTROLS, "Sounds")->type);
 }
 
 // Which controls each layout of a manual connection screen makes (1) or leaves out (0).
 void CheckMade(const UserScreensControl* table, int n, const char* id, const int made[USER_SCREENS_NUM_LAYOUTS]) {
-    const UserScreensControl* c = Find(table, n, id);
+    const UserScreensControl* c = MpLayoutFind(table, n, id);
     ASSERT_NE(c, nullptr) << id;
     for (int l = 0; l < USER_SCREENS_NUM_LAYOUTS; l++) EXPECT_EQ(made[l], c->area[l][2] > 0 ? 1 : 0) << id << l;
 }
@@ -177,7 +152,7 @@ TEST(MpMenuLayoutsTest, ManualClientControlsInEveryLayout) {
         CheckMade(table, DIRECT_CLIENT_NUM_CONTROLS, id, mobile_only);
     }
     CheckMade(table, DIRECT_CLIENT_NUM_CONTROLS, "Title", not_phone);
-    const Rect cases[] = {
+    const MpLayoutRect cases[] = {
         {"Title", 0, 0, 0, 640, 30},         {"SelectText", 0, 160, 85, 320, 30},
         {"Search", 0, 230, 345, 180, 40},    {"IpList", 0, 160, 115, 320, 30},
         {"Quit", 0, 285, 437.71f, 70, 35},   {"Status", 0, 25, 400, 591.61f, 27.13f},
@@ -192,7 +167,7 @@ TEST(MpMenuLayoutsTest, ManualClientControlsInEveryLayout) {
         {"Search", 4, 240, 390, 160, 35},    {"Quit", 4, 10, 440, 100, 35},
         {"IpListCurrent", 4, 170, 95, 300, 35},
     };
-    Check(table, DIRECT_CLIENT_NUM_CONTROLS, cases, sizeof(cases) / sizeof(cases[0]));
+    MpLayoutCheck(table, DIRECT_CLIENT_NUM_CONTROLS, cases, sizeof(cases) / sizeof(cases[0]));
 }
 
 TEST(MpMenuLayoutsTest, ManualHostControlsInEveryLayout) {
@@ -207,13 +182,13 @@ TEST(MpMenuLayoutsTest, ManualHostControlsInEveryLayout) {
         EXPECT_STREQ(table[i].id, order[i]);
         EXPECT_EQ(table[i].slot, slot + i) << order[i];
     }
-    EXPECT_STREQ("Look It Up", Find(table, DIRECT_SERVER_NUM_CONTROLS, "IIPLookup")->text);
+    EXPECT_STREQ("Look It Up", MpLayoutFind(table, DIRECT_SERVER_NUM_CONTROLS, "IIPLookup")->text);
     const int normal_only[] = {1, 0, 0, 0, 0}, not_phone[] = {1, 0, 0, 1, 1};
     for (const char* id : {"CopyLIP1", "CopyLIP2", "CopyIIP"}) {
         CheckMade(table, DIRECT_SERVER_NUM_CONTROLS, id, normal_only);
     }
     CheckMade(table, DIRECT_SERVER_NUM_CONTROLS, "Title", not_phone);
-    const Rect cases[] = {
+    const MpLayoutRect cases[] = {
         {"Title", 0, 0, 0, 640, 30},          {"PlayersText", 0, 125, 50, 390, 20},
         {"CopyLIP1", 0, 460, 85, 55, 25},     {"LIP1", 0, 265, 85, 190, 25},
         {"Quit", 0, 285, 437.71f, 70, 35},    {"Status", 0, 25, 390, 591.61f, 37.13f},
@@ -232,8 +207,8 @@ TEST(MpMenuLayoutsTest, ManualHostControlsInEveryLayout) {
         {"IIP", 3, 325, 175, 300, 30},        {"Host", 3, 230, 395, 180, 30},
         {"LIP2", 4, 325, 130, 300, 30},       {"Host", 4, 240, 380, 160, 35},
     };
-    Check(table, DIRECT_SERVER_NUM_CONTROLS, cases, sizeof(cases) / sizeof(cases[0]));
-    EXPECT_EQ(MWIN_ALIGN_RIGHT, Find(table, DIRECT_SERVER_NUM_CONTROLS, "LIP1Text")->align);
+    MpLayoutCheck(table, DIRECT_SERVER_NUM_CONTROLS, cases, sizeof(cases) / sizeof(cases[0]));
+    EXPECT_EQ(MWIN_ALIGN_RIGHT, MpLayoutFind(table, DIRECT_SERVER_NUM_CONTROLS, "LIP1Text")->align);
 }
 
 class MpMenuLayoutsScreenTest : public MpScreenFixture {

@@ -24,23 +24,6 @@ protected:
         MpScreenFixture::TearDown();
     }
 
-    // The main menu, then the screen over it.
-    void Open(EngUInt32 id) {
-        screens_->StartScreen(MAIN_SCREEN_ID, 0);
-        Frame();
-        ASSERT_EQ(1, GameScreensGoto(mwin_, id));
-        Frame();
-        ASSERT_EQ(id, screens_->GetCurrentScreen());
-    }
-    std::string PopupText() {
-        if (!mwin_->PopupIsOn()) return "";
-        MWinButton* b = mwin_->GetButtonFromIDs("MWIN_POPUP", "MWIN_POPUP_WIN", "MSG", 1);
-        return b && b->GetTextP() ? b->GetTextP() : "";
-    }
-    void ClosePopup() {
-        if (mwin_->PopupIsOn()) Press(mwin_->GetButtonFromIDs("MWIN_POPUP", "MWIN_POPUP_WIN", "OK", 1));
-        ASSERT_FALSE(mwin_->PopupIsOn());
-    }
     void ConnectAccount() {
         Account* account = game_->GetUser()->GetAccount(1);
         ASSERT_NE(nullptr, account);
@@ -118,7 +101,7 @@ TEST(MpSelectRoomNameTest, RulesInTheirOrder) {
 }
 
 TEST_F(MpMenuScreensTest, GameTypeScreenChecksTheAccountAndTheRoomName) {
-    Open(MP_SELECT_SCREEN_ID);
+    OpenOverMainMenu(MP_SELECT_SCREEN_ID);
     const MpSelectButtons* b = screens_->GetMpGameScreens()->GetMpSelectCC()->GetButtons();
     // Competitive and Casual need a connected account; nothing is set up without one.
     for (MWinButton* choice : {b->competitive, b->casual}) {
@@ -186,7 +169,7 @@ TEST_F(MpMenuScreensTest, GameTypeScreenChecksTheAccountAndTheRoomName) {
 
 TEST_F(MpMenuScreensTest, ConnectedAccountEntersCompetitiveAndCasualAndBackLeaves) {
     ConnectAccount();
-    Open(MP_SELECT_SCREEN_ID);
+    OpenOverMainMenu(MP_SELECT_SCREEN_ID);
     MpSelectCC* select = screens_->GetMpGameScreens()->GetMpSelectCC();
     const MpSelectButtons* b = select->GetButtons();
     const struct {
@@ -225,7 +208,7 @@ TEST_F(MpMenuScreensTest, PortEntryIsClampedAndShownOnThePortsLine) {
     MpOptionsCC* options = screens_->GetMpGameScreens()->GetMpOptionsCC();
     MpOptionsLobby link = lobby.Link();
     options->SetLobby(&link);
-    Open(MP_OPTIONS_SCREEN_ID);
+    OpenOverMainMenu(MP_OPTIONS_SCREEN_ID);
     const MpOptionsButtons* b = options->GetButtons();
     EXPECT_STREQ("43410", b->port->TextEditGetTextP());
     EXPECT_STREQ("43410 and 43411.", b->ports_text2->GetTextP());
@@ -268,7 +251,7 @@ TEST_F(MpMenuScreensTest, PortChangeWhileLoggedInLogsOutAndInAgain) {
         MpOptionsCC* options = screens_->GetMpGameScreens()->GetMpOptionsCC();
         MpOptionsLobby link = lobby.Link();
         options->SetLobby(&link);
-        Open(MP_OPTIONS_SCREEN_ID);
+        OpenOverMainMenu(MP_OPTIONS_SCREEN_ID);
         const MpOptionsButtons* b = options->GetButtons();
         lobby.calls.clear();
         Click(b->port->GetActualArea()->x + 10, b->port->GetActualArea()->y + 5);
@@ -286,7 +269,7 @@ TEST_F(MpMenuScreensTest, PortChangeWhileLoggedInLogsOutAndInAgain) {
         Frame();
     }
     // Without a lobby controller Done logs and goes back by itself.
-    Open(MP_OPTIONS_SCREEN_ID);
+    OpenOverMainMenu(MP_OPTIONS_SCREEN_ID);
     ResetLogForTest();
     Press(screens_->GetMpGameScreens()->GetMpOptionsCC()->GetButtons()->done);
     EXPECT_TRUE(LogContains("DoneCB() )    Internal error."));
@@ -299,7 +282,7 @@ TEST_F(MpMenuScreensTest, OptionsAreBoundToTheProfileAndGreyedAsTheLobbyAndSound
     MpOptionsLobby link = lobby.Link();
     options->SetLobby(&link);
     resolution.sound_on = 0;
-    Open(MP_OPTIONS_SCREEN_ID);
+    OpenOverMainMenu(MP_OPTIONS_SCREEN_ID);
     const MpOptionsButtons* b = options->GetButtons();
     // The defaults shown; logged out, the panel's three options are greyed but keep their values; without the
     // program's sound the connection sounds are greyed, the chat sounds are not.
@@ -358,11 +341,11 @@ TEST_F(MpMenuScreensTest, OptionsAreBoundToTheProfileAndGreyedAsTheLobbyAndSound
     const EngUInt8 got[] = {saved->close_ports_on_exit, saved->show_coming_online, saved->show_going_offline,
                             saved->show_num_online,     saved->connection_sounds,  saved->chat_sounds};
     for (int i = 0; i < 6; i++) EXPECT_EQ(expected[i], got[i]) << i;
-    Open(MP_OPTIONS_SCREEN_ID);
+    OpenOverMainMenu(MP_OPTIONS_SCREEN_ID);
 }
 
 TEST_F(MpMenuScreensTest, InfoButtonsExplainTheOptions) {
-    Open(MP_OPTIONS_SCREEN_ID);
+    OpenOverMainMenu(MP_OPTIONS_SCREEN_ID);
     const MpOptionsButtons* b = screens_->GetMpGameScreens()->GetMpOptionsCC()->GetButtons();
     const struct {
         MWinButton* button;

@@ -18,6 +18,7 @@
 #include "EngMainClock.h"
 #include "Game.h"
 #include "GameGuiFixture.h"
+#include "GameScreenCC.h"
 #include "MWinButton.h"
 #include "MWinScreens.h"
 #include "MpBase.h"
@@ -153,6 +154,24 @@ protected:
         std::string path = TestScreenPath();
         path.insert(path.size() - 4, std::string(".") + point);
         SaveFramePng(path);
+    }
+    // The main menu, then a screen over it through the screen stack.
+    void OpenOverMainMenu(EngUInt32 id) {
+        screens_->StartScreen(MAIN_SCREEN_ID, 0);
+        Frame();
+        ASSERT_EQ(1, GameScreensGoto(mwin_, id));
+        Frame();
+        ASSERT_EQ(id, screens_->GetCurrentScreen());
+    }
+    // The message of the popup on screen ("" without one), and its OK.
+    std::string PopupText() {
+        if (!mwin_->PopupIsOn()) return "";
+        MWinButton* b = mwin_->GetButtonFromIDs("MWIN_POPUP", "MWIN_POPUP_WIN", "MSG", 1);
+        return b && b->GetTextP() ? b->GetTextP() : "";
+    }
+    void ClosePopup() {
+        if (mwin_->PopupIsOn()) Press(mwin_->GetButtonFromIDs("MWIN_POPUP", "MWIN_POPUP_WIN", "OK", 1));
+        ASSERT_FALSE(mwin_->PopupIsOn());
     }
     MWinButton* Control(const char* collection, const char* id) {
         return mwin_->GetButtonFromIDs(collection, "MainWin", id, 1);
