@@ -110,6 +110,52 @@ TEST_F(MpChatTest, TheBoxKeepsWhatFitsAboveTheEntryLineAndNeverMoreThan29) {
     }
 }
 
+// Over a network screen the box stays above the screen's panels: the newest lines that fit, then the open entry
+// line; without a limit every kept line is drawn where it lies.
+TEST_F(MpChatTest, OverAScreenOnlyTheNewestLinesAboveItsPanelsAreDrawn) {
+    struct Case {
+        float bottom;
+        int received;
+        bool entry_open;
+        int first_shown;
+    } cases[] = {
+        {0, 5, false, 0},     // over the table: everything
+        {0, 5, true, 0},
+        {80, 1, false, 0},    // 46 units under the title bar hold two lines of 18
+        {80, 2, false, 0},
+        {80, 5, false, 3},
+        {80, 5, true, 4},     // the open entry line takes the second row
+        {80, 0, true, 0},
+        {30, 5, false, 0},    // a limit above the box's top is no limit
+    };
+    for (const Case& c : cases) {
+        MpChat chat(&game, nullptr, nullptr, 0);
+        chat.Setup("Me", 0, 1);
+        for (int i = 0; i < c.received; i++) chat.IncomingChatText("P", std::to_string(i).c_str(), 0);
+        if (c.entry_open) chat.ProcessInput(ENG_INPUT_KEY_DOWN, ' ', 0);
+        chat.SetLinesBottom(c.bottom);
+        const std::string what = std::to_string(c.bottom) + " " + std::to_string(c.received) + " " +
+                                 std::to_string(c.entry_open);
+        EXPECT_EQ(chat.FirstShownLine(), c.first_shown) << what;
+        const bool limited = c.bottom > chat.GetLine(0)->y;
+        for (int i = c.first_shown; i < c.received; i++) {
+            if (limited) {
+                EXPECT_LE(chat.ShownLineY(i) + chat.GetLineHeight(), c.bottom) << what << " line " << i;
+            } else {
+                EXPECT_EQ(chat.ShownLineY(i), chat.GetLine(i)->y) << what << " line " << i;
+            }
+        }
+        if (limited && c.entry_open) {
+            EXPECT_LE(chat.ShownEntryY() + chat.GetLineHeight(), c.bottom) << what;
+            if (c.received > 0) {
+                EXPECT_GT(chat.ShownEntryY(), chat.ShownLineY(c.received - 1)) << what;
+            }
+        } else if (!limited) {
+            EXPECT_EQ(chat.ShownEntryY(), chat.GetEntryY()) << what;
+        }
+    }
+}
+
 TEST_F(MpChatTest, TypingWrapsAtTheLastSpaceOrRefusesAWordTooLong) {
     struct Case {
         const char* typed;

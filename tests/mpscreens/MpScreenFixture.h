@@ -119,6 +119,7 @@ protected:
     // The overlay goes over whatever is on screen, as the facade draws it every frame.
     void DrawGui() override {
         GameGuiFixture::DrawGui();
+        if (chat_) chat_->GetChat()->SetLinesBottom(screens_->GetMpGameScreens()->ChatBottom());
         MpRenderExternal(control_.get(), chat_ ? chat_->GetChat() : nullptr, mwin_, mwin_->GetFont(0));
     }
 

@@ -136,7 +136,6 @@ public:
         if (m_mp_options_refresh) m_mp_options_refresh(this, quiet, m_mp_options_refresh_context);
     }
     // The rest of the game's network hooks (GameNetwork.cpp).
-    void MpRender();
     char MpCreateGraphics();
     void MpDestroyGraphics();
     void MpWindowWasResized();

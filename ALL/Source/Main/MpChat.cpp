@@ -86,6 +86,7 @@ void MpChat::InitVars() {
     name_x = 40.0f;
     cursor_x = left + text_x - name_x;
     entry_y = 458.0f;
+    lines_bottom = 0;
     last_key_time = 0;
     check_line_length = 0;
     player_name[0] = 0;
@@ -467,6 +468,24 @@ void MpChat::DrawShadowed(float x, float y, char align, const char* text, const 
     font->DrawStringAlign(x, y, align, 0, text, 0);
 }
 
+int MpChat::FirstShownLine() const {
+    if (lines_bottom <= top || line_height <= 0) return 0;
+    const int rows = (int)((lines_bottom - top) / line_height);
+    const int entry_rows = chat_on || lines[num_lines].text[0] ? 1 : 0;
+    const int fit = rows > entry_rows ? rows - entry_rows : 0;
+    return num_lines > fit ? num_lines - fit : 0;
+}
+
+float MpChat::ShownLineY(int index) const {
+    if (index < 0 || index > num_lines) return top;
+    if (lines_bottom <= top) return lines[index].y;
+    return top + (float)(index - FirstShownLine()) * line_height;
+}
+
+float MpChat::ShownEntryY() const {
+    return lines_bottom <= top ? entry_y : ShownLineY(num_lines);
+}
+
 void MpChat::Render() {
     if (!IsThereSomethingToRender() || !font || !font->IsCreated() || !eng_main_device) return;
     EngDevice* device = eng_main_device;
@@ -477,26 +496,28 @@ void MpChat::Render() {
     font->GetScale(&saved);
     float sx = 0, sy = 0;
     SetFontScale(&sx, &sy);
-    for (int i = 0; i < num_lines; i++) {
+    for (int i = FirstShownLine(); i < num_lines; i++) {
         const MpChatLine* line = &lines[i];
-        if (line->y < top - line_height) continue;
+        const float y = ShownLineY(i);
+        if (y < top - line_height) continue;
         const float a = line->alpha * alpha;
         const ColourRGBA* colour = LineColour(line);
-        if (!line->same_sender || i == 0) {
-            DrawShadowed(left + name_x, line->y, 2, line->name, colour, 0.6f * a, 0.25f * a, sx, sy);
+        if (!line->same_sender || i == FirstShownLine()) {
+            DrawShadowed(left + name_x, y, 2, line->name, colour, 0.6f * a, 0.25f * a, sx, sy);
         }
-        DrawShadowed(left + text_x, line->y, 0, line->text, colour, 0.9f * a, 0.5f * a, sx, sy);
+        DrawShadowed(left + text_x, y, 0, line->text, colour, 0.9f * a, 0.5f * a, sx, sy);
     }
     const MpChatLine* entry = &lines[num_lines];
+    const float entry_at = ShownEntryY();
     if (chat_on || entry->text[0]) {
         const float a = alpha;
-        DrawShadowed(left, entry_y, 0, ">", &kLocalColour, 0.6f * a, 0.25f * a, sx, sy);
-        DrawShadowed(left + text_x - name_x, entry_y, 0, entry->text, &kLocalColour, 0.9f * a, 0.5f * a, sx, sy);
+        DrawShadowed(left, entry_at, 0, ">", &kLocalColour, 0.6f * a, 0.25f * a, sx, sy);
+        DrawShadowed(left + text_x - name_x, entry_at, 0, entry->text, &kLocalColour, 0.9f * a, 0.5f * a, sx, sy);
     }
     if (chat_on) {
         const float throb = EngMiscThrobEffect(&throb_phase, 4.0f * eng_main_frames_per_second, nullptr);
         font->SetColour(kLocalColour.r, kLocalColour.g, kLocalColour.b, 0.2f + 0.5f * throb);
-        font->DrawStringAlign(cursor_x, entry_y, 0, 0, "_", 0);
+        font->DrawStringAlign(cursor_x, entry_at, 0, 0, "_", 0);
     }
     font->SetScale(&saved);
     if (prepared) EngFontRestoreAfterDrawing();

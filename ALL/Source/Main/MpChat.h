@@ -76,6 +76,13 @@ public:
     float GetAlpha() const { return alpha; }
     float GetLineHeight() const { return line_height; }
     float GetEntryY() const { return entry_y; }
+    // Over a screen whose panels start below the title bar, the box keeps above y (640 x 480; 0: no limit): it
+    // shows the newest lines that fit there, with the open entry line as its last row.
+    void SetLinesBottom(float y) { lines_bottom = y; }
+    // The first line drawn, each drawn line's y and the entry line's y, as the limit leaves them.
+    int FirstShownLine() const;
+    float ShownLineY(int index) const;
+    float ShownEntryY() const;
     float GetCursorX() const { return cursor_x; }
     float GetTextX() const { return text_x; }
     float GetNameX() const { return name_x; }
@@ -112,6 +119,7 @@ private:
     float name_x;
     float cursor_x;
     float entry_y;
+    float lines_bottom;
     double last_key_time;
     char check_line_length;
     char player_name[MPCHAT_NAME_SIZE];

@@ -3,6 +3,7 @@
 #include "MpGameScreens.h"
 
 #include <cstring>
+#include <initializer_list>
 #include <new>
 
 #include "Davave.h"
@@ -15,9 +16,11 @@
 #include "EngMemory.h"
 #include "Game.h"
 #include "MWin.h"
+#include "MWinButton.h"
 #include "MWinScreens.h"
 #include "Mp.h"
 #include "MpGameChat.h"
+#include "MpGameLayouts.h"
 #include "MpOptionsControl.h"
 #include "MpPlayersPanel.h"
 #include "MpPreGameControl.h"
@@ -165,9 +168,43 @@ void MpGameScreens::Tick() {
     if (m_chat) m_chat->GetChat()->Tick();
 }
 
+namespace {
+
+// The top of the highest of the shown controls, or 0.
+float TopOf(std::initializer_list<MWinButton*> controls) {
+    float y = 0;
+    for (MWinButton* b : controls) {
+        if (!b || !b->IsShown()) continue;
+        const float top = b->GetActualArea()->y;
+        if (y == 0 || top < y) y = top;
+    }
+    return y;
+}
+
+}  // namespace
+
+float MpGameScreens::ChatBottom() const {
+    MWinScreens* screens = m_screens;
+    if (!screens || !screens->AreScreensOn() || !m_pre || !m_paused) return 0;
+    // A little air between the last line and the panels.
+    const float gap = 2.0f;
+    if (screens->GetCurrentScreen() == PRE_MP_GAME_SCREEN_ID) {
+        const PreMpGameButtons* b = m_pre->GetButtons();
+        const float y = TopOf({b->frame3, b->frame1, b->players_title, b->rules_change});
+        return y > 0 ? y - gap : 0;
+    }
+    if (screens->GetCurrentScreen() == PAUSED_MP_GAME_SCREEN_ID) {
+        const PausedMpGameButtons* b = m_paused->GetButtons();
+        const float y = TopOf({b->options, b->rules_frame, b->quit_game, b->pics, b->logs});
+        return y > 0 ? y - gap : 0;
+    }
+    return 0;
+}
+
 void MpGameScreens::Render() {
     MWin* mwin = m_game ? m_game->GetMWin() : nullptr;
     if (!m_control || !mwin) return;
+    if (m_chat) m_chat->GetChat()->SetLinesBottom(ChatBottom());
     MpRenderExternal(m_control, m_chat ? m_chat->GetChat() : nullptr, mwin, mwin->GetFont(0));
 }
 

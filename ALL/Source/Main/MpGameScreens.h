@@ -49,6 +49,8 @@ public:
     char ProcessInput(EngDesktopInputType type, EngInputParm1 parm1, EngInputParm2 parm2);
     // any: a chat exists; otherwise: its entry line is open.
     char ChatState(char any) const;
+    // How far down the chat may reach over the network screen on show (0: the whole picture).
+    float ChatBottom() const;
 
 private:
     MWinScreens* m_screens;
