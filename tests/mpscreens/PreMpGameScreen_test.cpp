@@ -82,8 +82,12 @@ TEST_F(PreMpGameScreenTest, HostStartsAndTalliesTheWinnerAfterTheGame) {
                strcmp(c->GetChatEntryText(c->GetNumLines() - 1), "P2 has won the game.") == 0;
     }));
     EXPECT_FALSE(started_);
-    RunUntil([] { return false; }, 0.3);
-    EXPECT_STREQ(((MWinTabPanel*)pre_->GetButtons()->players)->GetEntryString(2, MP_PANEL_BASE_COLUMNS), "1");
+    // The players table is filled again once the players' details have come round after the reset.
+    MWinTabPanel* table = (MWinTabPanel*)pre_->GetButtons()->players;
+    EXPECT_TRUE(RunUntil([&] {
+        const char* wins = table->GetNumRows() > 2 ? table->GetEntryString(2, MP_PANEL_BASE_COLUMNS) : nullptr;
+        return wins && strcmp(wins, "1") == 0;
+    }));
     SaveNamed("AfterGame");
 }
 
