@@ -35,21 +35,6 @@ const PictureKind* KindOf(const std::string& ext) {
 std::string Accepted(const std::string& body) { return "Y " + std::to_string(body.size()); }
 
 // The body of a coded upload, without the trailing NULs the client may send.
-std::string CodedBody(const std::string& body) {
-    size_t end = body.size();
-    while (end > 0 && body[end - 1] == '\0') end--;
-    return body.substr(0, end);
-}
-
-std::string CodedTable(const nlohmann::json& table, const std::string& key) {
-    const std::string text = table.dump();
-    char* coded = EngZlibEncryptCompressAndEncodeToBase64Data(key.c_str(), text.c_str(), (EngUInt32)text.size() + 1, 0);
-    if (!coded) return "X CODE";
-    const std::string out = std::string("Y ") + coded;
-    EngFree(coded, 0, nullptr);
-    return out;
-}
-
 }  // namespace
 
 bool WebPictureMagicMatches(const std::string& ext, const std::string& data) {
@@ -71,7 +56,7 @@ bool WebPictureMagicMatches(const std::string& ext, const std::string& data) {
 
 std::string WebAccounts::UploadDetails(const std::string& body, const WebCaller& caller) {
     std::string text, why;
-    if (!WebDecodeCodedText(CodedBody(body), m_settings.details_key, &text, &why)) {
+    if (!WebDecodeCodedText(WebCodedBody(body), m_settings.details_key, &text, &why)) {
         DebugInfo("WEB> Details refused: %s.", why.c_str());
         return "X BDDA";
     }
@@ -167,7 +152,7 @@ bool WebAccounts::AvatarFile(const std::string& file_name, std::string* bytes, s
 std::string WebAccounts::DataQuery(bool ratings, const std::string& body) {
     const std::string& key = ratings ? m_settings.ratings_key : m_settings.games_key;
     std::string text, why;
-    if (!WebDecodeCodedText(CodedBody(body), key, &text, &why)) return "X BDDA";
+    if (!WebDecodeCodedText(WebCodedBody(body), key, &text, &why)) return "X BDDA";
     const nlohmann::json q = nlohmann::json::parse(text, nullptr, false);
     if (!q.is_object() || !q.contains("program") || !q["program"].is_string() || !q.contains("room_name") ||
         !q["room_name"].is_string() || !q.contains("game_type") || !q["game_type"].is_number_integer() ||
@@ -244,12 +229,12 @@ std::string WebAccounts::DataQuery(bool ratings, const std::string& body) {
     } else {
         table = {{"rc", table_rows.empty() ? 0 : 1}, {"num_cols", 11}, {"rows", table_rows}};
     }
-    return CodedTable(table, key);
+    return WebCodedReply(table.dump(), key);
 }
 
 std::string WebAccounts::ReportPlayer(const std::string& body, const WebCaller& caller) {
     std::string text, why;
-    if (!WebDecodeCodedText(CodedBody(body), m_settings.quitter_key, &text, &why)) return "X BDDA";
+    if (!WebDecodeCodedText(WebCodedBody(body), m_settings.quitter_key, &text, &why)) return "X BDDA";
     const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (!j.is_object() || !j.contains("program") || !j["program"].is_string() || !j.contains("reporter") ||
         !j["reporter"].is_string() || !j.contains("quitter") || !j["quitter"].is_string()) {

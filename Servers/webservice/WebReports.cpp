@@ -24,6 +24,20 @@ bool WebDecodeCodedText(const std::string& coded, const std::string& key, std::s
     return true;
 }
 
+std::string WebCodedBody(const std::string& body) {
+    size_t end = body.size();
+    while (end > 0 && body[end - 1] == '\0') end--;
+    return body.substr(0, end);
+}
+
+std::string WebCodedReply(const std::string& text, const std::string& key) {
+    char* coded = EngZlibEncryptCompressAndEncodeToBase64Data(key.c_str(), text.c_str(), (EngUInt32)text.size() + 1, 0);
+    if (!coded) return "X CODE";
+    const std::string out = std::string("Y ") + coded;
+    EngFree(coded, 0, nullptr);
+    return out;
+}
+
 namespace {
 
 bool TextMember(const nlohmann::json& j, const char* name, size_t max, bool allow_empty, std::string* out) {

@@ -24,6 +24,10 @@ enum { WEB_MAX_REPORT_BYTES = 65536, WEB_MAX_ENTRIES = 11, WEB_START_RATING = 15
 
 // The request coding's reverse (Base64, zlib, cipher under the key); the text ends at its first NUL.
 bool WebDecodeCodedText(const std::string& coded, const std::string& key, std::string* text, std::string* why);
+// A coded request body without the zero bytes a client may end it with.
+std::string WebCodedBody(const std::string& body);
+// "Y " and the text in the request coding under the key, or "X CODE".
+std::string WebCodedReply(const std::string& text, const std::string& key);
 // Decodes a coded game report under the key; false with the reason when it does not decode or a field is bad.
 bool WebDecodeGameReport(const std::string& coded, const std::string& key, WebGameReport* out, std::string* why);
 // Decodes a coded chat report; the text must have the report's frame ("#VER:" ... "##").

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "EngDebug.h"
+#include "WebRankings.h"
 
 bool WebConfigRead(const std::string& path, WebConfig* out, std::string* why) {
     std::ifstream in(path);
@@ -36,6 +37,10 @@ bool WebConfigRead(const std::string& path, WebConfig* out, std::string* why) {
         {"avatars_dir", &a.avatars_dir},
         {"public_address", &a.public_address},
         {"decks_dir", &c.decks.decks_dir},
+        {"rankings_key", &c.rankings_key},
+        {"latest_version", &c.updates.latest_version},
+        {"update_link", &c.updates.update_link},
+        {"downloads_dir", &c.updates.downloads_dir},
     };
     const std::pair<const char*, int*> numbers[] = {
         {"port", &c.port},
@@ -138,6 +143,10 @@ std::string WebService::SubmitChat(const std::string& coded) {
         return "N";
     }
     return "Y";
+}
+
+std::string WebService::Rankings(const std::string& body) {
+    return WebRankingsReply(m_store.get(), &m_store_mutex, body, m_config.rankings_key);
 }
 
 std::string WebService::TakeOutbox() {
@@ -251,6 +260,23 @@ bool WebService::Run() {
         WebDecks::Query q;
         for (const auto& p : req.params) q.emplace(p.first, p.second);
         res.set_content(decks->Finalise(q, CallerOf(req)), "text/plain");
+    });
+    s.Post("/cgi-bin/network/GetRatingsIG.fcgi", [this](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(Rankings(req.body), "text/plain");
+    });
+    const WebUpdateSettings& updates = m_config.updates;
+    s.Get("/cgi-bin/common/updater/CheckVersionV2.cgi", [&updates](const httplib::Request& req, httplib::Response& res) {
+        std::map<std::string, std::string> q;
+        for (const auto& p : req.params) q.emplace(p.first, p.second);
+        res.set_content(WebCheckVersion(updates, q), "text/plain");
+    });
+    s.Get(R"(/downloads/([^/]+))", [&updates](const httplib::Request& req, httplib::Response& res) {
+        std::string bytes;
+        if (!WebDownloadFile(updates, req.matches[1], &bytes)) {
+            res.status = 404;
+            return;
+        }
+        res.set_content(bytes, "application/octet-stream");
     });
     s.Get("/cgi-bin/mpsystem/V2/GetServerIP.cgi",
           [this](const httplib::Request&, httplib::Response& res) { res.set_content(GetServerIP(), "text/plain"); });

@@ -10,6 +10,7 @@
 #include "WebAccounts.h"
 #include "WebDecks.h"
 #include "WebStore.h"
+#include "WebUpdates.h"
 
 namespace httplib {
 class Server;
@@ -27,6 +28,8 @@ struct WebConfig {
     int max_body = 65536;
     WebAccountSettings accounts;
     WebDeckSettings decks;
+    WebUpdateSettings updates;
+    std::string rankings_key = "DVX_RANKS_31";
 };
 
 // Reads the JSON configuration; unknown keys are refused, missing ones keep their defaults.
@@ -45,6 +48,7 @@ public:
     std::string GetServerIP() const;
     std::string SubmitGame(const std::string& body);
     std::string SubmitChat(const std::string& coded);
+    std::string Rankings(const std::string& body);
     WebAccounts* Accounts() { return m_accounts.get(); }
     WebDecks* Decks() { return m_decks.get(); }
     // The activation mails not yet handed to the mailer, one JSON object per line; they count as sent after.

@@ -25,6 +25,9 @@ const char* const web_schema_steps[] = {
     "CREATE TABLE published_decks (id BIGINT PRIMARY KEY, account_id BIGINT NOT NULL, deck_name TEXT NOT NULL,"
     " publisher TEXT NOT NULL, country TEXT NOT NULL, coded_name TEXT NOT NULL, player_id INTEGER NOT NULL,"
     " platform TEXT NOT NULL, received TEXT NOT NULL);",
+    // The rankings count each rated game as won (best placed), lost (worst placed) or placed between.
+    "ALTER TABLE ratings ADD COLUMN won INTEGER NOT NULL DEFAULT 0;"
+    "ALTER TABLE ratings ADD COLUMN lost INTEGER NOT NULL DEFAULT 0;",
 };
 const int web_schema_version = (int)(sizeof(web_schema_steps) / sizeof(web_schema_steps[0]));
 
@@ -45,6 +48,13 @@ bool WebStore::SubmitGame(const WebGameReport& report, std::vector<int>* ratings
         if (ok) *ratings = WebEloUpdate(old, report.entries);
         for (size_t i = 0; ok && i < ratings->size(); i++) {
             ok = PutRating(report.entries[i].name, report.game_type, (*ratings)[i], why);
+            // One game adds at most one win or loss, so won + lost never passes the games played.
+            const std::vector<WebReportEntry>& e = report.entries;
+            const bool won = e.size() > 1 && e[i].score == e.front().score;
+            const bool lost = e.size() > 1 && !won && e[i].score == e.back().score;
+            ok = ok && Run("UPDATE ratings SET won = won + $1, lost = lost + $2 WHERE name = $3 AND game_type = $4",
+                           {won ? "1" : "0", lost ? "1" : "0", e[i].name, std::to_string(report.game_type)}, nullptr,
+                           why);
         }
     }
     if (ok && Commit()) return true;

@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include <fstream>
+
 #include "EngMain.h"
+#include "EngSettings.h"
 #include "EngMiscDate.h"
 #include "EngPlatform.h"
 #include "EngWindowGlobals.h"
@@ -293,6 +296,10 @@ double fake_now = 0;
 TEST_F(ResolutionTest, TheWeeklyCheckRunsAtMostOnceInSevenDaysAndStoresItsDate) {
     // The update window's pause runs on a clock the test moves.
     fake_now = 0;
+    // Nothing answers there: every check that runs fails.
+    const std::string settings = std::string(getenv("HOME")) + "/settings.json";
+    std::ofstream(settings) << "{\"WebServiceBaseAddress\": \"http://127.0.0.1:9\"}";
+    ASSERT_EQ(1, EngSettingsLoad(settings.c_str()));
     EngMainSetClockHook([] { return fake_now; });
     EngMainSetSleepHook([](double s) { fake_now += s; });
     EngMiscDate today;
@@ -323,7 +330,7 @@ TEST_F(ResolutionTest, TheWeeklyCheckRunsAtMostOnceInSevenDaysAndStoresItsDate) 
         EngMiscDate stored = {(int)U32At(b, 12), (char)b[16], (char)b[17]};
         EngMiscDate expected = c.checks ? today : c.last;
         EXPECT_EQ(1, EngMiscDateAreDatesTheSame(expected, stored));
-        EXPECT_EQ(c.checks, LogContains("No update service to ask"));
+        EXPECT_EQ(c.checks, LogContains("Could not read the version check"));
         // The failed check stays on the screen for 2 s.
         EXPECT_EQ(c.checks, fake_now - before >= 2.0);
     }
@@ -331,9 +338,10 @@ TEST_F(ResolutionTest, TheWeeklyCheckRunsAtMostOnceInSevenDaysAndStoresItsDate) 
                           "Resolution", "DialogTitle.png");
     ResetLogForTest();
     EXPECT_EQ(0, ResolutionDoWeeklyVersionCheck());
-    EXPECT_FALSE(LogContains("No update service to ask"));
+    EXPECT_FALSE(LogContains("Could not read the version check"));
     EngMainSetClockHook(nullptr);
     EngMainSetSleepHook(nullptr);
+    EngSettingsReset();
 }
 
 }  // namespace

@@ -46,6 +46,8 @@ const SettingDefault setting_defaults[] = {
     {ENG_SETTING_ACCOUNT_RATINGS_KEY, ENG_SETTING_STRING, "DVX_RATINGS_031", 0},
     {ENG_SETTING_ACCOUNT_GAMES_KEY, ENG_SETTING_STRING, "DVX_GAMELS_31", 0},
     {ENG_SETTING_ACCOUNT_QUITTER_KEY, ENG_SETTING_STRING, "DVX_QUITRP_31", 0},
+    {ENG_SETTING_RANKINGS_KEY, ENG_SETTING_STRING, "DVX_RANKS_31", 0},
+    {ENG_SETTING_UPDATER_PROGRAM_TYPE, ENG_SETTING_STRING, "Desktop", 0},
 };
 
 const int setting_count = (int)(sizeof(setting_defaults) / sizeof(setting_defaults[0]));

@@ -29,6 +29,9 @@
 #define ENG_SETTING_ACCOUNT_RATINGS_KEY "AccountRatingsKey"
 #define ENG_SETTING_ACCOUNT_GAMES_KEY "AccountGamesKey"
 #define ENG_SETTING_ACCOUNT_QUITTER_KEY "AccountQuitterKey"
+#define ENG_SETTING_RANKINGS_KEY "RankingsKey"
+// The word the version check sends as the program type.
+#define ENG_SETTING_UPDATER_PROGRAM_TYPE "UpdaterProgramType"
 
 typedef enum _EngSettingType {
     ENG_SETTING_STRING = 0,

@@ -20,6 +20,15 @@ GtkWidget* Check(EngGuiControl* control, const char* caller) {
     return EngGuiWidget_LINUX(control);
 }
 
+// An edit text taller than this is made as lines of text rather than a one-line entry.
+const int kTallEditHeight = 48;
+
+// What stands in the window for a control: the scrolled box around a text view, else the control itself.
+GtkWidget* Outer(GtkWidget* w) {
+    GtkWidget* parent = w ? gtk_widget_get_parent(w) : nullptr;
+    return parent && GTK_IS_SCROLLED_WINDOW(parent) ? parent : w;
+}
+
 // The text of labels, text views, entries and buttons; false for other widgets.
 bool GetText(GtkWidget* w, std::string* out) {
     if (GTK_IS_LABEL(w)) {
@@ -156,7 +165,7 @@ char EngGuiIsControlEnabled(EngGuiControl* control) {
 }
 
 void EngGuiGuiShowControl(EngGuiControl* control, char show) {
-    if (GtkWidget* w = Check(control, __PRETTY_FUNCTION__)) {
+    if (GtkWidget* w = Outer(Check(control, __PRETTY_FUNCTION__))) {
         gtk_widget_set_visible(w, show ? TRUE : FALSE);
     }
 }
@@ -403,6 +412,16 @@ EngGuiControl* EngGuiCreateControl(EngGuiDialog* dialog, EngGuiControlKind kind,
             w = gtk_button_new_with_label(utf8.c_str());
             break;
         case ENG_GUI_EDIT_TEXT:
+            if (height > kTallEditHeight) {
+                // A tall field holds lines of text: a wrapping text view in a framed scrolled box.
+                w = gtk_text_view_new();
+                gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(w), GTK_WRAP_WORD_CHAR);
+                gtk_text_view_set_left_margin(GTK_TEXT_VIEW(w), 8);
+                gtk_text_view_set_right_margin(GTK_TEXT_VIEW(w), 8);
+                gtk_text_view_set_top_margin(GTK_TEXT_VIEW(w), 6);
+                gtk_text_buffer_set_text(gtk_text_view_get_buffer(GTK_TEXT_VIEW(w)), utf8.c_str(), -1);
+                break;
+            }
             w = gtk_entry_new();
             gtk_entry_set_text(GTK_ENTRY(w), utf8.c_str());
             gtk_entry_set_activates_default(GTK_ENTRY(w), TRUE);
@@ -417,8 +436,16 @@ EngGuiControl* EngGuiCreateControl(EngGuiDialog* dialog, EngGuiControlKind kind,
     if (!w) {
         return nullptr;
     }
-    gtk_widget_set_size_request(w, width, height);
-    gtk_fixed_put(GTK_FIXED(dialog->fixed), w, x, y);
+    GtkWidget* outer = w;
+    if (GTK_IS_TEXT_VIEW(w)) {
+        outer = gtk_scrolled_window_new(nullptr, nullptr);
+        gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(outer), GTK_SHADOW_IN);
+        gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(outer), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
+        gtk_container_add(GTK_CONTAINER(outer), w);
+        gtk_widget_show(outer);
+    }
+    gtk_widget_set_size_request(outer, width, height);
+    gtk_fixed_put(GTK_FIXED(dialog->fixed), outer, x, y);
     if (command) {
         EngGuiAttachCommand_LINUX(dialog, w, command);
     }
@@ -427,7 +454,7 @@ EngGuiControl* EngGuiCreateControl(EngGuiDialog* dialog, EngGuiControlKind kind,
 }
 
 void EngGuiMoveControl(EngGuiControl* control, int x, int y, int width, int height) {
-    GtkWidget* w = Check(control, __PRETTY_FUNCTION__);
+    GtkWidget* w = Outer(Check(control, __PRETTY_FUNCTION__));
     GtkWidget* parent = w ? gtk_widget_get_parent(w) : nullptr;
     if (!parent || !GTK_IS_FIXED(parent)) {
         return;

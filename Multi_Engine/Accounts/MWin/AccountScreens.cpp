@@ -11,8 +11,7 @@ AccountScreens::AccountScreens(MWinScreens* screens)
       m_google(screens, "AccGoogle", "AccGoogle_Title", "Sign in with Google", "Acc_NotOffered",
                "This way of signing in is not offered in this version.", 0),
       m_profile(screens, "AccProfile", "AccProfile_Title", "Plondervik Network Account Profile", nullptr, "", 1),
-      m_rankings(screens, "AccRankings", "AccRankings_Title", "Online Rankings", "AccRankings_NotOffered",
-                 "The online rankings are not offered in this version.", 0) {
+      m_rankings(screens) {
     DebugAssertAlt(screens != nullptr, __PRETTY_FUNCTION__, "No screens");
     AccScreensInstallUiLink();
 }

@@ -5,6 +5,7 @@
 #include "AccLoginControl.h"
 #include "AccNewSelControl.h"
 #include "AccPendingControl.h"
+#include "AccRankingsControl.h"
 #include "AccRegControl.h"
 #include "EngTypes.h"
 
@@ -35,6 +36,7 @@ public:
     AccNewSelCC* GetNewSelCC() { return &m_new_sel; }
     AccRegCC* GetRegCC() { return &m_reg; }
     AccLoginCC* GetLoginCC() { return &m_login; }
+    AccRankingsCC* GetRankingsCC() { return &m_rankings; }
 
 private:
     MWinScreens* m_screens;
@@ -44,5 +46,5 @@ private:
     AccPendingCC m_facebook;
     AccPendingCC m_google;
     AccPendingCC m_profile;
-    AccPendingCC m_rankings;
+    AccRankingsCC m_rankings;
 };

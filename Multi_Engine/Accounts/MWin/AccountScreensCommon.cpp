@@ -46,7 +46,7 @@ void ShowNotice(MWin* win, const char* text) {
 
 MWinWindow* AccScreensAddTitledWin(MWin* mwin, const char* collection_id, MWinCollectionController* controller,
                                    const char* title_token, const char* title, float y, float h,
-                                   const char* signature) {
+                                   const char* signature, const char* extra_text) {
     if (!mwin || !mwin->GetDesktop()) {
         DebugErrorAlt(signature, "No window");
         return nullptr;
@@ -69,6 +69,11 @@ MWinWindow* AccScreensAddTitledWin(MWin* mwin, const char* collection_id, MWinCo
     MWinCopyID(info.title_font_id, "Main");
     snprintf(info.hide_text, sizeof(info.hide_text), "%s", AccScreensText("Common_ButtonGoBack", "Back"));
     MWinCopyID(info.hide_texbut_id, mwt_default_id);
+    if (extra_text) {
+        info.has_extra_button = 1;
+        snprintf(info.extra_text, sizeof(info.extra_text), "%s", extra_text);
+        MWinCopyID(info.extra_texbut_id, mwt_default_id);
+    }
     MWinWindow* window = collection->AddWindow("MainWin", &info);
     if (!window) {
         DebugErrorAlt(signature, "Could not add window");

@@ -21,10 +21,10 @@ enum {
 extern const char acc_change_marker[];
 
 // "MainWin" of an account screen: a 640-wide window at y with a title bar titled by the token (or the
-// fallback) and the hide button "Back"; null after the common layout failures (logged under the signature).
+// fallback), the hide button "Back" and, with extra_text, a second title-bar button; null after the common layout failures (logged under the signature).
 MWinWindow* AccScreensAddTitledWin(MWin* mwin, const char* collection_id, MWinCollectionController* controller,
                                    const char* title_token, const char* title, float y, float h,
-                                   const char* signature);
+                                   const char* signature, const char* extra_text = nullptr);
 // The back panel "Your info" that groups the fields, with its heading in the look of the account screens.
 MWinButton* AccScreensAddFrame(MWinWindow* window, const char* texbut_id, float x, float y, float w, float h);
 // The text of a language token, or the fallback.
