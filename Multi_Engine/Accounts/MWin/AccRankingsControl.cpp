@@ -20,6 +20,7 @@ const char* const kTitles[ACC_RANKINGS_COLUMNS] = {"Pos.", "Name", "Played", "Wo
 const int kWidths[ACC_RANKINGS_COLUMNS] = {8, 38, 9, 9, 9, 9, 18};
 // The network game types of the two kinds.
 const int kGameTypes[ACC_RANKINGS_KINDS] = {2, 3};
+const int kRowsPerPage = 16;
 const _ColourRGBA kInactive = {1, 0.9255f, 0.8902f, 0.8f};
 
 void RankingsInfo2CB(MWin* mwin, char result, void*) {
@@ -61,7 +62,7 @@ char AccRankingsCC::CreateCollection(MWin* mwin) {
     m_which_panel = UserScreensAddButton(m_window, "WhichPanel", MWIN_BUTTON_PANEL, mwt_default_id, "", nullptr, 10, 5,
                                          115, 70);
     m_table = (MWinTabPanel*)UserScreensAddButton(m_window, "Rankings", MWIN_BUTTON_TABLE, "Back2", "", nullptr, 135,
-                                                  5, 500, 405);
+                                                  5, 500, 440);
     m_which_choice =
         UserScreensAddButton(m_window, "Which", MWIN_BUTTON_CHOICE, mwt_default_id, " ", nullptr, 0, 200, 95, 30);
     if (!m_which_panel || !m_table || !m_which_choice) {
@@ -84,7 +85,7 @@ void AccRankingsCC::StartingCB(void*) {
         m_table->SetContext(this);
         m_table->SetPreferences(1, 1, 0, 1, 0, 1, 0);
         m_table->SetRenderPreferences(0, 2, 2, 0, 1, -1, -1, 1, 0.9f, 1, 0.9f);
-        m_table->SetEntryCallback(0, ACC_RANKINGS_COLUMNS, 0, FillRankingsPanelCB_Static);
+        m_table->SetEntryCallback(0, ACC_RANKINGS_COLUMNS, kRowsPerPage, FillRankingsPanelCB_Static);
         m_table->SetEntryTextColourCallback(GetRankingsTextColourCB_Static);
         for (int c = 0; c < ACC_RANKINGS_COLUMNS; c++) {
             m_table->SetColumnWidthPercentage(c, kWidths[c]);
