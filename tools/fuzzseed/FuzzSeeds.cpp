@@ -436,6 +436,17 @@ void AccountReplySeeds(const std::string& dir) {
     EngFree(hash, 0, nullptr);
 }
 
+// The online services' replies and requests as plain texts (the targets code them).
+void OnlineSeeds(const std::string& replies, const std::string& requests) {
+    WriteSeed(replies, "rankings",
+              FromText(R"({"range":[3,4,4],"top":[["Ann",1620,12,7,2],["Bob",1580,9,3,3]],)"
+                       R"("values":[["Cleo",1490,5,1,2],["Dan",1410,20,2,9]]})"));
+    WriteSeed(replies, "version", FromText("Version 2.8 is available: yours is out of date.\n\n"
+                                           "#DL:<https://example.org/files/Davave%20Setup.zip>"));
+    WriteSeed(requests, "rankings", FromText(R"({"program":"Davave","room_name":"","game_type":2,"user_name":"Ann"})"));
+    WriteSeed(requests, "version", FromText("platform=Linux&program=Davave&program_type=Desktop&version=2.700"));
+}
+
 // A STUN binding answer (RFC 3489): the 20-byte head, then the mapped, source and changed addresses.
 void StunSeeds(const std::string& dir) {
     auto address = [](Bytes* b, unsigned type, unsigned port, const unsigned char ip[4]) {
@@ -482,6 +493,7 @@ int main(int argc, char** argv) {
     ProfileSeeds(root + "/profiles");
     AccountReplySeeds(root + "/account_replies");
     WebSeeds(root + "/web_reports");
+    OnlineSeeds(root + "/online_replies", root + "/web_online");
     DeckPackageSeeds(root + "/web_decks");
     StunSeeds(root + "/stun_message");
     LobbySeeds(root + "/lobby_dispatch");

@@ -11,6 +11,7 @@
 #include "DavaveScreens.h"
 #include "Game.h"
 #include "MWin.h"
+#include "Mp.h"
 #include "Players.h"
 #include "Rules.h"
 #include "UserClass.h"
@@ -99,6 +100,13 @@ void UserInfoInstallGameLink() {
         DavaveScreens* screens = game->GetScreens();
         UserScreens* users = screens ? screens->GetUserScreens() : nullptr;
         if (users && users->GetUserLoadCC()) users->GetUserLoadCC()->Cleanup();
+    };
+    link.network_game_type = [](Game* game, char* room) {
+        const Mp* mp = game->GetMp();
+        if (room) room[0] = 0;
+        if (!mp) return -1;
+        if (room) snprintf(room, 64, "%s", mp->Details()->room);
+        return (int)mp->Details()->game_type;
     };
     link.show_notice = [](Game* game, const char* title, const char* text, double seconds) {
         if (game->GetMWin()) {

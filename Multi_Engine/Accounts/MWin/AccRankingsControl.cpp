@@ -98,6 +98,9 @@ void AccRankingsCC::StartingCB(void*) {
     if (m_which_panel) m_which_panel->PanelSetStrings(ACC_RANKINGS_KINDS, ACC_RANKINGS_KINDS, which_strs);
     if (m_which_choice) m_which_choice->ChoiceSetStrings(ACC_RANKINGS_KINDS, which_strs);
     if (m_which < 0 || m_which >= ACC_RANKINGS_KINDS) m_which = 0;
+    // In network play the table of its game type shows first.
+    const int type = AccScreensNetworkGameType(m_mwin ? m_mwin->GetGame() : nullptr);
+    if (type == kGameTypes[0] || type == kGameTypes[1]) m_which = type == kGameTypes[0] ? 0 : 1;
     UpdateButtons();
 }
 

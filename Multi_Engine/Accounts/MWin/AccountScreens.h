@@ -5,6 +5,7 @@
 #include "AccLoginControl.h"
 #include "AccNewSelControl.h"
 #include "AccPendingControl.h"
+#include "AccProfileControl.h"
 #include "AccRankingsControl.h"
 #include "AccRegControl.h"
 #include "EngTypes.h"
@@ -37,6 +38,7 @@ public:
     AccRegCC* GetRegCC() { return &m_reg; }
     AccLoginCC* GetLoginCC() { return &m_login; }
     AccRankingsCC* GetRankingsCC() { return &m_rankings; }
+    AccProfileCC* GetProfileCC() { return &m_profile; }
 
 private:
     MWinScreens* m_screens;
@@ -45,6 +47,6 @@ private:
     AccLoginCC m_login;
     AccPendingCC m_facebook;
     AccPendingCC m_google;
-    AccPendingCC m_profile;
+    AccProfileCC m_profile;
     AccRankingsCC m_rankings;
 };

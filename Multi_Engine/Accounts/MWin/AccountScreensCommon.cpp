@@ -17,6 +17,7 @@
 #include "MWinUtils.h"
 #include "MWinWindow.h"
 #include "UserClass.h"
+#include "UserGameLink.h"
 
 const char acc_change_marker[] = "_^_Change_#_";
 
@@ -86,10 +87,11 @@ MWinWindow* AccScreensAddTitledWin(MWin* mwin, const char* collection_id, MWinCo
     return window;
 }
 
-MWinButton* AccScreensAddFrame(MWinWindow* window, const char* texbut_id, float x, float y, float w, float h) {
+MWinButton* AccScreensAddFrame(MWinWindow* window, const char* texbut_id, float x, float y, float w, float h,
+                               const char* id, const char* title) {
     if (!window) return nullptr;
-    MWinButton* frame =
-        window->AddBackButton("LoginBg", texbut_id, AccScreensText("Acc_YourInfo", "Your info"), x, y, w, h);
+    MWinButton* frame = window->AddBackButton(id, texbut_id,
+                                              title ? title : AccScreensText("Acc_YourInfo", "Your info"), x, y, w, h);
     if (!frame) return nullptr;
     frame->SetFont("Main");
     frame->SetTextColour(1, 1, 1, 0.7f);
@@ -145,6 +147,11 @@ char AccScreensCheckPassword(MWin* mwin, const char* password) {
         return 0;
     }
     return 1;
+}
+
+int AccScreensNetworkGameType(Game* game) {
+    const UserGameLink* link = UserGetGameLink();
+    return link && link->network_game_type && game ? link->network_game_type(game, nullptr) : -1;
 }
 
 Account* AccScreensConnectedAccount(Game* game) {

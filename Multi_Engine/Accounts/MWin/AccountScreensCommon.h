@@ -25,8 +25,9 @@ extern const char acc_change_marker[];
 MWinWindow* AccScreensAddTitledWin(MWin* mwin, const char* collection_id, MWinCollectionController* controller,
                                    const char* title_token, const char* title, float y, float h,
                                    const char* signature, const char* extra_text = nullptr);
-// The back panel "Your info" that groups the fields, with its heading in the look of the account screens.
-MWinButton* AccScreensAddFrame(MWinWindow* window, const char* texbut_id, float x, float y, float w, float h);
+// The back panel that groups fields, with its heading (null: "Your info") in the look of the account screens.
+MWinButton* AccScreensAddFrame(MWinWindow* window, const char* texbut_id, float x, float y, float w, float h,
+                               const char* id = "LoginBg", const char* title = nullptr);
 // The text of a language token, or the fallback.
 const char* AccScreensText(const char* token, const char* fallback);
 // A notice in the error colours for some seconds, without fading.
@@ -41,6 +42,8 @@ char AccScreensCheckUserName(MWin* mwin, const char* text);
 // A typed password: letters and digits only, 4 or more (a blank could never be signed in with).
 char AccScreensCheckPassword(MWin* mwin, const char* password);
 
+// The network game type (2 Competitive, 3 Casual, ...) of the game's network play, -1 without it.
+int AccScreensNetworkGameType(Game* game);
 // The current player's account when it is connected (a user name and its set-up flag); else null.
 Account* AccScreensConnectedAccount(Game* game);
 

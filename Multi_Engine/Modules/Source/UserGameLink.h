@@ -34,6 +34,8 @@ typedef struct _UserGameLink {
     void (*player_list_cleanup)(Game* game);
     // The start screen's language list made a language current: the display settings keep its English name.
     void (*language_chosen)(Game* game, const char* english_name);
+    // The network facade's game type and room (room, 64 characters, may be null); -1 without network play.
+    int (*network_game_type)(Game* game, char* room);
     // Shows a notice for some seconds (the one popup of the profiles).
     void (*show_notice)(Game* game, const char* title, const char* text, double seconds);
 } UserGameLink;
