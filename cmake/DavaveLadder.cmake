@@ -32,6 +32,7 @@ set(DAVAVE_LADDER
   "mpfacade|Multi_Engine/MpSystemClasses/Facade|mpportmap,mpstun,mpaddress,mpcore,mpwire,misc,eng_core,eng_base"
   "modules|Multi_Engine/Modules,Multi_Engine/Accounts/Source|davave_rules,cards_load,cards_render,cards,mwin,splash,misc,platform,eng_sound,eng_render,eng_core,eng_base"
   "accountscreens|Multi_Engine/Accounts/MWin|modules,platform,davave_rules,cards_load,cards_render,cards,mwin,splash,misc,eng_sound,eng_render,eng_core,eng_base"
+  "tournaments|Multi_Engine/Tournaments|modules,davave_rules,cards_load,cards_render,cards,mwin,splash,misc,platform,eng_sound,eng_render,eng_core,eng_base"
   "carddecks|Multi_Engine/CardDecks|modules,davave_rules,cards_load,cards_render,cards,mwin,splash,misc,platform,eng_sound,eng_render,eng_core,eng_base"
   "resolution|Multi_Engine/Modules/Source/Resolution|platform,updater,eng_render,eng_core,eng_base"
   "modulescreens|Multi_Engine/ModuleScreens|modules,resolution,updater,davave_rules,cards_load,cards_render,cards,mwin,splash,misc,platform,eng_sound,eng_render,eng_core,eng_base"

@@ -7,6 +7,7 @@
 
 #include "EngDebug.h"
 #include "WebRankings.h"
+#include "WebTours.h"
 
 bool WebConfigRead(const std::string& path, WebConfig* out, std::string* why) {
     std::ifstream in(path);
@@ -38,6 +39,7 @@ bool WebConfigRead(const std::string& path, WebConfig* out, std::string* why) {
         {"public_address", &a.public_address},
         {"decks_dir", &c.decks.decks_dir},
         {"rankings_key", &c.rankings_key},
+        {"tournaments_key", &c.tournaments_key},
         {"latest_version", &c.updates.latest_version},
         {"update_link", &c.updates.update_link},
         {"downloads_dir", &c.updates.downloads_dir},
@@ -263,6 +265,11 @@ bool WebService::Run() {
     });
     s.Post("/cgi-bin/network/GetRatingsIG.fcgi", [this](const httplib::Request& req, httplib::Response& res) {
         res.set_content(Rankings(req.body), "text/plain");
+    });
+    s.Get("/networking/ToursMain.php", [this](const httplib::Request& req, httplib::Response& res) {
+        WebTourQuery q;
+        for (const auto& p : req.params) q.emplace(p.first, p.second);
+        res.set_content(WebToursAnswer(m_store.get(), &m_store_mutex, q, m_config.tournaments_key), "text/plain");
     });
     const WebUpdateSettings& updates = m_config.updates;
     s.Get("/cgi-bin/common/updater/CheckVersionV2.cgi", [&updates](const httplib::Request& req, httplib::Response& res) {

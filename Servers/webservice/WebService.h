@@ -30,6 +30,7 @@ struct WebConfig {
     WebDeckSettings decks;
     WebUpdateSettings updates;
     std::string rankings_key = "DVX_RANKS_31";
+    std::string tournaments_key = "PlonTourKeyQ";
 };
 
 // Reads the JSON configuration; unknown keys are refused, missing ones keep their defaults.

@@ -28,6 +28,11 @@ const char* const web_schema_steps[] = {
     // The rankings count each rated game as won (best placed), lost (worst placed) or placed between.
     "ALTER TABLE ratings ADD COLUMN won INTEGER NOT NULL DEFAULT 0;"
     "ALTER TABLE ratings ADD COLUMN lost INTEGER NOT NULL DEFAULT 0;",
+    // Tournaments: names unique per program without regard to case; the access password only as a digest.
+    "CREATE TABLE tournaments (id BIGINT PRIMARY KEY, program TEXT NOT NULL, name TEXT NOT NULL,"
+    " name_key TEXT NOT NULL, type INTEGER NOT NULL, access INTEGER NOT NULL, pw_salt TEXT NOT NULL,"
+    " pw_hash TEXT NOT NULL, description1 TEXT NOT NULL, description2 TEXT NOT NULL, settings TEXT NOT NULL,"
+    " players INTEGER NOT NULL, games INTEGER NOT NULL, created TEXT NOT NULL, UNIQUE (program, name_key));",
 };
 const int web_schema_version = (int)(sizeof(web_schema_steps) / sizeof(web_schema_steps[0]));
 

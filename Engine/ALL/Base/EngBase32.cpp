@@ -86,3 +86,40 @@ EngCodedData::EngCodedData(const char* key, const char* text) : m_text(nullptr) 
 EngCodedData::~EngCodedData() {
     EngFree(m_text, 0, nullptr);
 }
+
+bool EngDecodeCodedData(const char* key, const char* coded, char* out, int out_size) {
+    if (!key || !coded || !out || out_size <= 0) return false;
+    out[0] = 0;
+    const size_t symbols = strlen(coded);
+    const size_t bytes = symbols * 5 / 8;
+    // Every coding holds whole blocks, and its symbol count is the one the encoder writes for them.
+    if (bytes == 0 || bytes % 8 != 0 || bytes > (size_t)out_size - 1 || symbols != (size_t)Base32::GetEncode32Length((int)bytes)) {
+        return false;
+    }
+    unsigned char* plain = (unsigned char*)EngMalloc(bytes + 1, nullptr, 1);
+    if (!plain) return false;
+    unsigned long long group = 0;
+    int bits = 0;
+    size_t o = 0;
+    for (size_t i = 0; i < symbols; i++) {
+        const unsigned char* at = (const unsigned char*)memchr(eng_encryption_char_map_data, coded[i], 32);
+        if (!at || !coded[i]) {
+            EngFree(plain, 0, nullptr);
+            return false;
+        }
+        group = (group << 5) | (unsigned long long)(at - eng_encryption_char_map_data);
+        bits += 5;
+        if (bits >= 8) {
+            bits -= 8;
+            if (o < bytes) plain[o++] = (unsigned char)((group >> bits) & 255);
+        }
+    }
+    const bool ok = o == bytes && EngEncryptionDecryptDataUsingBlowfishEncryption(key, plain, (EngUInt32)bytes);
+    if (ok) {
+        const size_t n = strnlen((const char*)plain, bytes);
+        memcpy(out, plain, n);
+        out[n] = 0;
+    }
+    EngFree(plain, 0, nullptr);
+    return ok;
+}

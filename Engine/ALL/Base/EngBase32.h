@@ -14,6 +14,10 @@ public:
     static bool Map32(unsigned char* values, int n, const unsigned char* alphabet);
 };
 
+// The reverse of EngCodedData: the text up to its first zero byte; false for a coding that cannot be one (a
+// symbol outside the alphabet, a length that is no whole number of 8-byte blocks, more than max_bytes).
+bool EngDecodeCodedData(const char* key, const char* coded, char* out, int out_size);
+
 // One text zero-filled to a multiple of 8 bytes, Blowfish-enciphered with key, then Base32-coded.
 class EngCodedData {
 public:

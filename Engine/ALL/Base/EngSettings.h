@@ -30,6 +30,7 @@
 #define ENG_SETTING_ACCOUNT_GAMES_KEY "AccountGamesKey"
 #define ENG_SETTING_ACCOUNT_QUITTER_KEY "AccountQuitterKey"
 #define ENG_SETTING_RANKINGS_KEY "RankingsKey"
+#define ENG_SETTING_TOURNAMENTS_KEY "TournamentsKey"
 // The word the version check sends as the program type.
 #define ENG_SETTING_UPDATER_PROGRAM_TYPE "UpdaterProgramType"
 
