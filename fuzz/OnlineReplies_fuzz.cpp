@@ -1,5 +1,6 @@
 // Fuzz target: the online services' replies as the game reads them: the rankings table (as it came, and coded
-// under the rankings key so that the reader's checks see it) and the version check's reply with its link.
+// under the rankings key so that the reader's checks see it), the tournament list and the version check's reply
+// with its link.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "EngMemory.h"
 #include "EngSettings.h"
 #include "EngZlib.h"
+#include "Tours.h"
 #include "Updater.h"
 
 namespace {
@@ -36,6 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ReadRankings(std::string("Y ") + coded);
         EngFree(coded, 0, nullptr);
     }
+    ToursList tours;
+    tours.ReadReply(text.c_str(), (EngUInt32)text.size());
+    for (int i = 0; i < tours.GetNumTours(); i++) {
+        if (strnlen(tours.GetTour(i)->name, TOUR_NAME_SIZE) == TOUR_NAME_SIZE) __builtin_trap();
+    }
+    ToursCreateReplyProblem(text.c_str());
     std::vector<char> reply(text.begin(), text.end());
     reply.push_back(0);
     UpdaterSetLink("");

@@ -1,5 +1,6 @@
 // Fuzz target: the web service's online paths: the rankings request (as it came, and coded under the rankings
-// key) with the table built for its player, and the version check's query.
+// key) with the table built for its player, the version check's query, and the tournament create query (as it
+// came, and with its values coded under the tournament key).
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -8,7 +9,9 @@
 
 #include "EngMemory.h"
 #include "EngZlib.h"
+#include "EngBase32.h"
 #include "WebRankings.h"
+#include "WebTours.h"
 #include "WebUpdates.h"
 
 namespace {
@@ -46,6 +49,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         query[pair.substr(0, eq)] = eq == std::string::npos ? "" : pair.substr(eq + 1);
         at = end + 1;
     }
+    WebTourFields fields;
+    std::string why;
+    WebDecodeTourCreate(query, "PlonTourKeyQ", &fields, &why);
+    WebTourQuery coded_query;
+    for (const auto& p : query) {
+        EngCodedData c("PlonTourKeyQ", p.second.c_str());
+        coded_query[p.first] = c.GetText() ? c.GetText() : "";
+    }
+    coded_query["tt"] = query["tt"];
+    coded_query["re"] = query["re"];
+    if (WebDecodeTourCreate(coded_query, "PlonTourKeyQ", &fields, &why) && fields.name.empty()) __builtin_trap();
+    char out[64];
+    EngDecodeCodedData("PlonTourKeyQ", raw.c_str(), out, sizeof(out));
     WebUpdateSettings settings;
     settings.update_link = "https://example.org/Davave.zip";
     WebCheckVersion(settings, query);

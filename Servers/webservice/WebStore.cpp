@@ -26,8 +26,7 @@ const char* const web_schema_steps[] = {
     " publisher TEXT NOT NULL, country TEXT NOT NULL, coded_name TEXT NOT NULL, player_id INTEGER NOT NULL,"
     " platform TEXT NOT NULL, received TEXT NOT NULL);",
     // The rankings count each rated game as won (best placed), lost (worst placed) or placed between.
-    "ALTER TABLE ratings ADD COLUMN won INTEGER NOT NULL DEFAULT 0;"
-    "ALTER TABLE ratings ADD COLUMN lost INTEGER NOT NULL DEFAULT 0;",
+    "ALTER TABLE ratings ADD COLUMN won INTEGER NOT NULL DEFAULT 0; ALTER TABLE ratings ADD COLUMN lost INTEGER NOT NULL DEFAULT 0;",
     // Tournaments: names unique per program without regard to case; the access password only as a digest.
     "CREATE TABLE tournaments (id BIGINT PRIMARY KEY, program TEXT NOT NULL, name TEXT NOT NULL,"
     " name_key TEXT NOT NULL, type INTEGER NOT NULL, access INTEGER NOT NULL, pw_salt TEXT NOT NULL,"

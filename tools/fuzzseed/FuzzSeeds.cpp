@@ -445,6 +445,8 @@ void OnlineSeeds(const std::string& replies, const std::string& requests) {
                                            "#DL:<https://example.org/files/Davave%20Setup.zip>"));
     WriteSeed(requests, "rankings", FromText(R"({"program":"Davave","room_name":"","game_type":2,"user_name":"Ann"})"));
     WriteSeed(requests, "version", FromText("platform=Linux&program=Davave&program_type=Desktop&version=2.700"));
+    WriteSeed(replies, "tours", FromText(R"(Y {"ToursList":[{"id":"1","na":"Friday","ty":"1","np":"4","gp":"9","se":"111"}]})"));
+    WriteSeed(requests, "tour", FromText("fn=1&pn=Davave&tt=2&re=2&se=111&tn=Friday Night&pa=Secret&d1=Two rounds&d2="));
 }
 
 // A STUN binding answer (RFC 3489): the 20-byte head, then the mapped, source and changed addresses.
