@@ -87,6 +87,8 @@ public:
     // The create query of a record (at most TOURS_QUERY_SIZE - 1 characters); 0 for a record that cannot be sent.
     char BuildCreateQuery(const TourInfo* tour, char* out, int size);
     ToursList* GetList() { return &m_list; }
+    Game* GetGame() const { return m_game; }
+    Account* GetAccount() const { return m_account; }
     TourInfo* GetNewTour() { return &m_new_tour; }
 
 private:

@@ -51,29 +51,17 @@ int Layout() {
 
 AccProfileCC* Self(MWinTabPanel* panel) { return panel ? (AccProfileCC*)panel->GetContext(0) : nullptr; }
 
-const char* FillInfo(int row, int column, MWinTabPanel* panel) {
+// The tables' callbacks: the controller from the table's context, then its member.
+template <const char* (AccProfileCC::*Cell)(int, int)>
+const char* Fill(int row, int column, MWinTabPanel* panel) {
     AccProfileCC* cc = Self(panel);
-    return cc ? cc->FillInfoCB(row, column) : "";
+    return cc ? (cc->*Cell)(row, column) : "";
 }
-const _ColourRGBA* InfoColour(int row, int column, MWinTabPanel* panel) {
+
+template <const _ColourRGBA* (AccProfileCC::*Colour)(int, int)>
+const _ColourRGBA* ColourOf(int row, int column, MWinTabPanel* panel) {
     AccProfileCC* cc = Self(panel);
-    return cc ? cc->GetInfoTextColourCB(row, column) : nullptr;
-}
-const char* FillRankings(int row, int column, MWinTabPanel* panel) {
-    AccProfileCC* cc = Self(panel);
-    return cc ? cc->FillRankingsCB(row, column) : "";
-}
-const _ColourRGBA* RankingsColour(int row, int column, MWinTabPanel* panel) {
-    AccProfileCC* cc = Self(panel);
-    return cc ? cc->GetRankingsTextColourCB(row, column) : nullptr;
-}
-const char* FillGames(int row, int column, MWinTabPanel* panel) {
-    AccProfileCC* cc = Self(panel);
-    return cc ? cc->FillGamesCB(row, column) : "";
-}
-const _ColourRGBA* GamesColour(int row, int column, MWinTabPanel* panel) {
-    AccProfileCC* cc = Self(panel);
-    return cc ? cc->GetGamesTextColourCB(row, column) : nullptr;
+    return cc ? (cc->*Colour)(row, column) : nullptr;
 }
 
 }  // namespace
@@ -171,7 +159,7 @@ void AccProfileCC::UpdateButtons() {
     if (set_up) {
         m_info->SetPreferences(0, 0, 0, 0, 0, 0, 0);
         m_info->SetRenderPreferences(0, 0, 0, 0, 1, -1, -1, 1, 0.9f, 1, 1.0f);
-        m_info->SetEntryCallback(3, 2, 3, FillInfo);
+        m_info->SetEntryCallback(3, 2, 3, Fill<&AccProfileCC::FillInfoCB>);
         m_info->SetColumnTextAlign(0, MWIN_ALIGN_RIGHT);
         m_info->SetColumnTextAlign(1, MWIN_ALIGN_LEFT);
         m_info->SetColumnWidthPercentage(0, kInfoFirstColumn[layout]);
@@ -179,9 +167,9 @@ void AccProfileCC::UpdateButtons() {
     } else {
         m_info->SetPreferences(0, 0, 0, 0, 0, 0, 0);
         m_info->SetRenderPreferences(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-        m_info->SetEntryCallback(1, 1, 1, FillInfo);
+        m_info->SetEntryCallback(1, 1, 1, Fill<&AccProfileCC::FillInfoCB>);
     }
-    m_info->SetEntryTextColourCallback(InfoColour);
+    m_info->SetEntryTextColourCallback(ColourOf<&AccProfileCC::GetInfoTextColourCB>);
     if (m_verify) m_verify->Show(m_account && !m_record->verified);
 
     if (m_account && (!m_account->GetAvatarTexture() || !m_account->GetAvatarTexture()->IsOk())) {
@@ -201,25 +189,25 @@ void AccProfileCC::UpdateButtons() {
     _AccountRating* rating = Rating();
     if (m_rankings) {
         m_rankings->SetContext(this);
-        m_rankings->SetEntryCallback(rating ? 5 : 1, 2, rating ? 5 : 1, FillRankings);
+        m_rankings->SetEntryCallback(rating ? 5 : 1, 2, rating ? 5 : 1, Fill<&AccProfileCC::FillRankingsCB>);
         m_rankings->SetPreferences(0, 1, 0, 1, 0, 0, 0);
         m_rankings->SetColumnTextAlign(0, MWIN_ALIGN_RIGHT);
         m_rankings->SetColumnTextAlign(1, MWIN_ALIGN_LEFT);
         m_rankings->SetColumnWidthPercentage(0, 40);
         m_rankings->SetColumnWidthPercentage(1, 60);
-        m_rankings->SetEntryTextColourCallback(RankingsColour);
+        m_rankings->SetEntryTextColourCallback(ColourOf<&AccProfileCC::GetRankingsTextColourCB>);
     }
     if (m_games) {
         const int games = rating ? rating->num_games : 0;
         m_games->SetContext(this);
-        m_games->SetEntryCallback(games, 9, 8, FillGames);
+        m_games->SetEntryCallback(games, 9, 8, Fill<&AccProfileCC::FillGamesCB>);
         m_games->SetPreferences(1, 1, 0, 1, 0, 0, 0);
         for (int c = 0; c < 9; c++) {
             m_games->SetColumnTextAlign(c, MWIN_ALIGN_LEFT);
             m_games->SetColumnWidthPercentage(c, c == 0 ? kGameDateColumn
                                                         : (c % 2 ? kGameNameColumn[layout] : kGameScoreColumn));
         }
-        m_games->SetEntryTextColourCallback(GamesColour);
+        m_games->SetEntryTextColourCallback(ColourOf<&AccProfileCC::GetGamesTextColourCB>);
     }
     m_email[0] = 0;
     if (set_up) CutEmail(m_record->email, layout, m_email, sizeof(m_email));
