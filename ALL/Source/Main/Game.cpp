@@ -262,10 +262,9 @@ void Game::UserIsBeingUnloaded() {
         return;
     }
     SaveUser(0);
-    // The router's mappings of the game ports go with the player who asked for them to be closed on exit.
-    PortMappingThreadedExit();
-    const UserInfo* info = m_user->GetInfo();
-    PortMappingThreadedFinalExit(info && info->options.mp_options.close_ports_on_exit ? 1 : 0);
+    // Network play ends with the player; the router's mappings of the game ports go with the player who asked
+    // for them to be closed on exit.
+    MpUserIsBeingUnloaded();
     m_user->Unload();
     m_mode = GAME_MODE_PLAYERS;
 }

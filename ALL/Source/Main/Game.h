@@ -151,8 +151,8 @@ public:
     char MpGoToPreMpGameScreenCB();
     // The pre-game screen: the local player suspends (1) or returns (0).
     void LocalPlayerSuspendingMpGame(char suspending);
-    // The pre-game screen takes the network game's control at a hand-over (registers its callbacks); the screen
-    // installs this when it is made. Without it a hand-over is refused.
+    // Who takes the network game's control at a hand-over (registers its callbacks): without one installed here,
+    // the screen set's pre-game screen 'PRMP' takes it with the table's network game behind it.
     typedef char (*MpPreGameSetupCB)(Game* game, MpPreGameControl* control, void* context);
     void SetMpPreGameSetup(MpPreGameSetupCB cb, void* context) {
         m_mp_pre_game_setup = cb;

@@ -1,9 +1,11 @@
-// GameNetwork.cpp: the game hub's network play: the facade made and removed, its tick first in every frame, and
-// the game's answers to it (the account, the sounds, the pre-game screen at a hand-over).
+// GameNetwork.cpp: the game hub's network play: the facade made and removed (three ticks after the lobby
+// controller went), its tick first in every frame, the computer's sleep, and the game's answers to the facade
+// and the lobby controller (the account, the screens, the sounds, the pre-game screen at a hand-over).
 #include <cstring>
 #include <new>
 
 #include "Account.h"
+#include "AccountService.h"
 #include "Davave.h"
 #include "DavaveAwards.h"
 #include "DavaveMp.h"
@@ -12,10 +14,16 @@
 #include "EngDebug.h"
 #include "EngMemory.h"
 #include "Game.h"
+#include "GameMenu.h"
 #include "GameScreenCC.h"
+#include "HelpControl.h"
+#include "MWin.h"
 #include "Mp.h"
 #include "MpGameScreens.h"
+#include "MpScreens.h"
 #include "MpSounds.h"
+#include "NetworkControl.h"
+#include "PreMpGameControl.h"
 #include "Sound.h"
 #include "UserClass.h"
 
@@ -28,8 +36,10 @@ Account* GameAccount(Game* game) {
 
 char GetAccountCB(void* context, MpAccountInfo* out) {
     Account* account = GameAccount((Game*)context);
-    if (!account || !account->GetRecord()->user_name[0]) return 0;
-    out->connected = account->IsConnected();
+    if (!account) return 0;
+    // A player without an online account still names the program to the lobby; only a named, set-up account is
+    // connected.
+    out->connected = account->GetRecord()->user_name[0] && account->IsConnected();
     EngSafeStrcpy(out->name, account->GetRecord()->user_name, sizeof(out->name));
     EngSafeStrcpy(out->country, account->GetRecord()->country_code, sizeof(out->country));
     EngSafeStrcpy(out->program, account->GetProgramName() ? account->GetProgramName() : "", sizeof(out->program));
@@ -47,32 +57,94 @@ MpGameScreens* NetScreens(void* context) {
 }
 
 char GoToPreGameScreenCB(Mp*, void* context) {
-    Game* game = (Game*)context;
-    DebugGameInfo(game->GetName(), "%s: .", __PRETTY_FUNCTION__);
-    return GameScreensGoto(game->GetMWin(), PRE_MP_GAME_SCREEN_ID);
+    return ((Game*)context)->MpGoToPreMpGameScreenCB();
 }
+
+void PlaySoundCB(void* context, int type) {
+    Game* game = (Game*)context;
+    if (game->GetSounds()) MpSoundsPlaySound(game, game->GetSounds(), SOUNDS_FIRST_NETWORK + type);
+}
+
+MpLobbyControl* CreateLobbyControlCB(Mp* mp, void* context) {
+    Game* game = (Game*)context;
+    NetworkControlSetup setup;
+    memset(&setup, 0, sizeof(setup));
+    setup.go_to_screen = [](char lobby, char options, void* c) { ((Game*)c)->MpGoToScreenCB(lobby, options); };
+    setup.can_login_now = [](void* c) { return ((Game*)c)->MpCanUseLoginNowCB(); };
+    setup.options_done = [](void* c) { ((Game*)c)->MpOnlineOptionsDoneCB(); };
+    setup.play_sound = [](int sound, void* c) { PlaySoundCB(c, sound); };
+    setup.context = game;
+    setup.main_screen_id = MAIN_SCREEN_ID;
+    setup.options_screen_id = OPTIONS_SCREEN_ID;
+    setup.port = game->GetUserOptions()->mp_options.port;
+    setup.old_protocol = 0;
+    memcpy(setup.switches, mp->Details()->network_control_debug, sizeof(setup.switches));
+    return new (std::nothrow) NetworkControl(game, mp, &setup);
+}
+
+// The diagnostic switches handed to the facade: its own log, the lobby controller's ten, the address lookup's
+// and the STUN log.
+const char kSwitches[13] = {0, 0, 1, 1, 0, 1, 0, 1, 0, 1, 1, 1, 1};
 
 }  // namespace
 
 char Game::MpSetupPreMpGame(Mp* mp) {
     MpPreGameControl* control = mp ? mp->GetMpPreGameControl(1) : nullptr;
-    if (!control || !m_mp_pre_game_setup) {
+    if (control && m_mp_pre_game_setup) return m_mp_pre_game_setup(this, control, m_mp_pre_game_context);
+    PreMpGameCC* pre = m_screens && m_screens->GetMpGameScreens() ? m_screens->GetMpGameScreens()->GetPreMpGameCC()
+                                                                   : nullptr;
+    if (!control || !pre) {
         DebugGameError(GetName(), __PRETTY_FUNCTION__, "No pre-game screen.");
         return 0;
     }
-    return m_mp_pre_game_setup(this, control, m_mp_pre_game_context);
+    // Who this machine's player is, for the seats of the network game.
+    MpPgLocalIdentity id;
+    memset(&id, 0, sizeof(id));
+    id.profile_user_id = GetPlayerId();
+    EngSafeStrcpy(id.profile_name, GetPlayerName(), sizeof(id.profile_name));
+    EngSafeStrcpy(id.profile_country, GetUserInfo()->country_code, sizeof(id.profile_country));
+    MpAccountInfo account;
+    memset(&account, 0, sizeof(account));
+    if (GetAccountCB(this, &account) && account.connected) {
+        id.has_account = 1;
+        EngSafeStrcpy(id.account_name, account.name, sizeof(id.account_name));
+        EngSafeStrcpy(id.account_country, account.country, sizeof(id.account_country));
+    }
+    id.platform = 'L';
+    control->SetLocalIdentity(&id);
+    // The pre-game screen starts and stops the table's network game.
+    PreMpGameLink link;
+    link.start_game = [](MpPreGameControl* c, void* g) -> char {
+        Game* game = (Game*)g;
+        DavaveMp* front = game->GetDavave() ? game->GetDavave()->GetDavaveMp() : nullptr;
+        return front && front->SetupAndStartGame(c) && game->StartNewNetworkGame();
+    };
+    link.stop_game = [](void* g) {
+        Game* game = (Game*)g;
+        if (game->GetDavave() && game->GetDavave()->GetDavaveMp()) game->GetDavave()->GetDavaveMp()->StopGame();
+    };
+    link.game_running = [](void* g) -> char {
+        Game* game = (Game*)g;
+        DavaveMp* front = game->GetDavave() ? game->GetDavave()->GetDavaveMp() : nullptr;
+        return front && front->IsGameRunning();
+    };
+    link.context = this;
+    return pre->SetupCallbacks(control, &link);
 }
 
 char Game::MpSetup(char game_type, const char* room, char go_to_lobby) {
+    DebugGameInfo(GetName(), "Starting [%s,%d]...", room ? room : "", (int)game_type);
+    m_mp_remove_countdown = 0;
+    if (m_mp) {
+        DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_ALSU);
+        MpRemove();
+    }
     Account* account = GameAccount(this);
     if (!account) {
         DebugGameError(GetName(), __PRETTY_FUNCTION__, "No account.");
         return 0;
     }
-    if (m_mp) {
-        DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_ALSU);
-        MpRemove();
-    }
+    account->SetCurrentRoomAndGameType(room ? room : "", (EngInt8)game_type);
     UserOptions* options = GetUserOptions();
     UserInfo* info = GetUserInfo();
     MpDetails d;
@@ -84,15 +156,24 @@ char Game::MpSetup(char game_type, const char* room, char go_to_lobby) {
     d.user_id = (MpUserID)info->user_id;
     EngSafeStrcpy(d.name, info->name, sizeof(d.name));
     EngSafeStrcpy(d.country, info->country_code, sizeof(d.country));
-    d.extra_info[0] = 'C';
-    if (m_awards) m_awards->FillUserExtraInfo(d.extra_info, 1);
-    d.extra_info[9] = 0;
-    d.verified = account->IsConnected() && account->GetRecord()->verified;
+    // "C", seven "X", then the award text from position 8 on.
+    memcpy(d.extra_info, "CXXXXXXX", 8);
+    if (m_awards) m_awards->FillUserExtraInfo(d.extra_info, 8);
+    d.extra_info[sizeof(d.extra_info) - 1] = 0;
+    d.verified = account->GetRecord()->user_name[0] && account->IsConnected() && account->GetRecord()->verified;
+    // The stored address is forced to end inside its field.
+    options->mp_options.server_ip[sizeof(options->mp_options.server_ip) - 1] = 0;
     d.server_ip = options->mp_options.server_ip;
     d.min_players = 2;
     d.max_players = 4;
     d.notify_online = (char)options->mp_options.show_coming_online;
     d.notify_offline = (char)options->mp_options.show_going_offline;
+    d.debug = kSwitches[0];
+    memcpy(d.network_control_debug, kSwitches + 1, sizeof(d.network_control_debug));
+    d.address_debug_level = kSwitches[11];
+    d.stun_debug = kSwitches[12];
+    // Rated games are played in the account's session on the web service.
+    if (game_type == GAME_NETWORK_COMPETITIVE || game_type == GAME_NETWORK_CASUAL) Account_GetSessionId(d.session);
     MpGameLink link;
     memset(&link, 0, sizeof(link));
     link.context = this;
@@ -102,11 +183,9 @@ char Game::MpSetup(char game_type, const char* room, char go_to_lobby) {
         Account* a = GameAccount((Game*)c);
         return a ? a->NetworkGameHasBeenFinished(r, (EngInt8)type) : 0;
     };
-    link.play_sound = [](void* c, int type) {
-        Game* game = (Game*)c;
-        if (game->GetSounds()) MpSoundsPlaySound(game, game->GetSounds(), SOUNDS_FIRST_NETWORK + type);
-    };
-    link.network_control_destroyed = [](void* c) { DebugGameInfo(((Game*)c)->GetName(), "Network control removed."); };
+    link.play_sound = &PlaySoundCB;
+    link.create_lobby_control = &CreateLobbyControlCB;
+    link.network_control_destroyed = [](void* c) { ((Game*)c)->MpNetworkControlDestroyedCB(); };
     link.setup_pre_game = &SetupPreGameCB;
     link.go_to_pre_game_screen = &GoToPreGameScreenCB;
     link.render_external = [](Mp*, void* c) {
@@ -118,17 +197,27 @@ char Game::MpSetup(char game_type, const char* room, char go_to_lobby) {
     };
     link.chat_state = [](Mp*, void* c, char any) -> char { return NetScreens(c) && NetScreens(c)->ChatState(any); };
     m_mp = new (std::nothrow) Mp(&link, &d);
-    if (!m_mp || !m_mp->IsOk()) {
+    if (!m_mp || !m_mp->IsOk() || !GetNetworkControl()) {
+        DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_NOSU);
         delete m_mp;
         m_mp = nullptr;
         return 0;
     }
-    // The lobby screens join with the lobby controller; until then network play starts at a hand-over.
-    (void)go_to_lobby;
+    m_mp_remove_countdown = 0;
+    DebugGameInfo(GetName(), "Done.");
+    if (go_to_lobby) {
+        DebugGameInfo(GetName(), "Going to lobby.");
+        GameScreensGoto(m_mwin, MP_NETWORK_SCREEN_ID);
+    }
     return 1;
 }
 
+NetworkControl* Game::GetNetworkControl() const {
+    return m_mp ? (NetworkControl*)m_mp->GetNetworkControl(1) : nullptr;
+}
+
 char Game::MpTick() {
+    if (m_mp_remove_countdown > 0 && --m_mp_remove_countdown == 0) MpRemove();
     if (!m_mp) return 0;
     if (m_mp->Tick()) return 1;
     if (m_mp->GetMpPreGameControl(1)) {
@@ -140,16 +229,13 @@ char Game::MpTick() {
     return 0;
 }
 
-void Game::MpRender() {
-    if (m_mp) m_mp->Render();
-}
-
 char Game::MpProcessInput(EngDesktopInputType type, EngInputParm1 parm1, EngInputParm2 parm2) {
     return m_mp ? m_mp->ProcessInput(type, parm1, parm2) : 0;
 }
 
 void Game::MpRemove() {
     DebugGameInfo(GetName(), "Removing...");
+    m_mp_remove_countdown = 0;
     MpDestroyAll();
     DebugGameInfo(GetName(), "done.");
 }
@@ -161,6 +247,128 @@ void Game::MpDestroyAll() {
     if (NetScreens(this)) NetScreens(this)->EndNetworkGame();
     delete m_mp;
     m_mp = nullptr;
+}
+
+char Game::MpPortChanged(int port) {
+    NetworkControl* nc = GetNetworkControl();
+    if (!nc) return 0;
+    const char was_logged_in = nc->IsUserLoggedIn();
+    nc->Logout();
+    nc->PortChangedFromOptions(port);
+    if (!was_logged_in) return 0;
+    nc->Login();
+    return 1;
+}
+
+void Game::MpRender() {
+    if (m_mp) m_mp->Render();
+}
+
+char Game::MpCreateGraphics() {
+    char ok = 1;
+    Account* account = GameAccount(this);
+    if (account) ok = account->CreateGraphics(0);
+    if (m_mp) m_mp->CreateGraphics();
+    return ok;
+}
+
+void Game::MpDestroyGraphics() {
+    Account* account = GameAccount(this);
+    if (account) account->DestroyGraphics();
+    if (m_mp) m_mp->DestroyGraphics();
+}
+
+void Game::MpWindowWasResized() {
+    if (m_mp) m_mp->WindowWasResized();
+}
+
+void Game::LocalPlayerSuspendingMpGame(char suspending) {
+    MpPreGameControl* control = m_mp ? m_mp->GetMpPreGameControl(1) : nullptr;
+    if (control) control->LocalPlayerSuspendedGame(suspending, 0);
+}
+
+void Game::MpGameSuspended(char suspending) {
+    if (suspending) {
+        m_mp_suspend_memo = 255;
+        NetworkControl* nc = GetNetworkControl();
+        if (nc && nc->IsUserLoggedIn()) {
+            const char on_lobby = m_mwin && m_screens && m_mwin->AreScreensOn() &&
+                                  m_screens->GetCurrentScreen() == MP_NETWORK_SCREEN_ID;
+            if (on_lobby) GameScreensGoto(m_mwin, MAIN_SCREEN_ID);
+            nc->Logout();
+            nc->Tick();
+            nc->Tick();
+            m_mp_suspend_memo = 1;
+        }
+        const EngUInt32 screen = m_screens ? m_screens->GetCurrentScreen() : 0;
+        if (!IsMultiplayerGame() && screen != PRE_MP_GAME_SCREEN_ID && screen != PAUSED_MP_GAME_SCREEN_ID) {
+            if (m_mp) MpRemove();
+        } else {
+            LocalPlayerSuspendingMpGame(1);
+        }
+        return;
+    }
+    if (m_mp_suspend_memo != 1) {
+        LocalPlayerSuspendingMpGame(0);
+    } else if (GetNetworkControl()) {
+        GetNetworkControl()->Login();
+    }
+    m_mp_suspend_memo = 255;
+}
+
+void Game::MpUserIsBeingUnloaded() {
+    if (m_mp) MpRemove();
+    const UserInfo* info = m_user ? m_user->GetInfo() : nullptr;
+    MpShutdown(info && info->options.mp_options.close_ports_on_exit ? 1 : 0);
+}
+
+void Game::MpGoToScreenCB(char go_to_lobby, char go_to_options) {
+    DebugGameInfo(GetName(), "(%d,%d)", go_to_lobby, go_to_options);
+    if (IsMultiplayerGame()) {
+        DebugGameInfo(GetName(), "Got go to screen request during a MP game (%d,%d)", go_to_lobby, go_to_options);
+    }
+    if (!m_mwin || !m_screens) return;
+    if (!m_mwin->AreScreensOn()) {
+        DebugGameInfo(GetName(), "Returning to main menu.");
+        if (m_menu) m_menu->ReturnToMainMenu();
+    }
+    if (go_to_lobby && m_screens->GetCurrentScreen() != MP_NETWORK_SCREEN_ID) {
+        GameScreensGoto(m_mwin, MP_NETWORK_SCREEN_ID);
+    }
+    if (go_to_options && m_screens->GetCurrentScreen() != MP_OPTIONS_SCREEN_ID) {
+        GameScreensGoto(m_mwin, MP_OPTIONS_SCREEN_ID);
+    }
+}
+
+char Game::MpCanUseLoginNowCB() {
+    if (IsMultiplayerGame()) return 0;
+    // Without the GUI (a hub without a window) nothing on screen stands in the way.
+    if (!m_mwin || !m_screens) return 1;
+    return MpScreensCanUserLoginNow(this);
+}
+
+void Game::MpOnlineOptionsDoneCB() {
+    if (m_mwin && m_screens && m_mwin->AreScreensOn()) {
+        m_screens->GoBack();
+    } else {
+        HelpDoneCB(this);
+    }
+}
+
+void Game::MpNetworkControlDestroyedCB() {
+    if (m_mwin && m_screens && m_mwin->AreScreensOn()) {
+        const EngUInt32 screen = m_screens->GetCurrentScreen();
+        if (screen == MP_NETWORK_SCREEN_ID || screen == MP_OPTIONS_SCREEN_ID) {
+            DebugGameInfo(GetName(), "Going back to main screen");
+            if (m_menu) m_menu->ReturnToMainMenu();
+        }
+    }
+    MpRequestRemoval();
+}
+
+char Game::MpGoToPreMpGameScreenCB() {
+    DebugGameInfo(GetName(), "%s: .", __PRETTY_FUNCTION__);
+    return GameScreensGoto(m_mwin, PRE_MP_GAME_SCREEN_ID);
 }
 
 char Game::StartNewNetworkGame() {

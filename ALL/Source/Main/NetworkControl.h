@@ -60,6 +60,8 @@ struct NetworkControlSetup {
     void (*go_to_screen)(char go_to_lobby, char go_to_options, void* context);
     char (*can_login_now)(void* context);
     void (*options_done)(void* context);
+    // A lobby sound (MpSystemSoundType), played on the main thread.
+    void (*play_sound)(int sound, void* context);
     void* context;
     EngUInt32 main_screen_id;
     EngUInt32 options_screen_id;
@@ -102,6 +104,7 @@ public:
     // calling thread does not hold gives "Mutex not locked.". seconds < 0 waits the lock time.
     char LockMutex(double seconds = -1.0);
     char UnlockMutex();
+    char HoldsMutex() const { return m_owner.load() == std::this_thread::get_id(); }
 
     // Reports of the lobby thread (lobby thread).
     void UserLoggedInOrOutFromThread(char logged_out);
@@ -134,7 +137,7 @@ public:
 
 private:
     char CreateThread(const char* caller);
-    char CreateThreadIfNeeded(const char* caller);
+    char StartThread(const char* caller);
     void DestroyThread(const char* caller, char logout);
     char DoLogin(const char* caller);
     char UpdateThreadsDetails();
@@ -166,6 +169,10 @@ private:
     std::atomic<char> m_login_failed;
     std::atomic<char> m_pending;  // a notice, screen request, sound or chat line waits under the lock
     std::atomic<char> m_asleep;
+    // A logged-in-or-out notice taken from under the lock, acted on when nothing else is pending.
+    char m_notice_taken;
+    // The network game control answered while the hand-over held the lock: 1 + started, acted on after it.
+    char m_deferred_started;
     // The port opening.
     EngUInt16 m_port;
     EngUInt16 m_external_ports[2];
@@ -174,6 +181,9 @@ private:
     char m_ports_popup;
     char m_local_address[16];
 };
+
+// "LOGGED OUT", "NEED LOGIN", "LOGGED IN", "LOGIN FAILED"; null for another value.
+const char* NetworkControlStateName(int state);
 
 // Refreshes the lobby panel of the game's lobby controller when there is one.
 void NetworkControlUpdateMpSystemVariables(Game* game);

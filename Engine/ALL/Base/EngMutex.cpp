@@ -90,6 +90,10 @@ char EngMutex::LockWaitForever() {
     }
 }
 
+char EngMutex::TryLock() {
+    return m_setup && pthread_mutex_trylock(&m_mutex) == 0 ? 1 : 0;
+}
+
 char EngMutex::Unlock() {
     if (!m_setup) {
         return 0;

@@ -22,6 +22,8 @@ public:
     char Lock();
     char Lock(double seconds);
     char LockWaitForever();
+    // One attempt, no waiting and nothing logged: 1 when the lock was had.
+    char TryLock();
     char Unlock();
     char LockDebug(const char* owner, const char* function);
     char UnlockDebug(const char* owner, const char* function);

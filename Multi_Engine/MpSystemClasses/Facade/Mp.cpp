@@ -65,10 +65,11 @@ void Mp::RemoveNetworkControl() {
 }
 
 void Mp::Exit() {
-    RemoveNetworkControl();
-    DestroyConnectedGame();
+    // The network game control first: ending it may still answer the lobby controller's hand-over callback.
     delete m_pre_game_control;
     m_pre_game_control = nullptr;
+    RemoveNetworkControl();
+    DestroyConnectedGame();
 }
 
 MpLobbyControl* Mp::GetNetworkControl(char null_allowed) const {

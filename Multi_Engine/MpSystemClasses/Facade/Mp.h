@@ -88,6 +88,8 @@ struct MpDetails {
     char network_control_debug[10];
     char address_debug_level;
     char stun_debug;
+    // The account's session id that a Competitive or Casual login carries (zeros: none).
+    EngUInt8 session[16];
 };
 
 // The game's sound when a lobby game has started.

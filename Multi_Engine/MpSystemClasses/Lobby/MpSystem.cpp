@@ -22,7 +22,8 @@ const char* const kStateNames[] = {"UNSET", "DISCONNECTED", "LOGGING_IN", "IDLE"
 }  // namespace
 
 MpSystem::MpSystem(const char* log_name, char old_message_set, char log_level, char lobby_log, char transport_log)
-    : m_clock(&MonotonicClock), m_clock_context(nullptr), m_answer_wait_ms(6000), m_logged_in(0), m_host(nullptr),
+    : m_clock(&MonotonicClock), m_clock_context(nullptr), m_answer_wait_ms(6000), m_stop_requested(0),
+      m_logged_in(0), m_host(nullptr),
       m_state(MPS_STATE_UNSET), m_num_players(0), m_control_state(0), m_handed_over(0) {
     memset(m_log_name, 0, sizeof(m_log_name));
     EngSafeStrcpy(m_log_name, log_name ? log_name : "MpS", sizeof(m_log_name));
@@ -98,8 +99,20 @@ void MpSystem::Sleep(double seconds) {
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
 
+int MpSystem::ServiceHost(ENetHost* host, ENetEvent* event, EngUInt32 ms) {
+    EngUInt32 waited = 0;
+    for (;;) {
+        const EngUInt32 step = ms - waited < 20 ? ms - waited : 20;
+        const int got = enet_host_service(host, event, step);
+        if (got != 0) return got;
+        waited += step;
+        if (waited >= ms || m_stop_requested) return 0;
+    }
+}
+
 char MpSystem::ControlSetup(MpSystemUserInfo** info_pp) {
     if (!info_pp || !*info_pp) return 0;
+    MpSystemHold hold(this, __PRETTY_FUNCTION__);
     MpSystemUserInfo* info = *info_pp;
     if (!info->game_id[0] || info->version <= 0 || !info->account_program[0] || !info->name[0] || !info->user_id ||
         !info->country[0] || !info->port) {
@@ -119,6 +132,14 @@ char MpSystem::ControlSetup(MpSystemUserInfo** info_pp) {
     m_update.set_up = 1;
     m_update.changed = 1;
     return 1;
+}
+
+void MpSystem::ControlCopyInfo(MpSystemUserInfo* target, const MpSystemUserInfo* source) {
+    if (!target || !source || target == source) return;
+    MpSystemHold hold(this, __PRETTY_FUNCTION__);
+    const EngUInt8 set_up = target->set_up;
+    memcpy(target, source, sizeof(*target));
+    target->set_up = set_up;
 }
 
 void MpSystem::ControlInitVars() {

@@ -27,7 +27,11 @@ public:
 
     void SetCallbacks(const MpSystemCallbacks& callbacks);
     void SetCreatorIdAndDebugLevels(const char* log_name, char log_level, char lobby_log, char transport_log);
+    // Takes the login record by address (the client keeps the pointer); under the client's lock.
     char ControlSetup(MpSystemUserInfo** info);
+    // Copies source over target (the record handed to ControlSetup) under the client's lock, keeping the target's
+    // set-up mark, so that the main thread can refresh the details while the lobby thread runs.
+    void ControlCopyInfo(MpSystemUserInfo* target, const MpSystemUserInfo* source);
     void ControlInitVars();
     void ControlResetVars(char reset_control, char clear_players);
     void ResetVars();
@@ -39,6 +43,10 @@ public:
     double Now() const;
     // How long the login waits for each answer of the server (6000 ms unless a test shortens it).
     void SetAnswerWaitMs(EngUInt32 ms) { m_answer_wait_ms = ms; }
+    // Any thread: the login and the wait for a started game's players give up at their next step (every 20 ms)
+    // while this is set, so that the lobby thread can be stopped at once.
+    void RequestStop(char stop) { m_stop_requested = stop; }
+    char IsStopRequested() const { return m_stop_requested; }
 
     // Queries.
     MpSystemUserInfo* GetUserInfo(char report);
@@ -250,6 +258,8 @@ private:
     // Main-thread requests drained at the start of each tick.
     void DrainMainThreadQueue();
     void Sleep(double seconds);
+    // enet_host_service for up to ms, in short steps that end early once a stop is requested (then 0).
+    int ServiceHost(ENetHost* host, ENetEvent* event, EngUInt32 ms);
     // Copies the lists, the current game, the request and the error text for the main thread.
     void PublishShared();
 
@@ -266,6 +276,7 @@ private:
     double (*m_clock)(void*);
     void* m_clock_context;
     EngUInt32 m_answer_wait_ms;
+    std::atomic<char> m_stop_requested;
 
     EngUInt16 m_table_id;
     std::atomic<char> m_logged_in;

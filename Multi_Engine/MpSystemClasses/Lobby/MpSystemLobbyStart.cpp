@@ -157,6 +157,7 @@ char MpSystem::LobbyWaitForPlayersReady(MpSystemConnectedGame* record) {
             return 1;
         }
         if (!record->host) return LobbyStartFail(-1, "(%s) No host anymore.", m_log_name);
+        if (m_stop_requested) return LobbyStartFail(-1, "(%s) Stopped while waiting for the players.", m_log_name);
         if (now >= next_send) {
             next_send = now + 1;
             for (int i = 1; i < seats; i++) {

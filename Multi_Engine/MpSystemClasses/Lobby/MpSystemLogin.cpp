@@ -58,7 +58,7 @@ char MpSystem::ControlLoginUser() {
         m_login_result = table_id;
         if (table_id) break;
         // A rejection or a set-up error made no connection attempt: trying again would change nothing.
-        if (m_login_attempts < 1 || !m_info) break;
+        if (m_login_attempts < 1 || !m_info || m_stop_requested) break;
     }
     if (!table_id || !m_info) {
         if (table_id) DebugErrorAlt(__PRETTY_FUNCTION__, "Not setup after login attempt");
@@ -153,7 +153,7 @@ EngUInt16 MpSystem::LoginAtPlondervikServer() {
     MPS_INFO("%s:MpS %.2f > Connecting to %s:%u", m_log_name, Now(), info->server_address, (unsigned)server.port);
     ENetEvent event;
     for (;;) {
-        if (enet_host_service(host, &event, m_answer_wait_ms) <= 0) {
+        if (ServiceHost(host, &event, m_answer_wait_ms) <= 0) {
             MPS_INFO("%s:MpS %.2f > Did not get connection on try %d.", m_log_name, Now(), m_login_attempts);
             EngSafeStrcpy(m_last_error, "No connection to the server.", sizeof(m_last_error));
             ServerAddressFallback();
@@ -236,7 +236,7 @@ char MpSystem::WaitForServerMessage(int phase, EngUInt16* table_id) {
     const EngUInt16 user_id = m_info->user_id;
     ENetEvent event;
     for (;;) {
-        if (enet_host_service(m_host, &event, m_answer_wait_ms) <= 0) {
+        if (ServiceHost(m_host, &event, m_answer_wait_ms) <= 0) {
             if (phase == PHASE_INIT) return LoginFail("No reponse received from the server.", 1);
             MPS_INFO("%s:MpS %.2f > LOGIN time-out", m_log_name, Now());
             return LoginFail("No login reponse received from the server.", 1);

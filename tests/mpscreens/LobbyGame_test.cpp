@@ -1,0 +1,148 @@
+// Network play set up through the game's own hooks in the real window: the lobby controller logs in at the real
+// lobby server, a refused login shows "Login Failed" with the server's text, and a lobby game hosted here with a
+// netbot joining goes from the lobby thread through the facade to the pre-game screen while the frames go on.
+#include <sys/stat.h>
+
+#include <memory>
+#include <string>
+
+#include "Account.h"
+#include "FakeGateway.h"
+#include "HttpTestServer.h"
+#include "LogCapture.h"
+#include "Mp.h"
+#include "MpLobbyDriver.h"
+#include "MpScreenFixture.h"
+#include "MpSystem.h"
+#include "MpSystemGetIp.h"
+#include "NetworkControl.h"
+#include "NetworkControlThread.h"
+#include "PortMapping.h"
+#include "UPnPObject.h"
+
+namespace {
+
+class LobbyGameTest : public MpScreenFixture {
+protected:
+    void SetUp() override {
+        MpScreenFixture::SetUp();
+        if (HasFatalFailure()) return;
+        dir_ = home_.Path() + "/lobby";
+        mkdir(dir_.c_str(), 0700);
+        lobby_port_ = MpTestFreeUdpPort();
+        const std::string extra = "{\"check_account_sessions\": true, \"web_service_address\": \"" +
+                                  UnusedLoopbackUrl("") + "\"}";
+        ASSERT_TRUE(server_.Start(dir_, lobby_port_, extra));
+        ASSERT_TRUE(MpLobbyTestLoadSettings(dir_, lobby_port_, "127.0.0.1", UnusedLoopbackUrl("")));
+        MpLobbyTestSetAddresses("127.0.0.1", "", "");
+        // The port mapping finds this machine at a LAN address of its own.
+        MpSystemGetIpClearStores();
+        MpSystemGetIpSetStores(nullptr, nullptr, "10.0.0.5");
+        ASSERT_TRUE(gateway_.Start());
+        UPnPSetDiscoveryPlaces(gateway_.DaemonSocket().c_str(), "127.0.0.1");
+        NetworkControlThreadSetAnswerWaitMs(500);
+        game_->GetUserOptions()->mp_options.port = (EngUInt16)MpTestFreeUdpPort();
+    }
+    void BeforeCloseDown() override {
+        game_->MpRemove();
+        PortMappingThreadedExit();
+        PortMappingThreadedFinalExit(0);
+        UPnPSetDiscoveryPlaces(nullptr, nullptr);
+        MpSystemGetIpClearStores();
+        NetworkControlThreadSetAnswerWaitMs(0);
+        MpScreenFixture::BeforeCloseDown();
+    }
+    // The game's own frame: its network tick first, then the GUI.
+    void GameFrame() {
+        frames_++;
+        s_now = s_now + 0.05;
+        EngMainUpdateCurrentTime();
+        game_->MpTick();
+        Tick();
+        Draw();
+    }
+    bool GameFramesUntil(const std::function<bool()>& done, double seconds = 20.0) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            GameFrame();
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return done();
+    }
+
+    std::string dir_;
+    int lobby_port_ = 0;
+    MpLobbyTestServer server_;
+    FakeGateway gateway_;
+    int frames_ = 0;
+};
+
+TEST_F(LobbyGameTest, ARefusedLoginShowsTheServersText) {
+    AccountRecord* record = game_->GetUser()->GetAccount(1)->GetRecord();
+    snprintf(record->user_name, sizeof(record->user_name), "Ann");
+    snprintf(record->country_code, sizeof(record->country_code), "GB");
+    record->set_up = 1;
+    ASSERT_EQ(1, game_->MpSetup(GAME_NETWORK_COMPETITIVE, "", 0));
+    game_->GetNetworkControl()->Login();
+    ASSERT_TRUE(GameFramesUntil([&] { return mwin_->PopupIsOn(); }));
+    EXPECT_STREQ("Sign in to your account to play in this room.", game_->GetNetworkControl()->GetFailureText());
+    EXPECT_TRUE(GameFramesUntil([&] { return game_->GetNetworkControl()->GetThread() == nullptr; }));
+    EXPECT_FALSE(game_->GetNetworkControl()->IsUserLoggedIn());
+}
+
+TEST_F(LobbyGameTest, ALobbyGameWithANetbotReachesThePreGameScreenWhileTheFramesGoOn) {
+    ASSERT_EQ(1, game_->MpSetup(GAME_NETWORK_PRIVATE, "Room", 0));
+    NetworkControl* nc = game_->GetNetworkControl();
+    nc->Login();
+    ASSERT_TRUE(GameFramesUntil([&] { return nc->IsUserLoggedIn(); })) << nc->GetFailureText();
+    MpSystem* mps = nc->GetMpSystem();
+    ASSERT_NE(nullptr, mps);
+    // The netbot joins from its own process, as a person on another machine would.
+    std::unique_ptr<Netbot> bot;
+    {
+        char here[4096], exe[4096];
+        const ssize_t n = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
+        ASSERT_TRUE(n > 0 && getcwd(here, sizeof(here)));
+        exe[n] = 0;
+        *strrchr(exe, '/') = 0;
+        ASSERT_EQ(0, chdir(exe));
+        bot.reset(new Netbot(home_.Path(), 1,
+                             {"--lobby", std::to_string(lobby_port_), "--port", std::to_string(MpTestFreeUdpPort()),
+                              "--seats", "2", "--timeout", "40", "--name", "Bot", "--user-id", "222", "--until",
+                              "start"}));
+        ASSERT_EQ(0, chdir(here));
+    }
+    auto players = [&] {
+        std::vector<MpSystemPlayerList> list;
+        mps->CopyPlayersList(&list);
+        return list.size();
+    };
+    auto current = [&] {
+        MpSystemLobbyGame g;
+        mps->LobbyCopyCurrentGame(&g);
+        return g;
+    };
+    ASSERT_TRUE(GameFramesUntil([&] { return players() >= 2; })) << bot->Tail();
+    mps->LobbyRequestCreate();
+    ASSERT_TRUE(GameFramesUntil([&] { return current().hosted_here != 0; }));
+    ASSERT_TRUE(GameFramesUntil([&] {
+        MpSystemIncomingRequest r;
+        mps->CopyIncomingRequest(&r);
+        if (r.kind == MPS_REQUEST_JOIN) mps->LobbyAcceptOrRejectCurrentConnectionRequest(1, 0);
+        const MpSystemLobbyGame g = current();
+        return g.num_players == 2 && g.players[1].status == MPS_SEAT_JOINED;
+    })) << bot->Tail();
+    mps->LobbyRequestStart();
+    // The lobby thread holds the controller's lock while it waits for the netbot to be ready; the frames go on.
+    const int before = frames_;
+    ASSERT_TRUE(GameFramesUntil([&] { return screens_->GetCurrentScreen() == PRE_MP_GAME_SCREEN_ID; }))
+        << bot->Tail();
+    EXPECT_GT(frames_ - before, 3);
+    EXPECT_NE(nullptr, game_->GetMp()->GetMpPreGameControl(1));
+    EXPECT_TRUE(GameFramesUntil([&] { return nc->GetThread() == nullptr; })) << "the lobby thread ends with the start";
+    EXPECT_GE(nc->GetConnectionState(), NC_CONNECTION_HANDED_OVER);
+    for (int i = 0; i < 10; i++) GameFrame();
+}
+
+}  // namespace
