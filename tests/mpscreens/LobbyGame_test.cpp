@@ -10,6 +10,7 @@
 #include "FakeGateway.h"
 #include "HttpTestServer.h"
 #include "LogCapture.h"
+#include "MWinTabPanel.h"
 #include "Mp.h"
 #include "MpLobbyDriver.h"
 #include "MpScreenFixture.h"
@@ -110,7 +111,7 @@ TEST_F(LobbyGameTest, ALobbyGameWithANetbotReachesThePreGameScreenWhileTheFrames
         bot.reset(new Netbot(home_.Path(), 1,
                              {"--lobby", std::to_string(lobby_port_), "--port", std::to_string(MpTestFreeUdpPort()),
                               "--seats", "2", "--timeout", "40", "--name", "Bot", "--user-id", "222", "--until",
-                              "start"}));
+                              "start", "--ready-delay", "1"}));
         ASSERT_EQ(0, chdir(here));
     }
     auto players = [&] {
@@ -134,15 +135,21 @@ TEST_F(LobbyGameTest, ALobbyGameWithANetbotReachesThePreGameScreenWhileTheFrames
         return g.num_players == 2 && g.players[1].status == MPS_SEAT_JOINED;
     })) << bot->Tail();
     mps->LobbyRequestStart();
-    // The lobby thread holds the controller's lock while it waits for the netbot to be ready; the frames go on.
+    // The lobby thread waits a second for the netbot to be ready; the frames go on meanwhile.
     const int before = frames_;
     ASSERT_TRUE(GameFramesUntil([&] { return screens_->GetCurrentScreen() == PRE_MP_GAME_SCREEN_ID; }))
         << bot->Tail();
+    EXPECT_TRUE(LogContains("All players are ready."));
     EXPECT_GT(frames_ - before, 3);
     EXPECT_NE(nullptr, game_->GetMp()->GetMpPreGameControl(1));
     EXPECT_TRUE(GameFramesUntil([&] { return nc->GetThread() == nullptr; })) << "the lobby thread ends with the start";
     EXPECT_GE(nc->GetConnectionState(), NC_CONNECTION_HANDED_OVER);
-    for (int i = 0; i < 10; i++) GameFrame();
+    // Both players reach the pre-game screen's table.
+    EXPECT_TRUE(GameFramesUntil([&] {
+        MWinTabPanel* table = (MWinTabPanel*)pre_->GetButtons()->players;
+        return table && table->GetNumRows() == 2;
+    })) << bot->Tail();
+    for (int i = 0; i < 5; i++) GameFrame();
 }
 
 }  // namespace

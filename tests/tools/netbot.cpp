@@ -58,6 +58,7 @@ struct Options {
     int game_length = -1;
     double linger = 0;  // seconds the seat stays connected after its end (a moment by default)
     int thought = 0;  // the computer players' depth of thought (1..10) at every seat the host deals for; 0 keeps theirs
+    double ready_delay = 0;  // seconds between the lobby's hand-over and this seat's network game speaking
 };
 
 bool Parse(int argc, char** argv, Options* o) {
@@ -108,6 +109,8 @@ bool Parse(int argc, char** argv, Options* o) {
             o->lobby_port = atoi(argv[++i]);
         } else if (v && a == "--user-id") {
             o->user_id = atoi(argv[++i]);
+        } else if (v && a == "--ready-delay") {
+            o->ready_delay = atof(argv[++i]);
         } else if (v && a == "--timeout") {
             o->timeout = atof(argv[++i]);
         } else {
@@ -387,7 +390,7 @@ int main(int argc, char** argv) {
                         "              [--ask-end] [--agree] [--quick-game] [--computers N] [--game-length L]\n"
                         "              [--quit-in-play]\n"
                         "              [--thought D]\n"
-                        "              [--game-type T] [--settings B] [--timeout S] [--lobby PORT --user-id ID]\n");
+                        "              [--game-type T] [--settings B] [--timeout S] [--lobby PORT --user-id ID] [--ready-delay S]\n");
         return 2;
     }
     // The scripts are read from the bundle's resources beside the program; the log stays where it was meant.
@@ -415,6 +418,8 @@ int main(int argc, char** argv) {
     const bool connected = o.lobby_port ? LobbyGame(o, &record, &lobby_events)
                            : o.host     ? MpTestHostGame(o.port, o.seats, o.name.c_str(), &record, o.timeout)
                                         : MpTestJoinGame("127.0.0.1", o.port, o.seat, o.name.c_str(), &record, o.timeout);
+    // A slow machine: the host's lobby waits for this seat to be ready meanwhile.
+    if (connected && o.ready_delay > 0) std::this_thread::sleep_for(std::chrono::duration<double>(o.ready_delay));
     int status = 0;
     nlohmann::json out;
     {

@@ -141,6 +141,7 @@ int Game::CreateUserGraphicsPart(int part) {
 
 void Game::AfterCreateGraphics() {
     if (m_sets) m_sets->BoardLoadBackgroundTexture();
+    MpCreateGraphics();
     UpdatePerspectiveNearAndFarPlanes();
     m_cameras->SetView(-1);
     CameraChanged();
@@ -148,6 +149,7 @@ void Game::AfterCreateGraphics() {
 }
 
 void Game::DeleteGraphics() {
+    MpDestroyGraphics();
     if (m_user) m_user->DestroyGraphics();
     m_menu_buttons_tex.Destroy();
     m_scores_bg_tex.Destroy();
@@ -207,6 +209,7 @@ void Game::ComputerSleepingCB(char sleeping) {
 }
 
 void Game::GameSuspended(char suspending) {
+    MpGameSuspended(suspending);
     if (!m_user || !m_user->IsLoaded()) return;
     m_user->GameSuspended(suspending);
     if (suspending) SaveAllPreSwitchingOrExitingAppCB();
@@ -221,6 +224,7 @@ void Game::SaveAllPreSwitchingOrExitingAppCB() {
 
 void Game::PostResolutionChangeCB() {
     m_redraw_needed = 1;
+    MpWindowWasResized();
     if (eng_main_device) {
         eng_main_device->ForceClearDepthBuffer();
         eng_main_device->TurnOffDepthBuffer();
