@@ -12,23 +12,18 @@
 
 #include "EngEncryption.h"
 #include "EngMainClock.h"
-#include "FakeGateway.h"
 #include "FakeWindowLink.h"
 #include "Game.h"
-#include "HttpTestServer.h"
+#include "LobbyTestNetwork.h"
 #include "LogCapture.h"
 #include "Mp.h"
 #include "MpBase.h"
-#include "MpLobbyDriver.h"
-#include "MpSystemGetIp.h"
 #include "MpTestGame.h"
 #include "NetworkControl.h"
 #include "NetworkControlThread.h"
-#include "PortMapping.h"
 #include "PrefFolder.h"
 #include "ProgramModules.h"
 #include "TempHome.h"
-#include "UPnPObject.h"
 #include "UserClass.h"
 #include "WaitFor.h"
 
@@ -42,9 +37,7 @@ protected:
         mkdir(s_dir.c_str(), 0700);
         s_port = MpTestFreeUdpPort();
         s_server = new MpLobbyTestServer();
-        const std::string extra = "{\"check_account_sessions\": true, \"web_service_address\": \"" +
-                                  UnusedLoopbackUrl("") + "\"}";
-        s_up = s_server->Start(s_dir, s_port, extra);
+        s_up = s_server->Start(s_dir, s_port, LobbyTestRefusingRatedRooms());
     }
     static void TearDownTestSuite() {
         delete s_server;
@@ -56,13 +49,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(s_up) << "the lobby server did not start";
         ResetLogForTest();
-        ASSERT_TRUE(MpLobbyTestLoadSettings(s_dir, s_port, "127.0.0.1", UnusedLoopbackUrl("")));
-        MpLobbyTestSetAddresses("127.0.0.1", "", "");
-        // The port mapping finds this machine at a LAN address of its own.
-        MpSystemGetIpClearStores();
-        MpSystemGetIpSetStores(nullptr, nullptr, "10.0.0.5");
-        ASSERT_TRUE(gateway_.Start());
-        UPnPSetDiscoveryPlaces(gateway_.DaemonSocket().c_str(), "127.0.0.1");
+        ASSERT_TRUE(LobbyTestNetworkSetUp(s_dir, s_port, &gateway_));
         PrefFolderSetup("Davave Test", 0, nullptr, 1);
         ASSERT_EQ(1, EngEncryptionInit("PLAYER_BOX_TIN"));
         ProgramSetupModules(nullptr);
@@ -80,10 +67,7 @@ protected:
     void TearDown() override {
         delete game_;
         game_ = nullptr;
-        PortMappingThreadedExit();
-        PortMappingThreadedFinalExit(0);
-        UPnPSetDiscoveryPlaces(nullptr, nullptr);
-        MpSystemGetIpClearStores();
+        LobbyTestNetworkTearDown();
         NetworkControlThreadSetAnswerWaitMs(0);
         PrefFolderSetup("", 0, nullptr, 1);
     }

@@ -7,19 +7,14 @@
 #include <string>
 
 #include "Account.h"
-#include "FakeGateway.h"
-#include "HttpTestServer.h"
+#include "LobbyTestNetwork.h"
 #include "LogCapture.h"
 #include "MWinTabPanel.h"
 #include "Mp.h"
-#include "MpLobbyDriver.h"
 #include "MpScreenFixture.h"
 #include "MpSystem.h"
-#include "MpSystemGetIp.h"
 #include "NetworkControl.h"
 #include "NetworkControlThread.h"
-#include "PortMapping.h"
-#include "UPnPObject.h"
 
 namespace {
 
@@ -31,45 +26,23 @@ protected:
         dir_ = home_.Path() + "/lobby";
         mkdir(dir_.c_str(), 0700);
         lobby_port_ = MpTestFreeUdpPort();
-        const std::string extra = "{\"check_account_sessions\": true, \"web_service_address\": \"" +
-                                  UnusedLoopbackUrl("") + "\"}";
-        ASSERT_TRUE(server_.Start(dir_, lobby_port_, extra));
-        ASSERT_TRUE(MpLobbyTestLoadSettings(dir_, lobby_port_, "127.0.0.1", UnusedLoopbackUrl("")));
-        MpLobbyTestSetAddresses("127.0.0.1", "", "");
-        // The port mapping finds this machine at a LAN address of its own.
-        MpSystemGetIpClearStores();
-        MpSystemGetIpSetStores(nullptr, nullptr, "10.0.0.5");
-        ASSERT_TRUE(gateway_.Start());
-        UPnPSetDiscoveryPlaces(gateway_.DaemonSocket().c_str(), "127.0.0.1");
+        ASSERT_TRUE(server_.Start(dir_, lobby_port_, LobbyTestRefusingRatedRooms()));
+        ASSERT_TRUE(LobbyTestNetworkSetUp(dir_, lobby_port_, &gateway_));
         NetworkControlThreadSetAnswerWaitMs(500);
         game_->GetUserOptions()->mp_options.port = (EngUInt16)MpTestFreeUdpPort();
     }
     void BeforeCloseDown() override {
         game_->MpRemove();
-        PortMappingThreadedExit();
-        PortMappingThreadedFinalExit(0);
-        UPnPSetDiscoveryPlaces(nullptr, nullptr);
-        MpSystemGetIpClearStores();
+        LobbyTestNetworkTearDown();
         NetworkControlThreadSetAnswerWaitMs(0);
         MpScreenFixture::BeforeCloseDown();
     }
-    // The game's own frame: its network tick first, then the GUI.
-    void GameFrame() {
-        frames_++;
-        s_now = s_now + 0.05;
-        EngMainUpdateCurrentTime();
-        game_->MpTick();
-        Tick();
-        Draw();
-    }
-    bool GameFramesUntil(const std::function<bool()>& done, double seconds = 20.0) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            GameFrame();
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return done();
+    // The fixture's frames, counted: each asks done once.
+    bool GameFramesUntil(const std::function<bool()>& done) {
+        return RunUntil([&] {
+            frames_++;
+            return done();
+        }, 20.0);
     }
 
     std::string dir_;
@@ -149,7 +122,7 @@ TEST_F(LobbyGameTest, ALobbyGameWithANetbotReachesThePreGameScreenWhileTheFrames
         MWinTabPanel* table = (MWinTabPanel*)pre_->GetButtons()->players;
         return table && table->GetNumRows() == 2;
     })) << bot->Tail();
-    for (int i = 0; i < 5; i++) GameFrame();
+    for (int i = 0; i < 5; i++) Frame();
 }
 
 }  // namespace

@@ -129,6 +129,8 @@ protected:
         // netbots answer in real time.
         s_now = s_now + 0.05;
         EngMainUpdateCurrentTime();
+        // The game's network tick first, as in every frame of the game (network play set up through its hooks).
+        game_->MpTick();
         if (control_) control_->TickExternal();
         if (chat_) chat_->GetChat()->Tick();
         Tick();

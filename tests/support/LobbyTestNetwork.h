@@ -1,0 +1,38 @@
+// LobbyTestNetwork.h: what a test of the game's lobby stands on: the settings that lead the lobby client to a real
+// lobby server on loopback (rated rooms there ask a web service that is not running, so their logins are refused),
+// address discovery's stand-in, and a fake gateway on loopback for the port mapping, which finds this machine at a
+// LAN address of its own. Header-only: its users link the lobby and port-mapping libraries already.
+#pragma once
+
+#include <string>
+
+#include "FakeGateway.h"
+#include "HttpTestServer.h"
+#include "MpLobbyDriver.h"
+#include "MpSystemGetIp.h"
+#include "PortMapping.h"
+#include "UPnPObject.h"
+
+// The lobby server's configuration with rated rooms that refuse every login.
+inline std::string LobbyTestRefusingRatedRooms() {
+    return "{\"check_account_sessions\": true, \"web_service_address\": \"" + UnusedLoopbackUrl("") + "\"}";
+}
+
+// Points the client at the server on lobby_port and port mapping at the gateway (started here); false on failure.
+inline bool LobbyTestNetworkSetUp(const std::string& dir, int lobby_port, FakeGateway* gateway) {
+    if (!MpLobbyTestLoadSettings(dir, lobby_port, "127.0.0.1", UnusedLoopbackUrl(""))) return false;
+    MpLobbyTestSetAddresses("127.0.0.1", "", "");
+    MpSystemGetIpClearStores();
+    MpSystemGetIpSetStores(nullptr, nullptr, "10.0.0.5");
+    if (!gateway->Start()) return false;
+    UPnPSetDiscoveryPlaces(gateway->DaemonSocket().c_str(), "127.0.0.1");
+    return true;
+}
+
+// Stops the port-mapping thread and forgets the discovery places and the addresses.
+inline void LobbyTestNetworkTearDown() {
+    PortMappingThreadedExit();
+    PortMappingThreadedFinalExit(0);
+    UPnPSetDiscoveryPlaces(nullptr, nullptr);
+    MpSystemGetIpClearStores();
+}
