@@ -23,7 +23,6 @@
 #include "MpScreens.h"
 #include "MpSounds.h"
 #include "NetworkControl.h"
-#include "PreMpGameControl.h"
 #include "Sound.h"
 #include "UserClass.h"
 
@@ -90,46 +89,12 @@ const char kSwitches[13] = {0, 0, 1, 1, 0, 1, 0, 1, 0, 1, 1, 1, 1};
 
 char Game::MpSetupPreMpGame(Mp* mp) {
     MpPreGameControl* control = mp ? mp->GetMpPreGameControl(1) : nullptr;
-    if (control && m_mp_pre_game_setup) return m_mp_pre_game_setup(this, control, m_mp_pre_game_context);
-    PreMpGameCC* pre = m_screens && m_screens->GetMpGameScreens() ? m_screens->GetMpGameScreens()->GetPreMpGameCC()
-                                                                   : nullptr;
-    if (!control || !pre) {
+    if (!control || !m_mp_pre_game_setup) {
         DebugGameError(GetName(), __PRETTY_FUNCTION__, "No pre-game screen.");
         return 0;
     }
-    // Who this machine's player is, for the seats of the network game.
-    MpPgLocalIdentity id;
-    memset(&id, 0, sizeof(id));
-    id.profile_user_id = GetPlayerId();
-    EngSafeStrcpy(id.profile_name, GetPlayerName(), sizeof(id.profile_name));
-    EngSafeStrcpy(id.profile_country, GetUserInfo()->country_code, sizeof(id.profile_country));
-    MpAccountInfo account;
-    memset(&account, 0, sizeof(account));
-    if (GetAccountCB(this, &account) && account.connected) {
-        id.has_account = 1;
-        EngSafeStrcpy(id.account_name, account.name, sizeof(id.account_name));
-        EngSafeStrcpy(id.account_country, account.country, sizeof(id.account_country));
-    }
-    id.platform = 'L';
-    control->SetLocalIdentity(&id);
-    // The pre-game screen starts and stops the table's network game.
-    PreMpGameLink link;
-    link.start_game = [](MpPreGameControl* c, void* g) -> char {
-        Game* game = (Game*)g;
-        DavaveMp* front = game->GetDavave() ? game->GetDavave()->GetDavaveMp() : nullptr;
-        return front && front->SetupAndStartGame(c) && game->StartNewNetworkGame();
-    };
-    link.stop_game = [](void* g) {
-        Game* game = (Game*)g;
-        if (game->GetDavave() && game->GetDavave()->GetDavaveMp()) game->GetDavave()->GetDavaveMp()->StopGame();
-    };
-    link.game_running = [](void* g) -> char {
-        Game* game = (Game*)g;
-        DavaveMp* front = game->GetDavave() ? game->GetDavave()->GetDavaveMp() : nullptr;
-        return front && front->IsGameRunning();
-    };
-    link.context = this;
-    return pre->SetupCallbacks(control, &link);
+    // The network screens (installed by SetGui) bind themselves and a chat to the control.
+    return m_mp_pre_game_setup(this, control, m_mp_pre_game_context);
 }
 
 char Game::MpSetup(char game_type, const char* room, char go_to_lobby) {
