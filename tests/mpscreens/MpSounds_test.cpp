@@ -78,14 +78,14 @@ TEST(MpSoundsTest, TheRecordedSoundFollowsThePlayersOptions) {
         int slot;
         double seconds;  // the sound file's length when it is heard, else 0
     } held_back[] = {
-        {0, 1, MP_SOUNDS_FIRST_SLOT + MP_SOUND_PLAYER_ONLINE, 0},
-        {1, 1, MP_SOUNDS_FIRST_SLOT + MP_SOUND_PLAYER_OFFLINE, 0},
+        {0, 1, MP_SOUNDS_FIRST_SLOT + MPS_SOUND_PLAYER_ONLINE, 0},
+        {1, 1, MP_SOUNDS_FIRST_SLOT + MPS_SOUND_PLAYER_OFFLINE, 0},
         {2, 0, MP_SOUNDS_CHAT_SLOT, 0},
     },
       heard[] = {
           {0, 1, MP_SOUNDS_CHAT_SLOT, 0.4},
-          {1, 1, MP_SOUNDS_FIRST_SLOT + MP_SOUND_INCOMING_REQUEST, 0.95},
-          {2, 1, MP_SOUNDS_FIRST_SLOT + MP_SOUND_PLAYER_OFFLINE, 0.65},
+          {1, 1, MP_SOUNDS_FIRST_SLOT + MPS_SOUND_INCOMING_REQUEST, 0.95},
+          {2, 1, MP_SOUNDS_FIRST_SLOT + MPS_SOUND_PLAYER_OFFLINE, 0.65},
       };
     const double gap = 0.15;
     size_t heard_from = 0;

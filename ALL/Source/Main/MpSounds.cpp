@@ -60,7 +60,7 @@ char MpSoundsMayPlay(const MpOptions* options, int slot, char chat_shown) {
     if (slot < MP_SOUNDS_FIRST_SLOT || slot > MP_SOUNDS_CHAT_SLOT || !options) return 1;
     if (options->connection_sounds == 0) return 0;
     if (options->connection_sounds == 1) {
-        return slot >= MP_SOUNDS_FIRST_SLOT + MP_SOUND_INCOMING_REQUEST &&
+        return slot >= MP_SOUNDS_FIRST_SLOT + MPS_SOUND_INCOMING_REQUEST &&
                slot <= MP_SOUNDS_FIRST_SLOT + MP_SOUND_GAME_STARTED;
     }
     return 1;
@@ -86,6 +86,6 @@ void MpSoundsPlayChatTextSound(Game* game) {
 }
 
 void MpSoundsMpSystemSoundPlayCB(Game* game, int type) {
-    if (!game || type < MP_SOUND_LOGIN || type > MP_SOUND_FORCE_LOGOUT) return;
+    if (!game || type < MPS_SOUND_LOGIN || type > MPS_SOUND_FORCED_LOGOUT) return;
     MpSoundsPlaySound(game, game->GetSounds(), MP_SOUNDS_FIRST_SLOT + type);
 }

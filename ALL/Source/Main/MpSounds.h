@@ -2,24 +2,13 @@
 #pragma once
 
 #include "Mp.h"
+#include "MpSystemTypes.h"
 
 class Game;
 class Sounds;
 struct _MpOptions;
 
-// The lobby's sounds (slots 24..32); the chat line has slot 33.
-enum MpSystemSoundType {
-    MP_SOUND_LOGIN = 0,
-    MP_SOUND_LOGOUT = 1,
-    MP_SOUND_PLAYER_ONLINE = 2,
-    MP_SOUND_PLAYER_OFFLINE = 3,
-    MP_SOUND_INCOMING_REQUEST = 4,
-    MP_SOUND_CONNECT_OK = 5,
-    MP_SOUND_CONNECT_FAIL = 6,
-    // 7 is the facade's MP_SOUND_GAME_STARTED.
-    MP_SOUND_FORCE_LOGOUT = 8
-};
-
+// The lobby's sounds (MpSystemSoundType, slots 24..32); the chat line has slot 33.
 enum { MP_SOUNDS_FIRST_SLOT = 24, MP_SOUNDS_CHAT_SLOT = 33 };
 
 // Loads the ten network sounds into their slots; 0 when any failed (the others are still loaded).
