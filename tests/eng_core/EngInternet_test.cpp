@@ -53,6 +53,8 @@ TEST(UrlCoding, EncodeAndDecodeTables) {
         {"4", "%4"},
         {"\xE9", "%E9"},
         {"/", "%2f"},
+        // Bytes that are no hex digits count from 'a' on, as everywhere in the engine.
+        {"(", "%\xFF\xFF"},
     };
     for (const Case& c : decodes) {
         char* plain = EngInternetURLDecodeString(c.coded);

@@ -80,26 +80,7 @@ char* EngInternetURLDecodeString(const char* text) {
         DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_BAPA);
         return nullptr;
     }
-    size_t len = strlen(text);
-    char* out = (char*)EngMalloc(len + 1, nullptr, 0);
-    if (!out) {
-        return nullptr;
-    }
-    char* o = out;
-    for (const char* p = text; *p; p++) {
-        if (*p == '+') {
-            *o++ = ' ';
-        } else if (*p == '%') {
-            if (p[1] && p[2]) {
-                *o++ = (char)((EngInternetFromHex(p[1]) << 4) | EngInternetFromHex(p[2]));
-                p += 2;
-            }
-        } else {
-            *o++ = *p;
-        }
-    }
-    *o = 0;
-    return out;
+    return EngMiscUrlDecodeString(text);
 }
 
 EngInternet::EngInternet() : m_data(nullptr), m_error(nullptr), m_received(0), m_skip_newlines(0) {}
