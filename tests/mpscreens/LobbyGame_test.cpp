@@ -7,10 +7,16 @@
 #include <string>
 
 #include "Account.h"
+#include "GameScreenCC.h"
 #include "LobbyTestNetwork.h"
 #include "LogCapture.h"
 #include "MWinTabPanel.h"
+#include "MWinButton.h"
 #include "Mp.h"
+#include "MpGameScreens.h"
+#include "MpMenuLayouts.h"
+#include "MpOptionsControl.h"
+#include "MpScreens.h"
 #include "MpScreenFixture.h"
 #include "MpSystem.h"
 #include "NetworkControl.h"
@@ -63,6 +69,33 @@ TEST_F(LobbyGameTest, ARefusedLoginShowsTheServersText) {
     EXPECT_STREQ("Sign in to your account to play in this room.", game_->GetNetworkControl()->GetFailureText());
     EXPECT_TRUE(GameFramesUntil([&] { return game_->GetNetworkControl()->GetThread() == nullptr; }));
     EXPECT_FALSE(game_->GetNetworkControl()->IsUserLoggedIn());
+}
+
+TEST_F(LobbyGameTest, APortChangedOnTheOptionsScreenLogsTheLobbyOutAndInAgain) {
+    ASSERT_EQ(1, game_->MpSetup(GAME_NETWORK_PRIVATE, "Room", 0));
+    NetworkControl* nc = game_->GetNetworkControl();
+    nc->Login();
+    ASSERT_TRUE(GameFramesUntil([&] { return nc->IsUserLoggedIn(); })) << nc->GetFailureText();
+    ASSERT_EQ(1, GameScreensGoto(mwin_, MP_OPTIONS_SCREEN_ID));
+    MpOptionsCC* options = screens_->GetMpGameScreens()->GetMpOptionsCC();
+    ASSERT_NE(nullptr, options->GetButtons()->port);
+    const EngUInt16 port = (EngUInt16)MpTestFreeUdpPort();
+    options->GetButtons()->port->TextEditSetNumber(port);
+    ResetLogForTest();
+    options->PortCB(1);
+    EXPECT_EQ(port, game_->GetUserOptions()->mp_options.port);
+    // Logged out, then in again by the lobby thread, opening the new ports first.
+    bool out = false;
+    EXPECT_TRUE(GameFramesUntil([&] {
+        out = out || !nc->IsUserLoggedIn();
+        return out && nc->IsUserLoggedIn();
+    })) << nc->GetFailureText();
+    EXPECT_TRUE(LogContains("Opening ports..."));
+    // Network play gone, the screen edits the options alone again.
+    game_->MpRemove();
+    options->GetButtons()->port->TextEditSetNumber(port + 1);
+    options->PortCB(1);
+    EXPECT_EQ(port + 1, game_->GetUserOptions()->mp_options.port);
 }
 
 TEST_F(LobbyGameTest, ALobbyGameWithANetbotReachesThePreGameScreenWhileTheFramesGoOn) {

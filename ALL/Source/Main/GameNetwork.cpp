@@ -20,6 +20,7 @@
 #include "MWin.h"
 #include "Mp.h"
 #include "MpGameScreens.h"
+#include "MpOptionsControl.h"
 #include "MpScreens.h"
 #include "MpSounds.h"
 #include "NetworkControl.h"
@@ -79,6 +80,36 @@ MpLobbyControl* CreateLobbyControlCB(Mp* mp, void* context) {
     setup.old_protocol = 0;
     memcpy(setup.switches, mp->Details()->network_control_debug, sizeof(setup.switches));
     return new (std::nothrow) NetworkControl(game, mp, &setup);
+}
+
+// The network options screen reaches the running lobby controller through the game; null lets it go.
+void InstallOptionsLobby(Game* game, char on) {
+    MpGameScreens* net = NetScreens(game);
+    MpOptionsCC* options = net ? net->GetMpOptionsCC() : nullptr;
+    if (!options) return;
+    if (!on) {
+        options->SetLobby(nullptr);
+        return;
+    }
+    MpOptionsLobby lobby;
+    memset(&lobby, 0, sizeof(lobby));
+    lobby.context = game;
+    lobby.is_user_logged_in = [](void* c) -> char {
+        NetworkControl* nc = ((Game*)c)->GetNetworkControl();
+        return nc && nc->IsUserLoggedIn();
+    };
+    lobby.logout = [](void* c) {
+        if (NetworkControl* nc = ((Game*)c)->GetNetworkControl()) nc->Logout();
+    };
+    lobby.login = [](void* c) {
+        if (NetworkControl* nc = ((Game*)c)->GetNetworkControl()) nc->Login();
+    };
+    lobby.port_changed_from_options = [](void* c, EngUInt16 port) {
+        if (NetworkControl* nc = ((Game*)c)->GetNetworkControl()) nc->PortChangedFromOptions(port);
+    };
+    lobby.online_options_done = [](void* c) { ((Game*)c)->MpOnlineOptionsDoneCB(); };
+    lobby.update_mp_system_variables = [](void* c) { NetworkControlUpdateMpSystemVariables((Game*)c); };
+    options->SetLobby(&lobby);
 }
 
 // The diagnostic switches handed to the facade: its own log, the lobby controller's ten, the address lookup's
@@ -169,6 +200,7 @@ char Game::MpSetup(char game_type, const char* room, char go_to_lobby) {
         return 0;
     }
     m_mp_remove_countdown = 0;
+    InstallOptionsLobby(this, 1);
     DebugGameInfo(GetName(), "Done.");
     if (go_to_lobby) {
         DebugGameInfo(GetName(), "Going to lobby.");
@@ -207,6 +239,7 @@ void Game::MpRemove() {
 
 void Game::MpDestroyAll() {
     if (!m_mp) return;
+    InstallOptionsLobby(this, 0);
     if (m_davave && m_davave->GetDavaveMp()) m_davave->GetDavaveMp()->StopGame();
     // The chat and the screens let go of the control before the facade deletes it.
     if (NetScreens(this)) NetScreens(this)->EndNetworkGame();

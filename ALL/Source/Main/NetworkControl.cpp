@@ -306,7 +306,7 @@ void NetworkControl::DestroyThread(const char* caller, char logout) {
     m_thread = nullptr;
     Log("NC> Thread destroyed by (%s)", caller);
     m_game->MpOptionsScreenRefresh(1);
-    if (logout && m_mp) m_mp->NetworkControlThreadHasBeenDestroyed();
+    if (logout == NC_DESTROY_LOGOUT && m_mp) m_mp->NetworkControlThreadHasBeenDestroyed();
 }
 
 char NetworkControl::UpdateThreadsDetails() {
@@ -353,7 +353,7 @@ char NetworkControl::DoLogin(const char* caller) {
     // A thread left from an earlier attempt that is no longer running is replaced.
     if (m_thread && !m_thread->IsRunning()) {
         Log("NC> Deleting thread as not created");
-        DestroyThread(caller, 0);
+        DestroyThread(caller, NC_DESTROY_NO_LOGOUT);
     }
     const char fresh = !m_thread;
     if (!m_thread && !CreateThread(caller)) return 0;
@@ -369,7 +369,7 @@ char NetworkControl::DoLogin(const char* caller) {
     // A new thread starts only once its details are in place and its login asked for.
     if (ok && fresh) ok = StartThread(caller);
     if (!ok) {
-        DestroyThread(caller, 1);
+        DestroyThread(caller, NC_DESTROY_LOGOUT);
         return 0;
     }
     return 1;
@@ -396,7 +396,7 @@ void NetworkControl::GameHasStartedCB(char started) {
     if ((m_thread != nullptr) != (m_thread_created != 0)) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "Internal Error on connection made (%d)", (int)m_thread_created);
     }
-    DestroyThread("NC:ConnectionMade", 0);
+    DestroyThread("NC:ConnectionMade", NC_DESTROY_NO_LOGOUT);
 }
 
 // The tick.
@@ -471,7 +471,7 @@ void NetworkControl::TickThread() {
         m_login_failed = 0;
         return;
     }
-    if (now == NCT_STATE_LOGGED_OUT) DestroyThread("NC:Tick(LoggedOut)", 0);
+    if (now == NCT_STATE_LOGGED_OUT) DestroyThread("NC:Tick(LoggedOut)", NC_DESTROY_NO_LOGOUT);
     m_game->MpOptionsScreenRefresh(1);
 }
 
@@ -479,6 +479,11 @@ char NetworkControl::Tick() {
     if (m_asleep) return 1;
     DeliverQueues();
     if (m_login_request) {
+        // A logout asked for just before this login (a new port) ends the old session; network play goes on.
+        if (m_logout_request) {
+            m_logout_request = 0;
+            if (m_thread) DestroyThread("NC:Relogin", NC_DESTROY_LOGOUT_AND_STAY);
+        }
         if (IsLocalPortOpened()) {
             DoLogin("Login");
             m_login_request = 0;
@@ -515,7 +520,7 @@ char NetworkControl::Tick() {
         }
         m_connection = NC_CONNECTION_NONE;
         m_logout_request = 0;
-        if (m_thread) DestroyThread("NC:Logout", 1);
+        if (m_thread) DestroyThread("NC:Logout", NC_DESTROY_LOGOUT);
         return 0;
     }
     if (m_notice_taken) {
@@ -537,7 +542,7 @@ void NetworkControl::Exit() {
         DebugErrorAlt(__PRETTY_FUNCTION__, "Internal Error (%d)", (int)m_thread_created);
     }
     // The thread first: it lets go of the lock at once, so the queues are emptied without waiting.
-    if (m_thread) DestroyThread("NC:Exit", 1);
+    if (m_thread) DestroyThread("NC:Exit", NC_DESTROY_LOGOUT);
     NcHold hold(this);
     m_sounds.clear();
     m_chat_lines.clear();

@@ -34,6 +34,14 @@ enum {
     NC_CONNECTION_STARTED = 3
 };
 
+// How the lobby thread is destroyed: without a logout; with one, which ends network play on the facade's next tick;
+// with one that a login follows at once, so network play goes on.
+enum {
+    NC_DESTROY_NO_LOGOUT = 0,
+    NC_DESTROY_LOGOUT = 1,
+    NC_DESTROY_LOGOUT_AND_STAY = 2
+};
+
 // The ten diagnostic switches, by their place.
 enum {
     NC_SWITCH_BASE = 0,
@@ -138,6 +146,7 @@ public:
 private:
     char CreateThread(const char* caller);
     char StartThread(const char* caller);
+    // logout: NC_DESTROY_* below.
     void DestroyThread(const char* caller, char logout);
     char DoLogin(const char* caller);
     char UpdateThreadsDetails();
