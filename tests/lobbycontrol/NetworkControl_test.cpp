@@ -1,8 +1,11 @@
 // The game's network hooks and the lobby controller with its thread, against the real lobby server: set-up and
 // removal three ticks after a request, logging in and out, refused logins and a server that is down, the
-// computer's sleep while logged in.
+// computer's sleep while logged in, a rated room entered with the account's session on the real web service.
 #include "Account.h"
+#include "AccountService.h"
+#include "CurlInterface.h"
 #include "LobbyControlFixture.h"
+#include "WebServiceProcess.h"
 
 namespace {
 
@@ -158,6 +161,44 @@ TEST_F(NetworkControlTest, AFailedLoginEndsItsThreadOnceKeepsTheTextAndASecondLo
                 << nc->GetFailureText();
         }
     }
+}
+
+// The account connected on the real web service carries its session into a Competitive login, and the lobby server,
+// which asks that service, lets the player into the rated room under the account's name and the shared user id.
+TEST_F(NetworkControlTest, TheConnectedAccountsSessionEntersACompetitiveRoom) {
+    ASSERT_EQ(1, CurlInterface_InitCurl());
+    WebServiceProcess web;
+    std::string why;
+    bool skipped = false;
+    ASSERT_TRUE(web.Start("sqlite", {{"scrypt_log_n", 4}, {"scrypt_r", 1}, {"scrypt_p", 1}}, &why, &skipped)) << why;
+    const std::string dir = home_.Path() + "/rated";
+    mkdir(dir.c_str(), 0700);
+    const int port = MpTestFreeUdpPort();
+    MpLobbyTestServer lobby;
+    ASSERT_TRUE(lobby.Start(
+        dir, port,
+        nlohmann::json({{"check_account_sessions", true}, {"web_service_address", web.BaseAddress()}}).dump()));
+    ASSERT_TRUE(MpLobbyTestLoadSettings(dir, port, "127.0.0.1", web.BaseAddress()));
+    struct Forget {
+        ~Forget() { Account_ForgetSession(); }
+    } forget;
+    char in_use = 0;
+    ASSERT_EQ(1, Account_RegisterNewUser(1, "Annabel", "pass!word", nullptr, nullptr, "ann@example.org", "NL",
+                                         &in_use, nullptr, 0));
+    AccountRecord* record = game_->GetUser()->GetAccount(1)->GetRecord();
+    snprintf(record->user_name, sizeof(record->user_name), "Annabel");
+    snprintf(record->country_code, sizeof(record->country_code), "NL");
+    record->set_up = 1;
+
+    ASSERT_EQ(1, game_->MpSetup(GAME_NETWORK_COMPETITIVE, "", 0));
+    EXPECT_STREQ("Annabel", game_->GetMp()->Details()->name);
+    EXPECT_EQ(MP_ACCOUNT_USER_ID, (int)game_->GetMp()->Details()->user_id);
+    NetworkControl* nc = Nc();
+    nc->Login();
+    EXPECT_TRUE(FramesUntil([&] { return ThreadState(nc) == NCT_STATE_LOGGED_IN && nc->IsUserLoggedIn(); }))
+        << ThreadState(nc) << " " << nc->GetFailureText();
+    game_->MpRemove();
+    for (int i = 0; i < 4; i++) Frame();
 }
 
 TEST_F(NetworkControlTest, SleepWhileLoggedInLogsOutAndRemovesNetworkPlay) {
