@@ -184,8 +184,10 @@ void Davave::RenderPlayerPicture(int seat) {
     const int state = m_state.seats[seat].highlight;
     const float alpha = state == DAVAVE_SEAT_TURN ? 1.0f : state == DAVAVE_SEAT_ACTIVE ? 0.9f : 0.8f;
     const PlatformRenderVars* rv = m_game->GetRenderVars();
-    const Dimension* d = seat == m_local_player ? &rv->own_picture : &rv->other_picture;
-    picture->PositionPure(d);
+    // The picture stands on its name plate's edge, clear of the name.
+    Dimension d = seat == m_local_player ? rv->own_picture : rv->other_picture;
+    d.y += m_game->GetPlatformVars()->players_name_status_bg_dim.y;
+    picture->PositionPure(&d);
     picture->DrawWithColourPure(1, 1, 1, alpha);
 }
 
