@@ -83,8 +83,8 @@ int LogCC::ReadPass(const char* path, int keep_from, char keep) {
         if (!keep) DebugErrorAlt(__PRETTY_FUNCTION__, "Could not load logfile.");
         const int n = DebugGetNumMessages();
         for (int i = 0; i < n; i++) {
-            const char* message = DebugGetMessage(i);
-            if (!message || !message[0]) continue;
+            char message[DEBUG_MSG_TEXT_SIZE];
+            if (!DebugCopyMessage(i, message, sizeof(message)) || !message[0]) continue;
             // A stored message keeps the limit of a file's line too.
             char piece[LOG_SCREEN_MAX_LINE + 1];
             for (size_t off = 0, len = strlen(message); off < len; off += LOG_SCREEN_MAX_LINE) {

@@ -11,6 +11,7 @@
 #include "EngDebug.h"
 #include "EngMain.h"
 #include "EngProgram.h"
+#include "FakeWindowLink.h"
 #include "LogCapture.h"
 #include "TempHome.h"
 
@@ -83,8 +84,15 @@ TEST_F(DebugLogTest, DroppedAndSilentCalls) {
     EXPECT_EQ(0, DebugGetNumMessages());
 }
 
+// The engine's clock as the main loop updates it: what log lines are stamped with.
+void EngineTimeIs(double t) {
+    FakeClock::Advance(t - FakeClock::Now());
+    EngMainUpdateCurrentTime();
+}
+
 TEST_F(DebugLogTest, FiledLinesCarryTimeUnlessSwitchedOff) {
-    eng_main_current_time = 12.345;
+    FakeClock clock;
+    EngineTimeIs(12.345);
     DebugError("Mod", "first");
     DebugAddTimeToLogs(0);
     DebugInfo("second");
@@ -148,13 +156,14 @@ TEST_F(DebugLogTest, CheckOkLogsOnlyOnFailure) {
 }
 
 TEST_F(DebugLogTest, PeriodicCallsFollowEngineTime) {
+    FakeClock clock;
     double next = 0;
-    eng_main_current_time = 1.0;
+    EngineTimeIs(1.0);
     EXPECT_EQ(1, DebugInfoPeriodically(&next, 5.0, "tick"));
     EXPECT_DOUBLE_EQ(6.0, next);
-    eng_main_current_time = 5.9;
+    EngineTimeIs(5.9);
     EXPECT_EQ(0, DebugInfoPeriodically(&next, 5.0, "tick"));
-    eng_main_current_time = 6.0;
+    EngineTimeIs(6.0);
     EXPECT_EQ(1, DebugNotePeriodically(0, &next, 5.0, "tick"));
     EXPECT_EQ(0, DebugInfoPeriodically(nullptr, 5.0, "tick"));
     EXPECT_EQ(2, DebugGetNumMessages());

@@ -1,6 +1,7 @@
 // FakeWindowLink.cpp: the scripted window link and the test clock.
 #include "FakeWindowLink.h"
 
+#include <atomic>
 #include <vector>
 
 #include "EngMain.h"
@@ -115,16 +116,17 @@ const EngWindowLink fake_link = {
     LinkTurnOnCursor,      LinkPumpPlatformEvents,
 };
 
-double fake_now = 0;
+// Worker threads (the lobby thread, web requests) read the clock while the test moves it.
+std::atomic<double> fake_now{0};
 std::vector<double> fake_sleeps;
 
 double FakeNow() {
-    return fake_now;
+    return fake_now.load();
 }
 
 void FakeSleep(double seconds) {
     fake_sleeps.push_back(seconds);
-    fake_now += seconds;
+    fake_now.store(fake_now.load() + seconds);
 }
 
 }  // namespace
@@ -146,7 +148,7 @@ FakeWindowLinkScope::~FakeWindowLinkScope() {
 }
 
 FakeClock::FakeClock() {
-    fake_now = 0;
+    fake_now.store(0);
     fake_sleeps.clear();
     EngMainSetClockHook(FakeNow);
     EngMainSetSleepHook(FakeSleep);
@@ -158,11 +160,11 @@ FakeClock::~FakeClock() {
 }
 
 double FakeClock::Now() {
-    return fake_now;
+    return fake_now.load();
 }
 
 void FakeClock::Advance(double seconds) {
-    fake_now += seconds;
+    fake_now.store(fake_now.load() + seconds);
 }
 
 const std::vector<double>& FakeClock::Sleeps() {

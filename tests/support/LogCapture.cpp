@@ -9,8 +9,10 @@
 
 std::vector<std::string> LoggedMessages() {
     std::vector<std::string> out;
-    for (int i = 0; i < DebugGetNumMessages(); i++) {
-        out.emplace_back(DebugGetMessage(i));
+    // Copied under the store's lock: other threads may be logging meanwhile.
+    char text[DEBUG_MSG_TEXT_SIZE];
+    for (int i = 0; DebugCopyMessage(i, text, sizeof(text)); i++) {
+        out.emplace_back(text);
     }
     return out;
 }

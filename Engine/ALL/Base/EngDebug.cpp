@@ -153,7 +153,7 @@ void MessageStep(int code, int note_type, const char* text) {
     if (debug_temp1_str[0]) {
         msg->code = code;
         msg->note_type = note_type;
-        msg->time = eng_main_current_time;
+        msg->time = EngMainGetLastUpdatedTime();
         if (code == DEBUG_CODE_PLAIN) {
             EngSafeStrcpy(msg->text, debug_temp1_str, sizeof(msg->text));
         } else {
@@ -219,10 +219,11 @@ char PopupsAllowed() {
 }
 
 char PeriodDue(double* next, double interval) {
-    if (!next || eng_main_current_time < *next) {
+    const double now = EngMainGetLastUpdatedTime();
+    if (!next || now < *next) {
         return 0;
     }
-    *next = eng_main_current_time + interval;
+    *next = now + interval;
     return 1;
 }
 
@@ -590,7 +591,20 @@ void DebugSetExtraMessageLogCallback(DebugMessageLogCB cb) {
 }
 
 int DebugGetNumMessages() {
-    return cdebug_num_messages;
+    if (!StoreMutex().Lock(kLockSeconds)) return 0;
+    const int n = cdebug_num_messages;
+    StoreMutex().Unlock();
+    return n;
+}
+
+char DebugCopyMessage(int i, char* out, int size) {
+    if (!out || size <= 0) return 0;
+    out[0] = 0;
+    if (!StoreMutex().Lock(kLockSeconds)) return 0;
+    const char ok = i >= 0 && i < cdebug_num_messages;
+    if (ok) EngSafeStrcpy(out, debug_messages[i].text, size);
+    StoreMutex().Unlock();
+    return ok;
 }
 
 const char* DebugGetMessage(int i) {

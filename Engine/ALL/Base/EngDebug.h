@@ -100,7 +100,10 @@ void DebugClearLog(char unused);
 void DebugAddTimeToLogs(char on);
 void DebugSetExtraMessageLogCallback(DebugMessageLogCB cb);
 int DebugGetNumMessages();
+// The stored text itself: only where no other thread logs. DebugCopyMessage copies it under the store's lock;
+// 0 when i is out of range or the lock is not had.
 const char* DebugGetMessage(int i);
+char DebugCopyMessage(int i, char* out, int size);
 // Code and time of stored message i; 0 when i is out of range.
 char DebugGetMessageDetails(int i, int* code, double* time);
 void DebugSetMessageText(int i, const char* fmt, ...) ENG_PRINTF(2, 3);

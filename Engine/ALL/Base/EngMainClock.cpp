@@ -15,6 +15,7 @@ namespace {
 // Worker threads read the clock too (timers), so the seams are swapped atomically.
 std::atomic<EngMainClockHook> clock_hook{nullptr};
 std::atomic<EngMainSleepHook> sleep_hook{nullptr};
+std::atomic<double> last_updated_time{0};
 
 long ClockOrigin(long now_seconds) {
     // Fixed by the first query of the process; the initialisation of a local static is thread-safe.
@@ -45,7 +46,12 @@ double EngMainGetCurrentTimeWithoutUpdatingGlobalCurrentTime() {
 
 double EngMainUpdateCurrentTime() {
     eng_main_current_time = EngMainGetCurrentTimeWithoutUpdatingGlobalCurrentTime();
+    last_updated_time.store(eng_main_current_time, std::memory_order_relaxed);
     return eng_main_current_time;
+}
+
+double EngMainGetLastUpdatedTime() {
+    return last_updated_time.load(std::memory_order_relaxed);
 }
 
 double EngMainGetMonotonicTime() {

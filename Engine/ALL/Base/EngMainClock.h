@@ -9,6 +9,8 @@ extern float eng_main_frames_per_second;
 
 double EngMainGetCurrentTimeWithoutUpdatingGlobalCurrentTime();
 double EngMainUpdateCurrentTime();
+// The engine time of the last update, for code on other threads (log stamps), which must not read the global.
+double EngMainGetLastUpdatedTime();
 // Seconds on a clock that only moves forward and always runs, for time-outs; the clock hook does not touch it.
 double EngMainGetMonotonicTime();
 void EngMiscCallPlatformSleepFunc(double seconds);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <thread>
 
 #include "EngDebug.h"
 #include "MpSystem.h"
@@ -19,7 +20,11 @@
 class MpSystemHold {
 public:
     MpSystemHold(MpSystem* s, const char* who) : m_s(s) {
-        m_locked = s->m_mutex.try_lock_for(std::chrono::seconds(30));
+        // Tried every millisecond rather than with a timed lock, which the thread checker cannot follow.
+        m_locked = false;
+        for (int i = 0; i < 30000 && !(m_locked = s->m_mutex.try_lock()); i++) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         // A lock not had in its time is reported and the work goes on: every user of it is the lobby thread
         // but the game-start logout, which runs once the lobby thread has let the game's hosts go.
         if (!m_locked) DebugErrorAlt(who, "Could not lock the lobby client.");
