@@ -99,6 +99,8 @@ bool WebIsUserNameAcceptable(const std::string& name) {
     return true;
 }
 
+bool WebSameUserName(const std::string& a, const std::string& b) { return !a.empty() && Lower(a) == Lower(b); }
+
 bool WebDecodeQueryText(const std::string& coded, std::string* out) {
     out->clear();
     if (coded.empty() || coded.size() > 1024) return false;
@@ -153,6 +155,12 @@ long long WebAccounts::SessionAccount(const std::string& session) {
     }
     it->second.used = now;
     return it->second.account;
+}
+
+std::string WebAccounts::SessionUserName(const std::string& session) {
+    const long long account = SessionAccount(session);
+    AccountRow row;
+    return account && FindAccount("id", std::to_string(account), &row) ? row.user_name : std::string();
 }
 
 std::string WebAccounts::NewSession(long long account) {

@@ -65,6 +65,8 @@ public:
     std::string CheckSession(const std::string& session, const std::string& coded_name);
     // The account a live session belongs to, or 0; refreshes its idle time.
     long long SessionAccount(const std::string& session);
+    // The user name of a live session's account, or empty.
+    std::string SessionUserName(const std::string& session);
 
 private:
     struct Session {
@@ -114,6 +116,8 @@ private:
 // Checks shared by the actions and the tests.
 // A user name as accounts may carry it: 1 to 19 bytes, no control byte, no "/" or "\", no blank at either end.
 bool WebIsUserNameAcceptable(const std::string& name);
+// Whether two user names name one account (names are unique without regard to ASCII case).
+bool WebSameUserName(const std::string& a, const std::string& b);
 // The coded form's reverse (URL-friendly Base64); false when it does not decode or holds a NUL.
 bool WebDecodeQueryText(const std::string& coded, std::string* out);
 // Whether the bytes start as a picture of the kind the extension (lower case) names.

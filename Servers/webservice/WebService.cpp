@@ -47,6 +47,7 @@ bool WebConfigRead(const std::string& path, WebConfig* out, std::string* why) {
     const std::pair<const char*, int*> numbers[] = {
         {"port", &c.port},
         {"max_body", &c.max_body},
+        {"reports_need_session", &c.reports_need_session},
         {"scrypt_log_n", &a.scrypt_log_n},
         {"scrypt_r", &a.scrypt_r},
         {"scrypt_p", &a.scrypt_p},
@@ -83,7 +84,8 @@ bool WebConfigRead(const std::string& path, WebConfig* out, std::string* why) {
         *why = "storage must be sqlite or postgresql";
         return false;
     }
-    if (c.port < 0 || c.port > 65535 || c.max_body < 1024) {
+    if (c.port < 0 || c.port > 65535 || c.max_body < 1024 || c.reports_need_session < 0 ||
+        c.reports_need_session > 1) {
         *why = "bad port or body limit";
         return false;
     }
@@ -112,12 +114,22 @@ bool WebService::Open(std::string* why) {
 
 std::string WebService::GetServerIP() const { return m_config.lobby_address + "\n"; }
 
-std::string WebService::SubmitGame(const std::string& body) {
+std::string WebService::SubmitGame(const std::string& body, const WebCaller& caller) {
     WebGameReport report;
     std::string why;
     if (!WebDecodeGameReport(body, m_config.game_report_key, &report, &why)) {
         DebugInfo("WEB> Game report refused: %s.", why.c_str());
         return "N";
+    }
+    if (m_config.reports_need_session) {
+        // Ratings move only on the word of one who played: the sender's account must be one of the seats.
+        const std::string sender = m_accounts->SessionUserName(caller.session);
+        bool played = !WebIsRatedGameType(report.game_type);
+        for (const WebReportEntry& e : report.entries) played = played || WebSameUserName(e.name, sender);
+        if (sender.empty() || !played) {
+            DebugInfo("WEB> Game report refused: %s.", sender.empty() ? "no session" : "the sender did not play");
+            return "N";
+        }
     }
     std::vector<int> ratings;
     {
@@ -132,8 +144,12 @@ std::string WebService::SubmitGame(const std::string& body) {
     return reply;
 }
 
-std::string WebService::SubmitChat(const std::string& coded) {
+std::string WebService::SubmitChat(const std::string& coded, const WebCaller& caller) {
     std::string text, why;
+    if (m_config.reports_need_session && m_accounts->SessionUserName(caller.session).empty()) {
+        DebugInfo("WEB> Chat report refused: no session.");
+        return "N";
+    }
     // The chat texts are the players' words: neither the query nor the text is ever logged.
     if (!WebDecodeChatReport(coded, m_config.chat_report_key, &text, &why)) {
         DebugInfo("WEB> Chat report refused: %s.", why.c_str());
@@ -291,10 +307,10 @@ bool WebService::Run() {
         res.set_content(req.remote_addr, "text/plain");
     });
     s.Post("/cgi-bin/network/SubmitGameIG.cgi", [this](const httplib::Request& req, httplib::Response& res) {
-        res.set_content(SubmitGame(req.body), "text/plain");
+        res.set_content(SubmitGame(req.body, CallerOf(req)), "text/plain");
     });
     s.Get("/cgi-bin/network/SubmitChatTexts.cgi", [this](const httplib::Request& req, httplib::Response& res) {
-        res.set_content(SubmitChat(req.get_param_value("c")), "text/plain");
+        res.set_content(SubmitChat(req.get_param_value("c"), CallerOf(req)), "text/plain");
     });
     // A reply leaves in more than one write: without this each one waited on the client's delayed ACK (40 ms).
     s.set_tcp_nodelay(true);

@@ -26,6 +26,8 @@ struct WebConfig {
     std::string sqlite_path = "davave-web.sqlite";
     std::string postgresql;  // libpq connection text
     int max_body = 65536;
+    // 1: a report is taken only in a live session, and a rated game's only from one of its players.
+    int reports_need_session = 1;
     WebAccountSettings accounts;
     WebDeckSettings decks;
     WebUpdateSettings updates;
@@ -47,8 +49,8 @@ public:
 
     // The paths' answers, for the server and for tests that call them directly.
     std::string GetServerIP() const;
-    std::string SubmitGame(const std::string& body);
-    std::string SubmitChat(const std::string& coded);
+    std::string SubmitGame(const std::string& body, const WebCaller& caller);
+    std::string SubmitChat(const std::string& coded, const WebCaller& caller);
     std::string Rankings(const std::string& body);
     WebAccounts* Accounts() { return m_accounts.get(); }
     WebDecks* Decks() { return m_decks.get(); }

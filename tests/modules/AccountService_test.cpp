@@ -141,7 +141,10 @@ protected:
         ASSERT_EQ(1, CurlInterface_InitCurl());
         std::string why;
         bool skipped = false;
-        ASSERT_TRUE(web_.Start("sqlite", {{"scrypt_log_n", 4}, {"scrypt_r", 1}, {"scrypt_p", 1}}, &why, &skipped))
+        // Rated games are seeded straight into the service; the reports' session check is tested on its own.
+        ASSERT_TRUE(web_.Start("sqlite",
+                               {{"scrypt_log_n", 4}, {"scrypt_r", 1}, {"scrypt_p", 1}, {"reports_need_session", 0}},
+                               &why, &skipped))
             << why;
         PointAt(web_.BaseAddress());
         MakePlayer("Zad");

@@ -44,7 +44,9 @@ class WebAccountsTest : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override { StartWith({}); }
     void StartWith(const nlohmann::json& extra) {
-        nlohmann::json config = {{"scrypt_log_n", 4}, {"scrypt_r", 1}, {"scrypt_p", 1}, {"max_avatar_bytes", 4096}};
+        // Rated games are seeded straight into the service; the reports' session check is tested on its own.
+        nlohmann::json config = {{"scrypt_log_n", 4}, {"scrypt_r", 1}, {"scrypt_p", 1}, {"max_avatar_bytes", 4096},
+                                 {"reports_need_session", 0}};
         for (auto it = extra.begin(); it != extra.end(); ++it) config[it.key()] = it.value();
         std::string why;
         bool skipped = false;

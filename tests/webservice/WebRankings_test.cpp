@@ -147,7 +147,8 @@ protected:
     void SetUp() override {
         std::string why;
         bool skipped = false;
-        if (!web.Start(GetParam(), nlohmann::json::object(), &why, &skipped)) {
+        // Rated games are seeded straight into the service; the reports' session check is tested on its own.
+        if (!web.Start(GetParam(), {{"reports_need_session", 0}}, &why, &skipped)) {
             if (skipped) GTEST_SKIP() << why;
             FAIL() << why;
         }

@@ -1,5 +1,6 @@
 // The real davave-web started as a child process on loopback, on SQLite and on PostgreSQL: the four paths, game
-// reports coded as the game codes them, ratings, chat reports, and refusals that change nothing.
+// reports coded as the game codes them and taken only in a player's session, ratings, chat reports, and refusals
+// that change nothing.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -50,20 +51,30 @@ protected:
     void SetUp() override {
         std::string why;
         bool skipped = false;
-        if (!web.Start(GetParam(), {{"lobby_address", "10.1.2.3"}}, &why, &skipped)) {
+        const nlohmann::json config = {
+            {"lobby_address", "10.1.2.3"}, {"scrypt_log_n", 4}, {"scrypt_r", 1}, {"scrypt_p", 1}};
+        if (!web.Start(GetParam(), config, &why, &skipped)) {
             if (skipped) GTEST_SKIP() << why;
             FAIL() << why;
         }
+        // Reports come from a player's session: Ann plays in every rated game below.
+        ASSERT_EQ(web.Register("Ann", "ann@example.org", "pass!word", &session), "Y");
+        ASSERT_EQ(web.Register("Zed", "zed@example.org", "pass!word", &outsider), "Y");
     }
-    std::string Get(const std::string& path) {
-        auto r = web.Client().Get(path.c_str());
+    static httplib::Headers Cookie(const std::string& session) {
+        return session.empty() ? httplib::Headers() : httplib::Headers{{"Cookie", "DVSESSION=" + session}};
+    }
+    std::string Get(const std::string& path, const std::string& as = "-") {
+        auto r = web.Client().Get(path.c_str(), Cookie(as == "-" ? session : as));
         return r && r->status == 200 ? r->body : "";
     }
-    std::string Post(const std::string& body) {
-        auto r = web.Client().Post("/cgi-bin/network/SubmitGameIG.cgi", body, "text/plain");
+    std::string Post(const std::string& body, const std::string& as = "-") {
+        auto r = web.Client().Post("/cgi-bin/network/SubmitGameIG.cgi", Cookie(as == "-" ? session : as), body,
+                                   "text/plain");
         return r && r->status == 200 ? r->body : "";
     }
     WebServiceProcess web;
+    std::string session, outsider;
 };
 
 TEST_P(WebServiceTest, AnswersTheLobbyAddressAndTheCallersAddress) {
@@ -114,6 +125,14 @@ TEST_P(WebServiceTest, BadReportsAreRefusedAndChangeNothing) {
              "KTR_WX_482"),
     };
     for (const std::string& body : refused) EXPECT_EQ(Post(body), "N") << body.substr(0, 40);
+    // A good report without a live session, or from an account that did not play, is refused too.
+    const std::string forged(32, 'a');
+    for (const std::string& as : {std::string(), forged, session.substr(1) + "0", outsider}) {
+        EXPECT_EQ(Post(GameReport(2, game), as), "N") << as;
+    }
+    // An unrated game needs a session but no seat.
+    EXPECT_EQ(Post(GameReport(10, game), outsider), "Y");
+    EXPECT_EQ(Post(GameReport(10, game), ""), "N");
     // Nothing above counted: the first real game starts both players from 1500.
     const std::string reply = Post(GameReport(2, game));
     int a = 0, b = 0;
@@ -126,6 +145,7 @@ TEST_P(WebServiceTest, ChatReportsAreStoredAndNeverLogged) {
     const std::string report = "#VER:1.000#PR:Davave#RO:Room#GT:2#UN1:Ann_#P_0_#T_secret words##";
     const std::string coded = Code(report, "PLM_HVD_73");
     EXPECT_EQ(Get("/cgi-bin/network/SubmitChatTexts.cgi?c=" + coded), "Y");
+    EXPECT_EQ(Get("/cgi-bin/network/SubmitChatTexts.cgi?c=" + coded, ""), "N");
     EXPECT_EQ(Get("/cgi-bin/network/SubmitChatTexts.cgi?c=" + Code("no frame", "PLM_HVD_73")), "N");
     EXPECT_EQ(Get("/cgi-bin/network/SubmitChatTexts.cgi?c=" + Code(report, "KTR_WX_482")), "N");
     const std::string out = web.Output();

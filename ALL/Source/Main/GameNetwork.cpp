@@ -179,6 +179,10 @@ char Game::MpSetup(char game_type, const char* room, char go_to_lobby) {
         Account* a = GameAccount((Game*)c);
         return a ? a->NetworkGameHasBeenFinished(r, (EngInt8)type) : 0;
     };
+    link.ensure_session = [](void* c) -> char {
+        Account* a = GameAccount((Game*)c);
+        return a && a->GetRecord()->user_name[0] ? Account_EnsureSession(a->GetRecord()->user_name) : 0;
+    };
     link.play_sound = &PlaySoundCB;
     link.create_lobby_control = &CreateLobbyControlCB;
     link.network_control_destroyed = [](void* c) { ((Game*)c)->MpNetworkControlDestroyedCB(); };

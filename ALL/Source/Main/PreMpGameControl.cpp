@@ -497,6 +497,36 @@ void PreMpGameCC::GameIsOver() {
         return;
     }
     mp->NetworkGameHasBeenFinished();
+    if (SubmitGameToServer(server, mp)) {
+        DebugInfoAlt(__PRETTY_FUNCTION__, "Submitted game to server.");
+        return;
+    }
+    DebugErrorAlt(__PRETTY_FUNCTION__, "Could not submit games to server.");
+    if (m_mwin && !m_mwin->PopupIsOn()) m_mwin->PopupNoticeForTime("ERROR", "Could not submit games results.", 2.0f, 1);
+}
+
+char PreMpGameCC::SubmitGameToServer(GameServer* server, Mp* mp) {
+    const GameServerVars* vars = server->GetVars();
+    if (!vars->setup) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "Game vars are not setup.");
+        return 0;
+    }
+    // The nine rules the game was agreed with and two zeros, one digit each: a rule outside 0..9 makes the text too
+    // long.
+    const GameRules* r = (const GameRules*)m_vars.game_vars;
+    char rules[32];
+    snprintf(rules, sizeof(rules), "%d%d%d%d%d%d%d%d%d%d%d", r->game_length, r->pip_values, r->must_break_hearts,
+             r->qs_breaks_hearts, r->bonus_card, r->points_in_first_trick, r->first_leader, r->passing,
+             r->shoot_scoring, 0, 0);
+    if (strlen(rules) != 11) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "Rules problem.");
+        return 0;
+    }
+    EngInt16 totals[MPPG_MAX_SEATS] = {0};
+    for (int i = 0; i < vars->num_players && i < GS_MAX_PLAYERS && i < MPPG_MAX_SEATS; i++) {
+        totals[i] = (EngInt16)vars->players[i].total;
+    }
+    return mp->SubmitGameToServer(rules, totals, 1);
 }
 
 void PreMpGameCC::ReturnToScreen() {

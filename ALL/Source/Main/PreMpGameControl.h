@@ -7,6 +7,8 @@
 #include "PreMpGameVarsWire.h"
 
 struct _GameServerVars;
+class GameServer;
+class Mp;
 class MpPreGameControl;
 class MpGameChat;
 class MpPlayersPanel;
@@ -44,6 +46,8 @@ public:
     void GameFinished(const _GameServerVars* vars);
     // The table saw its game over: the host reports a rated game's result.
     void GameIsOver();
+    // The finished game's rules and totals sent to the web service through the facade; 1 when it was stored.
+    char SubmitGameToServer(GameServer* server, Mp* mp);
     void JustLeftRulesScreen();
     // Leaving the table of a running network game: the paused screen; leaving a finished one: this screen.
     void PauseGame();

@@ -50,6 +50,8 @@ struct MpGameLink {
     // 0 without an account; otherwise fills the record (connected set when it is signed in).
     char (*get_account)(void* context, MpAccountInfo* out);
     char (*network_game_has_been_finished)(void* context, const char* room, int game_type);
+    // Opens the account's session with the web service when none is live (the reports need one); may be null.
+    char (*ensure_session)(void* context);
     // Lobby sounds by their MpSystemSoundType.
     void (*play_sound)(void* context, int type);
     MpLobbyControl* (*create_lobby_control)(Mp* mp, void* context);
@@ -136,6 +138,13 @@ public:
                     char* notify_offline) const;
     const MpDetails* Details() const { return &m_details; }
     char NetworkGameHasBeenFinished();
+    // The game report of a finished rated game: one score per seat, the seats sorted best first (lower scores
+    // first when lower_first is set); the service's new ratings go to the network game's seats. 1 when the service
+    // stored it (with or without ratings), 0 when it refused or could not be reached (nothing changes then).
+    char SubmitGameToServer(const char* rules, const EngInt16* scores, char lower_first);
+    // The chat report of the network game: 1 when there was nothing to report (fewer than min_texts player texts)
+    // or the service stored it (the chat texts are cleared then).
+    char SubmitGameChatTextsToServer(EngUInt32 min_texts);
 
 private:
     char Account(MpAccountInfo* out) const;

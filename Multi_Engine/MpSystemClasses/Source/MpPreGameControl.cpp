@@ -293,7 +293,7 @@ void MpPreGameControl::Free() {
         player_settings[i].size = 0;
         player_settings[i].status = 0;
     }
-    if (chat_texts) chat_texts->RemoveAllEntries();
+    RemoveGameChatTexts();
     FreeResumeData();
 }
 
@@ -353,6 +353,10 @@ void MpPreGameControl::UpdateExtraPlayerDetailsOnServer(char seat) {
     d.prev_rating = player_extra[(int)seat].prev_rating;
     d.address_host = player_extra[(int)seat].address.host;
     d.address_port = player_extra[(int)seat].address.port;
+}
+
+void MpPreGameControl::RemoveGameChatTexts() {
+    if (chat_texts) chat_texts->RemoveAllEntries();
 }
 
 char MpPreGameControl::UpdatePlayersRatings(EngInt16 count, const EngUInt16* ratings) {

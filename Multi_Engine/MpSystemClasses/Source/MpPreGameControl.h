@@ -296,6 +296,8 @@ public:
     char IsLocalDisconnected() const { return local_disconnected; }
     char ArePlayersDisconnected() const { return players_disconnected; }
     EngIndexedList* GetChatTexts() const { return chat_texts; }
+    // Clears the game's chat texts once they were reported.
+    void RemoveGameChatTexts();
     char IsEndVoteActive() const { return end_vote.active; }
     char IsLeaveVoteActive() const { return leave_vote.active; }
     int GetEndVote(int seat) const { return seat >= 0 && seat < MPPG_MAX_SEATS ? end_vote.votes[seat] : -1; }
