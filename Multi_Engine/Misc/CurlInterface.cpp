@@ -330,6 +330,16 @@ EngUInt32 CurlInterface::GetDownloadedDataSize() {
     return m_buffer ? m_received - SkippedNewlines() : 0;
 }
 
+EngUInt32 CurlInterface::CopyDownloadedText(char* out, EngUInt32 size) {
+    if (!out || !size) return 0;
+    EngMutexHold hold(m_mutex);
+    EngUInt32 n = m_buffer ? m_received - SkippedNewlines() : 0;
+    if (n > size - 1) n = size - 1;
+    if (n) memcpy(out, m_buffer + SkippedNewlines(), n);
+    out[n] = 0;
+    return n;
+}
+
 char CurlInterface::DownloadFromUrl(const char* url, const char* args, EngUInt32 max_bytes, char skip_newlines,
                                     int timeout, char* aborted) {
     return DoDownloadFromUrl(__PRETTY_FUNCTION__, url, args, max_bytes, nullptr, 0, skip_newlines, timeout, aborted);

@@ -58,6 +58,9 @@ public:
     // The reply after the leading-newline skip; null when nothing was received.
     char* GetDownloadedData();
     EngUInt32 GetDownloadedDataSize();
+    // The reply as a text in out (size bytes with its end; a longer reply is cut, nothing received is ""); its
+    // length.
+    EngUInt32 CopyDownloadedText(char* out, EngUInt32 size);
     // The byte count the last upload's reply confirmed (0 without a "Y <count>" reply).
     EngUInt32 GetUploadConfirmedCount() const { return m_reply_count; }
     // Percent of the upload sent so far.

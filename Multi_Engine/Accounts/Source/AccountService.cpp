@@ -109,11 +109,7 @@ char Account_ScriptRequest(const char* client_name, char* reply, EngUInt32* repl
                                 ACCOUNT_REQUEST_TIMEOUT, nullptr)) {
         return 0;
     }
-    const char* data = client.GetDownloadedData();
-    EngUInt32 n = data ? client.GetDownloadedDataSize() : 0;
-    if (n > ACCOUNT_REPLY_MAX_BYTES - 1) n = ACCOUNT_REPLY_MAX_BYTES - 1;
-    if (n) memcpy(reply, data, n);
-    reply[n] = 0;
+    client.CopyDownloadedText(reply, ACCOUNT_REPLY_MAX_BYTES);
     *reply_size = (EngUInt32)strlen(reply);
     return 1;
 }

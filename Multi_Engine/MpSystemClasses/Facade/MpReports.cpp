@@ -49,11 +49,7 @@ char Request(const char* sig, const char* path, const char* query, const std::st
         DebugErrorAlt(sig, "Could not connect to server.");
         return 0;
     }
-    const char* data = client.GetDownloadedData();
-    EngUInt32 n = data ? client.GetDownloadedDataSize() : 0;
-    if (n > MP_REPORT_REPLY_BYTES - 1) n = MP_REPORT_REPLY_BYTES - 1;
-    if (n) memcpy(reply, data, n);
-    reply[n] = 0;
+    client.CopyDownloadedText(reply, MP_REPORT_REPLY_BYTES);
     return 1;
 }
 
