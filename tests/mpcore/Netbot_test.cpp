@@ -1,7 +1,7 @@
 // Whole network games between netbot processes on loopback, set up from test-made hand-over records: two, three
 // and four machines agree on details, settings, variables and Start and see the same totals; the host leaving
-// moves the host to the next seat, which takes the old host's seat over; an end vote agreed between machines ends
-// the game on every one.
+// moves the host to the next seat, which takes the old host's seat over, also when the host's program is killed;
+// an end vote agreed between machines ends the game on every one.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -17,6 +17,7 @@
 
 #include "MpTestGame.h"
 #include "GameServerVars.h"
+#include "MpPreGameControl.h"
 #include "NetbotProcess.h"
 #include "TempHome.h"
 
@@ -97,25 +98,74 @@ TEST(NetbotTest, HostLeavingMovesTheHostToTheNextSeat) {
     }
 }
 
-TEST(NetbotTest, TheHostQuittingDuringPlayLeavesTheGameToTheNextSeatAndTheComputer) {
-    // Three people and a computer seat; the host quits in the second hand. Seat 1 hosts from then on, seat 2
-    // reconnects to it, the computer plays the host's seat, and the game ends the same on both machines.
+TEST(NetbotTest, TheHostDepartingDuringPlayLeavesTheGameToTheNextSeatAndTheComputer) {
+    // Three people and a computer seat; the host departs in the second hand. When it quits, the others take over at
+    // once. When its program is killed (SIGKILL), the others miss it, try to reconnect every 4 s and give up after a
+    // minute; their engine clocks run ten times as fast there, so that the minute and a half passes in seconds.
+    // Either way seat 1 hosts from then on (on the old port), seat 2 reconnects to it, the computer plays the host's
+    // seat, and the game ends the same on both machines. Both games run at once, each on its own port.
+    const struct {
+        const char* how;
+        std::vector<std::string> host;
+        std::vector<std::string> players;
+        int host_exit;
+        int reason;
+        bool reconnects;
+    } cases[] = {
+        {"quits", {"--quit-in-play"}, {}, 0, MPPG_LEFT_QUIT, false},
+        {"is killed", {"--killed-in-play", "--clock-rate", "10"}, {"--clock-rate", "10"}, 128 + SIGKILL,
+         MPPG_LEFT_DISCONNECTED, true},
+    };
     TempHome home;
-    auto bots = StartGame(home.Path(), 3, {"--quit-in-play", "--game-length", "0", "--thought", "1"}, {});
-    for (auto& b : bots) ASSERT_EQ(b->Wait(90), 0) << b->Tail();
-    EXPECT_EQ(bots[0]->Events("quit").size(), 1u);
-    const auto totals = bots[1]->Events("totals");
-    ASSERT_EQ(totals.size(), 1u) << bots[1]->Tail();
-    for (int s : {1, 2}) {
-        const nlohmann::json log = bots[s]->Log();
-        EXPECT_EQ(log["host_player"], 1) << s;
-        EXPECT_EQ(bots[s]->Events("totals"), totals) << s;
-        EXPECT_EQ(bots[s]->Events("notice"), std::vector<nlohmann::json>{"The computer will play for P0."}) << s;
-        EXPECT_TRUE(bots[s]->Events("problem").empty()) << s;
-        ASSERT_EQ(log["seat_types"].size(), 4u) << s;
-        EXPECT_EQ(log["seat_types"][0], GS_PLAYER_COMPUTER) << s;
-        EXPECT_EQ(log["seat_types"][s], GS_PLAYER_LOCAL) << s;
-        EXPECT_EQ(log["seat_types"][3], GS_PLAYER_COMPUTER) << s;
+    std::vector<std::vector<std::unique_ptr<Netbot>>> games;
+    for (const auto& c : cases) {
+        const std::string dir = home.Path() + "/" + c.how;
+        mkdir(dir.c_str(), 0700);
+        std::vector<std::string> host = {"--game-length", "0", "--thought", "1"}, players = host;
+        host.insert(host.end(), c.host.begin(), c.host.end());
+        players.insert(players.end(), c.players.begin(), c.players.end());
+        games.push_back(StartGame(dir, 3, host, players));
+    }
+    for (size_t g = 0; g < games.size(); g++) {
+        const auto& c = cases[g];
+        auto& bots = games[g];
+        EXPECT_EQ(bots[0]->Wait(90), c.host_exit) << c.how << bots[0]->Tail();
+        for (int s : {1, 2}) ASSERT_EQ(bots[s]->Wait(90), 0) << c.how << bots[s]->Tail();
+        EXPECT_EQ(bots[0]->Events("quit").size(), c.reconnects ? 0u : 1u) << c.how;
+        const auto totals = bots[1]->Events("totals");
+        ASSERT_EQ(totals.size(), 1u) << c.how << bots[1]->Tail();
+        for (int s : {1, 2}) {
+            const nlohmann::json log = bots[s]->Log();
+            EXPECT_EQ(log["host_player"], 1) << c.how << s;
+            EXPECT_EQ(bots[s]->Events("totals"), totals) << c.how << s;
+            EXPECT_EQ(bots[s]->Events("notice"), std::vector<nlohmann::json>{"The computer will play for P0."})
+                << c.how << s;
+            EXPECT_TRUE(bots[s]->Events("problem").empty()) << c.how << s;
+            ASSERT_EQ(log["seat_types"].size(), 4u) << c.how << s;
+            EXPECT_EQ(log["seat_types"][0], GS_PLAYER_COMPUTER) << c.how << s;
+            EXPECT_EQ(log["seat_types"][s], GS_PLAYER_LOCAL) << c.how << s;
+            EXPECT_EQ(log["seat_types"][3], GS_PLAYER_COMPUTER) << c.how << s;
+            const auto take_overs = bots[s]->Events("take_over");
+            ASSERT_EQ(take_overs.size(), 1u) << c.how << s;
+            EXPECT_EQ(take_overs[0]["seat"], 0) << c.how << s;
+            EXPECT_EQ(take_overs[0]["reason"], c.reason) << c.how << s;
+            // A killed host is tried every 4 s for a minute before it is given up; one who quit is not.
+            const std::string said = bots[s]->Said();
+            int tries = 0;
+            for (size_t at = said.find("Local player trying to reconnect."); at != std::string::npos;
+                 at = said.find("Local player trying to reconnect.", at + 1)) {
+                tries++;
+            }
+            if (c.reconnects) {
+                EXPECT_GE(tries, 12) << s;
+                EXPECT_LE(tries, 17) << s;
+            } else {
+                // A player only reconnects to the new host.
+                EXPECT_LE(tries, 1) << s;
+            }
+            EXPECT_EQ(said.find("Giving up trying to reconnect local player.") != std::string::npos, c.reconnects)
+                << c.how << s;
+        }
     }
 }
 

@@ -20,10 +20,14 @@
 // One netbot child with its own HOME; killed if it outlives the test.
 class Netbot {
 public:
-    Netbot(const std::string& dir, int seat, std::vector<std::string> args) : m_dir(dir + "/seat" + std::to_string(seat)) {
+    // launcher, when given, runs the program (such as "ip netns exec NS"); it must exec it in its own place.
+    Netbot(const std::string& dir, int seat, std::vector<std::string> args,
+           const std::vector<std::string>& launcher = {})
+        : m_dir(dir + "/seat" + std::to_string(seat)) {
         mkdir(m_dir.c_str(), 0700);
         m_log = m_dir + "/log.json";
         args.insert(args.begin(), "./netbot");
+        args.insert(args.begin(), launcher.begin(), launcher.end());
         args.push_back("--seat");
         args.push_back(std::to_string(seat));
         args.push_back("--log");
@@ -47,14 +51,14 @@ public:
             waitpid(m_pid, nullptr, 0);
         }
     }
-    // The exit status, or -1 when still running after seconds.
+    // The exit status (128 + the signal that ended it), or -1 when still running after seconds.
     int Wait(double seconds) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (std::chrono::steady_clock::now() < end) {
             int status = 0;
             if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
                 m_done = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
@@ -64,9 +68,11 @@ public:
     void Pause(bool stop) {
         if (m_pid > 0 && !m_done) kill(m_pid, stop ? SIGSTOP : SIGCONT);
     }
+    // Everything the bot wrote to its standard error.
+    std::string Said() const { return ReadWholeFile(m_dir + "/stderr.txt"); }
     // The end of what the bot logged, for a failure's message.
     std::string Tail() const {
-        const std::string all = ReadWholeFile(m_dir + "/stderr.txt");
+        const std::string all = Said();
         return all.size() > 3000 ? all.substr(all.size() - 3000) : all;
     }
     nlohmann::json Log() const {

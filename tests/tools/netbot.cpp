@@ -9,6 +9,7 @@
 // seat this machine plays; each machine logs the final totals its seat's client was sent. --quick-game plays the
 // host's game alone with a random legal strategy instead and sends the totals as a game message.
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -54,6 +55,9 @@ struct Options {
     int user_id = 0;
     bool quick_game = false;
     bool quit_in_play = false;  // the person quits once the second hand is being played
+    bool killed_in_play = false;  // the program is killed (SIGKILL) once the second hand is being played
+    double clock_rate = 1;  // the engine clock runs this many times as fast as the wall clock
+    std::string host_address = "127.0.0.1";  // where a player finds the host's game port
     int computers = -1;  // computer seats with this many people (the settings' count otherwise)
     int game_length = -1;
     double linger = 0;  // seconds the seat stays connected after its end (a moment by default)
@@ -113,6 +117,12 @@ bool Parse(int argc, char** argv, Options* o) {
             o->ready_delay = atof(argv[++i]);
         } else if (v && a == "--timeout") {
             o->timeout = atof(argv[++i]);
+        } else if (a == "--killed-in-play") {
+            o->killed_in_play = true;
+        } else if (v && a == "--clock-rate") {
+            o->clock_rate = atof(argv[++i]);
+        } else if (v && a == "--host-address") {
+            o->host_address = argv[++i];
         } else {
             fprintf(stderr, "netbot: unknown argument %s\n", a.c_str());
             return false;
@@ -120,11 +130,24 @@ bool Parse(int argc, char** argv, Options* o) {
     }
     if (o->name.empty()) o->name = "P" + std::to_string(o->seat);
     if (!o->user_id) o->user_id = 100 + o->seat;
-    return o->port > 0 && !o->log.empty() && o->seats >= 1 && o->seats <= MPPG_MAX_SEATS;
+    return o->port > 0 && !o->log.empty() && o->seats >= 1 && o->seats <= MPPG_MAX_SEATS && o->clock_rate >= 1 &&
+           o->clock_rate <= 100;
 }
 
 double Now() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The engine clock at a multiple of the wall clock, so that the network game's minutes of supervision pass in
+// seconds; its waits shrink alike.
+double g_clock_rate = 1;
+double g_clock_start = 0;
+void RunClockFast(double rate) {
+    g_clock_rate = rate;
+    g_clock_start = Now();
+    EngMainSetClockHook([]() { return g_clock_start + (Now() - g_clock_start) * g_clock_rate; });
+    EngMainSetSleepHook(
+        [](double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds / g_clock_rate)); });
 }
 
 // The host plays the game headless with the agreed rules; the totals of the table's seats come back.
@@ -388,7 +411,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "usage: netbot [--host] --port P --seats N --seat K --log FILE [--name N] [--avatar FILE]\n"
                         "              [--until start|totals|take_over|game_end] [--no-start] [--leave-when-ready]\n"
                         "              [--ask-end] [--agree] [--quick-game] [--computers N] [--game-length L]\n"
-                        "              [--quit-in-play]\n"
+                        "              [--quit-in-play] [--killed-in-play] [--clock-rate R] [--host-address A]\n"
                         "              [--thought D]\n"
                         "              [--game-type T] [--settings B] [--timeout S] [--lobby PORT --user-id ID] [--ready-delay S]\n");
         return 2;
@@ -409,6 +432,7 @@ int main(int argc, char** argv) {
         }
     }
     PrefFolderSetup("Davave", 0, nullptr, 1);
+    if (o.clock_rate > 1) RunClockFast(o.clock_rate);
     if (!MpBaseInit(0)) return 3;
     // The game's computer players: the one Lua state the scripts run in.
     if (!o.quick_game && !ScriptsSetupLua()) return 3;
@@ -417,7 +441,7 @@ int main(int argc, char** argv) {
     nlohmann::json lobby_events = nlohmann::json::array();
     const bool connected = o.lobby_port ? LobbyGame(o, &record, &lobby_events)
                            : o.host     ? MpTestHostGame(o.port, o.seats, o.name.c_str(), &record, o.timeout)
-                                        : MpTestJoinGame("127.0.0.1", o.port, o.seat, o.name.c_str(), &record, o.timeout);
+                                        : MpTestJoinGame(o.host_address.c_str(), o.port, o.seat, o.name.c_str(), &record, o.timeout);
     // A slow machine: the host's lobby waits for this seat to be ready meanwhile.
     if (connected && o.ready_delay > 0) std::this_thread::sleep_for(std::chrono::duration<double>(o.ready_delay));
     int status = 0;
@@ -476,7 +500,12 @@ int main(int argc, char** argv) {
                     seat.Log("press_start", o.seat);
                     seat.PressStart();
                 }
-                if (seat.started && started_at < 0) started_at = Now();
+                if (seat.started && started_at < 0) {
+                    started_at = Now();
+                    // Said at once, for tests that act on a running game from outside.
+                    fprintf(stderr, "netbot: play started\n");
+                    fflush(stderr);
+                }
                 if (o.ask_end && !asked && started_at >= 0 && Now() > started_at + 1) {
                     asked = true;
                     seat.Log("ask_end", o.seat);
@@ -501,6 +530,11 @@ int main(int argc, char** argv) {
                     std::ofstream(o.log) << quick.dump(1) << "\n";
                     fflush(nullptr);
                     _exit(0);
+                }
+                if (table && seat.started && o.killed_in_play && table->HandsPlayed() >= 1) {
+                    // The machine dies in the middle of play: no leave, no goodbye, its connections just stop.
+                    fflush(nullptr);
+                    kill(getpid(), SIGKILL);
                 }
                 if (table && seat.started) {
                     table->Step();
