@@ -1,6 +1,7 @@
 // Tests of the HTTP client against real servers on loopback: downloads, uploads, closing, time-outs and TLS.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -126,7 +127,16 @@ TEST_F(CurlTest, LeadingNewlinesAreSkippedOnRequest) {
         ASSERT_EQ(1, client.DownloadFromUrl(server.Url(c.path).c_str(), nullptr, 100, c.skip, 10, nullptr));
         EXPECT_STREQ(c.data, client.GetDownloadedData()) << c.path << " " << (int)c.skip;
         EXPECT_EQ(strlen(c.data), client.GetDownloadedDataSize());
+        // The copy as a text: the same bytes after the skip, cut to the caller's buffer.
+        char text[4] = "zzz";
+        EXPECT_EQ(std::min<size_t>(strlen(c.data), 3), client.CopyDownloadedText(text, sizeof(text))) << c.path;
+        EXPECT_EQ(std::string(c.data).substr(0, 3), text) << c.path;
     }
+    // Nothing received copies as an empty text.
+    CurlInterface empty(nullptr, 0);
+    char text[4] = "zzz";
+    EXPECT_EQ(0u, empty.CopyDownloadedText(text, sizeof(text)));
+    EXPECT_STREQ("", text);
 }
 
 TEST_F(CurlTest, AddressIsTheUrlWithArgumentsAfterAQuestionMark) {

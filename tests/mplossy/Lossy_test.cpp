@@ -6,8 +6,10 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ChildProgram.h"
@@ -65,8 +67,11 @@ protected:
         for (const std::string& ns : m_made) Ip({"netns", "del", ns});
     }
 
-    // Every datagram on seat k's link dropped in both directions from now on.
+    // Every datagram on seat k's link dropped in both directions from now on; Restore ends every drop.
     bool Blackout(int k) { return Drop(k, "meta l4proto udp"); }
+    bool Restore(int k) {
+        return In(m_ns[k], {m_nft, "flush chain inet lossy in"}) && In(m_ns[0], {m_nft, "flush chain inet lossy in"});
+    }
 
     // Three of every twenty datagrams on seat k's link dropped, each way: the packets' own count picks them, so the
     // same traffic loses the same datagrams.
@@ -147,6 +152,27 @@ TEST_F(LossyTest, AGameOverALossyJitteryLinkFinishesWithNoSeatGivenUp) {
         EXPECT_TRUE(b->Events("disconnected").empty()) << b->Tail();
         EXPECT_TRUE(b->Events("problem").empty());
     }
+}
+
+TEST_F(LossyTest, ABlackoutOfSecondsLosesTheSeatAndFindsItAgain) {
+    // Seat 2's link goes dark during play until the host loses the seat, some 10 s on the wall clock
+    // ("Connection to P2 lost." on the host's players panel). A second later the link is back and the seat
+    // reconnects ("Connected to P2."), long before it would be given up. The engine clocks run twice as fast, which
+    // shortens the pre-game and the reconnect tries but keeps the blackout far from the minute of giving up. The
+    // game need not end.
+    StartGame(3, kGamePort, {"--clock-rate", "2", "--game-length", "0", "--thought", "1"});
+    ASSERT_TRUE(WaitFor([&] { return m_bots[2]->Said().find("netbot: play started") != std::string::npos; }, 20.0))
+        << m_bots[2]->Tail();
+    ASSERT_TRUE(Blackout(2));
+    EXPECT_TRUE(WaitFor([&] { return m_bots[0]->Said().find("Player 2 has been disconnected.") != std::string::npos; },
+                        16.0))
+        << m_bots[0]->Tail();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    ASSERT_TRUE(Restore(2));
+    EXPECT_TRUE(WaitFor([&] { return m_bots[0]->Said().find("Player 2 is connected again.") != std::string::npos; },
+                        15.0))
+        << m_bots[0]->Tail();
+    EXPECT_EQ(m_bots[2]->Said().find("Giving up"), std::string::npos);
 }
 
 TEST_F(LossyTest, AMinuteLongBlackoutGivesTheSeatUpAndTheComputerPlaysIt) {
