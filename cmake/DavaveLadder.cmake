@@ -34,10 +34,11 @@ set(DAVAVE_LADDER
   "accountscreens|Multi_Engine/Accounts/MWin|modules,platform,davave_rules,cards_load,cards_render,cards,mwin,splash,misc,eng_sound,eng_render,eng_core,eng_base"
   "tournaments|Multi_Engine/Tournaments|modules,davave_rules,cards_load,cards_render,cards,mwin,splash,misc,platform,eng_sound,eng_render,eng_core,eng_base"
   "carddecks|Multi_Engine/CardDecks|modules,davave_rules,cards_load,cards_render,cards,mwin,splash,misc,platform,eng_sound,eng_render,eng_core,eng_base"
+  "gameads|Multi_Engine/GameAds|modules,updater,davave_rules,cards_load,cards_render,cards,mwin,splash,misc,platform,eng_sound,eng_render,eng_core,eng_base"
   "resolution|Multi_Engine/Modules/Source/Resolution|platform,updater,eng_render,eng_core,eng_base"
   "modulescreens|Multi_Engine/ModuleScreens|modules,resolution,updater,davave_rules,cards_load,cards_render,cards,mwin,splash,misc,platform,eng_sound,eng_render,eng_core,eng_base"
   "awardscreens|Multi_Engine/Awards/MWin|awards,modules,davave_rules,cards_load,cards_render,cards,mwin,splash,misc,platform,eng_sound,eng_render,eng_core,eng_base"
-  "davave_game|ALL/Source/Main|mpfacade,davave_net,mplobby,mpcore,mpwire,awardscreens,accountscreens,carddecks,modulescreens,modules,mpportmap,mpaddress,resolution,awards,battery,updater,davave_scripts,davave_rules,cards_load,cards_render,cards,platform,misc,splash,mwin,eng_sound,eng_render,eng_core,eng_base"
+  "davave_game|ALL/Source/Main|mpfacade,davave_net,mplobby,mpcore,mpwire,awardscreens,accountscreens,tournaments,gameads,carddecks,modulescreens,modules,mpportmap,mpaddress,resolution,awards,battery,updater,davave_scripts,davave_rules,cards_load,cards_render,cards,platform,misc,splash,mwin,eng_sound,eng_render,eng_core,eng_base"
 )
 
 # davave_ladder_row(<row> <lib_var> <folders_var> <allowed_var>) splits one row.

@@ -7,6 +7,7 @@
 
 #include "EngDebug.h"
 #include "WebRankings.h"
+#include "WebPages.h"
 #include "WebTours.h"
 
 bool WebConfigRead(const std::string& path, WebConfig* out, std::string* why) {
@@ -300,6 +301,19 @@ bool WebService::Run() {
             return;
         }
         res.set_content(bytes, "application/octet-stream");
+    });
+    s.Get(R"(/davave/iga/([^/]+))", [](const httplib::Request& req, httplib::Response& res) {
+        std::string html;
+        if (!WebOtherGamePage(req.matches[1], &html)) {
+            res.status = 404;
+            return;
+        }
+        res.set_content(html, "text/html");
+    });
+    s.Get("/cgi-bin/common/friend/ShowTellAFriend.cgi", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(WebTellAFriendPage(req.get_param_value("from_prog"), req.get_param_value("rec"),
+                                           req.get_param_value("user_name")),
+                        "text/html");
     });
     s.Get("/cgi-bin/mpsystem/V2/GetServerIP.cgi",
           [this](const httplib::Request&, httplib::Response& res) { res.set_content(GetServerIP(), "text/plain"); });

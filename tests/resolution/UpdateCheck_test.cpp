@@ -1,11 +1,13 @@
 // The update check from the display-settings dialog's button against the real web service, with the new
 // version's file served over HTTPS under a test certificate: the out-of-date window, the download onto the
-// Desktop, cancelling, the short answers, and the reply and link-name rules.
+// Desktop, cancelling, the short answers, and the reply and link-name rules; and another game's installer from
+// the other-games catalogue, opened only when its digest matches.
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,7 +17,9 @@
 #include "EngMain.h"
 #include "EngMainClock.h"
 #include "EngSettings.h"
+#include "GameAds.h"
 #include "HttpTestServer.h"
+#include "RecordingProgram.h"
 #include "ResolutionFixture.h"
 #include "SWin.h"
 #include "Screens.h"
@@ -160,6 +164,14 @@ protected:
                                          return false;
                                      });
         });
+        files_->Server().Get(R"(/downloads/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) {
+            auto f = downloads_.find(req.matches[1]);
+            if (f == downloads_.end()) {
+                res.status = 404;
+                return;
+            }
+            res.set_content(f->second, "application/zip");
+        });
         ASSERT_TRUE(files_->Start());
         ASSERT_EQ(0, mkdir((home + "/Desktop").c_str(), 0700));
         desktop_ = home + "/Desktop";
@@ -198,6 +210,7 @@ protected:
 
     std::string cert_, key_, desktop_, payload_;
     std::unique_ptr<HttpTestServer> files_;
+    std::map<std::string, std::string> downloads_;
     WebServiceProcess web_;
     Person person_;
 };
@@ -247,6 +260,60 @@ TEST_F(UpdateCheckTest, CancelInTheMiddleLeavesNoPartialFile) {
     EXPECT_EQ("The download was not completed.", AlertCapture::Alerts()[0].text);
     EXPECT_FALSE(Exists(UpdaterGetPartialPath()));
     EXPECT_FALSE(Exists(desktop_ + "/Davave Setup.zip"));
+}
+
+// The catalogue's download: the game is shut down first, then the installer is fetched from the web site's
+// downloads; its archive reaches the launcher only when its SHA-256 is the catalogue's.
+TEST_F(UpdateCheckTest, AnotherGamesInstallerIsOpenedOnlyWhenItsDigestMatches) {
+    const std::string settings = std::string(getenv("HOME")) + "/site.json";
+    std::ofstream(settings) << "{\"WebSite\": \"" << files_->Url("") << "\"}";
+    ASSERT_EQ(1, EngSettingsLoad(settings.c_str()));
+    GameAdsSetupAdsToBeIncluded();
+    GameAdsSetCurGameAd(0);
+    ASSERT_STREQ((files_->Url("/downloads/Brisk.zip")).c_str(), GameAdsGetDownloadLinkForCurrentAd());
+    const struct {
+        const char* name;
+        const char* body;
+        bool opened;
+    } cases[] = {{"the published file", "Plondervik Brisk installer\n", true},
+                 {"a tampered file", "Plondervik Brisk installer!\n", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        downloads_["Brisk.zip"] = c.body;
+        AlertCapture::Alerts().clear();
+        AlertCapture::Launched().clear();
+        EngProgram* before = eng_main_program;
+        RecordingProgram program;
+        eng_main_program = &program;
+        GameAdsDownloadCB();
+        // The program is gone before anything is fetched.
+        EXPECT_EQ(nullptr, eng_main_program);
+        EXPECT_EQ(1, program.IsExiting());
+        eng_main_program = before;
+        ASSERT_EQ(1u, AlertCapture::Alerts().size());
+        const std::string placed = desktop_ + "/Brisk.zip";
+        if (c.opened) {
+            EXPECT_EQ("Download Complete", AlertCapture::Alerts()[0].title);
+            EXPECT_NE(std::string::npos, AlertCapture::Alerts()[0].text.find("Plondervik' Brisk"));
+            ASSERT_EQ(1u, AlertCapture::Launched().size());
+            EXPECT_NE(std::string::npos, AlertCapture::Launched()[0].find(placed)) << AlertCapture::Launched()[0];
+            EXPECT_EQ(c.body, ReadDesktop("Brisk.zip"));
+            ASSERT_EQ(0, unlink(placed.c_str()));
+        } else {
+            EXPECT_EQ("The download was not completed.", AlertCapture::Alerts()[0].text);
+            EXPECT_TRUE(AlertCapture::Launched().empty());
+            EXPECT_FALSE(Exists(placed));
+        }
+        EXPECT_FALSE(Exists(UpdaterGetPartialPath()));
+    }
+    // An entry without an installer downloads nothing and leaves the program running.
+    GameAdsSetCurGameAd(14);
+    RecordingProgram program;
+    EngProgram* before = eng_main_program;
+    eng_main_program = &program;
+    GameAdsDownloadCB();
+    EXPECT_EQ(&program, eng_main_program);
+    eng_main_program = before;
 }
 
 std::vector<std::string>* texts_seen = nullptr;

@@ -1,11 +1,12 @@
 // Pictures.cpp: the build-time painter of the bundle's pictures: the splash's and the menu background's textures here,
-// the table's in TablePictures.cpp. Usage: pictures <folder> <font file>.
+// the table's in TablePictures.cpp, the other games' in GameAdPictures.cpp. Usage: pictures <folder> <font file>.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "PicturesCanvas.h"
+#include "GameAdPictures.h"
 #include "MenuPictures.h"
 #include "TablePictures.h"
 
@@ -143,5 +144,6 @@ int main(int argc, char** argv) {
         }
     }
     const bool table = TablePicturesWrite(dir, argv[2]);
-    return table && MenuPicturesWrite(dir) ? 0 : 1;
+    const bool ads = GameAdPicturesWrite(dir, argv[2]);
+    return table && ads && MenuPicturesWrite(dir) ? 0 : 1;
 }

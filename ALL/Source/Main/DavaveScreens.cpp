@@ -13,6 +13,8 @@
 #include "EngDevice.h"
 #include "EngMain.h"
 #include "Game.h"
+#include "GameAds.h"
+#include "GameAdsControl.h"
 #include "HelpControl.h"
 #include "MWin.h"
 #include "MainControl.h"
@@ -23,6 +25,7 @@
 #include "PlayersControl.h"
 #include "RulesControl.h"
 #include "StatsControl.h"
+#include "TourScreens.h"
 #include "UserClass.h"
 #include "UserScreens.h"
 
@@ -61,6 +64,8 @@ DavaveScreens::DavaveScreens(MWin* mwin)
     m_stats = new (std::nothrow) StatsCC(this);
     m_awards_screens = new (std::nothrow) AwardsScreens(this, GameAwards, mwin ? mwin->GetGame() : nullptr);
     m_mp_screens.reset(new (std::nothrow) MpGameScreens(this));
+    m_tour_screens.reset(new (std::nothrow) TourScreens(this));
+    m_game_ads.reset(new (std::nothrow) GameAdsCC(this));
     // A new player starts at the account kind choice, which also offers the offline player.
     if (m_user_screens && m_account_screens) m_user_screens->SetAccountScreenOn(1);
 }
@@ -101,6 +106,8 @@ char DavaveScreens::SetupProgramScreens() {
     ok = m_stats && AddScreen(STATS_SCREEN_ID, m_stats) && ok;
     ok = m_awards_screens && m_awards_screens->AddScreens() && ok;
     ok = m_mp_screens && m_mp_screens->AddScreens() && ok;
+    ok = m_tour_screens && m_tour_screens->AddScreens() && ok;
+    ok = m_game_ads && AddScreen(GAME_ADS_SCREEN_ID, m_game_ads.get()) && ok;
     return ok;
 }
 
@@ -135,6 +142,7 @@ void DavaveScreens::DestroyGraphics() {
     if (m_main) m_main->DestroyGraphics();
     if (m_players) m_players->DestroyGraphics();
     if (m_awards_screens) m_awards_screens->DestroyGraphics();
+    if (m_game_ads) m_game_ads->DestroyGraphics();
     if (m_options_screens && m_options_screens->GetModulesScreens()) {
         m_options_screens->GetModulesScreens()->DestroyGraphics();
     }

@@ -10,7 +10,9 @@ class AboutCC;
 class AccountScreens;
 class AwardsScreens;
 class StatsCC;
+class TourScreens;
 class CardsScreens;
+class GameAdsCC;
 class HelpCC;
 class MainCC;
 class MpGameScreens;
@@ -41,6 +43,9 @@ public:
     StatsCC* GetStatsCC() const { return m_stats; }
     AwardsScreens* GetAwardsScreens() const { return m_awards_screens; }
     MpGameScreens* GetMpGameScreens() const { return m_mp_screens.get(); }
+    // The tournament screens: registered, opened from nowhere; the game supplies no tournaments service.
+    TourScreens* GetTourScreens() const { return m_tour_screens.get(); }
+    GameAdsCC* GetGameAdsCC() const { return m_game_ads.get(); }
 
     // Frees the screens' own graphics before the device goes; the current screen makes them again when it is
     // reloaded with the new device.
@@ -61,4 +66,6 @@ private:
     StatsCC* m_stats = nullptr;
     AwardsScreens* m_awards_screens = nullptr;
     std::unique_ptr<MpGameScreens> m_mp_screens;
+    std::unique_ptr<TourScreens> m_tour_screens;
+    std::unique_ptr<GameAdsCC> m_game_ads;
 };

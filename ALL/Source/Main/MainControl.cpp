@@ -2,10 +2,13 @@
 #include "MainControl.h"
 
 #include <cstring>
+#include <string>
 
 #include "Account.h"
+#include "AccountService.h"
 #include "Cameras.h"
 #include "Davave.h"
+#include "DavaveScreens.h"
 #include "DavaveScreenIds.h"
 #include "EngDebug.h"
 #include "EngFile.h"
@@ -13,6 +16,8 @@
 #include "EngMain.h"
 #include "EngSystem.h"
 #include "Game.h"
+#include "GameAds.h"
+#include "GameAdsControl.h"
 #include "GameTime.h"
 #include "MWin.h"
 #include "MWinButton.h"
@@ -185,7 +190,7 @@ char MainCC::ButtonsCallback(MWinButton* button, MWinButtonCallbackInfo*) {
             m_other_games->SetText("Other Games");
             m_other_games->SetTextColour(1, 1, 1, 0.7f);
         }
-        GameScreensGoto(m_mwin, GAME_ADS_SCREEN_ID);
+        OtherGamesCB();
     } else if (button == m_exit) {
         EngMiscCloseProgram();
     } else if (EngUInt32 screen = Destination(button)) {
@@ -194,6 +199,29 @@ char MainCC::ButtonsCallback(MWinButton* button, MWinButtonCallbackInfo*) {
         return 0;
     }
     return 1;
+}
+
+// The catalogue is prepared before each visit: the standard selection without the two entries this game leaves
+// out, the links, and the entry shown last, which the player record keeps.
+void MainCC::OtherGamesCB() {
+    Game* game = GetGame();
+    DavaveScreens* screens = game ? game->GetScreens() : nullptr;
+    GameAdsCC* ads = screens ? screens->GetGameAdsCC() : nullptr;
+    if (!ads) {
+        GameScreensGoto(m_mwin, GAME_ADS_SCREEN_ID);
+        return;
+    }
+    GameAdsSetupAdsToBeIncluded();
+    game_ads[16].include = game_ads[18].include = 0;
+    ads->UseBrowseStyle();
+    ads->CustomiseAppearence(0, 1, 0.75f);
+    UserClass* user = game->GetUser();
+    const std::string links = Account_ServiceUrl("/davave/iga/");
+    GameAdsSetInternetLinksPath(links.c_str(), "Vedezu_VED",
+                                user && user->IsLoaded() ? game->GetUserInfo()->name : nullptr);
+    GameAdsSetGameAdInt16Variable(&game->GetUserOptions()->game_ads_counter);
+    GameAdsSetGetPicFilenameCB(GameAdsGetPicFilenameCB);
+    GameScreensGoto(m_mwin, GAME_ADS_SCREEN_ID);
 }
 
 void MainCC::ConnectCB() {

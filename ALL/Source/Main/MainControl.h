@@ -33,6 +33,7 @@ private:
     void ContinueGameCB();
     void MpGameCB();
     void ConnectCB();
+    void OtherGamesCB();
     void ChangePlayerCB();
     void UpdateContinueButton();
     static void MpGameConnectAccountCB_Static(MWin* mwin, char result, void* context);
