@@ -116,8 +116,14 @@ TEST_F(MenusTest, OtherGamesBlinksUntilOpenedOnce) {
     PressGui("Main", "OtherGames");
     EXPECT_STREQ(".", o->game_ads_seen);
     EXPECT_EQ(10, o->game_ads_counter);
+    // The browser opens on the entry the record holds, and its Back returns to a menu that no longer blinks.
+    ASSERT_EQ(GAME_ADS_SCREEN_ID, Screen());
+    EXPECT_STREQ("GALLANT RUMMY", GuiControl("GameAds", "Title")->GetTextP());
+    PressGuiBack("GameAds");
+    Frames(1);
+    ASSERT_EQ(USER_SCREEN_MAIN_MENU, Screen());
     Frames(3, 1.0);
-    EXPECT_STREQ("Other Games", other->GetTextP());
+    EXPECT_STREQ("Other Games", GuiControl("Main", "OtherGames")->GetTextP());
 }
 
 TEST_F(MenusTest, NetworkGameWithoutAnAccountAsksToConnectFirst) {
