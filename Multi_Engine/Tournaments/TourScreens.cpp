@@ -265,18 +265,22 @@ const char* TourViewCC::FillExistingCB(int row, int column) {
     if (!m_set_up || row < 0 || row > 3) return "";
     if (column == 0) return kHeadings[row];
     if (column != 1 || !m_has_tour) return "";
+    // A blank keeps the value off its right-aligned label.
     switch (row) {
         case 0:
-            return m_tour.name;
+            snprintf(m_text, sizeof(m_text), " %s", m_tour.name);
+            break;
         case 1:
-            return ToursGetTypeAsString(m_tour.type, nullptr, nullptr);
+            snprintf(m_text, sizeof(m_text), " %s", ToursGetTypeAsString(m_tour.type, nullptr, nullptr));
+            break;
         case 2:
-            snprintf(m_text, sizeof(m_text), "%d", (int)m_tour.players);
-            return m_text;
+            snprintf(m_text, sizeof(m_text), " %d", (int)m_tour.players);
+            break;
         default:
-            snprintf(m_text, sizeof(m_text), "%d", (int)m_tour.games_played);
-            return m_text;
+            snprintf(m_text, sizeof(m_text), " %d", (int)m_tour.games_played);
+            break;
     }
+    return m_text;
 }
 
 const _ColourRGBA* TourViewCC::GetExistingTextColourCB(int, int column) {

@@ -85,7 +85,7 @@ private:
     char m_set_up;
     char m_has_tour;
     TourInfo m_tour;
-    char m_text[TOUR_NAME_SIZE];
+    char m_text[TOUR_NAME_SIZE + 2];
     _ColourRGBA m_label_colour, m_value_colour;
 };
 

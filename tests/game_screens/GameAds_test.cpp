@@ -193,7 +193,8 @@ TEST_F(GameAdsScreenTest, HomePageAndTellAFriendReachTheLauncherWithTheirAddress
     const std::string base = web_.BaseAddress();
     const std::string want[] = {
         base + "/davave/iga/m_wendletogo.html",
-        base + "/cgi-bin/common/friend/ShowTellAFriend.cgi?from_prog=Vedezu_VED&rec=WendleToGo&&user_name=Ann%20%26%20Bob"};
+        base + "/cgi-bin/common/friend/ShowTellAFriend.cgi?from_prog=Vedezu_VED&rec=WendleToGo&&user_name=" +
+            "Ann%20%26%20Bob"};
     ASSERT_EQ(2u, AlertCapture::Launched().size());
     for (int i = 0; i < 2; i++) {
         const std::string& launched = AlertCapture::Launched()[i];

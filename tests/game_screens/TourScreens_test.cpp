@@ -105,7 +105,7 @@ TEST_F(TourScreensTest, ALeagueIsCreatedThroughBothScreensListedAndViewed) {
     EXPECT_EQ("Friday Night", Text("TourView", "Name"));
     const char* labels[] = {"Name", "Type", "Num Players", "Num Games Played"};
     for (int r = 0; r < 4; r++) EXPECT_STREQ(labels[r], Set()->GetViewCC()->FillExistingCB(r, 0)) << r;
-    EXPECT_STREQ("League", Set()->GetViewCC()->FillExistingCB(1, 1));
+    EXPECT_STREQ(" League", Set()->GetViewCC()->FillExistingCB(1, 1));
     SaveMoment("View");
     Press("TourView", "Back");
     ASSERT_EQ(TOUR_SCREEN_LIST, mwin_->GetCurrentScreen());

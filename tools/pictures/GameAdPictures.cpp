@@ -112,7 +112,13 @@ void Piece(Image* img, Motif motif, int index, float cx, float cy, float scale, 
 Image TitleCard(const Ad& ad, const char* font) {
     Image img(kSize, kSize);
     Background(&img, ad.colour, false);
-    for (int k = -2; k <= 2; k++) Piece(&img, ad.motif, k + 2, 128 + k * 34.0f, 110 + std::abs(k) * 8.0f, 1.1f, k * 0.22f);
+    // A fan of five cards or dominoes; three of the wider pieces side by side.
+    const bool fan = ad.motif == CARDS || ad.motif == DOMINOES;
+    const int reach = fan ? 2 : 1;
+    for (int k = -reach; k <= reach; k++) {
+        Piece(&img, ad.motif, k + 2, 128 + k * (fan ? 34.0f : 72.0f), 110 + (fan ? std::abs(k) * 8.0f : 0),
+              fan ? 1.1f : 0.95f, fan ? k * 0.22f : 0);
+    }
     const float gold[3] = {1.0f, 0.86f, 0.5f};
     PaintTextAt(&img, font, ad.name, ad.name[8] ? 20 : 28, 128, 210, gold, 0.6f);
     return img;
