@@ -341,6 +341,16 @@ TEST_F(JsonFileTest, NestingUpToTheLimitIsRead) {
     WriteWholeFile(path, Nested(ENG_JSON_MAX_DEPTH + 1));
     EXPECT_EQ(0, EngJsonReadObjectFromFile(&back, path.c_str()));
     EXPECT_TRUE(LogContains("nesting deeper than the limit"));
+    // Brackets inside a text, after an escaped quote too, open nothing.
+    const std::string brackets(ENG_JSON_MAX_DEPTH + 1, '[');
+    const std::string closing(ENG_JSON_MAX_DEPTH + 1, ']');
+    ResetLogForTest();
+    WriteWholeFile(path, "{\"a\":\"\\\"" + brackets + "\",\"b\":" + brackets + closing + "}");
+    EXPECT_EQ(0, EngJsonReadObjectFromFile(&back, path.c_str())) << "the unquoted brackets still count";
+    EXPECT_TRUE(LogContains("nesting deeper than the limit"));
+    WriteWholeFile(path, "{\"a\":\"\\\"" + brackets + "\",\"b\":[1]}");
+    ASSERT_EQ(1, EngJsonReadObjectFromFile(&back, path.c_str()));
+    EXPECT_EQ("\"" + brackets, back["a"].get<std::string>());
 }
 
 TEST_F(JsonFileTest, CompressedTextWithoutAnObjectFails) {

@@ -87,19 +87,38 @@ void ConvertStrings(json::Value& v, bool to_utf8) {
     }
 }
 
+// Throws when the text opens containers deeper than the limit. Brackets inside strings do not count; whether the
+// text is valid is left to the parser. (The parser's callback could check this, but its callback form searches the
+// enclosing container once per value, which made an array of many objects take quadratic time.)
+void CheckNesting(const char* text, size_t len) {
+    int open = 0;
+    bool in_string = false;
+    for (size_t i = 0; i < len; i++) {
+        const char c = text[i];
+        if (in_string) {
+            if (c == '\\') {
+                i++;
+            } else if (c == '"') {
+                in_string = false;
+            }
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '{' || c == '[') {
+            if (open >= ENG_JSON_MAX_DEPTH) {
+                throw std::runtime_error("nesting deeper than the limit");
+            }
+            open++;
+        } else if ((c == '}' || c == ']') && open > 0) {
+            open--;
+        }
+    }
+}
+
 // Parses JSON text into an object; throws the library's exceptions, and a runtime_error for a document that is
 // not an object or that nests too deeply.
 void ParseObject(const char* text, size_t len, json::Object* obj) {
-    json::Value parsed = json::Value::parse(
-        text, text + len,
-        [](int depth, json::Value::parse_event_t event, json::Value&) {
-            if ((event == json::Value::parse_event_t::object_start ||
-                 event == json::Value::parse_event_t::array_start) &&
-                depth >= ENG_JSON_MAX_DEPTH) {
-                throw std::runtime_error("nesting deeper than the limit");
-            }
-            return true;
-        });
+    CheckNesting(text, len);
+    json::Value parsed = json::Value::parse(text, text + len);
     if (!parsed.is_object()) {
         throw std::runtime_error(std::string("the text holds ") + parsed.type_name() + ", not an object");
     }
