@@ -188,6 +188,24 @@ bool MakeAwards(const std::string& out) {
     return c.SavePng(out);
 }
 
+// The lobby's indicator box: its frame (top left quarter), a button and its lit state (left half, rows 128-160
+// and 160-192) and the online icon, two players, in the bottom left corner.
+bool MakeOnline(const std::string& out) {
+    Canvas c(256, 256);
+    c.FillRoundRectGradient(4, 4, 124, 124, 16, {0.13f, 0.17f, 0.25f, 0.94f}, {0.05f, 0.07f, 0.11f, 0.94f});
+    c.StrokeRoundRect(4, 4, 124, 124, 16, 3, {0.85f, 0.72f, 0.40f, 1});
+    c.FillRoundRectGradient(4, 130, 124, 158, 7, {0.30f, 0.36f, 0.46f, 1}, {0.14f, 0.17f, 0.24f, 1});
+    c.StrokeRoundRect(4, 130, 124, 158, 7, 1.5f, {0.70f, 0.62f, 0.42f, 1});
+    c.FillRoundRectGradient(4, 162, 124, 190, 7, {0.55f, 0.48f, 0.26f, 1}, {0.32f, 0.26f, 0.12f, 1});
+    c.StrokeRoundRect(4, 162, 124, 190, 7, 1.5f, {0.98f, 0.86f, 0.52f, 1});
+    const Rgba back = {0.20f, 0.62f, 0.30f, 1}, front = {0.35f, 0.88f, 0.42f, 1};
+    c.FillCircle(40, 210, 9, back);
+    c.FillRoundRect(26, 222, 54, 250, 10, back);
+    c.FillCircle(26, 214, 10, front);
+    c.FillRoundRect(10, 227, 42, 254, 11, front);
+    return c.SavePng(out);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -197,7 +215,8 @@ int main(int argc, char** argv) {
     }
     std::string dir = argv[1], font = argv[2], symbols = argv[3];
     if (!MakePlatformSheet(dir + "/Platform.png", font) || !MakeBattery(dir + "/Battery.tga") ||
-        !MakeTitle(dir + "/DialogTitle.png", font, symbols) || !MakeAwards(dir + "/Awards.png")) {
+        !MakeTitle(dir + "/DialogTitle.png", font, symbols) || !MakeAwards(dir + "/Awards.png") ||
+        !MakeOnline(dir + "/Online.png")) {
         fprintf(stderr, "platform_art: could not write the pictures into %s\n", dir.c_str());
         return 1;
     }

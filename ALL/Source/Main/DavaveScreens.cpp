@@ -17,6 +17,7 @@
 #include "GameAdsControl.h"
 #include "HelpControl.h"
 #include "MWin.h"
+#include "NetworkControl.h"
 #include "MainControl.h"
 #include "ModulesScreens.h"
 #include "MpGameScreens.h"
@@ -117,6 +118,8 @@ void DavaveScreens::PreScreensStartCB() {
     if (eng_main_device) eng_main_device->SetClearColour(0, 0, 0);
     Game* game = mwin ? mwin->GetGame() : nullptr;
     if (game && game->GetMode() == GAME_MODE_TABLE) game->GetGameMisc()->TurnOnMenuButton(1);
+    NetworkControl* nc = game ? game->GetNetworkControl() : nullptr;
+    if (nc) nc->ShowButton(1, 1);
 }
 
 void DavaveScreens::PostScreenChangeCB(EngUInt32) {
@@ -135,6 +138,13 @@ void DavaveScreens::PostScreensFinishCB() {
         game->GetGameMisc()->TurnOffMenuButton(0);
     }
     if (game->GetUser() && game->GetUser()->IsLoaded()) game->GetGameMisc()->UpdateButtonPositions();
+    NetworkControl* nc = game->GetNetworkControl();
+    if (nc) {
+        // The lobby screen's controls went with the screens: the panel and chat let go of them.
+        nc->ClearScreenVariables();
+        nc->ShowButton(1, 1);
+        nc->ResolutionChanged();
+    }
     game->RedrawNeeded();
 }
 

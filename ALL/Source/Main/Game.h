@@ -192,7 +192,10 @@ public:
     void Post3dExit();
     void PostResolutionChangeCB();
     void WindowResizedCB() { PostResolutionChangeCB(); }
-    void WindowWasMinimized(char) {}
+    // The window minimised (1) or restored (0): the lobby may sleep or wake.
+    void WindowWasMinimized(char minimised);
+    // 1 while the lobby sleeps: the program neither ticks the rest of the game, draws nor takes input.
+    char MpIsAsleep();
     void ComputerSleepingCB(char sleeping);
     void GameSuspended(char suspending);
     void SaveAllPreSwitchingOrExitingAppCB();

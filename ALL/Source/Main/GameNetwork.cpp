@@ -262,6 +262,15 @@ char Game::MpPortChanged(int port) {
     return 1;
 }
 
+void Game::WindowWasMinimized(char minimised) {
+    if (m_mp) m_mp->WindowWasMinimized(minimised);
+}
+
+char Game::MpIsAsleep() {
+    NetworkControl* nc = GetNetworkControl();
+    return nc && nc->IsAsleep();
+}
+
 void Game::MpRender() {
     if (m_mp) m_mp->Render();
 }

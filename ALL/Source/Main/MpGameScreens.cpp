@@ -26,6 +26,7 @@
 #include "MpPreGameControl.h"
 #include "MpScreens.h"
 #include "MpSelectControl.h"
+#include "NetworkCC.h"
 #include "PausedMpGameControl.h"
 #include "PreMpGameControl.h"
 
@@ -85,13 +86,15 @@ char GameRunningCB(void* context) {
 
 MpGameScreens::MpGameScreens(MWinScreens* screens)
     : m_screens(screens), m_pre(nullptr), m_paused(nullptr), m_game(nullptr), m_control(nullptr), m_chat(nullptr),
-      m_select(nullptr), m_options(nullptr), m_direct_client(nullptr), m_direct_server(nullptr) {
+      m_select(nullptr), m_options(nullptr), m_direct_client(nullptr), m_direct_server(nullptr),
+      m_lobby(nullptr) {
     m_pre = new (std::nothrow) PreMpGameCC(screens);
     m_paused = new (std::nothrow) PausedMpGameCC(screens);
     m_select = new (std::nothrow) MpSelectCC(screens);
     m_options = new (std::nothrow) MpOptionsCC(screens);
     m_direct_client = new (std::nothrow) DirectClientCC(screens);
     m_direct_server = new (std::nothrow) DirectServerCC(screens);
+    m_lobby = new (std::nothrow) NetworkCC(screens);
 }
 
 MpGameScreens::~MpGameScreens() {
@@ -102,11 +105,12 @@ MpGameScreens::~MpGameScreens() {
     delete m_options;
     delete m_direct_client;
     delete m_direct_server;
+    delete m_lobby;
 }
 
 char MpGameScreens::AddScreens() {
     if (!m_screens || !m_pre || !m_paused || !m_select || !m_options || !m_direct_client ||
-        !m_direct_server) {
+        !m_direct_server || !m_lobby) {
         DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_OMEM);
         return 0;
     }
@@ -116,6 +120,7 @@ char MpGameScreens::AddScreens() {
     ok = m_screens->AddScreen(MP_OPTIONS_SCREEN_ID, m_options) && ok;
     ok = m_screens->AddScreen(MP_DIRECT_CLIENT_SCREEN_ID, m_direct_client) && ok;
     ok = m_screens->AddScreen(MP_DIRECT_SERVER_SCREEN_ID, m_direct_server) && ok;
+    ok = m_screens->AddScreen(MP_NETWORK_SCREEN_ID, m_lobby) && ok;
     return ok;
 }
 

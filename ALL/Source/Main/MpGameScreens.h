@@ -1,5 +1,5 @@
 // MpGameScreens.h: the network screens in the game's screen set (the game-type screen 'mpSL', the network
-// options 'mpOL', the pre-game screen 'PRMP', the paused network game screen 'PSMP' and the two manual connection
+// options 'mpOL', the lobby screen 'mpNW', the pre-game screen 'PRMP', the paused network game screen 'PSMP' and the two manual connection
 // screens 'mpDC' and 'mpDS', registered but led to by no screen of the game) and the game's layer of a network
 // game: the screens and a chat bound to the network-game control at a hand-over, the table's network front started
 // through the pre-game screen, and the chat and overlay ticked, fed and drawn every frame.
@@ -15,6 +15,7 @@ class MpGameChat;
 class MpPreGameControl;
 class MpOptionsCC;
 class MpSelectCC;
+class NetworkCC;
 class PreMpGameCC;
 class PausedMpGameCC;
 
@@ -33,6 +34,7 @@ public:
     MpOptionsCC* GetMpOptionsCC() const { return m_options; }
     DirectClientCC* GetDirectClientCC() const { return m_direct_client; }
     DirectServerCC* GetDirectServerCC() const { return m_direct_server; }
+    NetworkCC* GetNetworkCC() const { return m_lobby; }
 
     // A hand-over: the screens' callbacks go onto the control, with a chat of the local player's. The game
     // installs this with Game::SetMpPreGameSetup (the context is this object).
@@ -63,4 +65,5 @@ private:
     MpOptionsCC* m_options;
     DirectClientCC* m_direct_client;
     DirectServerCC* m_direct_server;
+    NetworkCC* m_lobby;
 };

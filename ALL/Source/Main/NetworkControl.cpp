@@ -17,6 +17,8 @@
 #include "GameScreenCC.h"
 #include "MWin.h"
 #include "MpBase.h"
+#include "MpChat.h"
+#include "MpLobbyPanel.h"
 #include "MpSystem.h"
 #include "NetworkControlThread.h"
 #include "PortMapping.h"
@@ -49,7 +51,8 @@ NetworkControl::NetworkControl(Game* game, Mp* mp, const NetworkControlSetup* se
     : m_game(game), m_mp(mp), m_mutex(NC_LOCK_SECONDS), m_owner(std::thread::id()), m_thread(nullptr), m_notice(0),
       m_screen_request(0), m_connection(0), m_login_request(0), m_logout_request(0), m_thread_created(0),
       m_state_changed(0), m_login_failed(0), m_pending(0), m_asleep(0), m_notice_taken(0), m_deferred_started(0),
-      m_port(0), m_ports_deadline(0), m_ports_cancelled(0), m_ports_popup(0) {
+      m_port(0), m_ports_deadline(0), m_ports_cancelled(0), m_ports_popup(0), m_mpsi(nullptr), m_cc(nullptr),
+      m_chat(nullptr), m_sleep_step(0), m_wake_request(0), m_window_restored(0), m_was_fullscreen(0) {
     DebugAssertAlt(game != nullptr, __PRETTY_FUNCTION__, "No game_p");
     memset(&m_setup, 0, sizeof(m_setup));
     if (setup) m_setup = *setup;
@@ -61,6 +64,10 @@ NetworkControl::NetworkControl(Game* game, Mp* mp, const NetworkControlSetup* se
 
 NetworkControl::~NetworkControl() {
     Exit();
+    ScreenControlsGoing();
+    m_cc = nullptr;
+    delete m_chat;
+    m_chat = nullptr;
     if (HoldsMutex()) UnlockMutex();
 }
 
@@ -250,6 +257,7 @@ char NetworkControl::CreateThread(const char* caller) {
     }
     m_thread_created = 1;
     PortMappingThreadedInit();
+    CreatePanel();
     return 1;
 }
 
@@ -288,6 +296,7 @@ void NetworkControl::DestroyThread(const char* caller, char logout) {
         // Still inside the lobby client after the bounded wait: the thread keeps its object and its client, which
         // no longer report here; neither is freed under it.
         DebugErrorAlt(__PRETTY_FUNCTION__, "Lobby thread left running (%s)", caller);
+        DestroyPanel();
         m_thread->Abandon();
         m_thread = nullptr;
         m_thread_created = 0;
@@ -302,6 +311,7 @@ void NetworkControl::DestroyThread(const char* caller, char logout) {
         m_thread->Logout();
     }
     m_thread_created = 0;
+    DestroyPanel();
     delete m_thread;
     m_thread = nullptr;
     Log("NC> Thread destroyed by (%s)", caller);
@@ -425,7 +435,7 @@ void NetworkControl::DeliverQueues() {
     for (int sound : sounds) {
         if (m_setup.play_sound) m_setup.play_sound(sound, m_setup.context);
     }
-    for (const auto& line : lines) Log("NC> Chat: %s: %s", line.first.c_str(), line.second.c_str());
+    for (const auto& line : lines) DeliverChatLine(line.first.c_str(), line.second.c_str());
     if (screen && m_setup.go_to_screen) m_setup.go_to_screen(screen == 1, screen == 2, m_setup.context);
 }
 
@@ -471,13 +481,24 @@ void NetworkControl::TickThread() {
         m_login_failed = 0;
         return;
     }
+    if (now == NCT_STATE_LOGGED_IN && m_mpsi) {
+        m_mpsi->CreateGraphics(1, m_mpsi->GetSettings()->texture_file);
+        UpdateTitleButton();
+        UpdateInLobbyStatus();
+    }
     if (now == NCT_STATE_LOGGED_OUT) DestroyThread("NC:Tick(LoggedOut)", NC_DESTROY_NO_LOGOUT);
     m_game->MpOptionsScreenRefresh(1);
 }
 
 char NetworkControl::Tick() {
-    if (m_asleep) return 1;
+    if (m_asleep) {
+        // The game skips the rest of its frame: only the lobby runs, slowly.
+        DoSleepingTick();
+        return 1;
+    }
     DeliverQueues();
+    if (m_mpsi) m_mpsi->Tick();
+    if (m_chat) m_chat->Tick();
     if (m_login_request) {
         // A logout asked for just before this login (a new port) ends the old session; network play goes on.
         if (m_logout_request) {

@@ -15,8 +15,13 @@
 
 class Game;
 class MWin;
+class MWinButton;
+class MpChat;
 class MpSystem;
+class MpSystemInterface;
+class NetworkCC;
 class NetworkControlThread;
+struct _MWinButtonCallbackInfo;
 
 // The lobby thread's states.
 enum NetworkControlThreadState {
@@ -96,13 +101,53 @@ public:
     void GotoOptionsScreenCB();
     // The network options' new game port: the next login opens it on the router.
     void PortChangedFromOptions(int port);
-    char IsAsleep() const { return m_asleep; }
-    void UpdateMpSystemVariables() {}
+    // The lobby panel's settings, then its layout and buttons; 0 without a panel.
+    char UpdateMpSystemVariables();
+    char SetupMpSystemControlAndLogin(char unused);
+
+    // The lobby screen (NetworkControlScreen.cpp).
+    void StartingCB(NetworkCC* cc);
+    char ButtonsCallback(NetworkCC* cc, MWinButton* button, _MWinButtonCallbackInfo* info);
+    void UpdateTitleButton();
+    void UpdateInLobbyStatus();
+    void ClearScreenVariables();
+    // The lobby screen is being left: the panel and the chat let go of its controls.
+    void ScreenControlsGoing();
+    void GotoListScreenCB();
+    void DoGotoOptionsScreenCB();
+    void BackCB();
+    void AfterBackPopupCB(char result);
+    void HelpCB();
+    void AfterHelpPopupCB(char result);
+    static void AfterHelpPopupCB_Static(MWin* mwin, char result, void* context);
+    void PlayersInfoCB();
+    void ChatInfoCB();
+    void ShowButton(char show, char immediate);
+    void SetTransparency(float alpha);
+    MpSystemInterface* GetMpSystemInterface() const { return m_mpsi; }
+    NetworkCC* GetNetworkCC() const { return m_cc; }
+    MpChat* GetChat() const { return m_chat; }
+
+    // Sleep mode (NetworkControlSleep.cpp).
+    void SleepCB();
+    void SleepInfoCB();
+    char GoToSleep();
+    char DoWakeUp();
+    char WakeUpIfAsleep(char window_already_restored);
+    void DoSleepingTick();
+    static void MinimizedTickAndRenderCB_Static(char tick, char render, void* context);
+    char IsAsleep();
+    char IsAsleepFlag() const { return m_asleep; }
+    char IsWakeRequested() const { return m_wake_request; }
 
     // MpLobbyControl: the facade's calls.
     char Tick() override;
-    void Render() override {}
-    char ProcessInput(EngDesktopInputType, EngInputParm1, EngInputParm2) override { return 0; }
+    void Render() override;
+    char ProcessInput(EngDesktopInputType type, EngInputParm1 parm1, EngInputParm2 parm2) override;
+    char CreateGraphics() override;
+    void DestroyGraphics() override;
+    void HandleWindowWasMinimized(char minimised) override;
+    void ResolutionChanged() override;
     char InChatArea(char) override { return 0; }
     char IsChatsChatModeOn() override { return 0; }
     void Exit() override;
@@ -121,7 +166,7 @@ public:
     void PlaySoundFromThread(int sound);
     MpSystemConnectedGame* GetConnectedGameForStartingFromThread(char create, char release, char discard);
     void ConnectionCompleteFromThread();
-    void WakeUpIfAsleepFromThread() {}
+    void WakeUpIfAsleepFromThread();
     void StateChangedCB();
 
     // The network game control's answer at a hand-over.
@@ -155,6 +200,10 @@ private:
     void TickThread();
     char IsLobbyScreenShowing();
     void StopPortMapping();
+    void CreatePanel();
+    void DestroyPanel();
+    void DeliverChatLine(const char* name, const char* text);
+    static void SendChatTextCB(const char* name, const char* text, void* context);
     void Log(const char* fmt, ...) const __attribute__((format(printf, 2, 3)));
 
     Game* m_game;
@@ -189,6 +238,16 @@ private:
     char m_ports_cancelled;
     char m_ports_popup;
     char m_local_address[16];
+    // The lobby panel (with the lobby thread), the recorded lobby screen and the lobby chat.
+    MpSystemInterface* m_mpsi;
+    NetworkCC* m_cc;
+    MpChat* m_chat;
+    // Sleep mode: a step in progress, the wake request with its window-already-restored value (under the lock),
+    // and whether going to sleep left full screen.
+    char m_sleep_step;
+    std::atomic<char> m_wake_request;
+    char m_window_restored;
+    char m_was_fullscreen;
 };
 
 // "LOGGED OUT", "NEED LOGIN", "LOGGED IN", "LOGIN FAILED"; null for another value.

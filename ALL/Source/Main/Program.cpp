@@ -174,6 +174,11 @@ char Program::TableShown() const {
 
 char Program::TickCB() {
     if (!eng_main_device) return 0;
+    // While the lobby sleeps only its slow tick runs (inside the game's).
+    if (m_game && m_game->MpIsAsleep()) {
+        m_game->Tick();
+        return 1;
+    }
     if (m_mwin) m_mwin->Tick2();
     if (m_screens && m_screens->AreScreensOn()) m_screens->Tick();
     if (eng_main_window && m_game) m_game->Tick();
@@ -181,6 +186,10 @@ char Program::TickCB() {
 }
 
 void Program::RenderCB() {
+    if (m_game && m_game->MpIsAsleep()) {
+        SkipThisFramesSwap();
+        return;
+    }
     if (TableShown()) {
         // A popup or a screen over the table is drawn every frame; otherwise a still table keeps its last frame.
         const char popup = m_mwin && m_mwin->PopupIsOn();
@@ -221,6 +230,7 @@ void Program::RenderCB() {
 char Program::InputCB(EngDesktopInputType type, EngInputParm1 parm1, EngInputParm2 parm2) {
     // Network play sees every input first (its chat); then a popup takes every input; the screens take it while
     // they are shown (over the table too), the table otherwise.
+    if (m_game && m_game->MpIsAsleep()) return 1;
     if (m_game && m_game->MpProcessInput(type, parm1, parm2)) return 1;
     if (m_mwin && (m_mwin->PopupIsOn() || m_mwin->AreScreensOn())) {
         return m_mwin->ProcessInput(type, parm1, parm2);

@@ -37,6 +37,7 @@ public:
     void SetThreadExitCallback(void (*callback)(void*), void* user_data);
     // Cut to whole milliseconds; below 1 ms means no sleep between ticks.
     void SetThreadTickSleepTime(double seconds);
+    double GetThreadTickSleepTime() const { return m_tick_sleep_us / 1e6; }
     void SetWaitForMutexFreeMaxTime(double seconds);
     void SetWaitForMutexMaxTime(double seconds);
     // How long Destroy waits for the worker to end (10 s by default).

@@ -82,6 +82,14 @@ public:
     void DoTickAndRender();
     void DoTickNoRender();
     char DoMinimizedSleep(char tick, char render);
+    // While the window is minimised, the main loop calls this instead of each tick (1, 0) and each render (0, 1);
+    // without one it sleeps 50 ms. One owner at a time: set it back to null when done.
+    typedef void (*MinimizedCB)(char tick, char render, void* context);
+    void SetMinimizedCallback(MinimizedCB cb, void* context) {
+        m_minimized_cb = cb;
+        m_minimized_context = context;
+    }
+    MinimizedCB GetMinimizedCallback() const { return m_minimized_cb; }
     void SleepWhenMinimized(char on) { m_sleep_when_minimized = on; }
     void ComputerSleeping(char sleeping);
     void WindowActivated(char active);
@@ -125,6 +133,8 @@ private:
     char m_show_popup_after_exit;
     EngWindow* m_main_window;
     char m_sleep_when_minimized;
+    MinimizedCB m_minimized_cb = nullptr;
+    void* m_minimized_context = nullptr;
     void (*m_after_exit_cb)();
 
     // Main-loop settings.

@@ -123,7 +123,7 @@ void EngProgram::DoTickNoRender() {
     DoTick();
 }
 
-char EngProgram::DoMinimizedSleep(char, char) {
+char EngProgram::DoMinimizedSleep(char tick, char render) {
     if (!m_sleep_when_minimized || !m_main_window) {
         return 0;
     }
@@ -131,7 +131,11 @@ char EngProgram::DoMinimizedSleep(char, char) {
     if (!link || !link->is_minimized || !link->is_minimized(m_main_window)) {
         return 0;
     }
-    EngMiscCallPlatformSleepFunc(0.05);
+    if (m_minimized_cb) {
+        m_minimized_cb(tick, render, m_minimized_context);
+    } else {
+        EngMiscCallPlatformSleepFunc(0.05);
+    }
     return 1;
 }
 
