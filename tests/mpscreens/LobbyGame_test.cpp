@@ -1,8 +1,6 @@
 // Network play set up through the game's own hooks in the real window: the lobby controller logs in at the real
 // lobby server, a refused login shows "Login Failed" with the server's text, and a lobby game hosted here with a
 // netbot joining goes from the lobby thread through the facade to the pre-game screen while the frames go on.
-#include <sys/stat.h>
-
 #include <memory>
 #include <string>
 
@@ -17,32 +15,15 @@
 #include "MpMenuLayouts.h"
 #include "MpOptionsControl.h"
 #include "MpScreens.h"
-#include "MpScreenFixture.h"
+#include "MpLobbyFixture.h"
 #include "MpSystem.h"
 #include "NetworkControl.h"
 #include "NetworkControlThread.h"
 
 namespace {
 
-class LobbyGameTest : public MpScreenFixture {
+class LobbyGameTest : public MpLobbyFixture {
 protected:
-    void SetUp() override {
-        MpScreenFixture::SetUp();
-        if (HasFatalFailure()) return;
-        dir_ = home_.Path() + "/lobby";
-        mkdir(dir_.c_str(), 0700);
-        lobby_port_ = MpTestFreeUdpPort();
-        ASSERT_TRUE(server_.Start(dir_, lobby_port_, LobbyTestRefusingRatedRooms()));
-        ASSERT_TRUE(LobbyTestNetworkSetUp(dir_, lobby_port_, &gateway_));
-        NetworkControlThreadSetAnswerWaitMs(500);
-        game_->GetUserOptions()->mp_options.port = (EngUInt16)MpTestFreeUdpPort();
-    }
-    void BeforeCloseDown() override {
-        game_->MpRemove();
-        LobbyTestNetworkTearDown();
-        NetworkControlThreadSetAnswerWaitMs(0);
-        MpScreenFixture::BeforeCloseDown();
-    }
     // The fixture's frames, counted: each asks done once.
     bool GameFramesUntil(const std::function<bool()>& done) {
         return RunUntil([&] {
@@ -51,10 +32,6 @@ protected:
         }, 20.0);
     }
 
-    std::string dir_;
-    int lobby_port_ = 0;
-    MpLobbyTestServer server_;
-    FakeGateway gateway_;
     int frames_ = 0;
 };
 
@@ -106,20 +83,8 @@ TEST_F(LobbyGameTest, ALobbyGameWithANetbotReachesThePreGameScreenWhileTheFrames
     MpSystem* mps = nc->GetMpSystem();
     ASSERT_NE(nullptr, mps);
     // The netbot joins from its own process, as a person on another machine would.
-    std::unique_ptr<Netbot> bot;
-    {
-        char here[4096], exe[4096];
-        const ssize_t n = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
-        ASSERT_TRUE(n > 0 && getcwd(here, sizeof(here)));
-        exe[n] = 0;
-        *strrchr(exe, '/') = 0;
-        ASSERT_EQ(0, chdir(exe));
-        bot.reset(new Netbot(home_.Path(), 1,
-                             {"--lobby", std::to_string(lobby_port_), "--port", std::to_string(MpTestFreeUdpPort()),
-                              "--seats", "2", "--timeout", "40", "--name", "Bot", "--user-id", "222", "--until",
-                              "start", "--ready-delay", "1"}));
-        ASSERT_EQ(0, chdir(here));
-    }
+    std::unique_ptr<Netbot> bot = StartLobbyBot({"--until", "start", "--ready-delay", "1"});
+    ASSERT_NE(nullptr, bot);
     auto players = [&] {
         std::vector<MpSystemPlayerList> list;
         mps->CopyPlayersList(&list);

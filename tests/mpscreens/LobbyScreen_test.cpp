@@ -2,42 +2,31 @@
 // game-type screen's private room, its title, players table and indicator box; Back keeping the login; the box's
 // menu logging out; a lobby game with a netbot created, its request accepted in the box and started; sleep mode.
 // Everything is pressed and clicked through the window's input.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstring>
 #include <memory>
 #include <string>
 
-#include "LobbyTestNetwork.h"
 #include "LogCapture.h"
 #include "MWinTabPanel.h"
 #include "MWinWindow.h"
 #include "Mp.h"
+#include "MpLayoutCheck.h"
+#include "MpLobbyFixture.h"
 #include "MpLobbyLayouts.h"
 #include "MpLobbyPanel.h"
-#include "MpScreenFixture.h"
 #include "MpSelectControl.h"
 #include "MpSystem.h"
 #include "NetworkCC.h"
 #include "NetworkControl.h"
 #include "NetworkControlThread.h"
-#include "MpLayoutCheck.h"
 
 namespace {
 
-class LobbyScreenTest : public MpScreenFixture {
+class LobbyScreenTest : public MpLobbyFixture {
 protected:
     void SetUp() override {
-        MpScreenFixture::SetUp();
+        MpLobbyFixture::SetUp();
         if (HasFatalFailure()) return;
-        dir_ = home_.Path() + "/lobby";
-        mkdir(dir_.c_str(), 0700);
-        lobby_port_ = MpTestFreeUdpPort();
-        ASSERT_TRUE(server_.Start(dir_, lobby_port_, LobbyTestRefusingRatedRooms()));
-        ASSERT_TRUE(LobbyTestNetworkSetUp(dir_, lobby_port_, &gateway_));
-        NetworkControlThreadSetAnswerWaitMs(500);
-        game_->GetUserOptions()->mp_options.port = (EngUInt16)MpTestFreeUdpPort();
         game_->GetUserOptions()->mp_options.show_num_online = 1;
         // The lobby box sees the input first and is drawn over everything, as the program does.
         program_->on_input = [this](EngDesktopInputType type, EngInputParm1 p1, EngInputParm2 p2) {
@@ -46,10 +35,8 @@ protected:
         };
     }
     void BeforeCloseDown() override {
-        game_->MpRemove();
-        LobbyTestNetworkTearDown();
-        NetworkControlThreadSetAnswerWaitMs(0);
-        MpScreenFixture::BeforeCloseDown();
+        EngMainSetSleepHook(nullptr);
+        MpLobbyFixture::BeforeCloseDown();
     }
     void DrawGui() override {
         MpScreenFixture::DrawGui();
@@ -83,11 +70,6 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return Cell(Lobby()->players, 0, 5) == "In Lobby"; }));
     }
     void ClickAt(const Dimension& d) { Click(d.x + d.width / 2, d.y + d.height / 2); }
-
-    std::string dir_;
-    int lobby_port_ = 0;
-    MpLobbyTestServer server_;
-    FakeGateway gateway_;
 };
 
 TEST_F(LobbyScreenTest, ThePrivateRoomsLobbyShowsThePlayerAndTheBoxAndBackKeepsTheLogin) {
@@ -150,20 +132,8 @@ TEST_F(LobbyScreenTest, ThePrivateRoomsLobbyShowsThePlayerAndTheBoxAndBackKeepsT
 
 TEST_F(LobbyScreenTest, ANetbotsJoinIsAcceptedInTheBoxAndStartReachesThePreGameScreen) {
     EnterPrivateLobby("Room");
-    std::unique_ptr<Netbot> bot;
-    {
-        char here[4096], exe[4096];
-        const ssize_t n = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
-        ASSERT_TRUE(n > 0 && getcwd(here, sizeof(here)));
-        exe[n] = 0;
-        *strrchr(exe, '/') = 0;
-        ASSERT_EQ(0, chdir(exe));
-        bot.reset(new Netbot(home_.Path(), 1,
-                             {"--lobby", std::to_string(lobby_port_), "--port", std::to_string(MpTestFreeUdpPort()),
-                              "--seats", "2", "--timeout", "40", "--name", "Bot", "--user-id", "222", "--until",
-                              "start"}));
-        ASSERT_EQ(0, chdir(here));
-    }
+    std::unique_ptr<Netbot> bot = StartLobbyBot({"--until", "start"});
+    ASSERT_NE(nullptr, bot);
     ASSERT_TRUE(RunUntil([&] { return Info() == "Create a game for someone to join."; }, 20)) << bot->Tail();
     EXPECT_EQ("Bot", Cell(Lobby()->players, 1, 0));
     ASSERT_TRUE(RunUntil([&] { return Lobby()->create_game->IsEnabled(); }));
@@ -171,6 +141,8 @@ TEST_F(LobbyScreenTest, ANetbotsJoinIsAcceptedInTheBoxAndStartReachesThePreGameS
     ASSERT_TRUE(RunUntil([&] { return Panel()->IsHosting(); }));
     ASSERT_TRUE(RunUntil([&] { return Cell(Lobby()->game_players, 0, 0) == "You"; }));
     EXPECT_EQ("Hosting.", Cell(Lobby()->game_players, 0, 1));
+    ASSERT_TRUE(RunUntil([&] { return Cell(Lobby()->games, 0, 0) == "You"; }));
+    EXPECT_EQ("1", Cell(Lobby()->games, 0, 1));
     // Hosting: no sleep, no Back.
     Press(Lobby()->sleep);
     EXPECT_EQ("You can not sleep while setting up a game.", PopupText());
@@ -194,6 +166,8 @@ TEST_F(LobbyScreenTest, ANetbotsJoinIsAcceptedInTheBoxAndStartReachesThePreGameS
 
 TEST_F(LobbyScreenTest, SleepSlowsTheLobbyAndARequestOrTheRestoredWindowWakesIt) {
     EnterPrivateLobby("Sleepers");
+    // The notice before sleeping and the sleeping ticks wait on the engine clock, which the test moves.
+    EngMainSetSleepHook([](double seconds) { s_now += seconds; });
     Press(Lobby()->sleep_info);
     EXPECT_NE(std::string::npos, PopupText().find("taskbar or in the window list")) << PopupText();
     ClosePopup();

@@ -634,7 +634,7 @@ const char* MpSystemInterface::FillLobbyGamesTabPanelCB(int row, int column) {
             return m_cell;
         }
     }
-    snprintf(m_cell, sizeof(m_cell), "%d", MpSystem::LobbyGetNumPlayersThatHaveJoinedGame(&g, 0));
+    snprintf(m_cell, sizeof(m_cell), "%d", MpSystem::LobbyGetNumPlayersThatHaveJoinedGame(&g, 1));
     return m_cell;
 }
 

@@ -181,5 +181,4 @@ private:
     MpSystemIncomingRequest m_request;
     char m_cell[64];
     _ColourRGBA m_colour;
-    float m_scale[2];
 };
