@@ -12,6 +12,7 @@
 #include "MpScreenFixture.h"
 #include "MpScreens.h"
 #include "MpSelectControl.h"
+#include "NetworkControl.h"
 #include "Resolution.h"
 #include "UserOptions.h"
 
@@ -171,21 +172,31 @@ TEST_F(MpMenuScreensTest, ConnectedAccountEntersCompetitiveAndCasualAndBackLeave
     ConnectAccount();
     OpenOverMainMenu(MP_SELECT_SCREEN_ID);
     MpSelectCC* select = screens_->GetMpGameScreens()->GetMpSelectCC();
-    const MpSelectButtons* b = select->GetButtons();
+    // The screen's controls are made again each time it opens: each case finds its button anew.
     const struct {
-        MWinButton* button;
+        MWinButton* MpSelectButtons::*button;
         char type;
-    } cases[] = {{b->competitive, GAME_NETWORK_COMPETITIVE}, {b->casual, GAME_NETWORK_CASUAL}};
+    } cases[] = {{&MpSelectButtons::competitive, GAME_NETWORK_COMPETITIVE}, {&MpSelectButtons::casual, GAME_NETWORK_CASUAL}};
     for (const auto& c : cases) {
-        Press(c.button);
-        EXPECT_FALSE(mwin_->PopupIsOn()) << PopupText();
+        Press(select->GetButtons()->*c.button);
+        // The lobby screen opens the router's ports before the login, with Cancel.
+        EXPECT_EQ(MP_NETWORK_SCREEN_ID, screens_->GetCurrentScreen());
+        EXPECT_EQ("Opening Ports...", PopupText());
         ASSERT_NE(nullptr, game_->GetMp());
-        // A second choice replaces the first facade.
         EXPECT_EQ(c.type, game_->GetMp()->Details()->game_type);
         EXPECT_STREQ("", game_->GetMp()->Details()->room);
         EXPECT_STREQ("annplays", game_->GetMp()->Details()->name);
+        // Cancel stops the port opening; leaving network play before the login goes back to the choice.
+        ClosePopup();
+        game_->MpRemove();
+        // The login that follows without a lobby server may have failed meanwhile.
+        if (mwin_->PopupIsOn()) mwin_->PopupTurnOff();
+        ASSERT_EQ(1, GameScreensGoto(mwin_, MP_SELECT_SCREEN_ID));
+        Frame();
     }
     game_->MpRemove();
+    screens_->End(0);
+    OpenOverMainMenu(MP_SELECT_SCREEN_ID);
     // An empty private name is refused without a set-up.
     ResetLogForTest();
     select->DoPrivateCB("");
