@@ -31,14 +31,15 @@ set(DAVAVE_LADDER
   "mplobby|Multi_Engine/MpSystemClasses/Lobby|mpstun,mpaddress,mpcore,mpwire,platform,eng_core,eng_base"
   "mpfacade|Multi_Engine/MpSystemClasses/Facade|mpportmap,mpstun,mpaddress,mpcore,mpwire,misc,eng_core,eng_base"
   "modules|Multi_Engine/Modules,Multi_Engine/Accounts/Source|davave_rules,cards_load,cards_render,cards,mwin,splash,misc,platform,eng_sound,eng_render,eng_core,eng_base"
-  "accountscreens|Multi_Engine/Accounts/MWin|modules,platform,davave_rules,cards_load,cards_render,cards,mwin,splash,misc,eng_sound,eng_render,eng_core,eng_base"
+  "online|Multi_Engine/Online|modules,davave_rules,cards_load,cards_render,cards,mwin,splash,misc,platform,eng_sound,eng_render,eng_core,eng_base"
+  "accountscreens|Multi_Engine/Accounts/MWin|online,modules,platform,davave_rules,cards_load,cards_render,cards,mwin,splash,misc,eng_sound,eng_render,eng_core,eng_base"
   "tournaments|Multi_Engine/Tournaments|modules,davave_rules,cards_load,cards_render,cards,mwin,splash,misc,platform,eng_sound,eng_render,eng_core,eng_base"
   "carddecks|Multi_Engine/CardDecks|modules,davave_rules,cards_load,cards_render,cards,mwin,splash,misc,platform,eng_sound,eng_render,eng_core,eng_base"
   "gameads|Multi_Engine/GameAds|modules,updater,davave_rules,cards_load,cards_render,cards,mwin,splash,misc,platform,eng_sound,eng_render,eng_core,eng_base"
   "resolution|Multi_Engine/Modules/Source/Resolution|platform,updater,eng_render,eng_core,eng_base"
   "modulescreens|Multi_Engine/ModuleScreens|modules,resolution,updater,davave_rules,cards_load,cards_render,cards,mwin,splash,misc,platform,eng_sound,eng_render,eng_core,eng_base"
   "awardscreens|Multi_Engine/Awards/MWin|awards,modules,davave_rules,cards_load,cards_render,cards,mwin,splash,misc,platform,eng_sound,eng_render,eng_core,eng_base"
-  "davave_game|ALL/Source/Main|mpfacade,davave_net,mplobby,mpcore,mpwire,awardscreens,accountscreens,tournaments,gameads,carddecks,modulescreens,modules,mpportmap,mpaddress,resolution,awards,battery,updater,davave_scripts,davave_rules,cards_load,cards_render,cards,platform,misc,splash,mwin,eng_sound,eng_render,eng_core,eng_base"
+  "davave_game|ALL/Source/Main|mpfacade,davave_net,mplobby,mpcore,mpwire,awardscreens,accountscreens,online,tournaments,gameads,carddecks,modulescreens,modules,mpportmap,mpaddress,resolution,awards,battery,updater,davave_scripts,davave_rules,cards_load,cards_render,cards,platform,misc,splash,mwin,eng_sound,eng_render,eng_core,eng_base"
 )
 
 # davave_ladder_row(<row> <lib_var> <folders_var> <allowed_var>) splits one row.

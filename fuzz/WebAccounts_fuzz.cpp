@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     std::string session;
     a.Action(q, service.caller, &session);
-    a.UploadDetails(raw, service.caller);
+    a.UploadDetails(raw, service.caller, &session);
     a.UploadAvatar(raw, service.caller);
     a.ReportPlayer(raw, service.caller);
     a.DataQuery(true, raw);
@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const std::string& key : {s.details_key, s.quitter_key, s.games_key}) {
         char* coded = EngZlibEncryptCompressAndEncodeToBase64Data(key.c_str(), plain.data(), (EngUInt32)plain.size(), 0);
         if (!coded) continue;
-        a.UploadDetails(coded, service.caller);
+        a.UploadDetails(coded, service.caller, &session);
         a.ReportPlayer(coded, service.caller);
         a.DataQuery(false, coded);
         EngFree(coded, 0, nullptr);

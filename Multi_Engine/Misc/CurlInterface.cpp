@@ -1,6 +1,7 @@
 // CurlInterface.cpp: libcurl's start-up, the client object's life and closing, and the downloads.
 #include "CurlInterface.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -96,12 +97,26 @@ CurlInterface::CurlInterface(const char* name, char verbose)
     : m_started_curl(0), m_buffer(nullptr), m_received(0), m_capacity(0), m_upload_size(0), m_reply_count(0),
       m_upload_progress(0), m_skip_newlines(0), m_file(nullptr), m_doing_perform(0), m_name(), m_curl_e(nullptr),
       m_verbose(verbose), m_self(this), m_mutex(new EngMutex(2.0)), m_exiting(0), m_setup(CURL_INTERFACE_SETUP_MARK),
-      m_upload_activity_time(0), m_upload_moved(0), m_upload_stall_seconds(0), m_upload_stalled(0) {
+      m_upload_activity_time(0), m_upload_moved(0), m_upload_stall_seconds(0), m_upload_stalled(0), m_headers(nullptr) {
     EngSafeStrcpy(m_name, name ? name : "CurlI", sizeof(m_name));
+}
+
+void CurlInterface::SetBearerToken(const char* token) {
+    if (m_headers) {
+        curl_slist_free_all((curl_slist*)m_headers);
+        m_headers = nullptr;
+    }
+    std::fill(m_bearer_line.begin(), m_bearer_line.end(), '\0');
+    m_bearer_line.clear();
+    if (token && token[0]) {
+        m_bearer_line = std::string("Authorization: Bearer ") + token;
+        m_headers = curl_slist_append(nullptr, m_bearer_line.c_str());
+    }
 }
 
 CurlInterface::~CurlInterface() {
     ExitWithWait();
+    SetBearerToken(nullptr);
     m_setup = 0;
     m_self = nullptr;
     delete m_mutex;
@@ -200,7 +215,8 @@ int CurlInterface::SetDownloadOptions(const std::string& address, size_t (*write
         (code = curl_easy_setopt(m_curl_e, CURLOPT_CONNECTTIMEOUT, bound)) == CURLE_OK && ++*step) {
         code = SetCommonOptions() &&
                        curl_easy_setopt(m_curl_e, CURLOPT_XFERINFOFUNCTION, DownloadProgressCB_Static) == CURLE_OK &&
-                       curl_easy_setopt(m_curl_e, CURLOPT_XFERINFODATA, this) == CURLE_OK
+                       curl_easy_setopt(m_curl_e, CURLOPT_XFERINFODATA, this) == CURLE_OK &&
+                       (!m_headers || curl_easy_setopt(m_curl_e, CURLOPT_HTTPHEADER, m_headers) == CURLE_OK)
                    ? CURLE_OK
                    : CURLE_FAILED_INIT;
     }

@@ -46,6 +46,9 @@ public:
     // the whole transfer. aborted (optional) receives 1 when the transfer failed because the object was closed.
     char DownloadFromUrl(const char* url, const char* args, EngUInt32 max_bytes, char skip_newlines, int timeout,
                          char* aborted);
+    // Sends "Authorization: Bearer <token>" with every later transfer of this object (null or empty: none).
+    // The token never reaches the log.
+    void SetBearerToken(const char* token);
     // A POST of the body to url?args; without a body it is a GET.
     char DownloadFromUrlUsingPost(const char* url, const char* args, EngUInt32 max_bytes, const void* body,
                                   EngUInt32 body_size, char skip_newlines, int timeout, char* aborted);
@@ -131,4 +134,7 @@ private:
     int64_t m_upload_moved;
     int m_upload_stall_seconds;
     char m_upload_stalled;
+    // The Authorization header line and libcurl's list holding it (a curl_slist), or empty and null.
+    std::string m_bearer_line;
+    void* m_headers;
 };

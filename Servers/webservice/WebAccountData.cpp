@@ -54,7 +54,8 @@ bool WebPictureMagicMatches(const std::string& ext, const std::string& data) {
 }
 
 
-std::string WebAccounts::UploadDetails(const std::string& body, const WebCaller& caller) {
+std::string WebAccounts::UploadDetails(const std::string& body, const WebCaller& caller, std::string* new_session) {
+    new_session->clear();
     std::string text, why;
     if (!WebDecodeCodedText(WebCodedBody(body), m_settings.details_key, &text, &why)) {
         DebugInfo("WEB> Details refused: %s.", why.c_str());
@@ -74,14 +75,22 @@ std::string WebAccounts::UploadDetails(const std::string& body, const WebCaller&
     const std::string value = text.substr(mid + 5, text.size() - 3 - (mid + 5));
     AccountRow row;
     if (!FindAccount(by_email ? "em_key" : "un_key", who, &row)) return "X UNUN";
-    if (SessionAccount(caller.session) != row.id) return "X AUTH";
     const bool good = country ? value.size() == 2 && isalpha((unsigned char)value[0]) && isalpha((unsigned char)value[1])
                               : !value.empty() && value.size() <= 21;
     if (!good) return "X BDDA";
+    if (country && SessionAccount(caller.session) != row.id) return "X AUTH";
+    // A network id needs the provider's word that the caller holds it and that its e-mail is the account's.
+    std::string provider_email;
+    if (!country && (!WebProviderVerify(m_settings.providers, value, caller.bearer, &provider_email) ||
+                     !WebSameEmail(provider_email, row.email))) {
+        DebugInfo("WEB> Network id for account %lld refused: not proven.", row.id);
+        return "X AUTH";
+    }
     std::lock_guard<std::mutex> hold(*m_store_mutex);
     const char* sql = country ? "UPDATE accounts SET country = $1 WHERE id = $2"
                               : "UPDATE accounts SET network_id = $1 WHERE id = $2";
     if (!m_store->Run(sql, {value, std::to_string(row.id)}, nullptr, &why)) return "X NODB";
+    if (!country) *new_session = NewSession(row.id);
     return Accepted(body);
 }
 

@@ -257,7 +257,7 @@ std::string WebAccounts::Free(const Query& q) {
     return FindNamed(q, &row) ? "N" : "Y";
 }
 
-std::string WebAccounts::Register(const Query& q, const WebCaller&, std::string* new_session) {
+std::string WebAccounts::Register(const Query& q, const WebCaller& caller, std::string* new_session) {
     std::string name, email, network_id;
     const std::string cc = Param(q, "cc"), ph = Param(q, "ph");
     const bool own = Has(q, "ph");
@@ -271,6 +271,13 @@ std::string WebAccounts::Register(const Query& q, const WebCaller&, std::string*
     if (own && !DigestOfHash(ph, &digest)) return "X BDPA";
     if (!own && (!WebDecodeQueryText(Param(q, "fb"), &network_id) || network_id.size() > kMaxNetworkId)) {
         return "X BDPA";
+    }
+    // An outside account registers only with the provider's word for its id and e-mail.
+    std::string provider_email;
+    if (!own && (!WebProviderVerify(m_settings.providers, network_id, caller.bearer, &provider_email) ||
+                 !WebSameEmail(provider_email, email))) {
+        DebugInfo("WEB> Registration with a network id refused: not proven.");
+        return "X AUTH";
     }
     AccountRow existing;
     if (FindAccount("em_key", email, &existing)) return "X email";

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 
+#include "WebProviders.h"
 #include "WebStore.h"
 
 struct WebAccountSettings {
@@ -30,12 +31,16 @@ struct WebAccountSettings {
     int address_attempts = 120;
     int attempt_window_seconds = 300;
     int max_avatar_bytes = 1048576;
+    // The outside sign-in providers that prove a network id.
+    WebProviderSettings providers;
 };
 
 // Who sent a request: the peer's address and the session cookie's value (empty without one).
 struct WebCaller {
     std::string address;
     std::string session;
+    // An outside provider's access token sent as "Authorization: Bearer"; empty without one. Never logged.
+    std::string bearer;
 };
 
 enum { WEB_SESSION_ID_CHARS = 32 };
@@ -52,7 +57,9 @@ public:
     // The account script. new_session receives a session id to hand out as the cookie, or stays empty.
     std::string Action(const Query& query, const WebCaller& caller, std::string* new_session);
     // The uploads and the report answer "Y <bytes taken>" when accepted, "X <code>" when refused.
-    std::string UploadDetails(const std::string& body, const WebCaller& caller);
+    // A network id is linked only when the caller's provider token proves it and the provider's e-mail is the
+    // account's; that link opens a session (new_session).
+    std::string UploadDetails(const std::string& body, const WebCaller& caller, std::string* new_session);
     std::string UploadAvatar(const std::string& body, const WebCaller& caller);
     std::string ReportPlayer(const std::string& body, const WebCaller& caller);
     // A data query: "Y " and the coded table, or "X " and a code. ratings: GetRatings, else GetGames.

@@ -2,6 +2,7 @@
 #include "WebService.h"
 
 #include <fstream>
+#include <map>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
@@ -44,6 +45,9 @@ bool WebConfigRead(const std::string& path, WebConfig* out, std::string* why) {
         {"latest_version", &c.updates.latest_version},
         {"update_link", &c.updates.update_link},
         {"downloads_dir", &c.updates.downloads_dir},
+        {"facebook_profile_address", &a.providers.facebook_profile},
+        {"google_profile_address", &a.providers.google_profile},
+        {"provider_ca_file", &a.providers.ca_file},
     };
     const std::pair<const char*, int*> numbers[] = {
         {"port", &c.port},
@@ -58,6 +62,7 @@ bool WebConfigRead(const std::string& path, WebConfig* out, std::string* why) {
         {"address_attempts", &a.address_attempts},
         {"attempt_window_seconds", &a.attempt_window_seconds},
         {"max_avatar_bytes", &a.max_avatar_bytes},
+        {"provider_timeout_seconds", &a.providers.timeout_seconds},
         {"max_deck_picture_bytes", &c.decks.max_deck_picture_bytes},
         {"deck_pending_seconds", &c.decks.pending_seconds},
     };
@@ -109,6 +114,7 @@ WebService::~WebService() {}
 bool WebService::Open(std::string* why) {
     m_store = m_config.storage == "postgresql" ? WebStoreMakePostgres() : WebStoreMakeSqlite();
     m_accounts.reset(new WebAccounts(m_config.accounts, m_store.get(), &m_store_mutex));
+    m_fb_list.reset(new WebFbList());
     m_decks.reset(new WebDecks(m_config.decks, m_accounts.get(), m_store.get(), &m_store_mutex));
     return m_store->Open(m_config.storage == "postgresql" ? m_config.postgresql : m_config.sqlite_path, why);
 }
@@ -190,6 +196,8 @@ const char kDeckUploadPath[] = "/cgi-bin/common/decks/UploadDeck.cgi";
 WebCaller CallerOf(const httplib::Request& req) {
     WebCaller caller;
     caller.address = req.remote_addr;
+    const std::string auth = req.get_header_value("Authorization");
+    if (auth.compare(0, 7, "Bearer ") == 0) caller.bearer = auth.substr(7);
     const std::string cookies = req.get_header_value("Cookie");
     const std::string mark = std::string(kSessionCookie) + "=";
     size_t at = 0;
@@ -245,7 +253,33 @@ bool WebService::Run() {
         res.set_content(accounts->Activate(req.get_param_value("t")), "text/plain");
     });
     s.Post("/cgi-bin/network/UpdateDetailsIG.cgi", [accounts](const httplib::Request& req, httplib::Response& res) {
-        res.set_content(accounts->UploadDetails(req.body, CallerOf(req)), "text/plain");
+        std::string session;
+        const std::string reply = accounts->UploadDetails(req.body, CallerOf(req), &session);
+        if (!session.empty()) {
+            res.set_header("Set-Cookie",
+                           std::string(kSessionCookie) + "=" + session + "; Path=/; HttpOnly; SameSite=Strict");
+        }
+        res.set_content(reply, "text/plain");
+    });
+    // The online list of players who signed in with Facebook.
+    WebFbList* fb_list = m_fb_list.get();
+    const std::pair<const char*, std::string (WebFbList::*)(const std::map<std::string, std::string>&)> scripts[] = {
+        {"/cgi-bin/common/fb/FbListGetUsersValues.cgi", &WebFbList::GetUsersValues},
+        {"/cgi-bin/common/fb/FbListAdd.cgi", &WebFbList::Add},
+        {"/cgi-bin/common/fb/FbListGetFriends.cgi", &WebFbList::GetFriends}};
+    for (const auto& script : scripts) {
+        const auto method = script.second;
+        s.Get(script.first, [fb_list, method](const httplib::Request& req, httplib::Response& res) {
+            std::map<std::string, std::string> q;
+            for (const auto& p : req.params) q.emplace(p.first, p.second);
+            res.set_content((fb_list->*method)(q), "text/plain");
+        });
+    }
+    // The Facebook profile for the game's browser: the token comes as "at" (the address is never logged).
+    const WebProviderSettings providers = m_config.accounts.providers;
+    s.Get("/cgi-bin/common/fb/FbGetUserInfo.cgi", [providers](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(WebProviderFacebookUserInfo(providers, req.get_param_value("at"), req.get_param_value("fields")),
+                        "text/plain");
     });
     s.Post("/cgi-bin/network/UploadAvatarIG.cgi", [accounts](const httplib::Request& req, httplib::Response& res) {
         res.set_content(accounts->UploadAvatar(req.body, CallerOf(req)), "text/plain");

@@ -9,6 +9,7 @@
 
 #include "WebAccounts.h"
 #include "WebDecks.h"
+#include "WebFbList.h"
 #include "WebStore.h"
 #include "WebUpdates.h"
 
@@ -63,5 +64,6 @@ private:
     std::mutex m_store_mutex;
     std::unique_ptr<httplib::Server> m_server;
     std::unique_ptr<WebAccounts> m_accounts;
+    std::unique_ptr<WebFbList> m_fb_list;
     std::unique_ptr<WebDecks> m_decks;
 };

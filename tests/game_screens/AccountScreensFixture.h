@@ -82,12 +82,13 @@ protected:
         std::string why;
         bool skipped = false;
         // Rated games are seeded straight into the service; the reports' session check is tested on its own.
-        ASSERT_TRUE(web_.Start("sqlite",
-                               {{"scrypt_log_n", 4}, {"scrypt_r", 1}, {"scrypt_p", 1}, {"reports_need_session", 0}},
-                               &why, &skipped))
-            << why;
+        nlohmann::json config = {{"scrypt_log_n", 4}, {"scrypt_r", 1}, {"scrypt_p", 1}, {"reports_need_session", 0}};
+        for (auto it = web_extra_.begin(); it != web_extra_.end(); ++it) config[it.key()] = it.value();
+        ASSERT_TRUE(web_.Start("sqlite", config, &why, &skipped)) << why;
         const std::string settings = home_.Path() + "/settings.json";
-        std::ofstream(settings) << "{\"WebServiceBaseAddress\": \"" << web_.BaseAddress() << "\"}";
+        nlohmann::json game_settings = settings_extra_;
+        game_settings["WebServiceBaseAddress"] = web_.BaseAddress();
+        std::ofstream(settings) << game_settings.dump();
         ASSERT_EQ(1, EngSettingsLoad(settings.c_str()));
         game_ = new Game("Test");
         GameGuiFixture::SetUp();
@@ -207,6 +208,9 @@ protected:
     }
 
     TempHome home_;
+    // What a derived fixture adds to the web service's configuration and to the game's settings.
+    nlohmann::json web_extra_ = nlohmann::json::object();
+    nlohmann::json settings_extra_ = nlohmann::json::object();
     WebServiceProcess web_;
     DavaveScreens* screens_ = nullptr;
 };

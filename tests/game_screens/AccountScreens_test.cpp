@@ -47,8 +47,10 @@ TEST_F(AccountScreensTest, KindChoiceHandsOnTheLinkedPlayerAndGoesBack) {
     EXPECT_STREQ("", Accounts()->GetLoginCC()->GetConnectingName());
     Press("AccNewSel", "LoginFacebook");
     ASSERT_EQ(ACC_SCREEN_FACEBOOK, mwin_->GetCurrentScreen());
-    PressBack("AccFacebook");
-    EXPECT_EQ(ACC_SCREEN_NEW_SEL, mwin_->GetCurrentScreen());
+    EXPECT_STREQ("Zad", Accounts()->GetFacebookCC()->GetConnectingName());
+    // Back from a sign-in for a player being linked starts over at the start screen.
+    Press("AccFacebook", "Back");
+    EXPECT_EQ(USER_SCREEN_START, mwin_->GetCurrentScreen());
     // Every id is taken once: a second registration of the set fails.
     AccountScreens again(screens_);
     EXPECT_EQ(0, again.AddScreens());

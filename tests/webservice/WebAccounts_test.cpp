@@ -134,10 +134,10 @@ TEST_P(WebAccountsTest, TheAccountScriptAnswersExactly) {
     EXPECT_EQ(Act("ac=6&em=" + Coded("ann@example.org")), "Y 1");
     // Every mail was handed over already.
     EXPECT_EQ(web.TakeOutbox().find("\"to\""), std::string::npos);
-    // An account of an outside network has no password of its own: four characters.
+    // An account of an outside network registers only with its provider's proof (WebProviders_test).
     EXPECT_EQ(Act("ac=1&un=" + Coded("Fab") + "&fb=" + Coded("F_12345") + "&em=" + Coded("fab@example.org") + "&cc=DE"),
-              "Y");
-    EXPECT_EQ(SignIn("Fab", "anything"), "Y NP");
+              "X AUTH");
+    EXPECT_EQ(Register("Fab", "fab@example.org", "pw"), "Y");
     // The one rename: refused the second time, and a taken name is refused.
     EXPECT_EQ(Act("ac=8&un=" + Coded("Ann Lee") + "&nun=" + Coded("Fab"), &ann), "X NUNE");
     EXPECT_EQ(Act("ac=8&un=" + Coded("Ann Lee") + "&nun=" + Coded("Anna"), &ann), "Y");

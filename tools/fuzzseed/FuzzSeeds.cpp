@@ -449,6 +449,18 @@ void OnlineSeeds(const std::string& replies, const std::string& requests) {
     WriteSeed(requests, "tour", FromText("fn=1&pn=Davave&tt=2&re=2&se=111&tn=Friday Night&pa=Secret&d1=Two rounds&d2="));
 }
 
+// What the outside sign-in providers send: a profile page with friends, a token reply, a people/me reply.
+void ProviderSeeds(const std::string& dir) {
+    WriteSeed(dir, "profile",
+              FromText(R"({"id":"100234","name":"Ren\u00e9e Vos","email":"renee@example.org",)"
+                       R"("friends":{"data":[{"name":"Ann Bell","id":"2001"},{"name":"Kees","id":"<a href=x>2002</a>"}]}})"));
+    WriteSeed(dir, "tokens", FromText(R"({"access_token":"ya29.AAA","token_type":"Bearer","refresh_token":"1/RRR"})"));
+    WriteSeed(dir, "people", FromText(R"({"id":"1170","displayName":"Ann","emails":[{"value":"bad"},)"
+                                      R"({"value":"ann@example.org"}],"name":{"familyName":"Bell","givenName":"Ann"},)"
+                                      R"("image":{"url":"https://pics.example/p.jpg?sz=50"}})"));
+    WriteSeed(dir, "address", FromText("#access_token=EAAB12&expires_in=5183999"));
+}
+
 // A STUN binding answer (RFC 3489): the 20-byte head, then the mapped, source and changed addresses.
 void StunSeeds(const std::string& dir) {
     auto address = [](Bytes* b, unsigned type, unsigned port, const unsigned char ip[4]) {
@@ -496,6 +508,7 @@ int main(int argc, char** argv) {
     AccountReplySeeds(root + "/account_replies");
     WebSeeds(root + "/web_reports");
     OnlineSeeds(root + "/online_replies", root + "/web_online");
+    ProviderSeeds(root + "/provider_replies");
     DeckPackageSeeds(root + "/web_decks");
     StunSeeds(root + "/stun_message");
     LobbySeeds(root + "/lobby_dispatch");

@@ -10,6 +10,7 @@
 #include "EngFile.h"
 #include "EngMemory.h"
 #include "EngLayouts.h"
+#include "OnlinePictures.h"
 #include "UserClass.h"
 #include "UserModule.h"
 
@@ -73,4 +74,5 @@ void ProgramSetupModules(void* program) {
     ModulesSetup(&settings, Program_GetModulesItemFilenameCB);
     ModulesSetEngPictureTextureFileOverwriteCB(Program_PictureFileCB);
     CountrySetupModule(kFlagsAtlas, 0, nullptr, nullptr, 0, 0);
+    OnlineInstallPictureLink();
 }

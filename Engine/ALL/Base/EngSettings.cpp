@@ -49,6 +49,16 @@ const SettingDefault setting_defaults[] = {
     {ENG_SETTING_RANKINGS_KEY, ENG_SETTING_STRING, "DVX_RANKS_31", 0},
     {ENG_SETTING_TOURNAMENTS_KEY, ENG_SETTING_STRING, "PlonTourKeyQ", 0},
     {ENG_SETTING_UPDATER_PROGRAM_TYPE, ENG_SETTING_STRING, "Desktop", 0},
+    // The outside sign-in's providers, the application's ids there and the code exchange's client secret.
+    {ENG_SETTING_FACEBOOK_APP_ID, ENG_SETTING_STRING, "318840237552094", 0},
+    {ENG_SETTING_FACEBOOK_GRAPH, ENG_SETTING_STRING, "https://graph.facebook.com", 0},
+    {ENG_SETTING_FACEBOOK_WEB, ENG_SETTING_STRING, "https://www.facebook.com", 0},
+    {ENG_SETTING_FACEBOOK_MOBILE, ENG_SETTING_STRING, "https://m.facebook.com", 0},
+    {ENG_SETTING_FACEBOOK_PROXY_MAIL, ENG_SETTING_STRING, "proxymail.facebook.com", 0},
+    {ENG_SETTING_GOOGLE_ACCOUNTS, ENG_SETTING_STRING, "https://accounts.google.com", 0},
+    {ENG_SETTING_GOOGLE_API, ENG_SETTING_STRING, "https://www.googleapis.com", 0},
+    {ENG_SETTING_GOOGLE_CLIENT_ID, ENG_SETTING_STRING, "604215388127.apps.googleusercontent.com", 0},
+    {ENG_SETTING_GOOGLE_CLIENT_SECRET, ENG_SETTING_STRING, "Qm7vXc2LpR9tKd4WbN8sHy3J", 0},
 };
 
 const int setting_count = (int)(sizeof(setting_defaults) / sizeof(setting_defaults[0]));

@@ -31,6 +31,17 @@
 #define ENG_SETTING_ACCOUNT_QUITTER_KEY "AccountQuitterKey"
 #define ENG_SETTING_RANKINGS_KEY "RankingsKey"
 #define ENG_SETTING_TOURNAMENTS_KEY "TournamentsKey"
+// The outside sign-in: the providers' addresses (scheme and host), the application's ids, the client secret of
+// the code exchange and the relay-mail domain whose addresses are not the person's own.
+#define ENG_SETTING_FACEBOOK_APP_ID "FacebookAppId"
+#define ENG_SETTING_FACEBOOK_GRAPH "FacebookGraphAddress"
+#define ENG_SETTING_FACEBOOK_WEB "FacebookWebAddress"
+#define ENG_SETTING_FACEBOOK_MOBILE "FacebookMobileAddress"
+#define ENG_SETTING_FACEBOOK_PROXY_MAIL "FacebookProxyMailDomain"
+#define ENG_SETTING_GOOGLE_ACCOUNTS "GoogleAccountsAddress"
+#define ENG_SETTING_GOOGLE_API "GoogleApiAddress"
+#define ENG_SETTING_GOOGLE_CLIENT_ID "GoogleClientId"
+#define ENG_SETTING_GOOGLE_CLIENT_SECRET "GoogleClientSecret"
 // The word the version check sends as the program type.
 #define ENG_SETTING_UPDATER_PROGRAM_TYPE "UpdaterProgramType"
 

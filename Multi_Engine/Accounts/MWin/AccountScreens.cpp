@@ -6,10 +6,8 @@
 
 AccountScreens::AccountScreens(MWinScreens* screens)
     : m_screens(screens), m_new_sel(screens), m_reg(screens), m_login(screens),
-      m_facebook(screens, "AccFacebook", "AccFacebook_Title", "Sign in with Facebook", "Acc_NotOffered",
-                 "This way of signing in is not offered in this version."),
-      m_google(screens, "AccGoogle", "AccGoogle_Title", "Sign in with Google", "Acc_NotOffered",
-               "This way of signing in is not offered in this version."),
+      m_facebook(screens),
+      m_google(screens),
       m_profile(screens),
       m_rankings(screens) {
     DebugAssertAlt(screens != nullptr, __PRETTY_FUNCTION__, "No screens");

@@ -4,7 +4,7 @@
 
 #include "AccLoginControl.h"
 #include "AccNewSelControl.h"
-#include "AccPendingControl.h"
+#include "AccOutsideControl.h"
 #include "AccProfileControl.h"
 #include "AccRankingsControl.h"
 #include "AccRegControl.h"
@@ -39,14 +39,16 @@ public:
     AccLoginCC* GetLoginCC() { return &m_login; }
     AccRankingsCC* GetRankingsCC() { return &m_rankings; }
     AccProfileCC* GetProfileCC() { return &m_profile; }
+    AccFacebookCC* GetFacebookCC() { return &m_facebook; }
+    AccGoogleCC* GetGoogleCC() { return &m_google; }
 
 private:
     MWinScreens* m_screens;
     AccNewSelCC m_new_sel;
     AccRegCC m_reg;
     AccLoginCC m_login;
-    AccPendingCC m_facebook;
-    AccPendingCC m_google;
+    AccFacebookCC m_facebook;
+    AccGoogleCC m_google;
     AccProfileCC m_profile;
     AccRankingsCC m_rankings;
 };

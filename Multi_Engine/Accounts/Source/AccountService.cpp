@@ -2,6 +2,7 @@
 // the run's session with the web service.
 #include "AccountService.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -37,6 +38,9 @@ struct SessionState {
     char hash[ACCOUNT_HASH_CHARS + 1];
     bool live;
 } session;
+
+// The outside provider's access token that proves a network id to the web service, while a sign-in needs it.
+std::string provider_token;
 
 // The coded form of a text; empty on failure.
 std::string Coded(const char* text) {
@@ -104,6 +108,7 @@ char Account_ScriptRequest(const char* client_name, char* reply, EngUInt32* repl
     reply[0] = 0;
     *reply_size = 0;
     CurlInterface client(client_name, 0);
+    client.SetBearerToken(provider_token.c_str());
     // The arguments may carry a password hash: the address is never logged.
     if (!client.DownloadFromUrl(Account_ServiceUrl(kScriptPath), account_args_str, ACCOUNT_REPLY_MAX_BYTES, 1,
                                 ACCOUNT_REQUEST_TIMEOUT, nullptr)) {
@@ -116,6 +121,7 @@ char Account_ScriptRequest(const char* client_name, char* reply, EngUInt32* repl
 
 char Account_PostUpload(const char* client_name, const char* path, const void* body, EngUInt32 size) {
     CurlInterface client(client_name, 0);
+    client.SetBearerToken(provider_token.c_str());
     return client.UploadToUrl(Account_ServiceUrl(path), body, size, ACCOUNT_REQUEST_TIMEOUT, nullptr);
 }
 
@@ -442,6 +448,11 @@ char Account_UpdateCountryCodeOnServer(const char* user_name, const char* countr
 
 char Account_UpdateFacebookOrGoogleIdOnServer(const char* name_or_email, const char* network_id) {
     const bool email = name_or_email && strchr(name_or_email, '@');
+    if (!provider_token.empty()) {
+        // The provider's token proves the id; the service opens the account's session with the link.
+        Account_SetSessionCredentials(email ? "" : name_or_email, email ? name_or_email : "", "");
+        session.live = true;
+    }
     return UploadDetails(__PRETTY_FUNCTION__, name_or_email, email ? "_EM_:%s_FB_:%s_#_" : "_UN_:%s_FB_:%s_#_",
                          network_id);
 }
@@ -530,10 +541,16 @@ void Account_SetSessionCredentials(const char* user_name, const char* email, con
 
 void Account_ForgetSession() {
     memset(&session, 0, sizeof(session));
+    Account_SetProviderToken(nullptr);
     EngInternetForgetCookies();
 }
 
 void Account_SessionRefused() { session.live = false; }
+
+void Account_SetProviderToken(const char* token) {
+    std::fill(provider_token.begin(), provider_token.end(), '\0');
+    provider_token = token ? token : "";
+}
 
 char Account_GetSessionId(EngUInt8 out[16]) {
     memset(out, 0, 16);

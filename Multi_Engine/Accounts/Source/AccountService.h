@@ -82,6 +82,9 @@ void Account_ForgetSession();
 char Account_EnsureSession(const char* name_or_email);
 // The session's id as the lobby login carries it (16 bytes); 0 (and zeros) when there is no session.
 char Account_GetSessionId(EngUInt8 out[16]);
+// The outside provider's access token (null clears it): while set, the account requests carry it as a bearer
+// header, which the service asks the provider about before it registers, links or signs in a network id.
+void Account_SetProviderToken(const char* token);
 // Marks the live session as gone (the service refused it), so that the next request signs in again.
 void Account_SessionRefused();
 

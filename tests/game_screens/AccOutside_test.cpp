@@ -1,0 +1,144 @@
+// The Facebook and Google account screens in the game's skin against the fake provider (HTTPS on loopback) and
+// the real web service, which asks the provider itself: a new account registered under a free name, an existing
+// account linked and signed in to, and the screens while they connect.
+#include <unistd.h>
+
+#include "AccountScreensFixture.h"
+#include "EngBrowser.h"
+#include "EngInternet.h"
+#include "FakeProvider.h"
+#include "HttpTestServer.h"
+#include "LogCapture.h"
+
+namespace {
+
+using account_screens::AccountScreensTest;
+using account_screens::Exists;
+
+class AccOutsideTest : public AccountScreensTest {
+protected:
+    void SetUp() override {
+        provider_dir_ = MakeTempDir("provider");
+        std::string cert, key;
+        ASSERT_TRUE(MakeSelfSignedCertificate(provider_dir_, &cert, &key));
+        provider_.reset(new FakeProvider(cert, key));
+        ASSERT_TRUE(provider_->Start());
+        provider_->already_allowed = true;
+        provider_->person.name = "Kees de Wit";
+        const std::string base = provider_->Base();
+        web_extra_ = {{"facebook_profile_address", base + "/me"},
+                      {"google_profile_address", base + "/plus/v1/people/me"},
+                      {"provider_ca_file", cert}};
+        settings_extra_ = {{ENG_SETTING_FACEBOOK_GRAPH, base},  {ENG_SETTING_FACEBOOK_WEB, base},
+                           {ENG_SETTING_FACEBOOK_MOBILE, base}, {ENG_SETTING_GOOGLE_ACCOUNTS, base},
+                           {ENG_SETTING_GOOGLE_API, base}};
+        EngInternetSetTestCaFile(cert.c_str());
+        ResetLogForTest();
+        AccountScreensTest::SetUp();
+    }
+    void TearDown() override {
+        AccountScreensTest::TearDown();
+        EngInternetSetTestCaFile(nullptr);
+        provider_.reset();
+        RemoveTree(provider_dir_);
+    }
+    // Ticks the screen with the browser running and the clock moving until the screen is left.
+    bool RunUntilLeft(EngUInt32 screen) {
+        for (int i = 0; i < 800; i++) {
+            if (mwin_->GetCurrentScreen() != screen) return true;
+            Tick();
+            EngBrowserProcessEvents();
+            usleep(10000);
+            notice_clock_now += 0.1;
+        }
+        return false;
+    }
+    Account* PlayerAccount() {
+        UserClass* user = UserFromGame(game_);
+        return user && user->IsLoaded() ? user->GetAccount(1) : nullptr;
+    }
+    void ExpectNoSecretLogged() {
+        for (const std::string& secret : {provider_->FacebookToken(), provider_->GoogleAccessToken(),
+                                          provider_->google_client_secret}) {
+            if (secret.empty()) continue;
+            for (const std::string& line : LoggedMessages()) {
+                EXPECT_EQ(line.find(secret), std::string::npos) << "a secret reached the log";
+            }
+        }
+    }
+
+    std::string provider_dir_;
+    std::unique_ptr<FakeProvider> provider_;
+};
+
+TEST_F(AccOutsideTest, FacebookRegistersANewAccountUnderTheNextFreeName) {
+    // The provider's name is taken: the account gets "Kees de Wit 2".
+    char in_use = 0;
+    ASSERT_EQ(1, Account_RegisterNewUser(1, "Kees de Wit", "Secret42", nullptr, nullptr, "kees@example.org", "NL",
+                                         &in_use, nullptr, 0));
+    Account_ForgetSession();
+    UserScreensGoto(mwin_, ACC_SCREEN_FACEBOOK, (void*)"");
+    ASSERT_TRUE(RunUntilLeft(ACC_SCREEN_FACEBOOK)) << PopupText();
+    Account* account = PlayerAccount();
+    ASSERT_NE(nullptr, account) << PopupText();
+    EXPECT_STREQ("Kees de Wit 2", account->GetRecord()->user_name);
+    EXPECT_STREQ("F_100234", account->GetRecord()->network_id);
+    EXPECT_EQ(ACCOUNT_TYPE_FACEBOOK, account->GetRecord()->account_type);
+    EXPECT_STREQ("renee@example.org", account->GetRecord()->email);
+    // The picture came from the provider and its temporary file is gone.
+    EXPECT_TRUE(provider_->Requested("GET /100234/picture?width=256&height=256"));
+    EXPECT_FALSE(Exists(DataDir() + "/FbTemp.jpg"));
+    EXPECT_EQ(0, Accounts()->GetFacebookCC()->GetState());
+    ExpectNoSecretLogged();
+}
+
+TEST_F(AccOutsideTest, GoogleLinksTheAccountOfTheSameEmailAndSignsIn) {
+    char in_use = 0;
+    ASSERT_EQ(1, Account_RegisterNewUser(1, "Renee", "Secret42", nullptr, nullptr, "renee@example.org", "NL",
+                                         &in_use, nullptr, 0));
+    Account_ForgetSession();
+    UserScreensGoto(mwin_, ACC_SCREEN_GOOGLE, (void*)"");
+    ASSERT_TRUE(RunUntilLeft(ACC_SCREEN_GOOGLE)) << PopupText();
+    Account* account = PlayerAccount();
+    ASSERT_NE(nullptr, account) << PopupText();
+    EXPECT_STREQ("Renee", account->GetRecord()->user_name);
+    EXPECT_STREQ("G_100234", account->GetRecord()->network_id);
+    EXPECT_EQ(ACCOUNT_TYPE_GOOGLE_PLUS, account->GetRecord()->account_type);
+    EXPECT_TRUE(provider_->TokenBodyWasRight());
+    // The service asked the provider before it linked the id, and opened the account's session.
+    EXPECT_TRUE(provider_->Requested("GET /plus/v1/people/me +bearer"));
+    EngUInt8 session[16];
+    EXPECT_EQ(1, Account_GetSessionId(session));
+    EXPECT_FALSE(Exists(DataDir() + "/GpTemp.jpg"));
+    ExpectNoSecretLogged();
+}
+
+// The screens as they show while the provider is being asked; leaving ends the exchange and its browser.
+TEST_F(AccOutsideTest, FacebookScreenShowsItsStatusAndBackEndsTheSignIn) {
+    provider_->already_allowed = false;
+    UserScreensGoto(mwin_, ACC_SCREEN_FACEBOOK, (void*)"");
+    Tick();
+    AccFacebookCC* cc = Accounts()->GetFacebookCC();
+    EXPECT_EQ(1, cc->GetState());
+    EXPECT_STREQ("Connecting to Facebook...", Control("AccFacebook", "Status")->GetTextP());
+    EXPECT_NE(0, cc->GetFacebook()->GetState());
+    Press("AccFacebook", "Back");
+    EXPECT_NE(ACC_SCREEN_FACEBOOK, mwin_->GetCurrentScreen());
+    EXPECT_EQ(0, cc->GetFacebook()->GetState());
+    EXPECT_EQ(0, cc->GetState());
+    // Shown again for the kept picture of the screen.
+    UserScreensGoto(mwin_, ACC_SCREEN_FACEBOOK, (void*)"");
+    Tick();
+    Draw();
+}
+
+TEST_F(AccOutsideTest, GoogleScreenShowsItsStatus) {
+    provider_->google_blank = true;
+    UserScreensGoto(mwin_, ACC_SCREEN_GOOGLE, (void*)"");
+    Tick();
+    EXPECT_EQ(1, Accounts()->GetGoogleCC()->GetState());
+    EXPECT_STREQ("Connecting to Google...", Control("AccGoogle", "Status")->GetTextP());
+    Draw();
+}
+
+}  // namespace
