@@ -1,12 +1,14 @@
 // Fuzz target: what the outside sign-in providers send, read by the game (the escaped text, the redirect address's
 // token, the profile page and its friends, the code exchange's token and profile replies) and by the web service
-// (the providers' profile replies).
+// (the providers' profile replies and the Facebook online list's queries).
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "OnlineParse.h"
+#include "WebFbList.h"
 #include "WebProviders.h"
 
 namespace {
@@ -53,5 +55,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WebProviderReadFacebook(text, &id, &email);
     WebProviderReadGoogle(text, &id, &email);
     if (email.size() >= 100) __builtin_trap();
+    // The online list's friends query with the text as the friends' ids, and as a person's id and values.
+    static WebFbList list;
+    std::map<std::string, std::string> q = {{"v", "100"}, {"id", "1"}, {"v1", text}, {"v2", "7"}};
+    list.Add(q);
+    q["fids"] = text;
+    const std::string friends = list.GetFriends(q);
+    if (friends.size() < 5 || friends.back() != '\n') __builtin_trap();
+    q["id"] = text;
+    if (list.Add(q).back() != '\n' || list.GetUsersValues(q).size() < 5) __builtin_trap();
     return 0;
 }

@@ -201,6 +201,9 @@ FbTickResult Facebook::Tick() {
         result = ProcessUpdatingState(url);
         DebugInfo("%d %d", m_state, (int)result);
         break;
+    case 5:
+        result = ProcessInvitingState(url);
+        break;
     default:
         m_state = 0;
         break;
@@ -301,6 +304,7 @@ FbTickResult Facebook::ProcessLoginSuccessUrl(char* url, char owned) {
 
 // State 3: the token is held; the after-login action starts.
 FbTickResult Facebook::StepToken() {
+    if (m_action == FB_AFTER_LOGIN_INVITE) return StartInviting();
     if (m_action != FB_AFTER_LOGIN_PROFILE) {
         m_state = 0;
         return FB_TICK_RUNNING;

@@ -80,6 +80,14 @@ public:
     // 0 when the reply is good; else 1, with the message (128 bytes) made and shown when there is an MWin.
     char CheckForWebResultError(char result, unsigned length, const char* reply, char* message);
 
+    // The profile and the friends as a text file, and back.
+    char SaveUserAndFriendsToFile(const char* path, char report);
+    char LoadUserAndFriendsFromFile(const char* path, char report);
+    // Starts a sign-in that ends on the web service's invitation page, shown; the poll gives 6 when it is done.
+    char InviteFriends();
+    FbTickResult ProcessInvitingState(const char* url);
+    char ShowPrivacyMessage();
+
     // The addresses the exchange uses, from the settings.
     static char SuccessPage(char* out, size_t size);
     static char AuthorisationAddress(char* out, size_t size);
@@ -99,6 +107,7 @@ private:
     char AskOnlineList(const char* signature, const char* script, const std::string& extra, char* reply,
                        EngUInt32 size, int timeout);
     void ReadOnlineFriends(const char* reply);
+    FbTickResult StartInviting();
 
     char m_tag[8];
     MWin* m_mwin;

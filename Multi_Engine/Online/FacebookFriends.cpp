@@ -208,7 +208,9 @@ void Facebook::ReadOnlineFriends(const char* reply) {
         if (!end) break;
         const std::string text(line, (size_t)(end - line));
         line = end;
-        const size_t c1 = text.find(','), c2 = text.find(',', c1 + 1), c3 = text.find(',', c2 + 1);
+        const size_t c1 = text.find(',');
+        const size_t c2 = c1 == std::string::npos ? c1 : text.find(',', c1 + 1);
+        const size_t c3 = c2 == std::string::npos ? c2 : text.find(',', c2 + 1);
         if (text.empty() || text[0] < '0' || text[0] > '9' || c3 == std::string::npos) continue;
         const int at = GetFriendNumFromID(text.substr(0, c1).c_str());
         if (at < 0) continue;

@@ -8,6 +8,8 @@ namespace {
 const char kVersion[] = "100";
 const size_t kMaxId = 20;
 const size_t kMaxFriends = 300;
+// Anyone may add an id: the list is bounded so that it cannot take all memory.
+const size_t kMaxEntries = 100000;
 
 std::string Param(const std::map<std::string, std::string>& q, const char* key) {
     const auto it = q.find(key);
@@ -50,6 +52,7 @@ std::string WebFbList::Add(const std::map<std::string, std::string>& q) {
     std::lock_guard<std::mutex> hold(m_mutex);
     const std::string id = Param(q, "id");
     const bool known = m_entries.count(id) != 0;
+    if (!known && m_entries.size() >= kMaxEntries) return " X FULL\n";
     Entry& e = m_entries[id];
     e.value1 = Value(Param(q, "v1"));
     e.value2 = Value(Param(q, "v2"));

@@ -152,3 +152,18 @@ std::string WebProviderFacebookUserInfo(const WebProviderSettings& settings, con
     // ASCII only: the game reads the page as 8-bit text and decodes the escapes itself.
     return j.dump(-1, ' ', true, nlohmann::ordered_json::error_handler_t::replace);
 }
+
+std::string WebProviderInvitePage(const WebProviderSettings& settings, const std::string& public_address) {
+    const std::string dialog = settings.facebook_web + "/dialog/apprequests?app_id=" +
+                               httplib::detail::encode_url(settings.facebook_app_id) +
+                               "&message=Come%20and%20play%20Davave%20with%20me&redirect_uri=" +
+                               httplib::detail::encode_url(public_address + "/facebook/quillfern_app/invite2.php");
+    return "<html><head><title>Invite friends</title><meta http-equiv=\"refresh\" content=\"0;url=" + dialog +
+           "\"></head><body><center>Opening the invitations...</center></body></html>";
+}
+
+std::string WebProviderInviteDonePage(bool sent) {
+    return sent ? "<html><head><title>Invited</title></head><body><center>Thanks!</center></body></html>"
+                : "<html><head><title>Invited</title></head><body><center>No invitations were sent.</center></body>"
+                  "</html>";
+}

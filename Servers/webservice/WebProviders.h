@@ -8,6 +8,9 @@ struct WebProviderSettings {
     // The providers' profile endpoints, asked with the token as a bearer header.
     std::string facebook_profile = "https://graph.facebook.com/me";
     std::string google_profile = "https://www.googleapis.com/plus/v1/people/me";
+    // Facebook's web address (its request dialog) and the application's id there, for the invitation page.
+    std::string facebook_web = "https://www.facebook.com";
+    std::string facebook_app_id = "318840237552094";
     // A CA file the providers' certificates are checked against besides the system's (tests); empty: none.
     std::string ca_file;
     int timeout_seconds = 10;
@@ -29,6 +32,11 @@ bool WebProviderVerify(const WebProviderSettings& settings, const std::string& n
 
 // Whether two e-mail addresses are the same address (letters' case aside); an empty one is no address.
 bool WebSameEmail(const std::string& a, const std::string& b);
+
+// The invitation pages: the first sends the person to Facebook's request dialog, which returns to the second
+// (at public_address) with the requests it sent, if any.
+std::string WebProviderInvitePage(const WebProviderSettings& settings, const std::string& public_address);
+std::string WebProviderInviteDonePage(bool sent);
 
 // The reply of the Facebook profile script: the provider's profile for the token with the fields asked, as JSON
 // whose text outside ASCII is escaped, or an OAuthException object.

@@ -48,6 +48,8 @@ bool WebConfigRead(const std::string& path, WebConfig* out, std::string* why) {
         {"facebook_profile_address", &a.providers.facebook_profile},
         {"google_profile_address", &a.providers.google_profile},
         {"provider_ca_file", &a.providers.ca_file},
+        {"facebook_web_address", &a.providers.facebook_web},
+        {"facebook_app_id", &a.providers.facebook_app_id},
     };
     const std::pair<const char*, int*> numbers[] = {
         {"port", &c.port},
@@ -275,8 +277,17 @@ bool WebService::Run() {
             res.set_content((fb_list->*method)(q), "text/plain");
         });
     }
-    // The Facebook profile for the game's browser: the token comes as "at" (the address is never logged).
+    // The invitation pages, and the Facebook profile relayed to the game.
     const WebProviderSettings providers = m_config.accounts.providers;
+    const std::string public_address = m_config.accounts.public_address;
+    s.Get("/facebook/quillfern_app/invite.php",
+          [providers, public_address](const httplib::Request&, httplib::Response& res) {
+              res.set_content(WebProviderInvitePage(providers, public_address), "text/html");
+          });
+    s.Get("/facebook/quillfern_app/invite2.php", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(WebProviderInviteDonePage(req.has_param("request")), "text/html");
+    });
+    // The Facebook profile for the game's browser: the token comes as "at" (the address is never logged).
     s.Get("/cgi-bin/common/fb/FbGetUserInfo.cgi", [providers](const httplib::Request& req, httplib::Response& res) {
         res.set_content(WebProviderFacebookUserInfo(providers, req.get_param_value("at"), req.get_param_value("fields")),
                         "text/plain");

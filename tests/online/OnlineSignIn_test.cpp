@@ -52,6 +52,7 @@ public:
                                            {"scrypt_p", 1},
                                            {"facebook_profile_address", provider->Base() + "/me"},
                                            {"google_profile_address", provider->Base() + "/plus/v1/people/me"},
+                                           {"facebook_web_address", provider->Base()},
                                            {"provider_ca_file", m_cert}};
             std::string why;
             bool skipped = false;
@@ -271,6 +272,53 @@ TEST(OnlinePicturesTest, PicturesAreSavedOnlyAsNewJpgFilesThatHoldPictures) {
 
 // A person who is not signed in: the browser window shows the provider's login form, which is filled with real
 // keys, and the token then arrives as in the hidden flow.
+// The profile and friends kept as a text file and read back; a file that announces more friends than it holds
+// keeps those it holds.
+TEST(OnlineFriendsFileTest, ProfileAndFriendsRoundTrip) {
+    TempHome home;
+    const std::string path = home.Path() + "/Friends.txt";
+    Facebook fb("Accounts", nullptr, 0);
+    EXPECT_EQ(fb.SaveUserAndFriendsToFile(path.c_str(), 1), 0);
+    ASSERT_EQ(fb.ProcessUpdatingHtml("{\"id\":\"1000\",\"name\":\"Ann Bell\",\"first_name\":\"Ann\",\"last_name\":"
+                                     "\"Bell\",\"email\":\"ann@example.org\",\"friends\":{\"data\":[{\"name\":"
+                                     "\"Bob #2\",\"id\":\"2002\"},{\"name\":\"Cy\",\"id\":\"2003\"}]}}"),
+              FB_TICK_PROFILE);
+    fb.GetFriend(0)->online_status = 2;
+    fb.GetFriend(0)->value1 = 65535;
+    ASSERT_EQ(fb.SaveUserAndFriendsToFile(path.c_str(), 1), 1);
+    EXPECT_NE(ReadWholeFile(path).find("FRIEND: 2 65535 0 #2002 #Bob #2\n"), std::string::npos) << ReadWholeFile(path);
+    Facebook back("Accounts", nullptr, 0);
+    ASSERT_EQ(back.LoadUserAndFriendsFromFile(path.c_str(), 1), 1);
+    EXPECT_STREQ(back.GetUserId(), "1000");
+    EXPECT_STREQ(back.GetUserEmail(1), "ann@example.org");
+    ASSERT_EQ(back.GetNumFriends(), 2);
+    EXPECT_STREQ(back.GetFriend(0)->name, "Bob #2");
+    EXPECT_EQ(back.GetFriend(0)->online_status, 2);
+    EXPECT_EQ(back.GetFriend(0)->value1, 65535);
+
+    struct Case {
+        const char* what;
+        const char* text;
+        int friends;
+    } cases[] = {
+        {"fewer friends than announced", "USER_ID: 7\nNUM_FRIENDS: 3\nFRIEND: 0 1 2 #11 #Al\n", 1},
+        {"no friend line", "USER_ID: 7\nNUM_FRIENDS: 2\n", 0},
+        {"a count of 0 leaves the list", "USER_ID: 7\nNUM_FRIENDS: 0\nFRIEND: 0 1 2 #11 #Al\n", 2},
+        {"a count over 300 leaves the list", "NUM_FRIENDS: 301\n", 2},
+        {"an id over 20 characters", "NUM_FRIENDS: 1\nFRIEND: 1 1 1 #123456789012345678901 #Al\n", 0},
+    };
+    const std::string good = ReadWholeFile(path);
+    for (const Case& c : cases) {
+        Facebook f("Accounts", nullptr, 0);
+        WriteWholeFile(path, good);
+        ASSERT_EQ(f.LoadUserAndFriendsFromFile(path.c_str(), 0), 1);
+        WriteWholeFile(path, c.text);
+        ASSERT_EQ(f.LoadUserAndFriendsFromFile(path.c_str(), 1), 1) << c.what;
+        EXPECT_EQ(f.GetNumFriends(), c.friends) << c.what;
+    }
+    EXPECT_EQ(back.LoadUserAndFriendsFromFile((home.Path() + "/none").c_str(), 1), 0);
+}
+
 class OnlineWindowTest : public GLTestFixture {
 protected:
     void SetUp() override {
@@ -319,4 +367,25 @@ TEST_F(OnlineWindowTest, FacebookLoginFormIsFilledInTheShownWindow) {
     world.ExpectNoSecretLogged();
     // The game's window is back.
     EXPECT_EQ(1, Window()->IsShown());
+}
+
+// Invitations: the sign-in ends on the service's invitation page, which passes through the provider's request
+// dialog and back.
+TEST_F(OnlineWindowTest, FriendsAreInvitedThroughTheServicesPages) {
+    OnlineWorld world(true);
+    ASSERT_TRUE(world.Ready());
+    Window()->Show(1);
+    world.provider->already_allowed = true;
+    Facebook fb("Accounts", nullptr, 1);
+    ASSERT_EQ(fb.InviteFriends(), 1);
+    FbTickResult last = FB_TICK_RUNNING;
+    ASSERT_TRUE(world.Poll([&] {
+        last = fb.Tick();
+        return last != FB_TICK_RUNNING;
+    }));
+    EXPECT_EQ(last, FB_TICK_INVITED);
+    EXPECT_TRUE(LogHolds("Facebook> Inviting done."));
+    EXPECT_TRUE(world.provider->Requested("GET /dialog/apprequests?app_id=318840237552094"));
+    EXPECT_EQ(1, Window()->IsShown());
+    world.ExpectNoSecretLogged();
 }

@@ -225,8 +225,21 @@ void FakeProvider::Routes() {
     s.Get(R"(/pictures/.*)", [](const httplib::Request&, httplib::Response& res) {
         res.set_content(FakeProviderPicture(60, 90, 150), "image/png");
     });
-    s.Get("/dialog/apprequests", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content("<html><head><title>Invite</title></head><body>Choose friends</body></html>", "text/html");
+    // The request dialog: already allowed, the requests go at once to the friends; else a form chooses.
+    s.Get("/dialog/apprequests", [this](const httplib::Request& req, httplib::Response& res) {
+        const std::string back = req.get_param_value("redirect_uri");
+        if (req.get_param_value("app_id") != facebook_app_id || back.empty()) {
+            res.status = 400;
+            return;
+        }
+        if (already_allowed) {
+            res.set_redirect(back + "?request=" + RandomHex(6) + "&to%5B0%5D=2001");
+            return;
+        }
+        res.set_content("<html><head><title>Invite</title>" + std::string(kPageStyle) + "</head><body><form "
+                        "method=\"get\" action=\"" + back + "\"><h2>Invite your friends</h2><input type=\"submit\""
+                        " name=\"request\" value=\"Send\"></form></body></html>",
+                        "text/html");
     });
 
     // Google: the authorisation, the sign-in form, the approval page and the token exchange.

@@ -65,6 +65,7 @@ bool WebServiceProcess::Start(const std::string& storage, const nlohmann::json& 
     m_port = FreeTcpPort();
     nlohmann::json config = {{"bind", "127.0.0.1"},
                              {"port", m_port},
+                             {"public_address", "http://127.0.0.1:" + std::to_string(m_port)},
                              {"storage", storage},
                              {"sqlite_path", m_dir + "/web.sqlite"},
                              {"avatars_dir", m_dir + "/avatars"},
