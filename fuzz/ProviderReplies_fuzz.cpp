@@ -60,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::map<std::string, std::string> q = {{"v", "100"}, {"id", "1"}, {"v1", text}, {"v2", "7"}};
     list.Add(q);
     q["fids"] = text;
-    const std::string friends = list.GetFriends(q);
-    if (friends.size() < 5 || friends.back() != '\n') __builtin_trap();
+    const std::string listed = list.GetFriends(q);
+    if (listed.size() < 5 || listed.back() != '\n') __builtin_trap();
     q["id"] = text;
     if (list.Add(q).back() != '\n' || list.GetUsersValues(q).size() < 5) __builtin_trap();
     return 0;

@@ -33,8 +33,8 @@ struct Service {
         // One account with a session, so that the checks behind the session are reached too.
         accounts->Action({{"ac", "1"}, {"un", "QW5u"}, {"em", "YUBiLmM_"}, {"cc", "NL"},
                           {"ph", "YWJjZGVmZ2hpamtsbW5vcHFyc3R1dnd4eXoxMjM0NTY3ODkw"}},
-                         {"127.0.0.1", ""}, &session);
-        caller = {"127.0.0.1", session};
+                         {"127.0.0.1", "", ""}, &session);
+        caller = {"127.0.0.1", session, ""};
     }
     WebCaller caller;
 };

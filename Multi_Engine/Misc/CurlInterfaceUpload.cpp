@@ -44,6 +44,7 @@ char CurlInterface::UploadToUrl(const char* url, const void* data, EngUInt32 siz
     m_upload_activity_time = EngMainGetMonotonicTime();
     EngMutexUnlock(m_mutex);
     struct curl_slist* headers = curl_slist_append(nullptr, "Content-Type: text/xml");
+    if (headers && !m_bearer_line.empty()) headers = curl_slist_append(headers, m_bearer_line.c_str());
 
     // The time-out bounds the silence of the transfer (no byte sent or received); the whole upload gets it plus
     // the connection allowance.

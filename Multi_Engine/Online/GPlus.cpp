@@ -108,7 +108,8 @@ char GPlus::AuthorisationAddress(char* out, size_t size) {
     const int n = snprintf(out, size,
                            "%s?scope=email&state=%%2Fprofile&redirect_uri=%s&response_type=code&access_type=offline"
                            "&client_id=%s",
-                           Accounts("/o/oauth2/auth").c_str(), kOob, EngSettingsGetString(ENG_SETTING_GOOGLE_CLIENT_ID));
+                           Accounts("/o/oauth2/auth").c_str(), kOob,
+                           EngSettingsGetString(ENG_SETTING_GOOGLE_CLIENT_ID));
     return n > 0 && (size_t)n < size;
 }
 

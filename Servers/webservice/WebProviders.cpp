@@ -154,10 +154,11 @@ std::string WebProviderFacebookUserInfo(const WebProviderSettings& settings, con
 }
 
 std::string WebProviderInvitePage(const WebProviderSettings& settings, const std::string& public_address) {
+    const std::string back = public_address + "/facebook/quillfern_app/invite2.php";
     const std::string dialog = settings.facebook_web + "/dialog/apprequests?app_id=" +
-                               httplib::detail::encode_url(settings.facebook_app_id) +
+                               httplib::detail::encode_query_param(settings.facebook_app_id) +
                                "&message=Come%20and%20play%20Davave%20with%20me&redirect_uri=" +
-                               httplib::detail::encode_url(public_address + "/facebook/quillfern_app/invite2.php");
+                               httplib::detail::encode_query_param(back);
     return "<html><head><title>Invite friends</title><meta http-equiv=\"refresh\" content=\"0;url=" + dialog +
            "\"></head><body><center>Opening the invitations...</center></body></html>";
 }

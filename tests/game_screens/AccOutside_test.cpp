@@ -5,6 +5,7 @@
 
 #include "AccountScreensFixture.h"
 #include "EngBrowser.h"
+#include "Facebook.h"
 #include "EngInternet.h"
 #include "FakeProvider.h"
 #include "HttpTestServer.h"
@@ -57,6 +58,12 @@ protected:
         UserClass* user = UserFromGame(game_);
         return user && user->IsLoaded() ? user->GetAccount(1) : nullptr;
     }
+    // What the provider was asked, for failure messages.
+    std::string Asked() {
+        std::string all;
+        for (const std::string& line : provider_->Requests()) all += line + "\n";
+        return all;
+    }
     void ExpectNoSecretLogged() {
         for (const std::string& secret : {provider_->FacebookToken(), provider_->GoogleAccessToken(),
                                           provider_->google_client_secret}) {
@@ -80,7 +87,7 @@ TEST_F(AccOutsideTest, FacebookRegistersANewAccountUnderTheNextFreeName) {
     UserScreensGoto(mwin_, ACC_SCREEN_FACEBOOK, (void*)"");
     ASSERT_TRUE(RunUntilLeft(ACC_SCREEN_FACEBOOK)) << PopupText();
     Account* account = PlayerAccount();
-    ASSERT_NE(nullptr, account) << PopupText();
+    ASSERT_NE(nullptr, account) << PopupText() << TakeNotice() << Asked();
     EXPECT_STREQ("Kees de Wit 2", account->GetRecord()->user_name);
     EXPECT_STREQ("F_100234", account->GetRecord()->network_id);
     EXPECT_EQ(ACCOUNT_TYPE_FACEBOOK, account->GetRecord()->account_type);
@@ -100,7 +107,7 @@ TEST_F(AccOutsideTest, GoogleLinksTheAccountOfTheSameEmailAndSignsIn) {
     UserScreensGoto(mwin_, ACC_SCREEN_GOOGLE, (void*)"");
     ASSERT_TRUE(RunUntilLeft(ACC_SCREEN_GOOGLE)) << PopupText();
     Account* account = PlayerAccount();
-    ASSERT_NE(nullptr, account) << PopupText();
+    ASSERT_NE(nullptr, account) << PopupText() << TakeNotice() << Asked();
     EXPECT_STREQ("Renee", account->GetRecord()->user_name);
     EXPECT_STREQ("G_100234", account->GetRecord()->network_id);
     EXPECT_EQ(ACCOUNT_TYPE_GOOGLE_PLUS, account->GetRecord()->account_type);

@@ -85,7 +85,9 @@ TEST(OnlineFriendsTest, ListRepliesAreJudged) {
         {1, " Y V 3 4\n", 0, ""},
         {1, " Y X\n", 0, ""},
         {0, "", 1, "Could not connect to the internet."},
-        {-1, " Y V 3 4\n", 1, "Problem encountered communicating with Plondervik"},
+        // A good reply counts whatever the transfer said; a failure with another reply does not.
+        {-1, " Y V 3 4\n", 0, ""},
+        {-1, " X BDPA\n", 1, "Problem encountered communicating with Plondervik"},
         {1, " Y", 1, "Problem encountered communicating with Plondervik"},
         {1, " V 101 100\n", 1, "This game is out of date - you need to download the latest version."},
         {1, " V 101 99\n", 1, "Problem in communication [GV100 != CGV99]"},
@@ -98,6 +100,8 @@ TEST(OnlineFriendsTest, ListRepliesAreJudged) {
     for (const Case& c : cases) {
         char message[128];
         EXPECT_EQ(fb.CheckForWebResultError(c.result, (unsigned)strlen(c.reply), c.reply, message), c.bad) << c.reply;
-        if (c.bad) EXPECT_STREQ(message, c.message) << c.reply;
+        if (c.bad) {
+            EXPECT_STREQ(message, c.message) << c.reply;
+        }
     }
 }

@@ -115,7 +115,9 @@ TEST(OnlineProfilePageTest, PagesWithoutAnIdAndOverlongFriendsAreHandled) {
     // More than 300 friends keep 300; an id over 20 characters is skipped and leaves its record empty.
     std::string page = "{\"id\":\"1\",\"name\":\"A\",\"friends\":{\"data\":[";
     page += "{\"name\":\"Long\",\"id\":\"123456789012345678901\"},";
-    for (int i = 0; i < 320; i++) page += "{\"name\":\"F" + std::to_string(i) + "\",\"id\":\"" + std::to_string(i) + "\"},";
+    for (int i = 0; i < 320; i++) {
+        page += "{\"name\":\"F" + std::to_string(i) + "\",\"id\":\"" + std::to_string(i) + "\"},";
+    }
     page += "]}}";
     FbFriend* friends = nullptr;
     int count = 0;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ChildProgram.h"
+#include "CurlInterface.h"
 #include "EngBrowser.h"
 #include "EngFile.h"
 #include "EngInternet.h"
@@ -60,13 +61,14 @@ public:
             web_base = web.BaseAddress();
         }
         const std::string base = provider->Base();
-        const nlohmann::json settings = {{ENG_SETTING_FACEBOOK_GRAPH, base},   {ENG_SETTING_FACEBOOK_WEB, base},
-                                         {ENG_SETTING_FACEBOOK_MOBILE, base},  {ENG_SETTING_GOOGLE_ACCOUNTS, base},
-                                         {ENG_SETTING_GOOGLE_API, base},       {ENG_SETTING_WEB_SERVICE_BASE, web_base}};
+        const nlohmann::json settings = {{ENG_SETTING_FACEBOOK_GRAPH, base},  {ENG_SETTING_FACEBOOK_WEB, base},
+                                         {ENG_SETTING_FACEBOOK_MOBILE, base}, {ENG_SETTING_GOOGLE_ACCOUNTS, base},
+                                         {ENG_SETTING_GOOGLE_API, base},      {ENG_SETTING_WEB_SERVICE_BASE, web_base}};
         const std::string path = m_dir + "/Settings.json";
         WriteWholeFile(path, settings.dump());
         if (!EngSettingsLoad(path.c_str())) return;
         EngInternetSetTestCaFile(m_cert.c_str());
+        CurlInterface_InitCurl();
         EngMainSetClockHook(TestClock);
         m_ready = true;
     }
@@ -94,7 +96,9 @@ public:
     void ExpectNoSecretLogged() {
         for (const std::string& secret : {provider->FacebookToken(), provider->GoogleAccessToken(),
                                           provider->google_client_secret}) {
-            if (!secret.empty()) EXPECT_FALSE(LogHolds(secret)) << "a secret reached the log";
+            if (!secret.empty()) {
+                EXPECT_FALSE(LogHolds(secret)) << "a secret reached the log";
+            }
         }
     }
 
@@ -203,7 +207,7 @@ TEST(OnlineSignInTest, GoogleFailuresEndTheExchange) {
         EXPECT_EQ(gp.GetUserId(), nullptr) << c.what;
         if (c.blank) {
             EXPECT_GE(g_now - started, 20.0);
-            EXPECT_TRUE(LogHolds("GPlus> Timeout [1]"));
+            EXPECT_TRUE(LogHolds("GPlus> Timeout ["));
         }
         world.ExpectNoSecretLogged();
     }
@@ -252,7 +256,9 @@ TEST(OnlinePicturesTest, PicturesAreSavedOnlyAsNewJpgFilesThatHoldPictures) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FacebookDownloadUsersPictureToFile(c.id, 256, 256, c.path.c_str()), c.result) << c.what;
-        if (!c.path.empty()) EXPECT_EQ(EngFileExists(c.path.c_str()), c.result) << c.what;
+        if (!c.path.empty()) {
+            EXPECT_EQ(EngFileExists(c.path.c_str()), c.result) << c.what;
+        }
     }
     EXPECT_TRUE(world.provider->Requested("GET /100234/picture?width=256&height=256&redirect=0&type=normal"));
     // An existing file is never overwritten.

@@ -141,17 +141,9 @@ void FakeProvider::Record(const std::string& line) {
 void FakeProvider::Routes() {
     httplib::Server& s = m_server->Server();
     s.set_logger([this](const httplib::Request& req, const httplib::Response&) {
-        std::string line = req.method + " " + req.path;
-        std::string query;
-        for (const auto& p : req.params) {
-            if (req.method == "POST" && req.get_header_value("Content-Type").find("form") != std::string::npos &&
-                req.body.find(p.first + "=") != std::string::npos) {
-                continue;
-            }
-            query += (query.empty() ? "?" : "&") + p.first + "=" + p.second;
-        }
         const std::string auth = req.get_header_value("Authorization");
-        Record(line + query + (auth.compare(0, 7, "Bearer ") == 0 ? " +bearer" : ""));
+        Record(req.method + " " + httplib::detail::decode_url(req.target, false) +
+               (auth.compare(0, 7, "Bearer ") == 0 ? " +bearer" : ""));
     });
 
     // Facebook: the authorisation, its login form and the success page.
@@ -170,7 +162,7 @@ void FakeProvider::Routes() {
             res.set_redirect(fb_success(redirect));
             return;
         }
-        res.set_redirect("/login.php?next=" + httplib::detail::encode_url(redirect));
+        res.set_redirect("/login.php?next=" + httplib::detail::encode_query_param(redirect));
     });
     s.Get("/login.php", [](const httplib::Request& req, httplib::Response& res) {
         const std::string hidden =
@@ -185,7 +177,7 @@ void FakeProvider::Routes() {
                    req.get_param_value("pass") == person.login_password) {
             res.set_redirect(fb_success(next));
         } else {
-            res.set_redirect("/login.php?next=" + httplib::detail::encode_url(next));
+            res.set_redirect("/login.php?next=" + httplib::detail::encode_query_param(next));
         }
     });
     s.Get("/connect/login_success.html", [](const httplib::Request&, httplib::Response& res) {

@@ -56,7 +56,8 @@ public:
     std::string GoogleAccessToken() const;
     // Whether the last token request's body held exactly the expected fields.
     bool TokenBodyWasRight() const;
-    // Every request as "METHOD path?query", with " +bearer" when an Authorization: Bearer header came along.
+    // Every request as "METHOD path?query" (decoded, as sent), with " +bearer" when an Authorization: Bearer header
+    // came along.
     std::vector<std::string> Requests() const;
     bool Requested(const std::string& prefix) const;
 

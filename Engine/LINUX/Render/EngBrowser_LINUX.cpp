@@ -310,6 +310,8 @@ char EngBrowser::MakeWindow_LINUX(const EngBrowserRect& rect, const char* title)
     m_native->window = window;
     m_native->button = button;
     gtk_widget_show_all(window);
+    // The keys go to the page (a login form's field), not to the close button.
+    gtk_widget_grab_focus(m_native->view);
     gtk_window_present(GTK_WINDOW(window));
     return 1;
 }

@@ -70,7 +70,8 @@ char AccOutsideCC::CreateCollection(MWin* mwin) {
     m_window = UserScreensAddMainWin(mwin, m_collection_id, this, __PRETTY_FUNCTION__);
     if (!m_window) return 0;
     MWinWindow* w = m_window;
-    m_title_pic = UserScreensAddButton(w, "TitlePic", MWIN_BUTTON_PUSH, "Back2", "", nullptr, 170, 10, 300, 90, 0.7f, 1);
+    m_title_pic =
+        UserScreensAddButton(w, "TitlePic", MWIN_BUTTON_PUSH, "Back2", "", nullptr, 170, 10, 300, 90, 0.7f, 1);
     m_status = UserScreensAddButton(w, "Status", MWIN_BUTTON_STATIC, "Back2", "Status", nullptr, 112.5f, 255, 415, 35);
     m_back = UserScreensAddButton(w, "Back", MWIN_BUTTON_PUSH, mwt_default_id, "Back", "Common_ButtonGoBack", 535, 430,
                                   90, 35);
@@ -221,7 +222,8 @@ char AccOutsideCC::RegisterNewAccount() {
         return 0;
     }
     ForgetPicture();
-    m_picture_path = PrefFolderGetMainFolderWithFileAppended(m_picture_file);
+    // The folder's answer is a shared buffer: the path is copied.
+    m_picture_path = EngMallocStringFromString(PrefFolderGetMainFolderWithFileAppended(m_picture_file), 0, nullptr);
     if (m_picture_path) EngFileDeleteIfExists(m_picture_path, 0);
     if (m_picture_path && !DownloadPicture(m_picture_path)) {
         EngFree(m_picture_path, 0, nullptr);
@@ -229,9 +231,10 @@ char AccOutsideCC::RegisterNewAccount() {
     }
     UsersControlDestroyGraphics();
     m_graphics = 0;
+    // The player's record takes the provider's own id: it puts the network's prefix in front itself.
     const char made = UserCreateOrUpdateUserFromNetworkAccount(m_mwin ? m_mwin->GetGame() : nullptr, m_user_name,
-                                                               m_connecting, m_account_type, nullptr, m_network_id,
-                                                               m_email, country, m_picture_path, 0);
+                                                               m_connecting, m_account_type, nullptr,
+                                                               m_network_id + 2, m_email, country, m_picture_path, 0);
     ForgetPicture();
     if (made) {
         LeavingScreen(0);
@@ -255,7 +258,7 @@ char AccOutsideCC::LinkExistingAccount() {
     UsersControlDestroyGraphics();
     m_graphics = 0;
     if (m_mwin && AccLoginCC_Login(m_mwin->GetGame(), m_mwin, m_connecting, m_account_type, m_email, nullptr,
-                                   m_network_id, PictureAddress(), 1, m_account_type)) {
+                                   m_network_id + 2, PictureAddress(), 1, m_account_type)) {
         LeavingScreen(0);
         return 1;
     }
