@@ -29,7 +29,7 @@
 #include "EngSettings.h"
 #include "EngTexture.h"
 #include "Game.h"
-#include "GameGuiFixture.h"
+#include "GameScreensFixture.h"
 #include "MWinButton.h"
 #include "MWinWindow.h"
 #include "PrefFolder.h"
@@ -69,15 +69,14 @@ inline bool Exists(const std::string& path) {
 
 // The game's hub, GUI and screen set as the program makes them, in a temporary home, with the program's
 // settings pointing at a real web service.
-class AccountScreensTest : public GameGuiFixture {
+class AccountScreensTest : public GameScreensFixture {
 protected:
     void SetUp() override {
-        setenv("LANG", "en_GB.UTF-8", 1);
-        unsetenv("LC_ALL");
-        unsetenv("LC_MESSAGES");
-        PrefFolderSetup("Davave Test", 0, nullptr, 1);
-        ASSERT_EQ(1, EngEncryptionInit("PLAYER_BOX_TIN"));
-        ProgramSetupModules(nullptr);
+        GameScreensFixture::SetUp();
+        if (HasFatalFailure()) return;
+        NoticeClockInstall(mwin_);
+    }
+    void BeforeGame() override {
         ASSERT_EQ(1, CurlInterface_InitCurl());
         std::string why;
         bool skipped = false;
@@ -90,33 +89,15 @@ protected:
         game_settings["WebServiceBaseAddress"] = web_.BaseAddress();
         std::ofstream(settings) << game_settings.dump();
         ASSERT_EQ(1, EngSettingsLoad(settings.c_str()));
-        game_ = new Game("Test");
-        GameGuiFixture::SetUp();
-        if (HasFatalFailure()) return;
-        // As the program does: a loaded player gets the cards of the table.
-        game_->InitVars();
-        screens_ = new DavaveScreens(mwin_);
-        ASSERT_EQ(1, screens_->SetupAllScreens());
-        game_->SetGui(mwin_, screens_);
-        NoticeClockInstall(mwin_);
-    }
-    void BeforeCloseDown() override {
-        delete screens_;
-        screens_ = nullptr;
-        SplashExit();
-        UsersControlDestroyGraphics();
-        CountryDestroyGraphics();
-        GameGuiFixture::BeforeCloseDown();
     }
     void TearDown() override {
         NoticeClockInstall(nullptr);
-        GameGuiFixture::TearDown();
-        delete game_;
-        game_ = nullptr;
+        GameScreensFixture::TearDown();
+    }
+    void AfterGame() override {
         Account_ForgetSession();
         EngSettingsReset();
         web_.Stop();
-        PrefFolderSetup("", 0, nullptr, 1);
     }
 
     std::string DataDir() const { return home_.DataHome() + "/Plondervik/Davave Test"; }
@@ -212,7 +193,6 @@ protected:
     nlohmann::json web_extra_ = nlohmann::json::object();
     nlohmann::json settings_extra_ = nlohmann::json::object();
     WebServiceProcess web_;
-    DavaveScreens* screens_ = nullptr;
 };
 
 }  // namespace account_screens

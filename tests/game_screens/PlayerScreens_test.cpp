@@ -17,7 +17,7 @@
 #include "EngLanguages.h"
 #include "EngMain.h"
 #include "Game.h"
-#include "GameGuiFixture.h"
+#include "GameScreensFixture.h"
 #include "MWinButton.h"
 #include "MWinWindow.h"
 #include "PrefFolder.h"
@@ -75,40 +75,12 @@ TEST(PlayerNameTest, NamesFollowTheRule) {
 }
 
 // The game's hub, GUI and screen set as the program makes them, in a temporary home.
-class PlayerScreensTest : public GameGuiFixture {
+class PlayerScreensTest : public GameScreensFixture {
 protected:
-    void SetUp() override {
-        setenv("LANG", "en_GB.UTF-8", 1);
-        unsetenv("LC_ALL");
-        unsetenv("LC_MESSAGES");
-        PrefFolderSetup("Davave Test", 0, nullptr, 1);
-        ASSERT_EQ(1, EngEncryptionInit("PLAYER_BOX_TIN"));
-        ProgramSetupModules(nullptr);
+    void BeforeGame() override {
         memset(country_code_selected, 0, sizeof(country_code_selected));
         // The display settings live for the whole run: no test inherits another's last player.
         memset(resolution.last_player, 0, sizeof(resolution.last_player));
-        game_ = new Game("Test");
-        GameGuiFixture::SetUp();
-        if (HasFatalFailure()) return;
-        // As the program does: a loaded player gets the cards of the table.
-        game_->InitVars();
-        screens_ = new DavaveScreens(mwin_);
-        ASSERT_EQ(1, screens_->SetupAllScreens());
-        game_->SetGui(mwin_, screens_);
-    }
-    void BeforeCloseDown() override {
-        delete screens_;
-        screens_ = nullptr;
-        SplashExit();
-        UsersControlDestroyGraphics();
-        CountryDestroyGraphics();
-        GameGuiFixture::BeforeCloseDown();
-    }
-    void TearDown() override {
-        GameGuiFixture::TearDown();
-        delete game_;
-        game_ = nullptr;
-        PrefFolderSetup("", 0, nullptr, 1);
     }
 
     std::string UserFile(const std::string& name) const {
@@ -150,7 +122,6 @@ protected:
     }
 
     TempHome home_;
-    DavaveScreens* screens_ = nullptr;
 };
 
 TEST_F(PlayerScreensTest, WithoutPlayersOnlySetupAndExitAct) {

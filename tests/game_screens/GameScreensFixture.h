@@ -1,0 +1,57 @@
+// GameScreensFixture.h: the game's hub, GUI and screen set as the program makes them, in a temporary home.
+#pragma once
+
+#include <cstdlib>
+
+#include "Countries.h"
+#include "DavaveScreens.h"
+#include "EngEncryption.h"
+#include "Game.h"
+#include "GameGuiFixture.h"
+#include "PrefFolder.h"
+#include "ProgramModules.h"
+#include "Splash.h"
+#include "UserScreens.h"
+
+class GameScreensFixture : public GameGuiFixture {
+protected:
+    void SetUp() override {
+        setenv("LANG", "en_GB.UTF-8", 1);
+        unsetenv("LC_ALL");
+        unsetenv("LC_MESSAGES");
+        PrefFolderSetup("Davave Test", 0, nullptr, 1);
+        ASSERT_EQ(1, EngEncryptionInit("PLAYER_BOX_TIN"));
+        ProgramSetupModules(nullptr);
+        BeforeGame();
+        if (HasFatalFailure()) return;
+        game_ = new Game("Test");
+        GameGuiFixture::SetUp();
+        if (HasFatalFailure()) return;
+        // As the program does: a loaded player gets the cards of the table.
+        game_->InitVars();
+        screens_ = new DavaveScreens(mwin_);
+        ASSERT_EQ(1, screens_->SetupAllScreens());
+        game_->SetGui(mwin_, screens_);
+    }
+    void BeforeCloseDown() override {
+        delete screens_;
+        screens_ = nullptr;
+        SplashExit();
+        UsersControlDestroyGraphics();
+        CountryDestroyGraphics();
+        GameGuiFixture::BeforeCloseDown();
+    }
+    void TearDown() override {
+        GameGuiFixture::TearDown();
+        delete game_;
+        game_ = nullptr;
+        AfterGame();
+        PrefFolderSetup("", 0, nullptr, 1);
+    }
+
+    // What a suite sets up before the game is made, and ends once the game is gone.
+    virtual void BeforeGame() {}
+    virtual void AfterGame() {}
+
+    DavaveScreens* screens_ = nullptr;
+};
