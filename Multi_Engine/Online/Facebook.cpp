@@ -31,10 +31,6 @@ double Now() {
     return EngMainGetCurrentTimeWithoutUpdatingGlobalCurrentTime();
 }
 
-bool StartsWith(const char* text, const std::string& prefix) {
-    return !prefix.empty() && strncmp(text, prefix.c_str(), prefix.size()) == 0;
-}
-
 std::string Setting(const char* name, const char* path) {
     return std::string(EngSettingsGetString(name)) + path;
 }
@@ -158,8 +154,8 @@ char Facebook::StartBrowserForLoggingIn(FbAfterLoginAction action) {
 }
 
 char Facebook::IsLoginPage(const char* url) const {
-    return StartsWith(url, Setting(ENG_SETTING_FACEBOOK_WEB, "/login.php")) ||
-           StartsWith(url, Setting(ENG_SETTING_FACEBOOK_MOBILE, "/login.php"));
+    return OnlineStartsWith(url, Setting(ENG_SETTING_FACEBOOK_WEB, "/login.php")) ||
+           OnlineStartsWith(url, Setting(ENG_SETTING_FACEBOOK_MOBILE, "/login.php"));
 }
 
 FbTickResult Facebook::Tick() {
@@ -232,9 +228,9 @@ FbTickResult Facebook::StepLoggingIn(const char* url, char* owned_url) {
         m_state = 0;
         return FB_TICK_RUNNING;
     }
-    if (StartsWith(url, with_token)) return ProcessLoginSuccessUrl(owned_url, 1);
-    const bool connect = StartsWith(url, Setting(ENG_SETTING_FACEBOOK_WEB, "/connect/uiserver.php"));
-    if (StartsWith(url, success)) {
+    if (OnlineStartsWith(url, with_token)) return ProcessLoginSuccessUrl(owned_url, 1);
+    const bool connect = OnlineStartsWith(url, Setting(ENG_SETTING_FACEBOOK_WEB, "/connect/uiserver.php"));
+    if (OnlineStartsWith(url, success)) {
         if (m_state == 2 && strstr(url, "error=")) {
             EngFree(owned_url, 0, nullptr);
             CloseBrowser();
@@ -338,7 +334,7 @@ FbTickResult Facebook::ProcessUpdatingState(const char* url) {
         m_state = 0;
         return FB_TICK_RUNNING;
     }
-    if (!StartsWith(url, Setting(ENG_SETTING_WEB_SERVICE_BASE, kProfileScript))) {
+    if (!OnlineStartsWith(url, Setting(ENG_SETTING_WEB_SERVICE_BASE, kProfileScript))) {
         if (m_verbosity >= 1) DebugInfo("%s [%d] URL changed", kTag, m_state);
         return FB_TICK_RUNNING;
     }

@@ -33,10 +33,6 @@ bool HasNoCase(const char* text, const char* needle) {
     return false;
 }
 
-bool StartsWith(const char* text, const std::string& prefix) {
-    return strncmp(text, prefix.c_str(), prefix.size()) == 0;
-}
-
 std::string Service(const char* path) {
     return std::string(EngSettingsGetString(ENG_SETTING_WEB_SERVICE_BASE)) + path;
 }
@@ -88,14 +84,14 @@ FbTickResult Facebook::ProcessInvitingState(const char* url) {
         done = 1;
     } else if (HasNoCase(html, "<body><center>No invitations were sent")) {
         done = 2;
-    } else if (StartsWith(url, Service(kInviteDone))) {
+    } else if (OnlineStartsWith(url, Service(kInviteDone))) {
         done = 1;
     }
     EngFree(html, 0, nullptr);
     ResetTimeoutTime();
     if (!done) {
-        const bool known = StartsWith(url, Service(kInvitePage)) ||
-                           StartsWith(url, std::string(EngSettingsGetString(ENG_SETTING_FACEBOOK_WEB)) +
+        const bool known = OnlineStartsWith(url, Service(kInvitePage)) ||
+                           OnlineStartsWith(url, std::string(EngSettingsGetString(ENG_SETTING_FACEBOOK_WEB)) +
                                                "/dialog/apprequests");
         if (!known && m_verbosity >= 1) DebugInfo("Facebook> [%d] URL changed", m_state);
         return FB_TICK_RUNNING;

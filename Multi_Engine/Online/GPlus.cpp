@@ -36,10 +36,6 @@ std::string Accounts(const char* path) {
     return std::string(EngSettingsGetString(ENG_SETTING_GOOGLE_ACCOUNTS)) + path;
 }
 
-bool StartsWith(const char* text, const std::string& prefix) {
-    return strncmp(text, prefix.c_str(), prefix.size()) == 0;
-}
-
 void Wipe(std::string* text) {
     std::fill(text->begin(), text->end(), '\0');
     text->clear();
@@ -182,11 +178,11 @@ GpTickResult GPlus::StepSigningIn(const char* url) {
         m_state = 2;
         return GP_TICK_RUNNING;
     }
-    if (StartsWith(url, Accounts("/o/oauth2/approval?"))) return TakeCode();
+    if (OnlineStartsWith(url, Accounts("/o/oauth2/approval?"))) return TakeCode();
     if (m_verbosity < 1) return GP_TICK_RUNNING;
-    if (StartsWith(url, Accounts("/o/oauth2/auth?"))) {
+    if (OnlineStartsWith(url, Accounts("/o/oauth2/auth?"))) {
         DebugInfo("%s User is authorizing...", kTag);
-    } else if (StartsWith(url, Accounts("/ServiceLogin?")) || StartsWith(url, Accounts("/ServiceLoginAuth?"))) {
+    } else if (OnlineStartsWith(url, Accounts("/ServiceLogin?")) || OnlineStartsWith(url, Accounts("/ServiceLoginAuth?"))) {
         DebugInfo("%s User is interacting with Google", kTag);
     } else {
         DebugInfo("%s [%d] URL changed", kTag, m_state);

@@ -115,6 +115,10 @@ int ReadFriends(const char* part, FbFriend* out, int capacity) {
 
 }  // namespace
 
+char OnlineStartsWith(const char* text, const char* prefix) {
+    return text && prefix && prefix[0] && strncmp(text, prefix, strlen(prefix)) == 0;
+}
+
 char* OnlineCopyUnicodeString(char* dest, const char* source, size_t size) {
     if (!dest || !source || !source[0] || size == 0) {
         DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_BAPA);

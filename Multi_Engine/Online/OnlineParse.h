@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "EngTypes.h"
 
@@ -35,6 +36,12 @@ typedef struct _FbFriend {
     EngUInt16 value1;
     EngUInt16 value2;
 } FbFriend;
+
+// Whether an address starts with prefix; never for an empty prefix.
+char OnlineStartsWith(const char* text, const char* prefix);
+inline char OnlineStartsWith(const char* text, const std::string& prefix) {
+    return OnlineStartsWith(text, prefix.c_str());
+}
 
 // Copies source into dest (size bytes, always terminated), each "\u" and four hex digits made one byte: the code
 // when it is 32 to 255, '?' above. Null for null or empty arguments or size 0.
