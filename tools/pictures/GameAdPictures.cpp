@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "PicturesCanvas.h"
 
@@ -120,7 +121,7 @@ Image TitleCard(const Ad& ad, const char* font) {
               fan ? 1.1f : 0.95f, fan ? k * 0.22f : 0);
     }
     const float gold[3] = {1.0f, 0.86f, 0.5f};
-    PaintTextAt(&img, font, ad.name, ad.name[8] ? 20 : 28, 128, 210, gold, 0.6f);
+    PaintTextAt(&img, font, ad.name, std::strlen(ad.name) > 8 ? 20 : 28, 128, 210, gold, 0.6f);
     return img;
 }
 
