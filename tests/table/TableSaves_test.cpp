@@ -120,13 +120,14 @@ protected:
         const GameServerVars* v = Table()->GetGameServer()->GetVars();
         const GameServerVars* mine = Table()->GetVars();
         const int round = Table()->GetTableState()->playing.round;
-        EXPECT_EQ(v->hands_played, mine->hands_played);
+        // The records are packed: their fields are compared by value.
+        EXPECT_EQ(+v->hands_played, +mine->hands_played);
         for (int s = 0; s < v->num_players; s++) {
             SCOPED_TRACE(s);
             DavavePlayerCardGroups* g = Table()->GetPlayerGroups(s);
-            EXPECT_EQ(v->players[s].total, mine->players[s].total);
+            EXPECT_EQ(+v->players[s].total, +mine->players[s].total);
             if (Table()->GetClientState() < TABLE_CLIENT_PASSING) continue;  // the hand still in the deck
-            EXPECT_EQ(mine->cards_per_hand - round,
+            EXPECT_EQ(+mine->cards_per_hand - round,
                       g->hand.GetNumCards() + g->pass.GetNumCards() + g->play.GetNumCards());
         }
     }

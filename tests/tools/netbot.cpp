@@ -222,7 +222,7 @@ public:
     std::vector<int> Totals() const {
         std::vector<int> t;
         const GameServerVars* v = m_harness ? m_harness->TableVars() : nullptr;
-        for (int s = 0; v && s < v->num_players; s++) t.push_back(v->players[s].total);
+        for (int s = 0; v && s < v->num_players; s++) t.push_back(+v->players[s].total);  // by value: packed
         return t;
     }
     const std::vector<std::string>& Problems() const { return m_harness->Problems(); }

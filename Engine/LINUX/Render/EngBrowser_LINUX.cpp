@@ -2,6 +2,7 @@
 // when shown, its getters answered by the page's JavaScript, and the test certificate trusted for loopback only.
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
+#include <dlfcn.h>
 #include <webkit2/webkit2.h>
 
 #include <cstring>
@@ -31,6 +32,70 @@ struct _EngBrowserNative {
 
 namespace {
 
+// WebKitGTK is loaded on the first page rather than linked: with its engine, ICU and GStreamer it takes about half
+// a second to map and start, which every start of the game would pay for a browser most sessions never open.
+struct WebKitCalls {
+    decltype(&webkit_web_view_new) web_view_new;
+    decltype(&webkit_web_view_get_settings) web_view_get_settings;
+    decltype(&webkit_settings_set_hardware_acceleration_policy) settings_set_hardware_acceleration_policy;
+    decltype(&webkit_web_view_get_context) web_view_get_context;
+    decltype(&webkit_web_context_allow_tls_certificate_for_host) web_context_allow_tls_certificate_for_host;
+    decltype(&webkit_web_view_load_html) web_view_load_html;
+    decltype(&webkit_web_view_load_uri) web_view_load_uri;
+    decltype(&webkit_web_view_evaluate_javascript) web_view_evaluate_javascript;
+    decltype(&webkit_web_view_evaluate_javascript_finish) web_view_evaluate_javascript_finish;
+    decltype(&jsc_value_is_string) value_is_string;
+    decltype(&jsc_value_to_string) value_to_string;
+};
+
+const char kWebKitLibrary[] = "libwebkit2gtk-4.1.so.0";
+
+template <typename T>
+bool Resolve(void* library, const char* name, T* call) {
+    *call = reinterpret_cast<T>(dlsym(library, name));
+    if (!*call) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "%s has no %s", kWebKitLibrary, name);
+    }
+    return *call != nullptr;
+}
+
+// The calls, loaded once; null when the library or one of its calls is missing (logged once).
+const WebKitCalls* WebKit() {
+    static WebKitCalls calls;
+    static int state = 0;  // 0: not tried, 1: loaded, -1: failed
+    if (state == 0) {
+        state = -1;
+        void* library = dlopen(kWebKitLibrary, RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            DebugErrorAlt(__PRETTY_FUNCTION__, "Could not load %s: %s", kWebKitLibrary, dlerror());
+            return nullptr;
+        }
+        if (Resolve(library, "webkit_web_view_new", &calls.web_view_new) &&
+            Resolve(library, "webkit_web_view_get_settings", &calls.web_view_get_settings) &&
+            Resolve(library, "webkit_settings_set_hardware_acceleration_policy",
+                    &calls.settings_set_hardware_acceleration_policy) &&
+            Resolve(library, "webkit_web_view_get_context", &calls.web_view_get_context) &&
+            Resolve(library, "webkit_web_context_allow_tls_certificate_for_host",
+                    &calls.web_context_allow_tls_certificate_for_host) &&
+            Resolve(library, "webkit_web_view_load_html", &calls.web_view_load_html) &&
+            Resolve(library, "webkit_web_view_load_uri", &calls.web_view_load_uri) &&
+            Resolve(library, "webkit_web_view_evaluate_javascript", &calls.web_view_evaluate_javascript) &&
+            Resolve(library, "webkit_web_view_evaluate_javascript_finish",
+                    &calls.web_view_evaluate_javascript_finish) &&
+            Resolve(library, "jsc_value_is_string", &calls.value_is_string) &&
+            Resolve(library, "jsc_value_to_string", &calls.value_to_string)) {
+            state = 1;
+        }
+        // The library stays loaded for the process's life: its types are registered with GObject.
+    }
+    return state == 1 ? &calls : nullptr;
+}
+
+// Our views are always web views; the checked cast would need the library's type call.
+WebKitWebView* WebView(gpointer object) {
+    return reinterpret_cast<WebKitWebView*>(object);
+}
+
 // The answer of one asynchronous evaluation; freed by whichever of the waiter and the answer comes last.
 struct Evaluation {
     char done;
@@ -52,16 +117,16 @@ const char kCloseTitle[] = "Click here to close browser";
 void OnEvaluated(GObject* source, GAsyncResult* result, gpointer data) {
     Evaluation* evaluation = (Evaluation*)data;
     GError* error = nullptr;
-    JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+    JSCValue* value = WebKit()->web_view_evaluate_javascript_finish(WebView(source), result, &error);
     if (evaluation->abandoned) {
         if (value) g_object_unref(value);
         if (error) g_error_free(error);
         delete evaluation;
         return;
     }
-    if (value && jsc_value_is_string(value)) {
+    if (value && WebKit()->value_is_string(value)) {
         // An empty title is an answer too.
-        char* utf8 = jsc_value_to_string(value);
+        char* utf8 = WebKit()->value_to_string(value);
         size_t length = utf8 ? strlen(utf8) : 0;
         evaluation->text = utf8 ? (char*)EngMalloc(length + 1, "EngBrowser text", 0) : nullptr;
         if (evaluation->text) memcpy(evaluation->text, utf8, length + 1);
@@ -129,7 +194,7 @@ gboolean OnTlsErrors(WebKitWebView* view, const char* failing_uri, GTlsCertifica
         return FALSE;
     }
     DebugInfoAlt(signature, "Trusting the test certificate for %s", host.c_str());
-    webkit_web_context_allow_tls_certificate_for_host(webkit_web_view_get_context(view), certificate, host.c_str());
+    WebKit()->web_context_allow_tls_certificate_for_host(WebKit()->web_view_get_context(view), certificate, host.c_str());
     if (!native->reload_source) {
         native->reload_source = g_idle_add(ReloadLater, native);
     }
@@ -235,13 +300,17 @@ char EngBrowser::MakeWebView_LINUX(int width, int height) {
         g_object_unref(m_native->view);
         m_native->view = nullptr;
     }
-    GtkWidget* view = webkit_web_view_new();
+    const WebKitCalls* webkit = WebKit();
+    if (!DebugCheckOkAlt(webkit != nullptr, __PRETTY_FUNCTION__, "No web engine")) {
+        return 0;
+    }
+    GtkWidget* view = webkit->web_view_new();
     if (!view) return 0;
     // Held by the record while no window holds it.
     g_object_ref_sink(view);
-    WebKitSettings* settings = webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view));
+    WebKitSettings* settings = webkit->web_view_get_settings(WebView(view));
     // Drawn in software: the window stays beside the game's GL context and needs no driver of its own.
-    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    webkit->settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     gtk_widget_set_size_request(view, width > 0 ? width : -1, height > 0 ? height : -1);
     g_signal_connect(view, "load-failed-with-tls-errors", G_CALLBACK(OnTlsErrors), m_native);
     m_native->view = view;
@@ -253,7 +322,7 @@ char EngBrowser::LoadURL_LINUX(const char* url, char post_type, const char* post
         !DebugCheckOkAlt(m_native->view != nullptr, __PRETTY_FUNCTION__, "No web view")) {
         return 0;
     }
-    WebKitWebView* view = WEBKIT_WEB_VIEW(m_native->view);
+    WebKitWebView* view = WebView(m_native->view);
     std::string address = url ? url : "";
     m_native->url = address;
     m_native->post_type = post_type;
@@ -264,13 +333,13 @@ char EngBrowser::LoadURL_LINUX(const char* url, char post_type, const char* post
                              "Post type %d: its content type cannot be given to a request here", (int)post_type)) {
             return 0;
         }
-        webkit_web_view_load_html(view, AutoPostPage(address.c_str(), post_body).c_str(), nullptr);
+        WebKit()->web_view_load_html(view, AutoPostPage(address.c_str(), post_body).c_str(), nullptr);
         return 1;
     }
     if (!DebugCheckOkAlt(!address.empty(), __PRETTY_FUNCTION__, "Could not get URL request")) {
         return 0;
     }
-    webkit_web_view_load_uri(view, address.c_str());
+    WebKit()->web_view_load_uri(view, address.c_str());
     return 1;
 }
 
@@ -319,7 +388,7 @@ char EngBrowser::MakeWindow_LINUX(const EngBrowserRect& rect, const char* title)
 char* EngBrowser::Evaluate_LINUX(const char* expression, const char* what) {
     if (!m_native || !m_native->view) return nullptr;
     Evaluation* evaluation = new Evaluation{0, 0, nullptr, 0};
-    webkit_web_view_evaluate_javascript(WEBKIT_WEB_VIEW(m_native->view), expression, -1, nullptr, nullptr, nullptr,
+    WebKit()->web_view_evaluate_javascript(WebView(m_native->view), expression, -1, nullptr, nullptr, nullptr,
                                         OnEvaluated, evaluation);
     gint64 end = g_get_monotonic_time() + (gint64)(evaluate_seconds * G_USEC_PER_SEC);
     while (!evaluation->done && g_get_monotonic_time() < end) {

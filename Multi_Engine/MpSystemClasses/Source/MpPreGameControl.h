@@ -13,7 +13,8 @@
 
 class EngIndexedList;
 
-enum MpPgPlayerLeftReason {
+// Fixed to int: a reason is any value of the wire until MpPgLeftReasonOk has checked it.
+enum MpPgPlayerLeftReason : int {
     MPPG_LEFT_NONE = 0,
     MPPG_LEFT_QUIT = 1,
     MPPG_LEFT_AGREEMENT = 2,
