@@ -1,12 +1,23 @@
 // The lobby screen 'mpNW' in the real window against the real lobby server: reached from the main menu through the
 // game-type screen's private room, its title, players table and indicator box; Back keeping the login; the box's
-// menu logging out; a lobby game with a netbot created, its request accepted in the box and started; sleep mode.
+// menu logging out; a lobby game with a netbot created, its request accepted in the box and started; sleep mode and
+// its wake-ups; the awards column of a rated room; the chat's Spacebar; Help's pages of the maker's site.
 // Everything is pressed and clicked through the window's input.
+#include <sys/stat.h>
+
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
 
+#include "Account.h"
+#include "AlertCapture.h"
+#include "Awards.h"
+#include "DavaveAwards.h"
+#include "EngSettings.h"
 #include "LogCapture.h"
+#include "MpChat.h"
 #include "MWinTabPanel.h"
 #include "MWinWindow.h"
 #include "Mp.h"
@@ -28,14 +39,17 @@ protected:
         MpLobbyFixture::SetUp();
         if (HasFatalFailure()) return;
         game_->GetUserOptions()->mp_options.show_num_online = 1;
-        // The lobby box sees the input first and is drawn over everything, as the program does.
+        // As the program does: asleep, input only asks whether the lobby still sleeps; awake, the lobby (its box
+        // and chat) sees the input first; the lobby is drawn over everything.
         program_->on_input = [this](EngDesktopInputType type, EngInputParm1 p1, EngInputParm2 p2) {
+            if (game_->MpIsAsleep()) return (char)1;
             if (game_->MpProcessInput(type, p1, p2)) return (char)1;
             return mwin_ ? mwin_->ProcessInput(type, p1, p2) : (char)0;
         };
     }
     void BeforeCloseDown() override {
         EngMainSetSleepHook(nullptr);
+        game_->GetAwards()->GetAwards()->DestroyGraphics();
         MpLobbyFixture::BeforeCloseDown();
     }
     void DrawGui() override {
@@ -70,6 +84,33 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return Cell(Lobby()->players, 0, 5) == "In Lobby"; }));
     }
     void ClickAt(const Dimension& d) { Click(d.x + d.width / 2, d.y + d.height / 2); }
+    int PlayerRow(const char* name) {
+        for (int row = 0; row < 100 && !Cell(Lobby()->players, row, 0).empty(); row++) {
+            if (Cell(Lobby()->players, row, 0) == name) return row;
+        }
+        return -1;
+    }
+    // How far a cell's pixels stray from its left edge's colour, summed over the cell's middle band.
+    long CellInk(const Dimension& cell) {
+        const int y0 = (int)(cell.y + cell.height / 2) - 6, y1 = y0 + 12;
+        const GLPixel bg = ReadPixel((int)cell.x + 1, (int)(cell.y + cell.height / 2));
+        long ink = 0;
+        for (int y = y0; y < y1; y++) {
+            for (int x = (int)cell.x + 2; x < (int)(cell.x + cell.width) - 2; x++) {
+                const GLPixel p = ReadPixel(x, y);
+                ink += std::abs(p.r - bg.r) + std::abs(p.g - bg.g) + std::abs(p.b - bg.b);
+            }
+        }
+        return ink;
+    }
+    // Settings that lead to the fixture's lobby server and name the maker's web site.
+    void LoadSettingsWithWebSite(const std::string& site) {
+        const std::string path = dir_ + "/SiteSettings.json";
+        std::ofstream(path) << "{\"LobbyServerPort\": " << lobby_port_ << ", \"LobbyServerAddress\": \"127.0.0.1\", "
+                            << "\"WebServiceBaseAddress\": \"" << UnusedLoopbackUrl("") << "\", \"WebSite\": \"" << site
+                            << "\"}";
+        ASSERT_EQ(1, EngSettingsLoad(path.c_str()));
+    }
 };
 
 TEST_F(LobbyScreenTest, ThePrivateRoomsLobbyShowsThePlayerAndTheBoxAndBackKeepsTheLogin) {
@@ -191,6 +232,186 @@ TEST_F(LobbyScreenTest, SleepSlowsTheLobbyAndARequestOrTheRestoredWindowWakesIt)
     Nc()->WakeUpIfAsleepFromThread();
     Frame();
     EXPECT_FALSE(Nc()->IsAsleepFlag());
+}
+
+// The login lost while asleep (the same player logging in elsewhere replaces this session on the server): the
+// next input asks whether the lobby still sleeps, is told no, and the next sleeping tick wakes the game.
+TEST_F(LobbyScreenTest, ALoginLostWhileAsleepWakesTheGameAtTheNextInput) {
+    EnterPrivateLobby("Sleepers");
+    EngMainSetSleepHook([](double seconds) { s_now += seconds; });
+    Press(Lobby()->sleep);
+    ASSERT_TRUE(Nc()->IsAsleepFlag()) << "sleep refused";
+    MpLobbyDriverOptions again;
+    again.name = "Ann";
+    again.user_id = (EngUInt16)game_->GetMp()->Details()->user_id;
+    again.room = "Sleepers";
+    again.port = (EngUInt16)MpTestFreeUdpPort();
+    MpLobbyDriver elsewhere(again);
+    elsewhere.Start();
+    ASSERT_TRUE(RunUntil([&] { return !Nc()->IsUserLoggedIn(); }, 15)) << "the server kept the first session";
+    // Asleep, the game's tick only runs the lobby's slow tick, which knows nothing of the login.
+    EXPECT_TRUE(Nc()->IsAsleepFlag());
+    EXPECT_FALSE(Nc()->IsWakeRequested());
+    EXPECT_FALSE(LogContains("Waking up as not logged in."));
+    MoveTo(320, 240);
+    EXPECT_TRUE(LogContains("Waking up as not logged in."));
+    EXPECT_TRUE(Nc()->IsWakeRequested());
+    Frame();
+    EXPECT_FALSE(Nc()->IsAsleepFlag());
+    EXPECT_TRUE(LogContains("NC> Waking up."));
+    EXPECT_EQ(0, game_->MpIsAsleep());
+    // Awake and logged out: network play ends and the game's own frames run again.
+    ASSERT_TRUE(RunUntil([&] { return game_->GetMp() == nullptr; }, 10));
+    EXPECT_EQ(MAIN_SCREEN_ID, screens_->GetCurrentScreen());
+    EXPECT_EQ(0, game_->MpTick());
+    elsewhere.Stop();
+}
+
+// A rated room on a lobby server that takes rated logins without asking a web service: the players table's awards
+// column draws each player's badges from the award letters that the lobby sends with the player's details.
+TEST_F(LobbyScreenTest, TheAwardsColumnShowsEachPlayersBadges) {
+    const std::string dir = home_.Path() + "/rated";
+    mkdir(dir.c_str(), 0700);
+    const int port = MpTestFreeUdpPort();
+    MpLobbyTestServer rated;
+    ASSERT_TRUE(rated.Start(dir, port, ""));
+    ASSERT_TRUE(MpLobbyTestLoadSettings(dir, port, "127.0.0.1", UnusedLoopbackUrl("")));
+    AccountRecord* record = game_->GetUser()->GetAccount(1)->GetRecord();
+    snprintf(record->user_name, sizeof(record->user_name), "Ann");
+    snprintf(record->country_code, sizeof(record->country_code), "GB");
+    record->set_up = 1;
+    // Ann has reached a level in every network task; Bea has reached none.
+    Awards* awards = game_->GetAwards()->GetAwards();
+    const int levels[DAVAVE_AWARDS_NUM_NET_TASKS] = {AWARDS_LEVEL_GOLD,   AWARDS_LEVEL_SILVER, AWARDS_LEVEL_BRONZE,
+                                                     AWARDS_LEVEL_GOLD,   AWARDS_LEVEL_GOLD,   AWARDS_LEVEL_UNLOCKED};
+    for (int i = 0; i < DAVAVE_AWARDS_NUM_NET_TASKS; i++) awards->GetTask(6 + i, 1)->level = levels[i];
+    ASSERT_EQ(1, awards->CreateGraphics());
+    screens_->StartScreen(MAIN_SCREEN_ID, 0);
+    Frame();
+    ASSERT_EQ(1, game_->MpSetup(GAME_NETWORK_COMPETITIVE, "", 1));
+    EXPECT_STREQ("CXXXXXXXuEDCEEB", game_->GetMp()->Details()->extra_info);
+    Frame();
+    ASSERT_EQ(MP_NETWORK_SCREEN_ID, screens_->GetCurrentScreen());
+    MpLobbyDriverOptions other;
+    other.name = "Bea";
+    other.user_id = 222;
+    other.game_type = MPS_GAME_COMPETITIVE;
+    other.room = "";
+    other.port = (EngUInt16)MpTestFreeUdpPort();
+    other.extra_info = "CXXXXXXXuAAAAAA";
+    MpLobbyDriver bea(other);
+    bea.Start();
+    ASSERT_TRUE(RunUntil([&] {
+        const int ann = PlayerRow("Ann"), b = PlayerRow("Bea");
+        return ann >= 0 && b >= 0 && Cell(Lobby()->players, ann, 5) == "In Lobby" &&
+               Cell(Lobby()->players, b, 5) != "Unknown";
+    }, 15)) << Nc()->GetFailureText();
+    EXPECT_EQ("Competitive Games Lobby", Title());
+    EXPECT_EQ("Awards", Cell(Lobby()->players, -1, 4));
+    Frame();
+    MWinTabPanel* table = (MWinTabPanel*)Lobby()->players;
+    Dimension cells[2];
+    const int rows[2] = {PlayerRow("Ann"), PlayerRow("Bea")};
+    for (int i = 0; i < 2; i++) {
+        int n = 0;
+        while (n < table->GetNumDisplayedRows() && table->GetNthDisplayedRowNumber(n) != rows[i]) n++;
+        ASSERT_TRUE(table->GetNthDisplayedRowDimensionForColumn(n, 4, &cells[i])) << i;
+    }
+    // Ann's six badges stand in one row across her cell's middle, gold where she has gold; Bea's cell shows only
+    // the faint marks of awards not yet reached.
+    const long ann_ink = CellInk(cells[0]), bea_ink = CellInk(cells[1]);
+    EXPECT_GT(ann_ink, 4 * bea_ink) << ann_ink << " " << bea_ink;
+    const float x0 = cells[0].x + cells[0].width / 2 - 25, y = cells[0].y + cells[0].height / 2;
+    for (int k : {0, 3, 4}) {
+        const GLPixel gold = ReadPixel((int)(x0 + 10 * k), (int)y);
+        EXPECT_GT(gold.r, gold.b + 40) << "badge " << k << ": " << gold.r << "," << gold.g << "," << gold.b;
+    }
+    SaveNamed("Awards");
+    bea.Stop();
+}
+
+// The chat's Spacebar on the lobby screen opens the entry line, Enter sends it; a popup over the screen and the
+// screens without the chat keep their Spacebar.
+TEST_F(LobbyScreenTest, TheSpacebarStartsAChatLineAndEnterSendsIt) {
+    EnterPrivateLobby("Talk");
+    MpChat* chat = Nc()->GetChat();
+    ASSERT_NE(nullptr, chat);
+    Press(screens_->GetMpGameScreens()->GetNetworkCC()->GetWindow()->GetHideButton());
+    ASSERT_EQ(MAIN_SCREEN_ID, screens_->GetCurrentScreen());
+    Key(' ');
+    Frame();
+    EXPECT_FALSE(chat->IsOn()) << "the main menu";
+    Nc()->GotoListScreenCB();
+    Frame();
+    ASSERT_EQ(MP_NETWORK_SCREEN_ID, screens_->GetCurrentScreen());
+    Press(Lobby()->chat_info);
+    EXPECT_NE(std::string::npos, PopupText().find("press the Spacebar key to start a chat")) << PopupText();
+    Key(' ');
+    Frame();
+    EXPECT_FALSE(chat->IsOn()) << "a popup";
+    if (mwin_->PopupIsOn()) ClosePopup();
+
+    Key(' ');
+    Frame();
+    EXPECT_TRUE(chat->IsOn());
+    EXPECT_TRUE(mwin_->IsTextBeingEdited());
+    EXPECT_STREQ("", Lobby()->chat_entry->GetTextP() ? Lobby()->chat_entry->GetTextP() : "");
+    Type("hello all");
+    Frame();
+    EXPECT_STREQ("hello all", Lobby()->chat_entry->GetTextP());
+    EXPECT_STREQ("hello all", chat->GetEntryLine()->text);
+    Key(ENG_KEY_RETURN);
+    // The line goes to the lobby server and comes back like any other player's.
+    ASSERT_TRUE(RunUntil([&] { return Cell(Lobby()->chat_texts, 0, 1) == "hello all"; }));
+    EXPECT_EQ("Ann", Cell(Lobby()->chat_texts, 0, 0));
+    EXPECT_STREQ("", chat->GetEntryLine()->text);
+    SaveNamed("Chat");
+}
+
+// Help: Cancel changes nothing; Help Page and Forums log out, leave the lobby and hand the launcher the page's
+// address on the maker's web site as the setting names it.
+TEST_F(LobbyScreenTest, HelpsPagesLogOutAndOpenTheMakersSite) {
+    AlertCapture launcher;
+    LoadSettingsWithWebSite("https://help.example.org");
+    ASSERT_EQ(1, eng_main_window_windowed) << "in a window the page opens at once";
+    const struct {
+        const char* button;
+        const char* text;
+        const char* address;
+    } cases[] = {{"CANCEL", "Cancel", nullptr},
+                 {"OK", "Help Page", "https://help.example.org/network/help"},
+                 {"NO", "Forums", "https://help.example.org/davave/forums/index.html"}};
+    for (const auto& c : cases) {
+        AlertCapture::Launched().clear();
+        if (!game_->GetMp()) EnterPrivateLobby("Helpers");
+        ASSERT_EQ(MP_NETWORK_SCREEN_ID, screens_->GetCurrentScreen()) << c.text;
+        Press(screens_->GetMpGameScreens()->GetNetworkCC()->GetWindow()->GetExtraButton());
+        EXPECT_EQ("Go online to the network help page or to the forums?", PopupText()) << c.text;
+        MWinButton* b = mwin_->GetButtonFromIDs("MWIN_POPUP", "MWIN_POPUP_WIN", c.button, 1);
+        ASSERT_NE(nullptr, b) << c.text;
+        EXPECT_STREQ(c.text, b->GetTextP());
+        ResetLogForTest();
+        Press(b);
+        EXPECT_FALSE(mwin_->PopupIsOn()) << c.text;
+        if (!c.address) {
+            EXPECT_TRUE(AlertCapture::Launched().empty());
+            EXPECT_EQ(MP_NETWORK_SCREEN_ID, screens_->GetCurrentScreen());
+            for (int i = 0; i < 3; i++) Frame();
+            EXPECT_TRUE(Nc()->IsUserLoggedIn());
+            continue;
+        }
+        ASSERT_EQ(1u, AlertCapture::Launched().size()) << c.text;
+        EXPECT_EQ(std::string("xdg-open ") + c.address, AlertCapture::Launched()[0]);
+        EXPECT_EQ(MAIN_SCREEN_ID, screens_->GetCurrentScreen()) << c.text;
+        int frames = 0;
+        ASSERT_TRUE(RunUntil([&] {
+            frames++;
+            return game_->GetMp() == nullptr;
+        })) << c.text;
+        EXPECT_LE(frames, 6) << c.text;
+        EXPECT_TRUE(LogContains("NC> Logging out as destroying thread.")) << c.text;
+    }
+    SaveNamed("Help");
 }
 
 TEST_F(LobbyScreenTest, LayoutRectangles) {

@@ -123,7 +123,7 @@ void MpLobbyDriver::Entry(MpLobbyDriver* self) {
     info.user_id = o.user_id;
     EngSafeStrcpy(info.name, o.name.c_str(), sizeof(info.name));
     EngSafeStrcpy(info.country, "GB", sizeof(info.country));
-    EngSafeStrcpy(info.extra_info, "C12345678", sizeof(info.extra_info));
+    EngSafeStrcpy(info.extra_info, o.extra_info.c_str(), sizeof(info.extra_info));
     info.port = o.port;
     info.min_players = (EngInt16)o.min_players;
     info.max_players = (EngInt16)o.max_players;

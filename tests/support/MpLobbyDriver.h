@@ -25,6 +25,8 @@ struct MpLobbyDriverOptions {
     EngUInt16 port = 0;
     int game_type = MPS_GAME_PRIVATE;
     std::string room = "Room";
+    // What the lobby shows beside the name: the verified mark, then the award letters after a 'u'.
+    std::string extra_info = "C12345678";
     std::string server_address;  // the player's stored lobby address ("" for the default)
     int min_players = 2;
     int max_players = 4;

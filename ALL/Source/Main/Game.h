@@ -148,6 +148,8 @@ public:
     char MpCanUseLoginNowCB();
     void MpOnlineOptionsDoneCB();
     void MpNetworkControlDestroyedCB();
+    // Another player's badges from the award letters of their extra info, centred in the cell.
+    void MpDrawAwardsCB(const Dimension* cell, const char* extra_info, int length);
     char MpGoToPreMpGameScreenCB();
     // The pre-game screen: the local player suspends (1) or returns (0).
     void LocalPlayerSuspendingMpGame(char suspending);

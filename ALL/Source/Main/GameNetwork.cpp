@@ -74,6 +74,10 @@ MpLobbyControl* CreateLobbyControlCB(Mp* mp, void* context) {
     setup.options_done = [](void* c) { ((Game*)c)->MpOnlineOptionsDoneCB(); };
     setup.play_sound = [](int sound, void* c) { PlaySoundCB(c, sound); };
     setup.context = game;
+    setup.draw_awards = [](const Dimension* cell, const char* extra_info, int length, void* c) {
+        ((Game*)c)->MpDrawAwardsCB(cell, extra_info, length);
+    };
+    setup.awards_context = game;
     setup.main_screen_id = MAIN_SCREEN_ID;
     setup.options_screen_id = OPTIONS_SCREEN_ID;
     setup.port = game->GetUserOptions()->mp_options.port;
@@ -375,6 +379,10 @@ void Game::MpNetworkControlDestroyedCB() {
         }
     }
     MpRequestRemoval();
+}
+
+void Game::MpDrawAwardsCB(const Dimension* cell, const char* extra_info, int length) {
+    if (m_awards) m_awards->DrawAwardsFromUserInfo(cell, extra_info, length);
 }
 
 char Game::MpGoToPreMpGameScreenCB() {

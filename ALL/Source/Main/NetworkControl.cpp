@@ -52,7 +52,8 @@ NetworkControl::NetworkControl(Game* game, Mp* mp, const NetworkControlSetup* se
       m_screen_request(0), m_connection(0), m_login_request(0), m_logout_request(0), m_thread_created(0),
       m_state_changed(0), m_login_failed(0), m_pending(0), m_asleep(0), m_notice_taken(0), m_deferred_started(0),
       m_port(0), m_ports_deadline(0), m_ports_cancelled(0), m_ports_popup(0), m_mpsi(nullptr), m_cc(nullptr),
-      m_chat(nullptr), m_sleep_step(0), m_wake_request(0), m_window_restored(0), m_was_fullscreen(0) {
+      m_chat(nullptr), m_chat_space_pending(0), m_sleep_step(0), m_wake_request(0), m_window_restored(0),
+      m_was_fullscreen(0) {
     DebugAssertAlt(game != nullptr, __PRETTY_FUNCTION__, "No game_p");
     memset(&m_setup, 0, sizeof(m_setup));
     if (setup) m_setup = *setup;

@@ -76,6 +76,9 @@ struct NetworkControlSetup {
     // A lobby sound (MpSystemSoundType), played on the main thread.
     void (*play_sound)(int sound, void* context);
     void* context;
+    // Draws a player's badges into the players table's awards cell: (cell, extra-info text, its length, context).
+    void (*draw_awards)(const Dimension* cell, const char* extra_info, int length, void* context);
+    void* awards_context;
     EngUInt32 main_screen_id;
     EngUInt32 options_screen_id;
     EngUInt16 port;
@@ -148,8 +151,9 @@ public:
     void DestroyGraphics() override;
     void HandleWindowWasMinimized(char minimised) override;
     void ResolutionChanged() override;
-    char InChatArea(char) override { return 0; }
-    char IsChatsChatModeOn() override { return 0; }
+    // The lobby screen shows its chat: with any set, also while a text is being edited.
+    char InChatArea(char any) override;
+    char IsChatsChatModeOn() override;
     void Exit() override;
     void FinalExit() override;
 
@@ -242,6 +246,8 @@ private:
     MpSystemInterface* m_mpsi;
     NetworkCC* m_cc;
     MpChat* m_chat;
+    // The chat's entry line was just opened by the Spacebar, whose typed character is still to come.
+    char m_chat_space_pending;
     // Sleep mode: a step in progress, the wake request with its window-already-restored value (under the lock),
     // and whether going to sleep left full screen.
     char m_sleep_step;

@@ -102,8 +102,8 @@ char NetworkControl::UpdateMpSystemVariables() {
     s->fading = 1;
     s->min_alpha = 0.3f;
     snprintf(s->texture_file, sizeof(s->texture_file), "%s", "Online.png");
-    s->awards_cb = nullptr;
-    s->awards_context = nullptr;
+    s->awards_cb = m_setup.draw_awards;
+    s->awards_context = m_setup.awards_context;
     m_mpsi->ClearControls(0);
     if (m_cc) {
         const MpLobbyButtons* b = m_cc->GetButtons();
@@ -330,11 +330,36 @@ void NetworkControl::ResolutionChanged() {
 void NetworkControl::Render() {
     if (m_asleep) return;
     if (m_mpsi) m_mpsi->Render();
+    if (m_chat && InChatArea(0)) m_chat->Render();
 }
 
+char NetworkControl::InChatArea(char any) {
+    MWin* mwin = m_game->GetMWin();
+    if (!m_chat || !mwin || !mwin->AreScreensOn() || !IsLobbyScreenShowing()) return 0;
+    return any || !mwin->IsTextBeingEdited();
+}
+
+char NetworkControl::IsChatsChatModeOn() { return m_chat && m_chat->IsOn(); }
+
 char NetworkControl::ProcessInput(EngDesktopInputType type, EngInputParm1 parm1, EngInputParm2 parm2) {
-    if (m_asleep || !m_mpsi) return 0;
-    return m_mpsi->ProcessInput(type, parm1, parm2);
+    if (m_asleep) {
+        Log("Should not be called while asleep");
+        return 0;
+    }
+    // The Spacebar that opened the chat's entry line also arrives as a typed character: it is not the line's text.
+    const char swallow_space = m_chat_space_pending;
+    m_chat_space_pending = 0;
+    if (swallow_space && type == ENG_INPUT_CHAR && parm1 == ' ') return 1;
+    MWin* mwin = m_game->GetMWin();
+    // A popup over the lobby screen keeps its keys.
+    if (InChatArea(0) && !(mwin && mwin->PopupIsOn())) {
+        const char was_on = m_chat->IsOn();
+        if (m_chat->ProcessInput(type, parm1, parm2)) {
+            m_chat_space_pending = !was_on && m_chat->IsOn() && type == ENG_INPUT_KEY_DOWN && parm1 == ' ';
+            return 1;
+        }
+    }
+    return m_mpsi ? m_mpsi->ProcessInput(type, parm1, parm2) : 0;
 }
 
 char NetworkControl::CreateGraphics() {
