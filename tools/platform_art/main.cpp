@@ -1,5 +1,6 @@
 // main.cpp: writes the platform layer's pictures into the bundle: the platform icon sheet, the battery
-// indicator's pieces, the title picture of the start-up dialog and the awards module's badges and notice box.
+// indicator's pieces, the title picture of the start-up dialog, the awards module's badges and notice box, the
+// lobby's indicator box and the Facebook logo for buttons.
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -206,6 +207,26 @@ bool MakeOnline(const std::string& out) {
     return c.SavePng(out);
 }
 
+// A lower-case "f" built of shapes in a cell of side s at (x, y): stem, bar and the hook over to the right.
+void DrawF(Canvas* c, float x, float y, float s, Rgba colour) {
+    c->FillRoundRect(x + 0.47f * s, y + 0.30f * s, x + 0.62f * s, y + 0.92f * s, 0, colour);
+    c->FillRoundRect(x + 0.34f * s, y + 0.44f * s, x + 0.76f * s, y + 0.56f * s, 0.02f * s, colour);
+    c->FillRoundRect(x + 0.47f * s, y + 0.16f * s, x + 0.80f * s, y + 0.29f * s, 0.07f * s, colour);
+    c->FillRoundRect(x + 0.47f * s, y + 0.16f * s, x + 0.66f * s, y + 0.40f * s, 0.12f * s, colour);
+}
+
+// The Facebook logo for buttons (256 x 256): the large form, a blue rounded square with the white "f", in the
+// top-left quarter; the small form, a blue disc with the "f", in the top-right quarter; the rest is clear.
+bool MakeFacebookLogo(const std::string& out) {
+    Canvas c(256, 256);
+    const Rgba blue_top = {0.27f, 0.41f, 0.69f, 1}, blue_bottom = {0.20f, 0.32f, 0.58f, 1};
+    c.FillRoundRectGradient(4, 4, 124, 124, 18, blue_top, blue_bottom);
+    DrawF(&c, 4, 4, 120, kWhite);
+    c.FillCircle(192, 64, 58, {0.24f, 0.37f, 0.64f, 1});
+    DrawF(&c, 192 - 46, 64 - 50, 92, kWhite);
+    return c.SavePng(out);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -216,7 +237,7 @@ int main(int argc, char** argv) {
     std::string dir = argv[1], font = argv[2], symbols = argv[3];
     if (!MakePlatformSheet(dir + "/Platform.png", font) || !MakeBattery(dir + "/Battery.tga") ||
         !MakeTitle(dir + "/DialogTitle.png", font, symbols) || !MakeAwards(dir + "/Awards.png") ||
-        !MakeOnline(dir + "/Online.png")) {
+        !MakeOnline(dir + "/Online.png") || !MakeFacebookLogo(dir + "/FacebookLogo.png")) {
         fprintf(stderr, "platform_art: could not write the pictures into %s\n", dir.c_str());
         return 1;
     }
