@@ -2,6 +2,7 @@
 #include "GameAdsControl.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "EngDebug.h"
 #include "EngLanguages.h"
@@ -14,9 +15,13 @@
 
 namespace {
 
-#define AT(x, y, w, h) SCREEN_AT_ALL_LAYOUTS(x, y, w, h)
-
+// The Normal window; the phone and tablet layouts place it below their taller title bars.
 const TitledScreenWindow kWindow = {30, 450, "Also by Plondervik", nullptr, mwt_default_id};
+
+int GuiLayout(MWin* mwin) {
+    const int layout = mwin ? (int)mwin->GetScreenLayout() : ENG_LAYOUT_NORMAL;
+    return layout >= 0 && layout < USER_SCREENS_NUM_LAYOUTS ? layout : ENG_LAYOUT_NORMAL;
+}
 
 }  // namespace
 
@@ -31,11 +36,16 @@ GameAdsCC::GameAdsCC(MWinScreens* screens)
     RemoveVars();
 }
 
+char GameAdsCC::CreateCollection(MWin* mwin) {
+    float y = 0, h = 0;
+    GameAdsLayoutWindow(GuiLayout(mwin), &y, &h);
+    SetWindowPlace(y, h);
+    return TitledScreenCC::CreateCollection(mwin);
+}
+
 void GameAdsCC::RemoveVars() {
     m_window = nullptr;
-    m_title = m_pic1_bg = m_pic1 = m_pic2_bg = m_pic2 = m_pic_cen = nullptr;
-    for (MWinButton*& d : m_desc) d = nullptr;
-    m_download = m_tell = m_prev = m_next = nullptr;
+    m_b = GameAdsButtons();
     m_pending = nullptr;
 }
 
@@ -45,33 +55,13 @@ void GameAdsCC::CustomiseAppearence(char style, float scale, float alpha) {
     if (alpha >= 0) m_alpha = alpha;
 }
 
+// The base makes the controls as for Normal; the layout in force is the GUI's.
 char GameAdsCC::AddControls(int) {
-    const char* const none = mwt_none_id;
-    const char* const def = mwt_default_id;
-    const MWinTextAlign c = MWIN_ALIGN_CENTRE;
-    const UserScreensControl controls[] = {
-        {&m_title, "Title", MWIN_BUTTON_PUSH, none, "", nullptr, AT(150, 0, 341, 35), 1.6f, 1.85f, c},
-        {&m_pic1_bg, "Pic1Bg", MWIN_BUTTON_PUSH, "Back1", "", nullptr, AT(52, 125, 258, 265), 1, 1, c},
-        {&m_pic1, "Pic1", MWIN_BUTTON_PUSH, "Back3", "", nullptr, AT(52, 125, 257, 262), 1, 1, c},
-        {&m_pic2_bg, "Pic2Bg", MWIN_BUTTON_PUSH, "Back1", "", nullptr, AT(329, 125, 258, 265), 1, 1, c},
-        {&m_pic2, "Pic2", MWIN_BUTTON_PUSH, none, "", nullptr, AT(329, 125, 257, 262), 1, 1, c},
-        {&m_pic_cen, "PicCen", MWIN_BUTTON_PUSH, "Back1", "", nullptr, AT(125, 100, 390, 290), 1, 1, c},
-        {&m_desc[0], "Desc1", MWIN_BUTTON_PUSH, none, "", nullptr, AT(25, 40, 590, 16), 1, 1, c},
-        {&m_desc[1], "Desc2", MWIN_BUTTON_PUSH, none, "", nullptr, AT(25, 60, 590, 16), 1, 1, c},
-        {&m_desc[2], "Desc3", MWIN_BUTTON_PUSH, none, "", nullptr, AT(25, 80, 590, 16), 1, 1, c},
-        {&m_desc[3], "Desc4", MWIN_BUTTON_PUSH, none, "", nullptr, AT(25, 100, 590, 16), 1, 1, c},
-        {&m_download, "Download", MWIN_BUTTON_PUSH, def, "Instant Download", "GameAds_Download",
-         AT(77.88f, 400, 130, 30), 1, 1.1f, c},
-        {&m_tell, "TellAFriend", MWIN_BUTTON_PUSH, def, "Tell A Friend", "GameAds_TellAFriend",
-         AT(219.76f, 400, 130, 30), 1, 1.1f, c},
-        {&m_prev, "Prev", MWIN_BUTTON_PUSH, def, "Previous", "GameAds_Prev", AT(361.38f, 400, 95, 30), 1, 1.1f, c},
-        {&m_next, "Next", MWIN_BUTTON_PUSH, def, "Next", "GameAds_Next", AT(467.12f, 400, 95, 30), 1, 1.1f, c},
-    };
-    const char ok = AddControlsFromTable(controls, (int)(sizeof(controls) / sizeof(controls[0])), ENG_LAYOUT_NORMAL);
-    if (m_title) m_title->SetTextColour(1, 1, 1, 0.8f);
-    for (MWinButton* d : m_desc) {
-        if (d) d->SetTextColour(0.7f, 0.7f, 0.7f, 1);
-    }
+    const int layout = GuiLayout(m_mwin);
+    UserScreensControl controls[GAME_ADS_NUM_CONTROLS];
+    GameAdsLayoutControls(&m_b, controls);
+    const char ok = AddControlsFromTable(controls, GAME_ADS_NUM_CONTROLS, layout);
+    GameAdsLayoutFinish(&m_b, layout);
     return ok;
 }
 
@@ -84,49 +74,68 @@ void GameAdsCC::Show() {
     GameAdsSetCurGameAd(GameAdsGetCurGameAd());
     const int n = GameAdsGetCurGameAd();
     const GameAdRecord& ad = game_ads[n];
-    if (m_title) {
-        const char* platform = GameAdsIsCurrentAdAnIPhoneApp() ? "iPhone"
-                               : GameAdsIsCurrentAdAnIPadApp() ? "iPad"
-                               : GameAdsIsCurrentAdAnAndroidApp() ? "Android"
-                                                                  : nullptr;
+    const char* platform = GameAdsIsCurrentAdAnIPhoneApp() ? "iPhone"
+                           : GameAdsIsCurrentAdAnIPadApp() ? "iPad"
+                           : GameAdsIsCurrentAdAnAndroidApp() ? "Android"
+                                                              : nullptr;
+    // The phones and tablets have no title control: their platform line names the game and where it runs.
+    for (MWinButton* title : {m_b.title, m_b.platform}) {
+        if (!title) continue;
         if (platform) {
-            m_title->SetTextPrintf("%s  (%s)", ad.title_caps, platform);
+            title->SetTextPrintf("%s  (%s)", ad.title_caps, platform);
         } else {
-            m_title->SetText(ad.title_caps);
+            title->SetText(ad.title_caps);
         }
     }
     for (int i = 0; i < GAME_AD_NUM_DESC; i++) {
-        if (m_desc[i]) m_desc[i]->SetText(ad.desc[i]);
+        if (m_b.desc[i]) m_b.desc[i]->SetText(ad.desc[i]);
+    }
+    if (m_b.desc_all) {
+        char joined[GAME_AD_NUM_DESC * GAME_AD_DESC_SIZE + GAME_AD_NUM_DESC] = "";
+        for (const char* line : ad.desc) {
+            if (!line[0]) continue;
+            if (joined[0]) strncat(joined, " ", sizeof(joined) - strlen(joined) - 1);
+            strncat(joined, line, sizeof(joined) - strlen(joined) - 1);
+        }
+        m_b.desc_all->SetMultilineText(joined);
     }
     DestroyGraphics();
     GameAdsCreateGraphics(1);
-    MWinButton* const side[] = {m_pic1_bg, m_pic1, m_pic2_bg, m_pic2};
-    const char tablet = GameAdsIsCurrentAdAnIPadApp();
-    for (MWinButton* b : side) {
-        if (b) b->Show(!tablet);
-    }
-    if (m_pic_cen) m_pic_cen->Show(tablet);
     EngTexture* tex1 = GameAdsGetAdTex1P();
     EngTexture* tex2 = GameAdsGetAdTex2P();
-    if (tex1->IsOk()) {
-        if (m_pic1) m_pic1->PictureAttachTextureToButton(tex1, 0);
-        if (m_pic_cen && tablet) m_pic_cen->PictureAttachTextureToButton(tex1, 0);
+    // Only the desktop has a centred picture for a tablet game; the other layouts show their one picture always.
+    const char centred = m_b.pic_cen && GameAdsIsCurrentAdAnIPadApp();
+    for (MWinButton* b : {m_b.pic1_bg, m_b.pic1, m_b.pic2_bg, m_b.pic2}) {
+        if (b) b->Show(!centred);
     }
-    if (m_pic2 && tex2->IsOk()) m_pic2->PictureAttachTextureToButton(tex2, 0);
-    if (m_window && m_window->GetHideButton()) {
-        m_window->SetEscapeButton(m_window->GetHideButton());
+    if (m_b.pic1_frame) m_b.pic1_frame->Show(1);
+    if (m_b.pic_cen) m_b.pic_cen->Show(centred);
+    if (tex1->IsOk()) {
+        if (m_b.pic1) m_b.pic1->PictureAttachTextureToButton(tex1, 0);
+        if (centred) m_b.pic_cen->PictureAttachTextureToButton(tex1, 0);
+    }
+    if (m_b.pic2 && tex2->IsOk()) m_b.pic2->PictureAttachTextureToButton(tex2, 0);
+    MWinButton* back = BackControl();
+    if (back) {
+        m_window->SetEscapeButton(back);
     } else {
         DebugInfo("No back button");
     }
-    if (m_download) {
+    MWinButton* action = ActionButton();
+    if (action) {
         if (!GameAdsGetDownloadLinkForCurrentAd()) {
-            m_download->SetText(GameAdsIsCurrentAdAnIOSApp()
-                                    ? EngLanguagesGetStringIfExists("GameAds_AppStore", "App Store")
-                                    : EngLanguagesGetStringIfExists("Startup_HomePage", "Home Page"));
+            action->SetText(GameAdsIsCurrentAdAnIOSApp()
+                                ? EngLanguagesGetStringIfExists("GameAds_AppStore", "App Store")
+                                : EngLanguagesGetStringIfExists("Startup_HomePage", "Home Page"));
         } else {
-            m_download->SetText(EngLanguagesGetStringIfExists("GameAds_Download", "Instant Download"));
+            action->SetText(EngLanguagesGetStringIfExists("GameAds_Download", "Instant Download"));
         }
     }
+}
+
+MWinButton* GameAdsCC::BackControl() const {
+    if (m_b.back) return m_b.back;
+    return m_window ? m_window->GetHideButton() : nullptr;
 }
 
 char GameAdsCC::ButtonsCallback(MWinButton* button, MWinButtonCallbackInfo*) {
@@ -148,31 +157,31 @@ void GameAdsCC::TickCB() {
     }
     if (eng_key_down[ENG_KEY_LEFT]) {
         eng_key_down[ENG_KEY_LEFT] = 0;
-        Act(m_prev);
+        Act(m_b.prev);
     } else if (eng_key_down[ENG_KEY_RIGHT]) {
         eng_key_down[ENG_KEY_RIGHT] = 0;
-        Act(m_next);
+        Act(m_b.next);
     }
 }
 
 void GameAdsCC::Act(MWinButton* button) {
     if (!button) return;
-    if (button == m_prev || button == m_next) {
+    if (button == m_b.prev || button == m_b.next) {
         GameAdsDestroyGraphics();
-        if (button == m_prev) {
+        if (button == m_b.prev) {
             GameAdsGoToPrevAdNum();
         } else {
             GameAdsGoToNextAdNum();
         }
         Show();
-    } else if (IsBackButton(button)) {
+    } else if (button == m_b.back || IsBackButton(button)) {
         GoBack();
         void (*done)() = m_done_cb;
         m_done_cb = nullptr;
         if (done) done();
-    } else if (button == m_tell) {
+    } else if (button == m_b.tell) {
         GameAdsTellAFriendCB(m_mwin);
-    } else if (button == m_download) {
+    } else if (button == ActionButton()) {
         if (GameAdsGetDownloadLinkForCurrentAd()) {
             GameAdsDownloadCB();
         } else if (GameAdsWhereToFindText()) {
@@ -185,9 +194,9 @@ void GameAdsCC::Act(MWinButton* button) {
 
 void GameAdsCC::DestroyGraphics() {
     // The controls exist only while the screen's collection does.
-    if (m_pic1) m_pic1->PictureReset();
-    if (m_pic2) m_pic2->PictureReset();
-    if (m_pic_cen) m_pic_cen->PictureReset();
+    for (MWinButton* b : {m_b.pic1, m_b.pic2, m_b.pic_cen}) {
+        if (b) b->PictureReset();
+    }
     GameAdsDestroyGraphics();
 }
 

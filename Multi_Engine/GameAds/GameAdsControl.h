@@ -1,8 +1,10 @@
 // GameAdsControl.h: the other-games browser 'GADS': one catalogue entry at a time (title, four description lines,
-// two pictures) with Prev, Next, the action button (download, App Store or home page), Tell A Friend and Back.
-// A press is acted on in the tick after the GUI's callback; the arrow keys page too.
+// two pictures) with Prev, Next, the action button (download, App Store or home page), Tell A Friend and Back,
+// laid out for the GUI's screen layout (GameAdsLayouts). A press is acted on in the tick after the GUI's callback;
+// the arrow keys page too.
 #pragma once
 
+#include "GameAdsLayouts.h"
 #include "TitledScreen.h"
 
 #define GAME_ADS_SCREEN ENG_FOURCC('G', 'A', 'D', 'S')
@@ -11,6 +13,8 @@ class GameAdsCC final : public TitledScreenCC {
 public:
     explicit GameAdsCC(MWinScreens* screens);
 
+    // Places the window for the GUI's layout, then makes the collection and the layout's controls.
+    char CreateCollection(MWin* mwin) override;
     void RemoveVars() override;
     void StartingCB(void* param) override;
     void TickCB() override;
@@ -29,11 +33,14 @@ public:
 private:
     char AddControls(int layout) override;
     char IsShowing();
+    // The layout's action button: "Download" on the desktop, "GetApp" on the phones and tablets.
+    MWinButton* ActionButton() const { return m_b.download ? m_b.download : m_b.get_app; }
+    // The layout's own "Back", else the title bar's.
+    MWinButton* BackControl() const;
     void Show();
     void Act(MWinButton* button);
 
-    MWinButton *m_title, *m_pic1_bg, *m_pic1, *m_pic2_bg, *m_pic2, *m_pic_cen, *m_desc[4], *m_download, *m_tell,
-        *m_prev, *m_next;
+    GameAdsButtons m_b;
     MWinButton* m_pending;
     void (*m_done_cb)();
     char m_browse_style;

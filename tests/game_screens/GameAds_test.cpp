@@ -1,13 +1,17 @@
 // The other-games catalogue and its browser 'GADS': moving between offered entries and the include flags as
 // tables, the screen under the real window paged by its buttons and the arrow keys (a press is acted on in the
-// next tick), and the home-page and tell-a-friend addresses as the launcher receives them, served by the real
-// web service.
+// next tick), its five screen layouts as tables of control rectangles checked in the drawn frame, and the
+// home-page and tell-a-friend addresses as the launcher receives them, served by the real web service.
 #include "AccountScreensFixture.h"
 #include "AlertCapture.h"
 #include "GameAds.h"
 #include "GameAdsControl.h"
+#include "GameAdsLayouts.h"
 #include "LogCapture.h"
 #include "Screens.h"
+
+#include <cstdint>
+#include <cstdlib>
 
 namespace {
 
@@ -183,6 +187,221 @@ TEST_F(GameAdsScreenTest, PagesByButtonAndArrowKeyOnePressOneEntry) {
     PressPopup("OK");
     Press("GameAds", "Next");
     EXPECT_EQ(15, counter_);
+}
+
+int done_calls = 0;
+
+struct LayoutRect {
+    const char* id;
+    float x, y, w, h;
+};
+
+struct LayoutCase {
+    int layout;
+    const char* name;
+    float window_y, window_h;
+    std::vector<LayoutRect> controls;
+    std::vector<const char*> absent;
+};
+
+// Pixels of a rectangle of the frame (RGBA rows from the top, 640 wide) that differ from the clear colour.
+int DrawnPixels(const std::vector<std::uint8_t>& frame, const _Dimension& a) {
+    const int clear[3] = {13, 20, 31};
+    int count = 0;
+    for (int y = (int)a.y; y < (int)(a.y + a.height); y++) {
+        for (int x = (int)a.x; x < (int)(a.x + a.width); x++) {
+            const std::uint8_t* p = &frame[((size_t)y * 640 + (size_t)x) * 4];
+            int diff = 0;
+            for (int c = 0; c < 3; c++) diff += std::abs((int)p[c] - clear[c]);
+            if (diff > 40) count++;
+        }
+    }
+    return count;
+}
+
+TEST_F(GameAdsScreenTest, EachLayoutPlacesItsControlsOnScreenAndDrawsThem) {
+    const std::vector<const char*> normal_only = {"Title",   "Pic1Bg",   "Pic2Bg",      "Pic2", "PicCen",
+                                                  "Download", "TellAFriend"};
+    const LayoutCase cases[] = {
+        {ENG_LAYOUT_NORMAL,
+         "Normal",
+         30,
+         450,
+         {{"Title", 150, 0, 341, 35},
+          {"Pic1Bg", 52, 125, 258, 265},
+          {"Pic1", 52, 125, 257, 262},
+          {"Pic2Bg", 329, 125, 258, 265},
+          {"Pic2", 329, 125, 257, 262},
+          {"Desc1", 25, 40, 590, 16},
+          {"Desc4", 25, 100, 590, 16},
+          {"Download", 77.88f, 400, 130, 30},
+          {"TellAFriend", 219.76f, 400, 130, 30},
+          {"Prev", 361.38f, 400, 95, 30},
+          {"Next", 467.12f, 400, 95, 30}},
+         {"Pic1Frame", "Desc", "Platform", "GetApp", "Back"}},
+        {ENG_LAYOUT_IPHONE_PORTRAIT,
+         "IPhonePortrait",
+         50,
+         430,
+         {{"Pic1", 120, 10, 400, 200},
+          {"Platform", 10, 215, 620, 32},
+          {"Desc", 10, 250, 620, 105},
+          {"Prev", 10, 365, 200, 55},
+          {"GetApp", 220, 365, 200, 55},
+          {"Next", 430, 365, 200, 55}},
+         {"Pic1Frame", "Desc1", "Desc4", "Back"}},
+        {ENG_LAYOUT_IPHONE_LANDSCAPE,
+         "IPhoneLandscape",
+         55,
+         425,
+         {{"Pic1", 20, 10, 260, 292},
+          {"Platform", 300, 10, 320, 40},
+          {"Desc", 300, 55, 320, 247},
+          {"Prev", 20, 330, 140, 65},
+          {"Next", 170, 330, 140, 65},
+          {"GetApp", 330, 330, 140, 65},
+          {"Back", 480, 330, 140, 65}},
+         {"Pic1Frame", "Desc1", "Desc4"}},
+        {ENG_LAYOUT_IPAD_PORTRAIT,
+         "IPadPortrait",
+         35,
+         445,
+         {{"Pic1Frame", 120, 8, 400, 232},
+          {"Pic1", 125, 12, 390, 224},
+          {"Platform", 20, 248, 600, 30},
+          {"Desc1", 20, 284, 600, 22},
+          {"Desc2", 20, 308, 600, 22},
+          {"Desc3", 20, 332, 600, 22},
+          {"Desc4", 20, 356, 600, 22},
+          {"Prev", 40, 395, 150, 40},
+          {"GetApp", 245, 395, 150, 40},
+          {"Next", 450, 395, 150, 40}},
+         {"Desc", "Back"}},
+        {ENG_LAYOUT_IPAD_LANDSCAPE,
+         "IPadLandscape",
+         40,
+         440,
+         {{"Pic1Frame", 190, 8, 260, 260},
+          {"Pic1", 195, 12, 250, 252},
+          {"Platform", 20, 274, 600, 28},
+          {"Desc1", 20, 306, 600, 22},
+          {"Desc2", 20, 328, 600, 22},
+          {"Desc3", 20, 350, 600, 22},
+          {"Desc4", 20, 372, 600, 22},
+          {"Prev", 40, 402, 150, 32},
+          {"GetApp", 245, 402, 150, 32},
+          {"Next", 450, 402, 150, 32}},
+         {"Desc", "Back"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        mwin_->SetScreenLayout((EngLayout)c.layout);
+        Open(10);
+        ASSERT_EQ(GAME_ADS_SCREEN, mwin_->GetCurrentScreen());
+        MWinWindow* window = mwin_->GetWindowFromIDs("GameAds", "MainWin", 1);
+        ASSERT_NE(nullptr, window);
+        const _Dimension* wa = window->GetActualArea();
+        EXPECT_FLOAT_EQ(c.window_y, wa->y);
+        EXPECT_FLOAT_EQ(c.window_h, wa->height);
+        EXPECT_FLOAT_EQ(480, wa->y + wa->height);
+        for (const char* id : c.absent) EXPECT_EQ(nullptr, Control("GameAds", id)) << id;
+        if (c.layout != ENG_LAYOUT_NORMAL) {
+            for (const char* id : normal_only) EXPECT_EQ(nullptr, Control("GameAds", id)) << id;
+        }
+        // The phones and tablets name the game on their platform line.
+        const char* title_id = c.layout == ENG_LAYOUT_NORMAL ? "Title" : "Platform";
+        EXPECT_EQ("GALLANT RUMMY", Text(title_id));
+        const char* action_id = c.layout == ENG_LAYOUT_NORMAL ? "Download" : "GetApp";
+        EXPECT_EQ("Instant Download", Text(action_id));
+        if (c.layout == ENG_LAYOUT_IPHONE_LANDSCAPE) {
+            EXPECT_EQ("Done", Text("Back"));
+        }
+        if (c.layout == ENG_LAYOUT_IPHONE_PORTRAIT || c.layout == ENG_LAYOUT_IPHONE_LANDSCAPE) {
+            // The phones' one description holds the four lines, wrapped.
+            const std::string desc = Text("Desc");
+            for (const char* line : game_ads[10].desc) EXPECT_NE(std::string::npos, desc.find(line)) << line;
+            EXPECT_TRUE(Control("GameAds", "Desc")->IsMultiline());
+        }
+        Draw();
+        const std::vector<std::uint8_t> frame = ReadFrame();
+        for (const LayoutRect& r : c.controls) {
+            MWinButton* b = Control("GameAds", r.id);
+            ASSERT_NE(nullptr, b) << r.id;
+            float x, y, w, h;
+            b->GetOrigPos(&x, &y, &w, &h);
+            EXPECT_FLOAT_EQ(r.x, x) << r.id;
+            EXPECT_FLOAT_EQ(r.y, y) << r.id;
+            EXPECT_FLOAT_EQ(r.w, w) << r.id;
+            EXPECT_FLOAT_EQ(r.h, h) << r.id;
+            EXPECT_TRUE(b->IsShown()) << r.id;
+            // On screen inside the window, and something of it drawn.
+            const _Dimension* a = b->GetActualArea();
+            EXPECT_GE(a->x, wa->x) << r.id;
+            EXPECT_GE(a->y, wa->y) << r.id;
+            EXPECT_LE(a->x + a->width, 640) << r.id;
+            EXPECT_LE(a->y + a->height, 480) << r.id;
+            const int drawn = DrawnPixels(frame, *a);
+            // A control with a background is mostly covered; a text line shows its letters.
+            const bool text_only = strncmp(r.id, "Desc", 4) == 0 || strcmp(r.id, "Title") == 0 ||
+                                   strcmp(r.id, "Platform") == 0;
+            if (text_only) {
+                // The catalogue's fourth lines are empty.
+                if (b->HasText()) {
+                    EXPECT_GT(drawn, 30) << r.id;
+                }
+            } else {
+                EXPECT_GT(drawn, (int)(a->width * a->height * 0.5f)) << r.id;
+            }
+        }
+        SaveMoment(c.name);
+    }
+    mwin_->SetScreenLayout(ENG_LAYOUT_NORMAL);
+}
+
+TEST_F(GameAdsScreenTest, PhoneAndTabletLayoutsActThroughTheirOwnControls) {
+    // The phone in landscape goes back through its own Done button, which is also the Escape button.
+    mwin_->SetScreenLayout(ENG_LAYOUT_IPHONE_LANDSCAPE);
+    Open(13);
+    done_calls = 0;
+    screens_->GetGameAdsCC()->SetDoneCB([] { done_calls++; });
+    Press("GameAds", "Next");
+    EXPECT_EQ(14, counter_);
+    EXPECT_EQ("BRISK POCKET  (iPhone)", Text("Platform"));
+    EXPECT_EQ("App Store", Text("GetApp"));
+    Press("GameAds", "GetApp");
+    EXPECT_EQ("Search the App Store on your iPhone for \"Plondervik\" to find the app.", PopupText());
+    PressPopup("OK");
+    Press("GameAds", "Prev");
+    EXPECT_EQ(13, counter_);
+    EXPECT_EQ("Instant Download", Text("GetApp"));
+    Key(ENG_KEY_ESCAPE);
+    Tick();
+    EXPECT_EQ(USER_SCREEN_START, mwin_->GetCurrentScreen());
+    EXPECT_EQ(1, done_calls);
+    mwin_->SetScreenLayout(ENG_LAYOUT_IPHONE_LANDSCAPE);
+    Open(13);
+    Press("GameAds", "Back");
+    EXPECT_EQ(USER_SCREEN_START, mwin_->GetCurrentScreen());
+    EXPECT_EQ(1, done_calls);
+    // The tablet keeps its one framed picture for a tablet game, and its title bar's Back leaves.
+    mwin_->SetScreenLayout(ENG_LAYOUT_IPAD_PORTRAIT);
+    Open(17);
+    EXPECT_EQ("SABLE TABLET  (iPad)", Text("Platform"));
+    EXPECT_EQ("App Store", Text("GetApp"));
+    EXPECT_TRUE(Control("GameAds", "Pic1")->IsShown());
+    EXPECT_TRUE(Control("GameAds", "Pic1Frame")->IsShown());
+    EXPECT_EQ(1, GameAdsGetAdTex1P()->IsOk());
+    Window()->MsgsKeyDown(ENG_KEY_RIGHT);
+    Tick();
+    Window()->MsgsKeyUp(ENG_KEY_RIGHT);
+    EXPECT_EQ(19, counter_);  // 18 is not offered
+    EXPECT_EQ("WENDLE TO GO  (Android)", Text("Platform"));
+    EXPECT_EQ("Home Page", Text("GetApp"));
+    SaveMoment("IPadAndroid");
+    PressBack("GameAds");
+    EXPECT_EQ(USER_SCREEN_START, mwin_->GetCurrentScreen());
+    EXPECT_EQ(1, done_calls);
+    mwin_->SetScreenLayout(ENG_LAYOUT_NORMAL);
 }
 
 TEST_F(GameAdsScreenTest, HomePageAndTellAFriendReachTheLauncherWithTheirAddressesAndAreServed) {

@@ -7,7 +7,7 @@
 // A control's rectangle in every layout of a screen that the desktop always lays out as Normal.
 #define SCREEN_AT_ALL_LAYOUTS(x, y, w, h) {{x, y, w, h}, {x, y, w, h}, {x, y, w, h}, {x, y, w, h}, {x, y, w, h}}
 
-// The window of a screen in the Normal layout; the other layouts use the same window.
+// The window of a screen in the Normal layout; the other layouts use the same window unless the screen places it.
 typedef struct _TitledScreenWindow {
     float y, h;
     const char* title;       // null: no title bar, Back or extra button
@@ -35,6 +35,11 @@ protected:
     void EnableExtraButton(char on);
     // The title bar's hide button reads "Back" unless a screen names it otherwise before its window is made.
     void SetHideText(const char* text) { m_hide_text = text; }
+    // A screen whose window lies otherwise in a layout places it before its collection is made.
+    void SetWindowPlace(float y, float h) {
+        m_spec.y = y;
+        m_spec.h = h;
+    }
 
 private:
     TitledScreenWindow m_spec;
