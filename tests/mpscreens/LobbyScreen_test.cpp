@@ -234,13 +234,18 @@ TEST_F(LobbyScreenTest, SleepSlowsTheLobbyAndARequestOrTheRestoredWindowWakesIt)
     EXPECT_FALSE(Nc()->IsAsleepFlag());
 }
 
-// The login lost while asleep (the same player logging in elsewhere replaces this session on the server): the
-// next input asks whether the lobby still sleeps, is told no, and the next sleeping tick wakes the game.
+// The login lost while asleep: the same player logging in elsewhere replaces this session on the server (both
+// clients then log in again by turns). Input while logged in leaves the game asleep; the first input that finds
+// the login lost requests the wake-up, which the next sleeping tick carries out.
 TEST_F(LobbyScreenTest, ALoginLostWhileAsleepWakesTheGameAtTheNextInput) {
     EnterPrivateLobby("Sleepers");
     EngMainSetSleepHook([](double seconds) { s_now += seconds; });
     Press(Lobby()->sleep);
     ASSERT_TRUE(Nc()->IsAsleepFlag()) << "sleep refused";
+    MoveTo(320, 240);
+    Frame();
+    EXPECT_TRUE(Nc()->IsAsleepFlag());
+    EXPECT_FALSE(Nc()->IsWakeRequested());
     MpLobbyDriverOptions again;
     again.name = "Ann";
     again.user_id = (EngUInt16)game_->GetMp()->Details()->user_id;
@@ -248,23 +253,20 @@ TEST_F(LobbyScreenTest, ALoginLostWhileAsleepWakesTheGameAtTheNextInput) {
     again.port = (EngUInt16)MpTestFreeUdpPort();
     MpLobbyDriver elsewhere(again);
     elsewhere.Start();
-    ASSERT_TRUE(RunUntil([&] { return !Nc()->IsUserLoggedIn(); }, 15)) << "the server kept the first session";
-    // Asleep, the game's tick only runs the lobby's slow tick, which knows nothing of the login.
-    EXPECT_TRUE(Nc()->IsAsleepFlag());
-    EXPECT_FALSE(Nc()->IsWakeRequested());
-    EXPECT_FALSE(LogContains("Waking up as not logged in."));
-    MoveTo(320, 240);
+    ASSERT_TRUE(RunUntil([&] {
+        MoveTo(320, 240);
+        return Nc()->IsWakeRequested() || !Nc()->IsAsleepFlag();
+    }, 20)) << "no input found the login lost";
     EXPECT_TRUE(LogContains("Waking up as not logged in."));
-    EXPECT_TRUE(Nc()->IsWakeRequested());
     Frame();
     EXPECT_FALSE(Nc()->IsAsleepFlag());
     EXPECT_TRUE(LogContains("NC> Waking up."));
-    EXPECT_EQ(0, game_->MpIsAsleep());
-    // Awake and logged out: network play ends and the game's own frames run again.
-    ASSERT_TRUE(RunUntil([&] { return game_->GetMp() == nullptr; }, 10));
-    EXPECT_EQ(MAIN_SCREEN_ID, screens_->GetCurrentScreen());
-    EXPECT_EQ(0, game_->MpTick());
     elsewhere.Stop();
+    // Awake: the game's own frames run again, and the lobby thread is back at its full pace.
+    EXPECT_EQ(0, game_->MpIsAsleep());
+    EXPECT_EQ(0, game_->MpTick());
+    ASSERT_NE(nullptr, Nc()->GetThread());
+    EXPECT_DOUBLE_EQ(0.01, Nc()->GetThread()->GetThreadTickSleepTime());
 }
 
 // A rated room on a lobby server that takes rated logins without asking a web service: the players table's awards
@@ -281,7 +283,9 @@ TEST_F(LobbyScreenTest, TheAwardsColumnShowsEachPlayersBadges) {
     snprintf(record->country_code, sizeof(record->country_code), "GB");
     record->set_up = 1;
     // Ann has reached a level in every network task; Bea has reached none.
+    ASSERT_EQ(1, game_->GetAwards()->AfterUserLoaded());
     Awards* awards = game_->GetAwards()->GetAwards();
+    ASSERT_EQ(DAVAVE_AWARDS_NUM_TASKS, awards->GetNumTasks());
     const int levels[DAVAVE_AWARDS_NUM_NET_TASKS] = {AWARDS_LEVEL_GOLD,   AWARDS_LEVEL_SILVER, AWARDS_LEVEL_BRONZE,
                                                      AWARDS_LEVEL_GOLD,   AWARDS_LEVEL_GOLD,   AWARDS_LEVEL_UNLOCKED};
     for (int i = 0; i < DAVAVE_AWARDS_NUM_NET_TASKS; i++) awards->GetTask(6 + i, 1)->level = levels[i];
@@ -365,6 +369,8 @@ TEST_F(LobbyScreenTest, TheSpacebarStartsAChatLineAndEnterSendsIt) {
     ASSERT_TRUE(RunUntil([&] { return Cell(Lobby()->chat_texts, 0, 1) == "hello all"; }));
     EXPECT_EQ("Ann", Cell(Lobby()->chat_texts, 0, 0));
     EXPECT_STREQ("", chat->GetEntryLine()->text);
+    // Back on the lobby screen, the player's row says so again.
+    EXPECT_TRUE(RunUntil([&] { return Cell(Lobby()->players, 0, 5) == "In Lobby"; }, 5));
     SaveNamed("Chat");
 }
 
