@@ -231,7 +231,8 @@ FbTickResult Facebook::StepLoggingIn(const char* url, char* owned_url) {
     if (OnlineStartsWith(url, with_token)) return ProcessLoginSuccessUrl(owned_url, 1);
     const bool connect = OnlineStartsWith(url, Setting(ENG_SETTING_FACEBOOK_WEB, "/connect/uiserver.php"));
     if (OnlineStartsWith(url, success)) {
-        if (m_state == 2 && strstr(url, "error=")) {
+        // A refusal can come back before the window ever showed; it is never read as a token.
+        if (strstr(url, "error=")) {
             EngFree(owned_url, 0, nullptr);
             CloseBrowser();
             m_state = 0;
@@ -266,7 +267,6 @@ FbTickResult Facebook::ProcessLoginSuccessUrl(char* url, char owned) {
         if (owned) EngFree(url, 0, nullptr);
         return FB_TICK_FAILED;
     }
-    ResetTimeoutTime();
     char success[512];
     SuccessPage(success, sizeof(success));
     char token[FB_TOKEN_MAX + 1];
@@ -282,7 +282,10 @@ FbTickResult Facebook::ProcessLoginSuccessUrl(char* url, char owned) {
     if (m_token) {
         memset(m_token, 0, strlen(m_token));
         EngFree(m_token, 0, nullptr);
+        m_token = nullptr;
     }
+    // An address whose token has no end yet leaves the token empty and is looked at again, until the time-out.
+    if (found == 0) return FB_TICK_RUNNING;
     m_token = EngMallocStringFromString(token, 0, nullptr);
     memset(token, 0, sizeof(token));
     if (!m_token) {
@@ -290,11 +293,10 @@ FbTickResult Facebook::ProcessLoginSuccessUrl(char* url, char owned) {
         m_state = 0;
         return FB_TICK_FAILED;
     }
-    if (found == 1) {
-        CloseBrowser();
-        ClosePopup();
-        m_state = 3;
-    }
+    ResetTimeoutTime();
+    CloseBrowser();
+    ClosePopup();
+    m_state = 3;
     return FB_TICK_RUNNING;
 }
 

@@ -120,6 +120,66 @@ TEST_F(AccOutsideTest, GoogleLinksTheAccountOfTheSameEmailAndSignsIn) {
     ExpectNoSecretLogged();
 }
 
+// The person refuses the application at Facebook: the screen goes back with the sign-in ended, and neither an
+// account nor a player nor the temporary picture is made.
+TEST_F(AccOutsideTest, FacebookRefusalGoesBackWithNothingMade) {
+    provider_->facebook_deny = true;
+    UserScreensGoto(mwin_, ACC_SCREEN_FACEBOOK, (void*)"");
+    Tick();
+    EXPECT_STREQ("Connecting to Facebook...", Control("AccFacebook", "Status")->GetTextP());
+    ASSERT_TRUE(RunUntilLeft(ACC_SCREEN_FACEBOOK)) << PopupText();
+    EXPECT_EQ(USER_SCREEN_START, mwin_->GetCurrentScreen());
+    AccFacebookCC* cc = Accounts()->GetFacebookCC();
+    EXPECT_EQ(0, cc->GetState());
+    EXPECT_EQ(0, cc->GetFacebook()->GetState());
+    EXPECT_EQ(nullptr, cc->GetFacebook()->GetAccessToken());
+    EXPECT_EQ(nullptr, PlayerAccount());
+    EXPECT_FALSE(Exists(DataDir() + "/FbTemp.jpg"));
+    EXPECT_TRUE(provider_->Requested("GET /connect/login_success.html?error=access_denied")) << Asked();
+    EXPECT_FALSE(provider_->Requested("GET /me")) << Asked();
+    // The service holds no account of the person's e-mail.
+    EXPECT_NE(0, Account_IsEmailAvaliable("renee@example.org"));
+}
+
+// What the sign-in says when it is given a GUI, as a screen of the friends would: the refusal, the time-out
+// and a profile page that never shows an id, each once the exchange has stopped.
+TEST_F(AccOutsideTest, FacebookSignInSaysWhyItStopped) {
+    struct Case {
+        const char* what;
+        bool deny, blank, without_id;
+        const char* title;
+        const char* text;
+    } cases[] = {
+        {"a refusal", true, false, false, "Sorry", "Did not login ok at Facebook."},
+        {"no response", false, true, false, "", "No response received.\n\n"},
+        {"no id", false, false, true, "", "Could not get correct information from Facebook.\n\n"},
+    };
+    for (const Case& c : cases) {
+        provider_->facebook_deny = c.deny;
+        provider_->facebook_blank = c.blank;
+        provider_->facebook_profile_without_id = c.without_id;
+        if (mwin_->PopupIsOn()) mwin_->PopupTurnOff();
+        Facebook fb("Accounts", mwin_, 0);
+        ASSERT_EQ(1, fb.UpdateFriendsList(nullptr, nullptr)) << c.what;
+        EXPECT_EQ("Connecting to Facebook...", PopupText()) << c.what;
+        FbTickResult last = FB_TICK_RUNNING;
+        for (int i = 0; i < 800 && last == FB_TICK_RUNNING; i++) {
+            last = fb.Tick();
+            EngBrowserProcessEvents();
+            usleep(10000);
+            notice_clock_now += 0.1;
+        }
+        EXPECT_EQ(FB_TICK_FAILED, last) << c.what;
+        EXPECT_EQ(0, fb.GetState()) << c.what;
+        const std::string text = PopupText();
+        EXPECT_EQ(0u, text.find(c.text)) << c.what << ": " << text;
+        MWinWindow* popup = mwin_->GetWindowFromIDs("MWIN_POPUP", "MWIN_POPUP_WIN", 1);
+        ASSERT_NE(nullptr, popup);
+        EXPECT_STREQ(c.title, popup->GetTitle() ? popup->GetTitle() : "") << c.what;
+    }
+    Draw();
+}
+
 // The screens as they show while the provider is being asked; leaving ends the exchange and its browser.
 TEST_F(AccOutsideTest, FacebookScreenShowsItsStatusAndBackEndsTheSignIn) {
     provider_->already_allowed = false;

@@ -8,6 +8,7 @@
 #include "GameGuiFixture.h"
 #include "MWinButton.h"
 #include "MWinCollection.h"
+#include "MWinUtils.h"
 #include "MWinWindow.h"
 
 namespace {

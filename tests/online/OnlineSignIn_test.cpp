@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -213,6 +214,76 @@ TEST(OnlineSignInTest, GoogleFailuresEndTheExchange) {
     }
 }
 
+// The exchange's ends short of a profile on the injected clock: the person's refusal at once, before the window
+// shows; the 30 s without a response (a blank page, a token address that never ends); and a profile page without
+// an id, read 11 times at 2 s (the first and 10 retries) before it is given up. A refusal asks nothing more.
+TEST(OnlineSignInTest, FacebookRefusalAndTimeOutsEndTheExchange) {
+    struct Case {
+        const char* what;
+        bool deny, blank, unended, without_id;
+        // Seconds from the start to the end; for the retries, from the first reading of the page.
+        double min_seconds, max_seconds;
+        bool timeout;
+    } cases[] = {
+        {"the person refuses the application", true, false, false, false, 0, 10, false},
+        // A page seen on the way renews the 30 s once.
+        {"a page that stays blank", false, true, false, false, 30, 37, true},
+        {"a token address that never ends", false, false, true, false, 30, 37, true},
+        {"a profile without an id", false, false, false, true, 19.9, 21.1, false},
+    };
+    // The lines that end in the text after the log's kind.
+    auto readings = [](const std::string& line) {
+        int n = 0;
+        for (const std::string& logged : LoggedMessages()) {
+            const size_t at = logged.size() - std::min(logged.size(), line.size());
+            n += logged.compare(at, std::string::npos, line) == 0 && (at == 0 || logged[at - 1] == ' ');
+        }
+        return n;
+    };
+    for (const Case& c : cases) {
+        OnlineWorld world(true);
+        ASSERT_TRUE(world.Ready());
+        world.provider->already_allowed = true;
+        world.provider->facebook_deny = c.deny;
+        world.provider->facebook_blank = c.blank;
+        world.provider->facebook_token_unended = c.unended;
+        world.provider->facebook_profile_without_id = c.without_id;
+        Facebook fb("Accounts", nullptr, 1);
+        int called = 0;
+        double started = g_now;
+        bool first_reading = false;
+        ASSERT_EQ(fb.UpdateFriendsList(Count, &called), 1) << c.what;
+        FbTickResult last = FB_TICK_RUNNING;
+        ASSERT_TRUE(world.Poll([&] {
+            last = fb.Tick();
+            // Each reading of the profile page logs the state and the result.
+            if (c.without_id && !first_reading && readings("4 1") == 1) {
+                first_reading = true;
+                started = g_now;
+            }
+            return last != FB_TICK_RUNNING;
+        }))
+            << c.what;
+        EXPECT_EQ(last, FB_TICK_FAILED) << c.what;
+        EXPECT_EQ(fb.GetState(), 0) << c.what;
+        EXPECT_EQ(fb.Tick(), FB_TICK_IDLE) << c.what;
+        EXPECT_EQ(called, 0) << c.what;
+        EXPECT_EQ(fb.GetUserId(), nullptr) << c.what;
+        EXPECT_GE(g_now - started, c.min_seconds) << c.what;
+        EXPECT_LE(g_now - started, c.max_seconds) << c.what;
+        EXPECT_EQ(LogHolds("Facebook> Timeout ["), c.timeout) << c.what;
+        EXPECT_EQ(world.provider->Requested("GET /me"), c.without_id) << c.what;
+        if (c.deny) {
+            EXPECT_FALSE(LogHolds("Facebook> [1] Unexpected URL")) << "the window showed";
+        }
+        if (c.without_id) {
+            EXPECT_EQ(readings("4 1"), FB_PROFILE_RETRIES);
+            EXPECT_EQ(readings("0 2"), 1);
+        }
+        world.ExpectNoSecretLogged();
+    }
+}
+
 // The profile page's reading without a browser: retries, the provider's error, and another account.
 TEST(OnlineSignInTest, TheProfilePageIsReadAgainThenGivenUp) {
     TempHome home;
@@ -372,6 +443,47 @@ TEST_F(OnlineWindowTest, FacebookLoginFormIsFilledInTheShownWindow) {
     EXPECT_TRUE(world.provider->Requested("POST /login.php"));
     world.ExpectNoSecretLogged();
     // The game's window is back.
+    EXPECT_EQ(1, Window()->IsShown());
+}
+
+// The person cancels at the provider's login form in the shown window: the exchange ends without a token or a
+// profile, and the game's window is back.
+TEST_F(OnlineWindowTest, FacebookCancelAtTheLoginFormEndsTheExchange) {
+    OnlineWorld world(true);
+    ASSERT_TRUE(world.Ready());
+    Window()->Show(1);
+    Facebook fb("Accounts", nullptr, 1);
+    ASSERT_EQ(fb.UpdateFriendsList(nullptr, nullptr), 1);
+    ASSERT_TRUE(world.Poll([&] {
+        fb.Tick();
+        return fb.GetState() == 2;
+    }));
+    std::string window;
+    ASSERT_TRUE(world.Poll([&] {
+        std::string out;
+        if (RunProgram({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(getpid())}, 5.0, &out) != 0) {
+            return false;
+        }
+        window = out.substr(0, out.find('\n'));
+        return !window.empty();
+    }));
+    std::string output;
+    ASSERT_EQ(0, RunProgram({"xdotool", "windowfocus", "--sync", window}, 10.0, &output)) << output;
+    world.Poll([] { return false; }, 0, 20);
+    // From the e-mail field over the password and "Log In" to "Cancel".
+    ASSERT_EQ(0, RunProgram({"xdotool", "key", "--delay", "50", "Tab", "Tab", "Tab", "space"}, 10.0, &output))
+        << output;
+    FbTickResult last = FB_TICK_RUNNING;
+    ASSERT_TRUE(world.Poll([&] {
+        last = fb.Tick();
+        return last != FB_TICK_RUNNING;
+    }));
+    EXPECT_EQ(last, FB_TICK_FAILED);
+    EXPECT_EQ(fb.GetState(), 0);
+    EXPECT_EQ(fb.GetAccessToken(), nullptr);
+    EXPECT_EQ(fb.GetUserId(), nullptr);
+    EXPECT_TRUE(world.provider->Requested("GET /connect/login_success.html?error=access_denied"));
+    EXPECT_FALSE(world.provider->Requested("GET /me"));
     EXPECT_EQ(1, Window()->IsShown());
 }
 

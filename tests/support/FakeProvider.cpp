@@ -148,7 +148,8 @@ void FakeProvider::Routes() {
 
     // Facebook: the authorisation, its login form and the success page.
     auto fb_success = [this](const std::string& redirect) {
-        return redirect + "#access_token=" + GrantFacebookToken() + "&expires_in=5183999";
+        const std::string token = GrantFacebookToken();
+        return redirect + "#access_token=" + token + (facebook_token_unended ? "" : "&expires_in=5183999");
     };
     s.Get("/oauth/authorize", [this, fb_success](const httplib::Request& req, httplib::Response& res) {
         const std::string redirect = req.get_param_value("redirect_uri");
@@ -156,6 +157,15 @@ void FakeProvider::Routes() {
             res.status = 400;
             res.set_content("{\"error\":{\"message\":\"Invalid redirect\",\"type\":\"OAuthException\"}}",
                             "application/json");
+            return;
+        }
+        if (facebook_deny) {
+            res.set_redirect(redirect + "?error=access_denied&error_code=200&error_reason=user_denied");
+            return;
+        }
+        if (facebook_blank) {
+            res.set_content("<html><body><script>location.replace('about:blank')</script></body></html>",
+                            "text/html");
             return;
         }
         if (already_allowed) {
@@ -198,6 +208,7 @@ void FakeProvider::Routes() {
         }
         nlohmann::ordered_json j = {{"id", person.id}, {"name", person.name}, {"first_name", person.first_name},
                                     {"last_name", person.last_name}, {"email", person.email}};
+        if (facebook_profile_without_id) j.erase("id");
         nlohmann::ordered_json data = nlohmann::ordered_json::array();
         for (const auto& f : person.friends) data.push_back({{"name", f.first}, {"id", f.second}});
         j["friends"] = {{"data", data}};

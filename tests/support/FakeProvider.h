@@ -43,6 +43,14 @@ public:
     std::string google_client_secret = "Qm7vXc2LpR9tKd4WbN8sHy3J";
     // The person has allowed the application before and is signed in: the authorisation answers at once.
     bool already_allowed = false;
+    // The person refuses the application: Facebook's authorisation returns to the success page with the error.
+    bool facebook_deny = false;
+    // Facebook's authorisation page goes blank and stays so.
+    bool facebook_blank = false;
+    // Facebook's redirect carries the token with nothing after it (no "&expires_in=").
+    bool facebook_token_unended = false;
+    // Facebook's profile leaves out the person's id.
+    bool facebook_profile_without_id = false;
     // Google's token reply leaves out the refresh token.
     bool google_no_refresh = false;
     // Google's authorisation page goes blank and stays so.
