@@ -460,6 +460,8 @@ void NetworkControl::TickThread() {
         m_thread->Logout();
     }
     if (!m_thread->GetMpSystem() || !m_state_changed) return;
+    // Cleared before the state is read: a change the thread makes meanwhile raises it again for the next tick.
+    m_state_changed = 0;
     const int now = m_thread->GetState();
     const char* name = NetworkControlStateName(now);
     if (name) {
@@ -467,7 +469,6 @@ void NetworkControl::TickThread() {
     } else {
         DebugErrorAlt(__PRETTY_FUNCTION__, "Unknown state: %d", now);
     }
-    m_state_changed = 0;
     if (m_login_failed) {
         MWin* mwin = m_game->GetMWin();
         if (mwin && mwin->IsOn() && !mwin->PopupIsOn()) {
