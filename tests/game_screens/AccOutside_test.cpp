@@ -1,6 +1,7 @@
 // The Facebook and Google account screens in the game's skin against the fake provider (HTTPS on loopback) and
 // the real web service, which asks the provider itself: a new account registered under a free name, an existing
-// account linked and signed in to, and the screens while they connect.
+// account linked and signed in to, a refusal that makes nothing, the sign-in's messages when it has a GUI, and the
+// screens while they connect.
 #include <unistd.h>
 
 #include "AccountScreensFixture.h"
