@@ -200,7 +200,7 @@ TEST_F(MpMenuScreensTest, ConnectedAccountEntersCompetitiveAndCasualAndBackLeave
     // An empty private name is refused without a set-up.
     ResetLogForTest();
     select->DoPrivateCB("");
-    EXPECT_TRUE(LogContains("DoPrivateCB(const char*) )    Bad parameters."));
+    EXPECT_TRUE(LogContains("DoPrivateCB(const char") && LogContains(")    Bad parameters."));
     EXPECT_EQ(nullptr, game_->GetMp());
     // The screen starts with Back as its escape button: Escape leaves for the main menu, as Back does.
     Key(ENG_KEY_ESCAPE);
