@@ -87,6 +87,7 @@ typedef struct _MWinChoiceBlock {
     int highlighted;
     char wide;
     float wide_mult;
+    char fit_texts;
 } MWinChoiceBlock;
 
 typedef struct _MWinPanelBlock {
@@ -426,7 +427,10 @@ public:
     void ChoiceUpdateArrows();
     void ChoiceWantHighlightCallbacks(char on) { m_choice.want_highlight = on; }
     void ChoiceSetSelectionExtraWidthMultiplier(float mult);
-    float ChoiceGetItemWidth(int item) const;
+    // Boxes as wide as their texts (the spare width shared out); texts too long for the whole choice are drawn
+    // smaller, keeping their proportions, instead of squeezed into equal boxes.
+    void ChoiceSizeItemsToTexts(char on);
+    float ChoiceGetItemWidth(int item);
     int ChoiceGetItemFromMousePos(char clamp);
     char ChoiceRegisterIntVariable(int* var, char call);
     char ChoiceRegisterInt16Variable(short* var, char call);
@@ -439,6 +443,12 @@ public:
     char ChoiceBoxesHandleMousePress();
     void ChoiceRenderBacks(MWinTextureState state);
     void ChoiceRenderText();
+    // An item text's width at this button's text scale, the font left as it was.
+    float ChoiceTextWidth(int item);
+    // Boxes sized to texts: the texts' total width and the margin either side of each; 0 when not in that mode.
+    char ChoiceFitMetrics(float* total, float* margin);
+    // Boxes sized to texts that do not fit: the factor the texts are drawn at, else 1.
+    float ChoiceFitScale();
     const char* ChoiceGetItemText(int item) const;
     char ChoiceLeftArrowShown() const { return m_left_arrow; }
     char ChoiceRightArrowShown() const { return m_right_arrow; }

@@ -271,10 +271,54 @@ void MWinButton::ChoiceSetSelectionExtraWidthMultiplier(float mult) {
     }
 }
 
-float MWinButton::ChoiceGetItemWidth(int item) const {
+void MWinButton::ChoiceSizeItemsToTexts(char on) {
+    m_choice.fit_texts = on ? 1 : 0;
+    if (m_mwin) m_mwin->RenderNeeded();
+}
+
+float MWinButton::ChoiceTextWidth(int item) {
+    EngFont* font = GetTextFont();
+    const char* text = ChoiceGetItemText(item);
+    if (!font || !text) return 0;
+    float sx = 1, sy = 1;
+    font->GetScale(&sx, &sy);
+    UpdateTextFontColourAndScale();
+    const float w = font->GetStringWidth(text);
+    font->SetScale(sx, sy);
+    return w;
+}
+
+char MWinButton::ChoiceFitMetrics(float* total, float* margin) {
+    MWinLayoutSettings* l = GetLayoutSettings();
+    if (!m_choice.fit_texts || m_choice.arrows || m_choice.count <= 1 || !l || !GetTextFont()) return 0;
+    *total = 0;
+    for (int i = 0; i < m_choice.count; i++) *total += ChoiceTextWidth(i);
+    // As the text drawing widens the margin on a wide window.
+    *margin = l->choice_text_margin * eng_main_window_x_widescreen_ratio;
+    return *total > 0;
+}
+
+float MWinButton::ChoiceFitScale() {
+    float total = 0, margin = 0;
+    if (!ChoiceFitMetrics(&total, &margin)) return 1;
+    const float room = m_actual.width - 2 * margin * (float)m_choice.count;
+    if (total <= room || room <= 0) return 1;
+    return room / total;
+}
+
+float MWinButton::ChoiceGetItemWidth(int item) {
     float w = m_actual.width;
     int n = m_choice.count;
     if (n <= 1) return w;
+    float total = 0, margin = 0;
+    if (ChoiceFitMetrics(&total, &margin)) {
+        const float room = w - 2 * margin * (float)n;
+        const float text = ChoiceTextWidth(item);
+        // Each box its text and margins; the spare width shared equally, or the texts made smaller to fit.
+        if (room <= 0) return w / (float)n;
+        if (total <= room) return text + 2 * margin + (room - total) / (float)n;
+        return text * room / total + 2 * margin;
+    }
     if (m_choice.wide) {
         float unit = w / (float)(n + 1);
         return item == m_choice.sel ? 2 * unit : unit;
@@ -451,9 +495,13 @@ void MWinButton::ChoiceRenderText() {
     }
     EngFont* font = GetTextFont();
     if (!font) return;
+    const float fit = ChoiceFitScale();
+    float sx = 1, sy = 1;
+    font->GetScale(&sx, &sy);
     float x = m_actual.x;
     for (int i = 0; i < m_choice.count; i++) {
         float w = ChoiceGetItemWidth(i);
+        if (fit < 1) font->SetScale(sx * fit, sy * fit);
         const char* text = ChoiceGetItemText(i);
         if (text) {
             _ColourRGBA c = m_text_colour;
@@ -469,4 +517,5 @@ void MWinButton::ChoiceRenderText() {
         }
         x += w;
     }
+    if (fit < 1) font->SetScale(sx, sy);
 }

@@ -51,6 +51,11 @@ TEST_F(PreMpGameScreenTest, HostStartsAndTalliesTheWinnerAfterTheGame) {
     ASSERT_TRUE(SetupGame(3, true, {"--until", "totals"}));
     ASSERT_TRUE(RunUntil([&] { return ReadyToStart(); }, 30.0)) << control_->GetStatusText();
     ExpectScreen(3, true, "Ann");
+    std::string names[3];
+    for (int seat = 0; seat < 3; seat++) {
+        names[seat] = ((MWinTabPanel*)pre_->GetButtons()->players)->GetEntryString(seat, 1);
+        EXPECT_FALSE(names[seat].empty()) << seat;
+    }
     // A line typed here reaches the other machines through the host and comes back.
     Key(' ');
     Type("good luck all");
@@ -76,6 +81,18 @@ TEST_F(PreMpGameScreenTest, HostStartsAndTalliesTheWinnerAfterTheGame) {
     EXPECT_EQ(pre_->GetServerVars()->games_won[2], 1);
     EXPECT_EQ(pre_->GetServerVars()->dealer, (dealer + 1) % 3);
     pre_->ReturnToPreGameScreen(1);
+    // Back on the screen the details are asked for again; meanwhile the rows show the players as they were.
+    {
+        MWinTabPanel* table = (MWinTabPanel*)pre_->GetButtons()->players;
+        ASSERT_NE(table, nullptr);
+        ASSERT_EQ(table->GetNumRows(), 3);
+        for (int seat = 0; seat < 3; seat++) {
+            EXPECT_LT(control_->GetPlayerDetails((char)seat)->status, MPPG_STATUS_READY) << seat;
+            EXPECT_EQ(names[seat], table->GetEntryString(seat, 1)) << seat;
+            EXPECT_STREQ(table->GetEntryString(seat, 2), "1000") << seat;
+        }
+        SaveNamed("Returned");
+    }
     ASSERT_TRUE(RunUntil([&] {
         MpChat* c = chat_->GetChat();
         return screens_->GetCurrentScreen() == PRE_MP_GAME_SCREEN_ID && c->GetNumLines() > 0 &&

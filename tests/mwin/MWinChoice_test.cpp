@@ -115,6 +115,41 @@ TEST_F(ChoiceTest, ChoiceBoxesSelectAndReport) {
     EXPECT_TRUE(LogContains("invalid sel : 4 (m_id: LEVEL, entries = 4)"));
 }
 
+// Boxes sized to their texts: a long item gets the room it needs and the press follows the drawn boxes; texts that
+// cannot fit even so are drawn smaller as a whole, never one box squeezed.
+TEST_F(ChoiceTest, ChoiceBoxesSizedToTheirTexts) {
+    static const char* items[] = {"A", "A much longer item"};
+    MWinButton* c = Style(window_->AddButton("FIT", MWIN_BUTTON_CHOICE, mwt_default_id, nullptr, 20, 80, 400, 36,
+                                             Record, 0, 0));
+    ASSERT_EQ(1, c->ChoiceSetStrings(2, items));
+    const float margin = mwin_->GetLayoutSettings()->choice_text_margin;
+    const float short_text = c->ChoiceTextWidth(0), long_text = c->ChoiceTextWidth(1);
+    ASSERT_GT(long_text, 4 * short_text);
+    c->ChoiceSizeItemsToTexts(1);
+    EXPECT_FLOAT_EQ(1, c->ChoiceFitScale());
+    EXPECT_NEAR(400, c->ChoiceGetItemWidth(0) + c->ChoiceGetItemWidth(1), 0.01);
+    // The spare width is shared equally: the boxes differ by the texts' difference.
+    EXPECT_NEAR(long_text - short_text, c->ChoiceGetItemWidth(1) - c->ChoiceGetItemWidth(0), 0.01);
+    EXPECT_GE(c->ChoiceGetItemWidth(1) - 2 * margin + 0.01f, long_text);
+    // Left of the middle lies the long item's box now.
+    Click(60 + 190, 60 + 98);
+    EXPECT_EQ(1, c->ChoiceGetSel());
+    Draw();
+    // Too narrow for both: one factor for every text, each box its text at that factor and its margins.
+    c->SetOrigPosNoBoundsCheck(20, 80, 60, 36);
+    Draw();
+    const float fit = c->ChoiceFitScale();
+    EXPECT_LT(fit, 1);
+    EXPECT_GT(fit, 0);
+    for (int i = 0; i < 2; i++) {
+        EXPECT_NEAR(c->ChoiceTextWidth(i) * fit + 2 * margin, c->ChoiceGetItemWidth(i), 0.01) << i;
+    }
+    // Off: equal boxes again.
+    c->ChoiceSizeItemsToTexts(0);
+    EXPECT_FLOAT_EQ(30, c->ChoiceGetItemWidth(0));
+    EXPECT_FLOAT_EQ(1, c->ChoiceFitScale());
+}
+
 TEST_F(ChoiceTest, ChoiceArrowsStepWithinTheItems) {
     static const char* items[] = {"Red", "Green", "Blue"};
     MWinButton* c = Style(window_->AddButton("COL", MWIN_BUTTON_CHOICE, mwt_default_id, nullptr, 20, 80, 300, 36,

@@ -115,6 +115,24 @@ protected:
     static double MeanDifference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
         return RegionDifference(a, b, 0, 0, 640, 480);
     }
+    // The width, in the 640 x 480 screen, from the first to the last column of a rectangle holding a light pixel
+    // (a button's text).
+    static float InkSpan(const std::vector<std::uint8_t>& frame, float x0, float y0, float x1, float y1) {
+        const int w = eng_main_window_width, h = eng_main_window_height;
+        if (frame.size() != (size_t)w * h * 4) return -1;
+        int first = -1, last = -1;
+        for (int x = (int)(x0 * w / 640); x < (int)(x1 * w / 640); x++) {
+            for (int y = (int)(y0 * h / 480); y < (int)(y1 * h / 480); y++) {
+                const std::uint8_t* p = &frame[((size_t)y * w + x) * 4];
+                if (p[0] > 190 && p[1] > 190 && p[2] > 190) {
+                    if (first < 0) first = x;
+                    last = x;
+                    break;
+                }
+            }
+        }
+        return first < 0 ? 0 : (float)(last - first + 1) * 640 / w;
+    }
     // The same over a rectangle of the 640 x 480 screen.
     static double RegionDifference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b, float x0,
                                    float y0, float x1, float y1) {

@@ -160,6 +160,49 @@ TEST_F(OptionsTest, OverTheTableThePageSitsUnderTheChoiceAndEscapeReturnsToPlay)
     EXPECT_EQ(0, SavedOptions().show_clock);
 }
 
+// The page tabs take their names' widths: "Card Decks" is drawn at its own width, not squeezed into a ninth of
+// the row; over the table, where the row is narrower, every name is drawn at one smaller size.
+TEST_F(OptionsTest, ThePageTabsTakeTheWidthsOfTheirNames) {
+    for (bool at_table : {false, true}) {
+        SCOPED_TRACE(at_table ? "over the table" : "in the menus");
+        if (at_table) {
+            TheGame()->GetScreens()->End(0);
+            TheGame()->SetMode(GAME_MODE_TABLE);
+            OpenAtTable(OPTIONS_PAGE_DISPLAY);
+        } else {
+            OpenInMenus(OPTIONS_PAGE_DISPLAY);
+        }
+        MWinButton* type = B("Type");
+        ASSERT_NE(nullptr, type);
+        ASSERT_EQ(OPTIONS_NUM_PAGES, type->ChoiceGetNumItems());
+        const float fit = type->ChoiceFitScale();
+        const float margin = TheGame()->GetMWin()->GetLayoutSettings()->choice_text_margin;
+        if (!at_table) {
+            EXPECT_FLOAT_EQ(1, fit);
+        }
+        EXPECT_GT(fit, 0.8f);
+        float sum = 0;
+        for (int i = 0; i < OPTIONS_NUM_PAGES; i++) {
+            const float w = type->ChoiceGetItemWidth(i);
+            EXPECT_GE(w - 2 * margin + 0.01f, type->ChoiceTextWidth(i) * fit) << i;
+            sum += w;
+        }
+        EXPECT_NEAR(type->GetActualArea()->width, sum, 0.05);
+        EXPECT_GT(type->ChoiceGetItemWidth(OPTIONS_PAGE_DECKS), type->ChoiceGetItemWidth(OPTIONS_PAGE_KEYS));
+        // The drawn name spans its measured width (less the letters' side bearings), where squeezing made it a
+        // good deal narrower.
+        const std::vector<std::uint8_t> frame = DrawnFrame();
+        const _Dimension* a = type->GetActualArea();
+        float x = a->x;
+        for (int i = 0; i < OPTIONS_PAGE_DECKS; i++) x += type->ChoiceGetItemWidth(i);
+        const float ink = InkSpan(frame, x + 2, a->y + 4, x + type->ChoiceGetItemWidth(OPTIONS_PAGE_DECKS) - 2,
+                                  a->y + a->height - 4);
+        const float text = type->ChoiceTextWidth(OPTIONS_PAGE_DECKS) * fit;
+        EXPECT_GT(ink, 0.88f * text);
+        EXPECT_LT(ink, 1.05f * text);
+    }
+}
+
 TEST_F(OptionsTest, TheStartupPageWritesTheDisplaySettingsAtOnce) {
     resolution.show_dialog = 1;
     ResolutionSaveSettings();

@@ -336,6 +336,7 @@ void TableFixture::PlayToTheEnd(double max_seconds, int* hands_scored) {
                 if (!shot_scores) {
                     shot_scores = true;
                     SaveTableScreen("Scores");
+                    scores_frame_ = ReadFrame();
                 }
                 ClickTable();
             }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "DavaveState.h"
 #include "EngTypes.h"
@@ -87,6 +88,9 @@ protected:
     void PlayToTheEnd(double max_seconds, int* hands_scored);
 
     static constexpr double kFrame = 1.0 / 30.0;
+
+    // PlayToTheEnd's frame of the first hand's score table, as its "Scores" screen shows it.
+    std::vector<std::uint8_t> scores_frame_;
 
     // RunUntil's step of the test clock, and a pause after each of its frames for tests whose other machines run
     // in real time while the test clock runs ahead.

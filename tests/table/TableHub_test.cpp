@@ -14,6 +14,7 @@
 #include "Awards.h"
 #include "Battery.h"
 #include "Cameras.h"
+#include "Cards.h"
 #include "Davave.h"
 #include "DisplayControl.h"
 #include "DavaveAwards.h"
@@ -273,6 +274,82 @@ TEST_F(TableHubTest, TheScoresButtonShowsTheBoxAndAClickKeepsItShown) {
     EXPECT_EQ(1, scores->GetSmallOpacity());
     // Four players: the box stands against the right edge.
     EXPECT_FLOAT_EQ(640, scores->GetSmallBox()->x + scores->GetSmallBox()->width);
+}
+
+// Where a card of a seat's win pile lies on the screen: its four corners, in window pixels.
+struct ScreenQuad {
+    float x[4], y[4];
+};
+
+// Whether a convex quad and an upright rectangle share any point: no side of either separates them.
+bool QuadMeetsBox(const ScreenQuad& q, float left, float top, float right, float bottom) {
+    const float bx[4] = {left, right, right, left}, by[4] = {top, top, bottom, bottom};
+    auto separated = [&](float ax, float ay) {
+        float qmin = 1e9f, qmax = -1e9f, bmin = 1e9f, bmax = -1e9f;
+        for (int i = 0; i < 4; i++) {
+            qmin = std::min(qmin, q.x[i] * ax + q.y[i] * ay);
+            qmax = std::max(qmax, q.x[i] * ax + q.y[i] * ay);
+            bmin = std::min(bmin, bx[i] * ax + by[i] * ay);
+            bmax = std::max(bmax, bx[i] * ax + by[i] * ay);
+        }
+        return qmax < bmin || bmax < qmin;
+    };
+    if (separated(1, 0) || separated(0, 1)) return false;
+    for (int i = 0; i < 4; i++) {
+        const int j = (i + 1) % 4;
+        if (separated(q.y[i] - q.y[j], q.x[j] - q.x[i])) return false;
+    }
+    return true;
+}
+
+// The score box shown in its corner covers no seat's win pile, with three or four at the table, in every camera
+// preset the digit keys choose.
+TEST_F(TableHubTest, TheScoresBoxCoversNoWinPileInAnyCamera) {
+    UserOptions* o = TheGame()->GetUserOptions();
+    Cameras* cameras = TheGame()->GetCameras();
+    for (int players : {4, 3}) {
+        StartGame(players, 21);
+        ASSERT_TRUE(RunUntil([&] { return Table()->GetTableState()->passing.phase == PASS_PHASE_CHOOSING; }, 30));
+        ScoresClass* scores = Table()->GetScores();
+        scores->ToggeleInGameScoresShownAlways(1);
+        const Dimension* box = scores->GetSmallBox();
+        const float hw = TheGame()->GetCards()->GetCardHalfWidth(), hh = TheGame()->GetCards()->GetCardHalfHeight();
+        for (int preset = 0; preset <= 9; preset++) {
+            o->current_camera = (EngInt16)preset;
+            cameras->SetView(-1);
+            Frames(1);
+            DrawFrame();
+            for (int seat = 0; seat < players; seat++) {
+                SCOPED_TRACE(std::to_string(players) + " players, camera " + std::to_string(preset) + ", seat " +
+                             std::to_string(seat));
+                const CardGroup* win = &Table()->GetPlayerGroups(seat)->win;
+                const float a = win->GetAngle();
+                const Vector3d* g = win->GetPos();
+                ScreenQuad q;
+                const float cx[4] = {-hw, hw, hw, -hw}, cy[4] = {-hh, -hh, hh, hh};
+                for (int i = 0; i < 4; i++) {
+                    int sx = 0, sy = 0;
+                    ASSERT_TRUE(OnScreen(g->x + cx[i] * cosf(a) - cy[i] * sinf(a),
+                                         g->y + cx[i] * sinf(a) + cy[i] * cosf(a), g->z, &sx, &sy));
+                    q.x[i] = (float)sx;
+                    q.y[i] = (float)sy;
+                }
+                // The pile stays on the screen, clear of the box.
+                for (int i = 0; i < 4; i++) {
+                    EXPECT_GE(q.x[i], 0);
+                    EXPECT_LE(q.x[i], eng_main_window_width);
+                    EXPECT_GE(q.y[i], 0);
+                    EXPECT_LE(q.y[i], eng_main_window_height);
+                }
+                EXPECT_FALSE(QuadMeetsBox(q, (float)Px(box->x), (float)Py(box->y), (float)Px(box->x + box->width),
+                                          (float)Py(box->y + box->height)));
+            }
+        }
+    }
+    o->current_camera = 0;
+    cameras->SetView(-1);
+    Frames(1);
+    SaveTableScreen();
 }
 
 TEST_F(TableHubTest, TheMenuButtonAndEscapeLeaveTheTable) {

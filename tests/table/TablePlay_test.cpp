@@ -3,10 +3,14 @@
 // end with the computer seats played by the scripts, each of their answers legal as the script gave it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "Cards.h"
 #include "EngMainClock.h"
+#include "EngWindowGlobals.h"
 #include "Davave.h"
 #include "Game.h"
 #include "GameServer.h"
@@ -18,6 +22,40 @@
 #include "TableFixture.h"
 
 namespace {
+
+// The end-of-hand message's box under the score table: the rows of the box's gold edge and of the message's grey
+// letters, scanned in the middle of a 640 x 480 frame; the space above and below the letters inside the box.
+bool MessageMargins(const std::vector<std::uint8_t>& f, int* above, int* below) {
+    const int w = eng_main_window_width, h = eng_main_window_height;
+    if (f.size() != (size_t)w * h * 4) return false;
+    const int x0 = 220 * w / 640, x1 = 420 * w / 640, y0 = 300 * h / 480, y1 = 360 * h / 480;
+    int ink_top = h, ink_bottom = -1;
+    for (int y = y0; y < y1; y++) {
+        for (int x = x0; x < x1; x++) {
+            const std::uint8_t* p = &f[((size_t)y * w + x) * 4];
+            const int lo = std::min({p[0], p[1], p[2]}), hi = std::max({p[0], p[1], p[2]});
+            if (lo > 120 && hi - lo < 30) {
+                ink_top = std::min(ink_top, y);
+                ink_bottom = std::max(ink_bottom, y);
+            }
+        }
+    }
+    if (ink_bottom < 0) return false;
+    int box_top = h, box_bottom = -1;
+    for (int y = ink_top - 16; y <= ink_bottom + 16; y++) {
+        for (int x = x0; x < x1; x++) {
+            const std::uint8_t* p = &f[((size_t)y * w + x) * 4];
+            if (p[0] > 100 && p[1] > 100 && p[2] + 40 < p[0]) {
+                box_top = std::min(box_top, y);
+                box_bottom = std::max(box_bottom, y);
+            }
+        }
+    }
+    if (box_bottom < 0) return false;
+    *above = ink_top - box_top;
+    *below = box_bottom - ink_bottom;
+    return true;
+}
 
 class TablePlayTest : public TableFixture {
 protected:
@@ -195,6 +233,12 @@ TEST_F(TablePlayTest, AWholeGameIsPlayedWithTheMouseToItsEnd) {
     SaveTableScreen("Dealt");
     int hands = 0;
     PlayToTheEnd(2400, &hands);
+    // "Click to continue" sits in the middle of its box, as much room above its letters as below.
+    int above = 0, below = 0;
+    ASSERT_TRUE(MessageMargins(scores_frame_, &above, &below));
+    EXPECT_GT(above, 0);
+    EXPECT_GT(below, 0);
+    EXPECT_LE(std::abs(above - below), 2) << above << " above, " << below << " below";
     const GameServerVars* server = Table()->GetGameServer()->GetVars();
     EXPECT_EQ(GS_STATE_GAME_OVER, server->main_state);
     EXPECT_GE(hands, 1);

@@ -47,6 +47,8 @@ MpPlayersPanel::MpPlayersPanel(MpPreGameControl* control)
       m_extra_context(nullptr) {
     m_cell[0] = 0;
     memset(m_avatars, 0, sizeof(m_avatars));
+    memset(m_last, 0, sizeof(m_last));
+    memset(m_have_last, 0, sizeof(m_have_last));
 }
 
 MpPlayersPanel::~MpPlayersPanel() { DestroyGraphics(); }
@@ -61,6 +63,15 @@ void MpPlayersPanel::SetExtraColumns(int count, MpPanelExtraCellCB cb, void* con
 char MpPlayersPanel::IsSeatReady(int seat) const {
     MpPgPlayerDetails* d = m_control ? m_control->GetPlayerDetails((char)seat) : nullptr;
     return d && d->status >= MPPG_STATUS_READY && d->name[0];
+}
+
+const MpPgPlayerDetails* MpPlayersPanel::RowDetails(int seat) {
+    if (seat < 0 || seat >= MPPG_MAX_SEATS || !m_control || seat >= m_control->GetNumPlayers()) return nullptr;
+    if (IsSeatReady(seat)) {
+        m_last[seat] = *m_control->GetPlayerDetails((char)seat);
+        m_have_last[seat] = 1;
+    }
+    return m_have_last[seat] ? &m_last[seat] : nullptr;
 }
 
 static const char* FillStatic(int row, int column, MWinTabPanel* panel) {
@@ -116,8 +127,8 @@ const char* MpPlayersPanel::Fill(MWinTabPanel* panel, int row, int column) {
         if (column >= MP_PANEL_BASE_COLUMNS && m_extra_cb) return m_extra_cb(-1, column, m_extra_context);
         return "";
     }
-    if (!IsSeatReady(seat)) return "";
-    const MpPgPlayerDetails* d = m_control->GetPlayerDetails((char)seat);
+    const MpPgPlayerDetails* d = RowDetails(seat);
+    if (!d) return "";
     if (column == 1) {
         SeatName(d, m_cell, sizeof(m_cell));
     } else if (column == 2) {
@@ -131,9 +142,9 @@ const char* MpPlayersPanel::Fill(MWinTabPanel* panel, int row, int column) {
 const ColourRGBA* MpPlayersPanel::TextColour(MWinTabPanel* panel, int row, int column) {
     if (panel != m_panel || row < 0) return nullptr;
     const int seat = m_seat < 0 ? row : m_seat;
-    if (!IsSeatReady(seat)) return nullptr;
+    const MpPgPlayerDetails* d = RowDetails(seat);
+    if (!d) return nullptr;
     if (m_control->HasPlayerLeft((char)seat)) return &kLeftColour;
-    const MpPgPlayerDetails* d = m_control->GetPlayerDetails((char)seat);
     if (column == 2 && d->rating > d->prev_rating && d->prev_rating) return &kGoodColour;
     if (column == 2 && d->rating < d->prev_rating) return &kBadColour;
     return nullptr;
@@ -176,8 +187,8 @@ void MpPlayersPanel::ExtraRender(MWinTabPanel* panel) {
     for (int n = 0; n < panel->GetNumDisplayedRows(); n++) {
         const int row = panel->GetNthDisplayedRowNumber(n);
         const int seat = m_seat < 0 ? row : m_seat;
-        if (!IsSeatReady(seat)) continue;
-        const MpPgPlayerDetails* d = m_control->GetPlayerDetails((char)seat);
+        const MpPgPlayerDetails* d = RowDetails(seat);
+        if (!d) continue;
         const float alpha = m_control->HasPlayerLeft((char)seat) ? 0.3f : 1.0f;
         _Dimension cell;
         if (panel->GetNthDisplayedRowDimensionForColumn(n, 3, &cell)) {

@@ -5,6 +5,7 @@
 
 #include "EngTypes.h"
 #include "MWinTypes.h"
+#include "MpPgWire.h"
 
 class EngFont;
 class EngTexture;
@@ -39,6 +40,9 @@ public:
 
     // A seat is drawn once its details are complete.
     char IsSeatReady(int seat) const;
+    // The details a seat's row shows: the control's when complete, else the last complete ones this table saw
+    // (kept while the details come round again after a game); null for a seat never complete.
+    const MpPgPlayerDetails* RowDetails(int seat);
 
 private:
     static void ExtraRenderCB(MWinButton* button, _Dimension* area, MWinTextureState state, int value, void* context);
@@ -52,7 +56,9 @@ private:
     MpPanelExtraCellCB m_extra_cb;
     void* m_extra_context;
     char m_cell[32];
-    EngTexture* m_avatars[8];
+    EngTexture* m_avatars[MPPG_MAX_SEATS];
+    MpPgPlayerDetails m_last[MPPG_MAX_SEATS];
+    char m_have_last[MPPG_MAX_SEATS];
 };
 
 // The overlay's lines for the control's state: 0 (nothing to say), 1 or 2 lines; light says the screen is only

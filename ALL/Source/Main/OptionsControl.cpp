@@ -136,6 +136,8 @@ void OptionsCC::StartingCB(void*) {
         if (!m_type->ChoiceSetStringsLanguageToken(OPTIONS_NUM_PAGES, "Options_SelectList")) {
             m_type->ChoiceSetStrings(OPTIONS_NUM_PAGES, const_cast<const char**>(kPageTitles));
         }
+        // The page names differ in length: each tab takes its name's width rather than a ninth of the row.
+        m_type->ChoiceSizeItemsToTexts(1);
         m_type->ChoiceSetSel(o->options_page, 0);
         TypeCB(nullptr);
     }

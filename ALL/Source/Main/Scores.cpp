@@ -41,6 +41,17 @@ void DrawText(EngFont* font, float x, float y, char align, const char* text, flo
     font->DrawStringAlign(x, y, align, 1, text, 0);
 }
 
+// How far the text's letters reach above their baseline, unscaled: the part a label is centred by (descenders
+// hang below it).
+float HeightAboveBaseline(EngFont* font, const char* text) {
+    float top = 0;
+    for (const unsigned char* p = (const unsigned char*)text; *p; p++) {
+        const EngFontLetter* l = font->GetLetter(*p);
+        if (l && l->present) top = std::max(top, l->y_offset + l->height);
+    }
+    return top;
+}
+
 }  // namespace
 
 ScoresClass::ScoresClass(Game* game, Davave* table)
@@ -381,10 +392,15 @@ void ScoresClass::InGameRenderMainScores() {
         const float my = y - m_main_row + rvals[5];
         const float tw = font->GetStringWidth(message);
         const float bw = (tw + 10) * 1.1f;
-        m_table->DrawStatusBox(320 - bw / 2, my - rvals[6], bw, font->GetFontHeight(1) + rvals[7], 1, 1, 1,
-                               0.6f * m_message_opacity, 1);
+        const float by = my - rvals[6], bh = font->GetFontHeight(1) + rvals[7];
+        m_table->DrawStatusBox(320 - bw / 2, by, bw, bh, 1, 1, 1, 0.6f * m_message_opacity, 1);
+        // The letters' height above the baseline centred in the box, whatever the font's line height.
+        float sx = 1, sy = 1;
+        font->GetScale(&sx, &sy);
+        const float baseline = by + bh / 2 + HeightAboveBaseline(font, message) * sy / 2;
         EngFontPrepareForDrawing(1);
-        DrawText(font, 320, my, 1, message, 1, 1, 1, 0.6f * m_message_opacity);
+        font->SetColour(1, 1, 1, 0.6f * m_message_opacity);
+        font->DrawStringAlign(320, baseline, 1, 2, message, 0);
         EngFontRestoreAfterDrawing();
     }
     font->SetScale(1, 1);
