@@ -124,7 +124,7 @@ protected:
         for (int x = (int)(x0 * w / 640); x < (int)(x1 * w / 640); x++) {
             for (int y = (int)(y0 * h / 480); y < (int)(y1 * h / 480); y++) {
                 const std::uint8_t* p = &frame[((size_t)y * w + x) * 4];
-                if (p[0] > 190 && p[1] > 190 && p[2] > 190) {
+                if (p[0] > 150 && p[1] > 150 && p[2] > 150) {
                     if (first < 0) first = x;
                     last = x;
                     break;

@@ -302,17 +302,21 @@ bool QuadMeetsBox(const ScreenQuad& q, float left, float top, float right, float
     return true;
 }
 
-// The score box shown in its corner covers no seat's win pile, with three or four at the table, in every camera
-// preset the digit keys choose.
-TEST_F(TableHubTest, TheScoresBoxCoversNoWinPileInAnyCamera) {
+// Neither the score box shown in its corner nor the score table of a short game (four hands) covers a seat's win
+// pile, with three or four at the table, in every camera preset the digit keys choose.
+TEST_F(TableHubTest, TheScorePanelsCoverNoWinPileInAnyCamera) {
     UserOptions* o = TheGame()->GetUserOptions();
     Cameras* cameras = TheGame()->GetCameras();
     for (int players : {4, 3}) {
         StartGame(players, 21);
         ASSERT_TRUE(RunUntil([&] { return Table()->GetTableState()->passing.phase == PASS_PHASE_CHOOSING; }, 30));
         ScoresClass* scores = Table()->GetScores();
+        Table()->GetVars()->history_num = 4;
         scores->ToggeleInGameScoresShownAlways(1);
         const Dimension* box = scores->GetSmallBox();
+        Dimension table;
+        scores->GetMainBox(&table);
+        EXPECT_EQ(4, scores->GetMainNumRows());
         const float hw = TheGame()->GetCards()->GetCardHalfWidth(), hh = TheGame()->GetCards()->GetCardHalfHeight();
         for (int preset = 0; preset <= 9; preset++) {
             o->current_camera = (EngInt16)preset;
@@ -343,6 +347,8 @@ TEST_F(TableHubTest, TheScoresBoxCoversNoWinPileInAnyCamera) {
                 }
                 EXPECT_FALSE(QuadMeetsBox(q, (float)Px(box->x), (float)Py(box->y), (float)Px(box->x + box->width),
                                           (float)Py(box->y + box->height)));
+                EXPECT_FALSE(QuadMeetsBox(q, (float)Px(table.x), (float)Py(table.y), (float)Px(table.x + table.width),
+                                          (float)Py(table.y + table.height)));
             }
         }
     }

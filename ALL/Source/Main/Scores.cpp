@@ -158,6 +158,13 @@ void ScoresClass::UpdateScores() {
     for (int i = 0; i < n; i++) m_column_x[1 + i] = m_left + r * (side + first_w + (i + 0.5f) * seat_w);
 }
 
+void ScoresClass::GetMainBox(Dimension* out) const {
+    out->x = m_slices[0].x;
+    out->y = m_slices[0].y;
+    out->width = m_slices[2].x + m_slices[2].width - m_slices[0].x;
+    out->height = m_slices[0].height;
+}
+
 void ScoresClass::ResetForNewGame() {
     m_main_state = 0;
     m_main_opacity = 0;

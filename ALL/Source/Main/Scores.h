@@ -36,6 +36,8 @@ public:
 
     // For the hub's mouse and the tests.
     const Dimension* GetSmallBox() const { return &m_small_box; }
+    // The score table's panel as drawn, padding included, for the shown hands.
+    void GetMainBox(Dimension* out) const;
     float GetSmallOpacity() const { return m_small_opacity; }
     float GetMainOpacity() const { return m_main_opacity; }
     float GetMessageOpacity() const { return m_message_opacity; }
