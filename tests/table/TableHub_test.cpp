@@ -307,6 +307,7 @@ bool QuadMeetsBox(const ScreenQuad& q, float left, float top, float right, float
 TEST_F(TableHubTest, TheScorePanelsCoverNoWinPileInAnyCamera) {
     UserOptions* o = TheGame()->GetUserOptions();
     Cameras* cameras = TheGame()->GetCameras();
+    const EngInt16 usual = o->current_camera;
     for (int players : {4, 3}) {
         StartGame(players, 21);
         ASSERT_TRUE(RunUntil([&] { return Table()->GetTableState()->passing.phase == PASS_PHASE_CHOOSING; }, 30));
@@ -338,7 +339,7 @@ TEST_F(TableHubTest, TheScorePanelsCoverNoWinPileInAnyCamera) {
                     q.x[i] = (float)sx;
                     q.y[i] = (float)sy;
                 }
-                // The pile stays on the screen, clear of the box.
+                // The pile stays on the screen, clear of both panels.
                 for (int i = 0; i < 4; i++) {
                     EXPECT_GE(q.x[i], 0);
                     EXPECT_LE(q.x[i], eng_main_window_width);
@@ -352,10 +353,11 @@ TEST_F(TableHubTest, TheScorePanelsCoverNoWinPileInAnyCamera) {
             }
         }
     }
-    o->current_camera = 0;
-    cameras->SetView(-1);
-    Frames(1);
+    // The picture: the last preset's view with the box shown; then the player's usual view and box again.
     SaveTableScreen();
+    Table()->GetScores()->ToggeleInGameScoresShownAlways(0);
+    o->current_camera = usual;
+    cameras->SetView(-1);
 }
 
 TEST_F(TableHubTest, TheMenuButtonAndEscapeLeaveTheTable) {
