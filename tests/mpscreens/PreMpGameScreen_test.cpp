@@ -51,9 +51,10 @@ TEST_F(PreMpGameScreenTest, HostStartsAndTalliesTheWinnerAfterTheGame) {
     ASSERT_TRUE(SetupGame(3, true, {"--until", "totals"}));
     ASSERT_TRUE(RunUntil([&] { return ReadyToStart(); }, 30.0)) << control_->GetStatusText();
     ExpectScreen(3, true, "Ann");
-    std::string names[3];
+    std::string names[3], levels[3];
     for (int seat = 0; seat < 3; seat++) {
         names[seat] = ((MWinTabPanel*)pre_->GetButtons()->players)->GetEntryString(seat, 1);
+        levels[seat] = ((MWinTabPanel*)pre_->GetButtons()->players)->GetEntryString(seat, 2);
         EXPECT_FALSE(names[seat].empty()) << seat;
     }
     // A line typed here reaches the other machines through the host and comes back.
@@ -89,7 +90,7 @@ TEST_F(PreMpGameScreenTest, HostStartsAndTalliesTheWinnerAfterTheGame) {
         for (int seat = 0; seat < 3; seat++) {
             EXPECT_LT(control_->GetPlayerDetails((char)seat)->status, MPPG_STATUS_READY) << seat;
             EXPECT_EQ(names[seat], table->GetEntryString(seat, 1)) << seat;
-            EXPECT_STREQ(table->GetEntryString(seat, 2), "1000") << seat;
+            EXPECT_EQ(levels[seat], table->GetEntryString(seat, 2)) << seat;
         }
         SaveNamed("Returned");
     }
