@@ -1,7 +1,7 @@
 # Run by CTest when it loads the tests: lists one test program's GoogleTest cases and adds them, one CTest entry per
 # case, or one per group of cases (a fixture) when per_group is set, so that a group's cases share one process.
 # Set by the including file: exe, suite, dir, labels, env, timeout, run_serial, display_lock, mode_changers,
-# per_group.
+# per_group, and isolated: the groups whose cases each need a process of their own.
 if(NOT EXISTS "${exe}")
   add_test("${suite}_NOT_BUILT" "${suite}_NOT_BUILT")
   return()
@@ -41,14 +41,18 @@ foreach(line IN LISTS lines)
   if(name MATCHES "(^|[./])DISABLED_")
     continue()
   endif()
-  if(per_group)
+  set(one_process ${per_group})
+  if(NOT isolated STREQUAL "" AND group MATCHES "${isolated}")
+    set(one_process FALSE)
+  endif()
+  if(one_process)
     set(entry "${group}")
   else()
     set(entry "${name}")
   endif()
   if(NOT DEFINED "filter_${entry}")
     list(APPEND entries "${entry}")
-    if(per_group)
+    if(one_process)
       set("filter_${entry}" "${group}.*")
     else()
       set("filter_${entry}" "${name}")
@@ -72,7 +76,7 @@ foreach(entry IN LISTS entries)
   endif()
   set_tests_properties("${entry}" PROPERTIES WORKING_DIRECTORY "${dir}" TIMEOUT "${timeout}"
     LABELS "${entry_labels}" ENVIRONMENT "${env}")
-  if(NOT per_group)
+  if(NOT filter_${entry} MATCHES "[*]$")
     set_tests_properties("${entry}" PROPERTIES SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
   endif()
   if(run_serial)
