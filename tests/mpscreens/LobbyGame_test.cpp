@@ -111,7 +111,9 @@ TEST_F(LobbyGameTest, ALobbyGameWithANetbotReachesThePreGameScreenWhileTheFrames
     ASSERT_TRUE(GameFramesUntil([&] { return screens_->GetCurrentScreen() == PRE_MP_GAME_SCREEN_ID; }))
         << bot->Tail();
     EXPECT_TRUE(LogContains("All players are ready."));
-    EXPECT_GT(frames_ - before, 3);
+    // Three frames at least in that second (a slow, sanitized frame takes about a third of it); a blocked main
+    // thread would give one.
+    EXPECT_GE(frames_ - before, 3);
     EXPECT_NE(nullptr, game_->GetMp()->GetMpPreGameControl(1));
     EXPECT_TRUE(GameFramesUntil([&] { return nc->GetThread() == nullptr; })) << "the lobby thread ends with the start";
     EXPECT_GE(nc->GetConnectionState(), NC_CONNECTION_HANDED_OVER);
