@@ -403,6 +403,31 @@ protected:
         window_height_ = 480;
         GLTestFixture::SetUp();
     }
+
+    // The browser's window is the one window this process shows: found, given the keyboard, and a moment left for
+    // the page to take it.
+    static bool FocusShownBrowser(OnlineWorld* world) {
+        std::string window;
+        if (!world->Poll([&] {
+                std::string out;
+                if (RunProgram({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(getpid())}, 5.0, &out) !=
+                    0) {
+                    return false;
+                }
+                window = out.substr(0, out.find('\n'));
+                return !window.empty();
+            })) {
+            ADD_FAILURE() << "no shown window";
+            return false;
+        }
+        std::string output;
+        if (RunProgram({"xdotool", "windowfocus", "--sync", window}, 10.0, &output) != 0) {
+            ADD_FAILURE() << output;
+            return false;
+        }
+        world->Poll([] { return false; }, 0, 20);
+        return true;
+    }
 };
 
 TEST_F(OnlineWindowTest, FacebookLoginFormIsFilledInTheShownWindow) {
@@ -416,19 +441,9 @@ TEST_F(OnlineWindowTest, FacebookLoginFormIsFilledInTheShownWindow) {
         return fb.GetState() == 2;
     }));
     EXPECT_TRUE(LogHolds("Facebook> User is logging in...") || world.provider->Requested("GET /login.php"));
-    // The browser's window is the one window this process shows; the form's e-mail field has the focus.
-    std::string window;
-    ASSERT_TRUE(world.Poll([&] {
-        std::string out;
-        if (RunProgram({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(getpid())}, 5.0, &out) != 0) {
-            return false;
-        }
-        window = out.substr(0, out.find('\n'));
-        return !window.empty();
-    }));
+    // The form's e-mail field has the focus.
+    ASSERT_TRUE(FocusShownBrowser(&world));
     std::string output;
-    ASSERT_EQ(0, RunProgram({"xdotool", "windowfocus", "--sync", window}, 10.0, &output)) << output;
-    world.Poll([] { return false; }, 0, 20);
     ASSERT_EQ(0, RunProgram({"xdotool", "type", "--delay", "5", "renee@example.org"}, 10.0, &output)) << output;
     ASSERT_EQ(0, RunProgram({"xdotool", "key", "Tab"}, 10.0, &output)) << output;
     ASSERT_EQ(0, RunProgram({"xdotool", "type", "--delay", "5", "letmein"}, 10.0, &output)) << output;
@@ -458,18 +473,8 @@ TEST_F(OnlineWindowTest, FacebookCancelAtTheLoginFormEndsTheExchange) {
         fb.Tick();
         return fb.GetState() == 2;
     }));
-    std::string window;
-    ASSERT_TRUE(world.Poll([&] {
-        std::string out;
-        if (RunProgram({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(getpid())}, 5.0, &out) != 0) {
-            return false;
-        }
-        window = out.substr(0, out.find('\n'));
-        return !window.empty();
-    }));
+    ASSERT_TRUE(FocusShownBrowser(&world));
     std::string output;
-    ASSERT_EQ(0, RunProgram({"xdotool", "windowfocus", "--sync", window}, 10.0, &output)) << output;
-    world.Poll([] { return false; }, 0, 20);
     // From the e-mail field over the password and "Log In" to "Cancel".
     ASSERT_EQ(0, RunProgram({"xdotool", "key", "--delay", "50", "Tab", "Tab", "Tab", "space"}, 10.0, &output))
         << output;
