@@ -54,7 +54,6 @@ private:
     void AnswerDaemon(int client);
     std::string Act(const std::string& action, const std::string& body, int* status);
 
-    HttpTestServer m_http;
     std::string m_socket_path;
     std::string m_dir;
     int m_listen = -1;
@@ -64,4 +63,6 @@ private:
     std::mutex m_mutex;
     std::vector<FakeMapping> m_mappings;
     std::vector<std::string> m_actions;
+    // Last, so it is destroyed first: its thread answers requests with the members above until it has stopped.
+    HttpTestServer m_http;
 };
