@@ -226,8 +226,9 @@ std::string WebAccounts::DataQuery(bool ratings, const std::string& body) {
             table = {{"rc", 0}};
         } else {
             int level = WEB_START_RATING;
+            const long long account = NamedAccount(user);
             std::lock_guard<std::mutex> hold(*m_store_mutex);
-            m_store->GetRating(user, (int)type, &level, &why);
+            if (account) m_store->GetRating(account, (int)type, &level, &why);
             nlohmann::json row = {{"_0", user},
                                   {"_1", std::to_string(level)},
                                   {"_2", std::to_string(played)},

@@ -412,11 +412,19 @@ std::string WebAccounts::Rename(const Query& q, const WebCaller& caller) {
     return "Y";
 }
 
-std::string WebAccounts::CheckSession(const std::string& session, const std::string& coded_name) {
+std::string WebAccounts::CheckSession(const std::string& session, const std::string& coded_name, long long* account) {
     std::string name;
     AccountRow row;
+    *account = 0;
     if (!WebDecodeQueryText(coded_name, &name) || !FindAccount("un_key", name, &row)) return "N";
-    return SessionAccount(session) == row.id ? "Y" : "N";
+    if (SessionAccount(session) != row.id) return "N";
+    *account = row.id;
+    return "Y";
+}
+
+long long WebAccounts::NamedAccount(const std::string& user_name) {
+    AccountRow row;
+    return WebIsUserNameAcceptable(user_name) && FindAccount("un_key", user_name, &row) ? row.id : 0;
 }
 
 std::string WebAccounts::Activate(const std::string& token) {

@@ -68,8 +68,11 @@ public:
     bool AvatarFile(const std::string& file_name, std::string* bytes, std::string* content_type);
     // The activation link's answer.
     std::string Activate(const std::string& token);
-    // "Y" when the session (32 hex digits) is live and the coded user name's; else "N". The lobby asks it.
-    std::string CheckSession(const std::string& session, const std::string& coded_name);
+    // "Y" when the session (32 hex digits) is live and the coded user name's, with its account; else "N". The
+    // lobby asks it.
+    std::string CheckSession(const std::string& session, const std::string& coded_name, long long* account);
+    // The account of a user name, or 0.
+    long long NamedAccount(const std::string& user_name);
     // The account a live session belongs to, or 0; refreshes its idle time.
     long long SessionAccount(const std::string& session);
     // The user name of a live session's account, or empty.

@@ -1,6 +1,8 @@
 // WebService.cpp: the web service's configuration and its paths.
 #include "WebService.h"
 
+#include <algorithm>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <httplib.h>
@@ -9,6 +11,7 @@
 #include "EngDebug.h"
 #include "WebRankings.h"
 #include "WebPages.h"
+#include "WebRatedGames.h"
 #include "WebTours.h"
 
 bool WebConfigRead(const std::string& path, WebConfig* out, std::string* why) {
@@ -42,6 +45,7 @@ bool WebConfigRead(const std::string& path, WebConfig* out, std::string* why) {
         {"decks_dir", &c.decks.decks_dir},
         {"rankings_key", &c.rankings_key},
         {"tournaments_key", &c.tournaments_key},
+        {"ServerKey", &c.server_key},
         {"latest_version", &c.updates.latest_version},
         {"update_link", &c.updates.update_link},
         {"downloads_dir", &c.updates.downloads_dir},
@@ -55,6 +59,7 @@ bool WebConfigRead(const std::string& path, WebConfig* out, std::string* why) {
         {"port", &c.port},
         {"max_body", &c.max_body},
         {"reports_need_session", &c.reports_need_session},
+        {"rated_game_seconds", &c.rated_game_seconds},
         {"scrypt_log_n", &a.scrypt_log_n},
         {"scrypt_r", &a.scrypt_r},
         {"scrypt_p", &a.scrypt_p},
@@ -93,7 +98,7 @@ bool WebConfigRead(const std::string& path, WebConfig* out, std::string* why) {
         return false;
     }
     if (c.port < 0 || c.port > 65535 || c.max_body < 1024 || c.reports_need_session < 0 ||
-        c.reports_need_session > 1) {
+        c.reports_need_session > 1 || c.rated_game_seconds < 1) {
         *why = "bad port or body limit";
         return false;
     }
@@ -130,20 +135,36 @@ std::string WebService::SubmitGame(const std::string& body, const WebCaller& cal
         DebugInfo("WEB> Game report refused: %s.", why.c_str());
         return "N";
     }
+    const bool rated = WebIsRatedGameType(report.game_type);
+    const long long sender = m_accounts->SessionAccount(caller.session);
+    // Ratings belong to accounts: every seat of a rated game must name one, each once.
+    std::vector<long long> accounts;
+    for (size_t i = 0; rated && i < report.entries.size(); i++) {
+        const long long a = m_accounts->NamedAccount(report.entries[i].name);
+        if (!a || std::find(accounts.begin(), accounts.end(), a) != accounts.end()) {
+            DebugInfo("WEB> Game report refused: seat %d is no account or named twice.", (int)i + 1);
+            return "N";
+        }
+        accounts.push_back(a);
+    }
+    std::string claim;
     if (m_config.reports_need_session) {
-        // Ratings move only on the word of one who played: the sender's account must be one of the seats.
-        const std::string sender = m_accounts->SessionUserName(caller.session);
-        bool played = !WebIsRatedGameType(report.game_type);
-        for (const WebReportEntry& e : report.entries) played = played || WebSameUserName(e.name, sender);
-        if (sender.empty() || !played) {
-            DebugInfo("WEB> Game report refused: %s.", sender.empty() ? "no session" : "the sender did not play");
+        // Ratings move only on the word of one who played, once, for a game the lobby server started.
+        const bool played = !rated || std::find(accounts.begin(), accounts.end(), sender) != accounts.end();
+        if (!sender || !played) {
+            DebugInfo("WEB> Game report refused: %s.", !sender ? "no session" : "the sender did not play");
+            return "N";
+        }
+        const long long since = (long long)time(nullptr) - m_config.rated_game_seconds;
+        if (rated && !WebRatedGameOpen(m_store.get(), &m_store_mutex, accounts, since, &claim)) {
+            DebugInfo("WEB> Game report refused: no started game of these accounts waits for one.");
             return "N";
         }
     }
     std::vector<int> ratings;
     {
         std::lock_guard<std::mutex> hold(m_store_mutex);
-        if (!m_store->SubmitGame(report, &ratings, &why)) {
+        if (!m_store->SubmitGame(report, accounts, claim, &ratings, &why)) {
             DebugInfo("WEB> Game report not stored: %s.", why.c_str());
             return "N";
         }
@@ -151,6 +172,20 @@ std::string WebService::SubmitGame(const std::string& body, const WebCaller& cal
     std::string reply = "Y";
     for (int r : ratings) reply += " " + std::to_string(r);
     return reply;
+}
+
+std::string WebService::RatedGameStart(const std::string& body, const std::string& sent_key) {
+    if (!WebServerKeyMatches(m_config.server_key, sent_key)) {
+        DebugInfo("WEB> Rated game start refused: %s.", m_config.server_key.empty() ? "no server key is set" : "bad key");
+        return "N key";
+    }
+    WebRatedStart start;
+    std::string why;
+    if (!WebDecodeRatedStart(body, &start, &why)) {
+        DebugInfo("WEB> Rated game start refused: %s.", why.c_str());
+        return "N " + why;
+    }
+    return WebRatedGameStart(m_store.get(), &m_store_mutex, start, (long long)time(nullptr), m_config.rated_game_seconds);
 }
 
 std::string WebService::SubmitChat(const std::string& coded, const WebCaller& caller) {
@@ -249,7 +284,14 @@ bool WebService::Run() {
         res.set_content(reply, "text/plain");
     });
     s.Get("/cgi-bin/network/CheckSession.cgi", [accounts](const httplib::Request& req, httplib::Response& res) {
-        res.set_content(accounts->CheckSession(req.get_param_value("s"), req.get_param_value("un")), "text/plain");
+        long long account = 0;
+        const std::string reply = accounts->CheckSession(req.get_param_value("s"), req.get_param_value("un"), &account);
+        // The lobby server names the players of a rated game by these numbers.
+        if (account) res.set_header("X-Davave-Account", std::to_string(account));
+        res.set_content(reply, "text/plain");
+    });
+    s.Post("/cgi-bin/network/RatedGameStart.cgi", [this](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(RatedGameStart(req.body, req.get_header_value("X-Davave-Server-Key")), "text/plain");
     });
     s.Get("/cgi-bin/network/Activate.cgi", [accounts](const httplib::Request& req, httplib::Response& res) {
         res.set_content(accounts->Activate(req.get_param_value("t")), "text/plain");

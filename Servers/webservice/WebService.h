@@ -27,8 +27,14 @@ struct WebConfig {
     std::string sqlite_path = "davave-web.sqlite";
     std::string postgresql;  // libpq connection text
     int max_body = 65536;
-    // 1: a report is taken only in a live session, and a rated game's only from one of its players.
+    // 1: a report is taken only in a live session, and a rated game's only from one of its players, once, for a
+    // game the lobby server started. 0 (for seeding a test store): every report is taken, a rated one when its
+    // names are accounts.
     int reports_need_session = 1;
+    // The lobby server's key for telling the service of a started rated game; empty refuses every such request.
+    std::string server_key;
+    // How long a started rated game waits for its report.
+    int rated_game_seconds = 86400;
     WebAccountSettings accounts;
     WebDeckSettings decks;
     WebUpdateSettings updates;
@@ -51,6 +57,8 @@ public:
     // The paths' answers, for the server and for tests that call them directly.
     std::string GetServerIP() const;
     std::string SubmitGame(const std::string& body, const WebCaller& caller);
+    // The lobby server's word that a rated game started: "Y" or "N <reason>".
+    std::string RatedGameStart(const std::string& body, const std::string& sent_key);
     std::string SubmitChat(const std::string& coded, const WebCaller& caller);
     std::string Rankings(const std::string& body);
     WebAccounts* Accounts() { return m_accounts.get(); }

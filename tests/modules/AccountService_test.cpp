@@ -298,6 +298,7 @@ TEST_F(AccountServiceTest, RatingsAndTheLatestFiftyGames) {
     EXPECT_EQ(0u, rating->games_played);
     EXPECT_EQ(0, rating->needs_update);
     EXPECT_EQ(0, rating->num_games);
+    ASSERT_TRUE(web_.SeedAccounts({"Bob", "Cy", "Dee"}));
     for (int i = 0; i < 60; i++) {
         nlohmann::ordered_json j = {{"vr", 1.1}, {"pr", account_->GetProgramName()}, {"rn", "Lounge"}, {"gt", 2},
                                     {"ru", "r"}};

@@ -51,6 +51,32 @@ std::string WebServiceProcess::Register(const std::string& name, const std::stri
     return r->body;
 }
 
+bool WebServiceProcess::SeedAccounts(const std::vector<std::string>& names, std::vector<long long>* ids) {
+    if (ids) ids->clear();
+    for (size_t i = 0; i < names.size(); i++) {
+        std::string session;
+        if (Register(names[i], std::to_string(i) + "@seed.example", "seed", &session) != "Y") return false;
+        if (ids) ids->push_back(AccountOf(session, names[i]));
+    }
+    return true;
+}
+
+long long WebServiceProcess::AccountOf(const std::string& session, const std::string& name) {
+    const std::string path = "/cgi-bin/network/CheckSession.cgi?s=" + session + "&un=" + WebCodedForTest(name);
+    auto r = m_client->Get(path.c_str());
+    if (!r || r->status != 200 || r->body != "Y") return 0;
+    return atoll(r->get_header_value("X-Davave-Account").c_str());
+}
+
+std::string WebServiceProcess::StartRatedGame(const std::string& key, const std::string& gid,
+                                              const std::vector<long long>& accounts) {
+    std::string list;
+    for (long long a : accounts) list += (list.empty() ? "" : ",") + std::to_string(a);
+    auto r = m_client->Post("/cgi-bin/network/RatedGameStart.cgi", {{"X-Davave-Server-Key", key}},
+                            "gid=" + gid + "&acc=" + list, "application/x-www-form-urlencoded");
+    return r && r->status == 200 ? r->body : "<failed>";
+}
+
 void WebServiceProcessEndCluster() {
     delete cluster;
     cluster = nullptr;

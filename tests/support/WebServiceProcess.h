@@ -7,6 +7,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "ServerProcess.h"
 
@@ -27,6 +28,14 @@ public:
     // Registers an own account as the game does; the reply, and the session cookie's value (32 hex digits).
     std::string Register(const std::string& name, const std::string& email, const std::string& password,
                          std::string* session);
+
+    // Registers each name (e-mail "<n>@seed.example", where n is its place) for rated reports that name them;
+    // their account numbers in ids when given.
+    bool SeedAccounts(const std::vector<std::string>& names, std::vector<long long>* ids = nullptr);
+    // The account a session belongs to as the lobby server learns it (CheckSession's answer); 0 when none.
+    long long AccountOf(const std::string& session, const std::string& name);
+    // The lobby server's word that a rated game of these accounts started, sent with the key; the reply.
+    std::string StartRatedGame(const std::string& key, const std::string& gid, const std::vector<long long>& accounts);
 
     const std::string& Dir() const { return m_dir; }
     int Port() const { return m_port; }

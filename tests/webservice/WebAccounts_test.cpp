@@ -273,6 +273,7 @@ TEST_P(WebAccountsTest, RatingsAndGamesComeFromTheRoomsReports) {
         auto r = web.Client().Post("/cgi-bin/network/SubmitGameIG.cgi", CodeBody(j.dump(), "KTR_WX_482"), "text/plain");
         ASSERT_TRUE(r && r->body.substr(0, 1) == "Y");
     };
+    ASSERT_TRUE(web.SeedAccounts({"Ann", "Bob", "Cy", "Dee"}));
     game({{"Ann", 10}, {"Bob", 40}, {"Cy", 55}, {"Dee", 90}});
     game({{"Bob", 10}, {"Ann", 40}, {"Cy", 55}, {"Dee", 90}}, 4);
     game({{"Bob", 10}, {"Cy", 40}, {"Dee", 55}, {"Ann", 90}});
