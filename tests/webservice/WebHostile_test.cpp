@@ -11,6 +11,7 @@
 #include "EngMemory.h"
 #include "EngZlib.h"
 #include "WebRatedGames.h"
+#include "WebReports.h"
 #include "WebServiceProcess.h"
 
 namespace {
@@ -144,7 +145,37 @@ TEST_P(WebHostileTest, RatedReportsCountOnlyForGamesTheLobbyStarted) {
     });
 }
 
+TEST_P(WebHostileTest, EightBitTextsAreKeptOnEitherStore) {
+    // The game writes 8-bit (ISO 8859-1) text: a chat line and a report's names and room with accents.
+    const std::string chat = "#VER:1.000#PR:Davave#RO:Caf\xe9#GT:2#UN1:Zo\xeb_#P_0_#T_d\xe9j\xe0 vu##";
+    const std::string game = "{\"vr\":1.1,\"pr\":\"Davave\",\"rn\":\"Caf\xe9\",\"gt\":10,\"ru\":\"r\","
+                             "\"u1\":\"Zo\xeb\",\"s1\":1,\"c1\":1,\"u2\":\"Ren\xe9" "e\",\"s2\":2,\"c2\":1}";
+    Run({
+        {"a chat report in 8-bit text",
+         [&] {
+             Request r;
+             r.path = "/cgi-bin/network/SubmitChatTexts.cgi?c=" + Code(chat, "PLM_HVD_73");
+             r.headers.emplace("Cookie", "DVSESSION=" + sessions["Ann"]);
+             return r;
+         },
+         "Y"},
+        {"a game report in 8-bit text", [&] { return Submit("Ann", Code(game, kReportKey)); }, "Y"},
+    });
+}
+
 INSTANTIATE_TEST_SUITE_P(Storage, WebHostileTest, ::testing::Values("sqlite", "postgresql"));
+
+TEST(WebTextTest, EightBitTextBecomesUtf8AndUtf8IsToldApart) {
+    EXPECT_EQ("Caf\xc3\xa9 \xc3\xbf", WebLatin1ToUtf8("Caf\xe9 \xff"));
+    EXPECT_EQ("plain", WebLatin1ToUtf8("plain"));
+    const struct {
+        const char* text;
+        bool utf8;
+    } rows[] = {{"plain", true},          {"Caf\xc3\xa9", true},  {"\xe2\x82\xac", true}, {"\xf0\x9f\x82\xa1", true},
+                {"Caf\xe9", false},       {"\xc3", false},        {"\xc0\xaf", false},     {"\xe0\x80\xaf", false},
+                {"\xed\xa0\x80", false}, {"\xf4\x90\x80\x80", false}, {"\x80", false}};
+    for (const auto& r : rows) EXPECT_EQ(r.utf8, WebIsUtf8(r.text)) << r.text;
+}
 
 TEST(WebRatedStartTest, TheLobbysFormIsCheckedFieldByField) {
     struct Row {
