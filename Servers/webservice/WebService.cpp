@@ -10,6 +10,7 @@
 
 #include "EngDebug.h"
 #include "WebRankings.h"
+#include "WebHttpServer.h"
 #include "WebPages.h"
 #include "WebRatedGames.h"
 #include "WebTours.h"
@@ -35,6 +36,8 @@ bool WebConfigRead(const std::string& path, WebConfig* out, std::string* why) {
         {"storage", &c.storage},
         {"sqlite_path", &c.sqlite_path},
         {"postgresql", &c.postgresql},
+        {"tls_certificate", &c.tls_certificate},
+        {"tls_key", &c.tls_key},
         {"details_key", &a.details_key},
         {"picture_key", &a.picture_key},
         {"ratings_key", &a.ratings_key},
@@ -58,6 +61,8 @@ bool WebConfigRead(const std::string& path, WebConfig* out, std::string* why) {
     const std::pair<const char*, int*> numbers[] = {
         {"port", &c.port},
         {"max_body", &c.max_body},
+        {"max_headers", &c.max_headers},
+        {"max_head_bytes", &c.max_head_bytes},
         {"reports_need_session", &c.reports_need_session},
         {"rated_game_seconds", &c.rated_game_seconds},
         {"scrypt_log_n", &a.scrypt_log_n},
@@ -98,8 +103,9 @@ bool WebConfigRead(const std::string& path, WebConfig* out, std::string* why) {
         return false;
     }
     if (c.port < 0 || c.port > 65535 || c.max_body < 1024 || c.reports_need_session < 0 ||
-        c.reports_need_session > 1 || c.rated_game_seconds < 1) {
-        *why = "bad port or body limit";
+        c.reports_need_session > 1 || c.rated_game_seconds < 1 || c.max_headers < 8 || c.max_head_bytes < 1024 ||
+        c.tls_certificate.empty() != c.tls_key.empty()) {
+        *why = "bad port, limit or TLS files";
         return false;
     }
     if (a.scrypt_log_n < 1 || a.scrypt_log_n > 22 || a.scrypt_r < 1 || a.scrypt_r > 32 || a.scrypt_p < 1 ||
@@ -114,7 +120,18 @@ bool WebConfigRead(const std::string& path, WebConfig* out, std::string* why) {
     return true;
 }
 
-WebService::WebService(const WebConfig& config) : m_config(config), m_server(new httplib::Server()) {}
+namespace {
+
+WebHttpLimits LimitsOf(const WebConfig& c) {
+    WebHttpLimits limits;
+    limits.max_headers = c.max_headers;
+    limits.max_head_bytes = (size_t)c.max_head_bytes;
+    return limits;
+}
+
+}  // namespace
+
+WebService::WebService(const WebConfig& config) : m_config(config), m_server(new WebHttpServer(LimitsOf(config))) {}
 
 WebService::~WebService() {}
 
@@ -229,6 +246,7 @@ namespace {
 
 const char kSessionCookie[] = "DVSESSION";
 const char kDeckUploadPath[] = "/cgi-bin/common/decks/UploadDeck.cgi";
+const char kAvatarUploadPath[] = "/cgi-bin/network/UploadAvatarIG.cgi";
 
 WebCaller CallerOf(const httplib::Request& req) {
     WebCaller caller;
@@ -251,19 +269,46 @@ WebCaller CallerOf(const httplib::Request& req) {
 
 }  // namespace
 
+size_t WebService::BodyLimit(const std::string& path) const {
+    if (path == kAvatarUploadPath) return (size_t)m_config.accounts.max_avatar_bytes * 2;
+    if (path == kDeckUploadPath) {
+        // A deck's pictures hardly shrink when deflated: the body may be a little longer than the package.
+        const size_t deck_package = WebDeckMaxPackage((size_t)m_config.decks.max_deck_picture_bytes);
+        return deck_package + deck_package / 100 + 1024;
+    }
+    return (size_t)m_config.max_body;
+}
+
 bool WebService::Run() {
-    httplib::Server& s = *m_server;
-    const size_t avatar_body = (size_t)m_config.accounts.max_avatar_bytes * 2;
-    // A deck's pictures hardly shrink when deflated: the body may be a little longer than the package.
-    const size_t deck_package = WebDeckMaxPackage((size_t)m_config.decks.max_deck_picture_bytes);
-    const size_t deck_body = deck_package + deck_package / 100 + 1024;
-    size_t payload = avatar_body > (size_t)m_config.max_body ? avatar_body : (size_t)m_config.max_body;
-    s.set_payload_max_length(payload > deck_body ? payload : deck_body);
+    WebHttpServer& s = *m_server;
+    std::string why;
+    if (!m_config.tls_certificate.empty() && !s.UseTls(m_config.tls_certificate, m_config.tls_key, &why)) {
+        DebugInfo("WEB> Cannot serve HTTPS: %s.", why.c_str());
+        return false;
+    }
+    const size_t payload = std::max(BodyLimit(kAvatarUploadPath), BodyLimit(kDeckUploadPath));
+    s.set_payload_max_length(std::max(payload, (size_t)m_config.max_body));
     WebAccounts* accounts = m_accounts.get();
     WebDecks* decks = m_decks.get();
-    // The deck upload's body is read raw whatever its content type says: the server would otherwise take a form
-    // or multipart type as fields and leave the body empty.
-    s.set_pre_routing_handler([](const httplib::Request& req, httplib::Response&) {
+    s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        // Each path takes a body of its own size, known before it is read: a body of unknown length is refused.
+        const std::string length = req.get_header_value("Content-Length");
+        const bool digits = length.size() <= 18 && length.find_first_not_of("0123456789") == std::string::npos;
+        int status = 0;
+        if (req.has_header("Transfer-Encoding")) {
+            status = 411;
+        } else if (req.has_header("Content-Length")) {
+            status = length.empty() || !digits ? 400 : std::stoull(length) > BodyLimit(req.path) ? 413 : 0;
+        }
+        if (status) {
+            DebugInfo("WEB> Request refused: %s.", status == 413 ? "a body too long" : "a body of unknown length");
+            res.status = status;
+            res.set_header("Connection", "close");
+            WebHttpServer::CloseAfterThisRequest();
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        // The deck upload's body is read raw whatever its content type says: the server would otherwise take a
+        // form or multipart type as fields and leave the body empty.
         if (req.path == kDeckUploadPath) {
             httplib::Request& raw = const_cast<httplib::Request&>(req);
             raw.headers.erase("Content-Type");
@@ -334,7 +379,7 @@ bool WebService::Run() {
         res.set_content(WebProviderFacebookUserInfo(providers, req.get_param_value("at"), req.get_param_value("fields")),
                         "text/plain");
     });
-    s.Post("/cgi-bin/network/UploadAvatarIG.cgi", [accounts](const httplib::Request& req, httplib::Response& res) {
+    s.Post(kAvatarUploadPath, [accounts](const httplib::Request& req, httplib::Response& res) {
         res.set_content(accounts->UploadAvatar(req.body, CallerOf(req)), "text/plain");
     });
     s.Post("/cgi-bin/network/ReportPlayer.cgi", [accounts](const httplib::Request& req, httplib::Response& res) {
@@ -413,9 +458,8 @@ bool WebService::Run() {
     s.Get("/cgi-bin/network/SubmitChatTexts.cgi", [this](const httplib::Request& req, httplib::Response& res) {
         res.set_content(SubmitChat(req.get_param_value("c"), CallerOf(req)), "text/plain");
     });
-    // A reply leaves in more than one write: without this each one waited on the client's delayed ACK (40 ms).
-    s.set_tcp_nodelay(true);
-    DebugInfo("WEB> Serving on %s:%d (%s).", m_config.bind.c_str(), m_config.port, m_config.storage.c_str());
+    DebugInfo("WEB> Serving %s on %s:%d (%s).", s.Tls() ? "HTTPS" : "HTTP", m_config.bind.c_str(), m_config.port,
+              m_config.storage.c_str());
     return s.listen(m_config.bind.c_str(), m_config.port);
 }
 

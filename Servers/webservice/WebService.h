@@ -13,9 +13,7 @@
 #include "WebStore.h"
 #include "WebUpdates.h"
 
-namespace httplib {
-class Server;
-}
+class WebHttpServer;
 
 struct WebConfig {
     std::string bind = "0.0.0.0";
@@ -26,7 +24,14 @@ struct WebConfig {
     std::string storage = "sqlite";  // or "postgresql"
     std::string sqlite_path = "davave-web.sqlite";
     std::string postgresql;  // libpq connection text
+    // The body of a request to any path but the two uploads (their limits follow from their settings).
     int max_body = 65536;
+    // A request's head: its header lines, and its bytes with the request line.
+    int max_headers = 64;
+    int max_head_bytes = 32768;
+    // PEM files: with both the service speaks HTTPS only.
+    std::string tls_certificate;
+    std::string tls_key;
     // 1: a report is taken only in a live session, and a rated game's only from one of its players, once, for a
     // game the lobby server started. 0 (for seeding a test store): every report is taken, a rated one when its
     // names are accounts.
@@ -70,7 +75,10 @@ private:
     WebConfig m_config;
     std::unique_ptr<WebStore> m_store;
     std::mutex m_store_mutex;
-    std::unique_ptr<httplib::Server> m_server;
+    // The body limit of a path (a request with a longer body is refused before it is read).
+    size_t BodyLimit(const std::string& path) const;
+
+    std::unique_ptr<WebHttpServer> m_server;
     std::unique_ptr<WebAccounts> m_accounts;
     std::unique_ptr<WebFbList> m_fb_list;
     std::unique_ptr<WebDecks> m_decks;

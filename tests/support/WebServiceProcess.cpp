@@ -111,7 +111,12 @@ bool WebServiceProcess::Start(const std::string& storage, const nlohmann::json& 
         *why = "davave-web did not start";
         return false;
     }
-    m_client.reset(new httplib::Client("127.0.0.1", m_port));
+    m_scheme = config.contains("tls_certificate") ? "https" : "http";
+    m_client.reset(new httplib::Client(BaseAddress()));
+    if (m_scheme == "https") {
+        m_client->set_ca_cert_path(config["tls_certificate"].get<std::string>().c_str());
+        m_client->enable_server_certificate_verification(true);
+    }
     // Generous: a loaded machine may take long to start it.
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     for (;;) {

@@ -19,7 +19,7 @@ public:
     WebServiceProcess& operator=(const WebServiceProcess&) = delete;
 
     // Starts the service with storage "sqlite" or "postgresql" and the extra configuration members, and waits
-    // until it answers. False with the reason; skipped is set when PostgreSQL cannot run on this machine.
+    // until it answers. With "tls_certificate" among them the client speaks HTTPS and trusts that certificate. False with the reason; skipped is set when PostgreSQL cannot run on this machine.
     bool Start(const std::string& storage, const nlohmann::json& extra, std::string* why, bool* skipped);
     void Stop();
     // Runs the service's command that hands the waiting mails over; its output.
@@ -39,13 +39,14 @@ public:
 
     const std::string& Dir() const { return m_dir; }
     int Port() const { return m_port; }
-    std::string BaseAddress() const { return "http://127.0.0.1:" + std::to_string(m_port); }
+    std::string BaseAddress() const { return m_scheme + "://127.0.0.1:" + std::to_string(m_port); }
     std::string Output() const { return m_server.Output(); }
     httplib::Client& Client() { return *m_client; }
 
 private:
     std::string m_dir;
     int m_port = 0;
+    std::string m_scheme = "http";
     ServerProcess m_server;
     std::unique_ptr<httplib::Client> m_client;
 };

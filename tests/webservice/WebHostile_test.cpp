@@ -3,12 +3,20 @@
 // key, sign-in floods, oversized bodies and headers, 8-bit texts, tournaments without a session.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <functional>
 #include <httplib.h>
 #include <map>
 #include <nlohmann/json.hpp>
 
 #include "EngMemory.h"
+#include "HttpTestServer.h"
+#include "TempHome.h"
 #include "EngZlib.h"
 #include "WebRatedGames.h"
 #include "WebReports.h"
@@ -36,6 +44,44 @@ std::string Report(int game_type, const std::vector<std::string>& names) {
         j["c" + n] = 1;
     }
     return Code(j.dump(), kReportKey);
+}
+
+// Bytes written raw to the service on loopback, and its answer: the body of a 200, "<status>" otherwise, or
+// "<no reply>" when the service closes or stays silent for five seconds.
+std::string Raw(int port, const std::string& bytes) {
+    const int sock = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a = {};
+    a.sin_family = AF_INET;
+    a.sin_port = htons((uint16_t)port);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (sock < 0 || connect(sock, (sockaddr*)&a, sizeof(a)) != 0) {
+        if (sock >= 0) close(sock);
+        return "<no connection>";
+    }
+    for (size_t at = 0; at < bytes.size();) {
+        const ssize_t n = send(sock, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL);
+        if (n <= 0) break;
+        at += (size_t)n;
+    }
+    shutdown(sock, SHUT_WR);
+    std::string in;
+    char buffer[4096];
+    pollfd p = {sock, POLLIN, 0};
+    while (poll(&p, 1, 5000) > 0) {
+        const ssize_t n = recv(sock, buffer, sizeof(buffer), 0);
+        if (n <= 0) break;
+        in.append(buffer, (size_t)n);
+    }
+    close(sock);
+    int status = 0;
+    if (sscanf(in.c_str(), "HTTP/1.%*d %d", &status) != 1) return "<no reply>";
+    const size_t body = in.find("\r\n\r\n");
+    return status == 200 && body != std::string::npos ? in.substr(body + 4) : "<" + std::to_string(status) + ">";
+}
+
+// A request head to the path with the extra header lines and a closing connection.
+std::string Head(const std::string& request_line, const std::string& lines) {
+    return request_line + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" + lines + "\r\n";
 }
 
 // One request as a hostile client sends it, and the answer the service must give (a trailing '*' takes any end).
@@ -163,7 +209,74 @@ TEST_P(WebHostileTest, EightBitTextsAreKeptOnEitherStore) {
     });
 }
 
+TEST_P(WebHostileTest, EachPathReadsABodyOfItsOwnSizeAndAHeadOfBoundedLines) {
+    const int port = web.Port();
+    std::string many, some;
+    for (int i = 0; i < 200; i++) many += "X-Filler-" + std::to_string(i) + ": x\r\n";
+    for (int i = 0; i < 40; i++) some += "X-Filler-" + std::to_string(i) + ": x\r\n";
+    const std::string report = Report(10, {"Ann", "Bob"});
+    const std::string cookie = "Cookie: DVSESSION=" + sessions["Ann"] + "\r\n";
+    const std::string report_head = "POST /cgi-bin/network/SubmitGameIG.cgi";
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string expected;
+    } rows[] = {
+        // A refused body is never sent: the service answers from the head alone.
+        {"a 20 MiB game report announced", Head(report_head, "Content-Length: 20971520\r\n"), "<413>"},
+        {"a game report the size of a picture upload", Head(report_head, "Content-Length: 100000\r\n"), "<413>"},
+        {"a game report in chunks", Head(report_head, "Transfer-Encoding: chunked\r\n"), "<411>"},
+        {"a length that is no number", Head(report_head, "Content-Length: 12x\r\n"), "<400>"},
+        {"two hundred header lines", Head("GET /cgi-bin/common/GetIPAddress.cgi", many), "<400>"},
+        {"a header line of 20 KiB", Head("GET /cgi-bin/common/GetIPAddress.cgi", "X-Long: " + std::string(20000, 'x') + "\r\n"),
+         "<400>"},
+        {"forty header lines are served", Head("GET /cgi-bin/common/GetIPAddress.cgi", some), "127.0.0.1"},
+        {"a game report of its own size is taken",
+         Head(report_head, cookie + "Content-Length: " + std::to_string(report.size()) + "\r\n") + report, "Y"},
+    };
+    for (const auto& r : rows) EXPECT_EQ(r.expected, Raw(port, r.bytes)) << r.what;
+}
+
 INSTANTIATE_TEST_SUITE_P(Storage, WebHostileTest, ::testing::Values("sqlite", "postgresql"));
+
+// The service over HTTPS with a certificate of its own (a test CA's): clients that check it are served, clients
+// that do not trust it or do not speak TLS get nothing.
+class WebTlsTest : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override {
+        dir = MakeTempDir("webtls");
+        ASSERT_TRUE(MakeSelfSignedCertificate(dir, &cert, &key));
+        std::string why;
+        bool skipped = false;
+        const nlohmann::json config = {{"scrypt_log_n", 4}, {"tls_certificate", cert}, {"tls_key", key}};
+        if (!web.Start(GetParam(), config, &why, &skipped)) {
+            if (skipped) GTEST_SKIP() << why;
+            FAIL() << why;
+        }
+    }
+    void TearDown() override {
+        web.Stop();
+        RemoveTree(dir);
+    }
+    std::string dir, cert, key;
+    WebServiceProcess web;
+};
+
+TEST_P(WebTlsTest, HttpsIsServedOnlyToClientsThatVerifyTheCertificate) {
+    EXPECT_EQ(0u, web.BaseAddress().find("https://"));
+    auto trusted = web.Client().Get("/cgi-bin/common/GetIPAddress.cgi");
+    ASSERT_TRUE(trusted) << web.Output();
+    EXPECT_EQ("127.0.0.1", trusted->body);
+    EXPECT_EQ("Y", web.Register("Ann", "ann@example.org", "pass!word", nullptr));
+    // Verification stays on: a client with only the system's authorities refuses the service's certificate.
+    httplib::Client untrusting(web.BaseAddress());
+    untrusting.enable_server_certificate_verification(true);
+    untrusting.set_connection_timeout(5);
+    EXPECT_FALSE(untrusting.Get("/cgi-bin/common/GetIPAddress.cgi"));
+    EXPECT_EQ("<no reply>", Raw(web.Port(), Head("GET /cgi-bin/common/GetIPAddress.cgi", "")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Storage, WebTlsTest, ::testing::Values("sqlite", "postgresql"));
 
 TEST(WebTextTest, EightBitTextBecomesUtf8AndUtf8IsToldApart) {
     EXPECT_EQ("Caf\xc3\xa9 \xc3\xbf", WebLatin1ToUtf8("Caf\xe9 \xff"));
