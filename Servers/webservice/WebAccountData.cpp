@@ -86,10 +86,12 @@ std::string WebAccounts::UploadDetails(const std::string& body, const WebCaller&
         DebugInfo("WEB> Network id for account %lld refused: not proven.", row.id);
         return "X AUTH";
     }
-    std::lock_guard<std::mutex> hold(*m_store_mutex);
-    const char* sql = country ? "UPDATE accounts SET country = $1 WHERE id = $2"
-                              : "UPDATE accounts SET network_id = $1 WHERE id = $2";
-    if (!m_store->Run(sql, {value, std::to_string(row.id)}, nullptr, &why)) return "X NODB";
+    {
+        std::lock_guard<std::mutex> hold(*m_store_mutex);
+        const char* sql = country ? "UPDATE accounts SET country = $1 WHERE id = $2"
+                                  : "UPDATE accounts SET network_id = $1 WHERE id = $2";
+        if (!m_store->Run(sql, {value, std::to_string(row.id)}, nullptr, &why)) return "X NODB";
+    }
     if (!country) *new_session = NewSession(row.id);
     return Accepted(body);
 }

@@ -4,6 +4,7 @@
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
+#include <openssl/sha.h>
 
 #include <cctype>
 #include <cstring>
@@ -47,6 +48,13 @@ bool Unhex(const std::string& hex, std::string* out) {
         out->push_back((char)v);
     }
     return true;
+}
+
+// What the store keeps of a session id: its SHA-256, so that a copy of the store opens no session.
+std::string SessionHash(const std::string& session) {
+    unsigned char digest[SHA256_DIGEST_LENGTH];
+    SHA256((const unsigned char*)session.data(), session.size(), digest);
+    return Hex(digest, sizeof(digest));
 }
 
 std::string RandomHex(size_t bytes) {
@@ -127,7 +135,7 @@ std::string WebPasswordKey(const std::string& digest, const std::string& salt_he
 WebAccounts::WebAccounts(const WebAccountSettings& settings, WebStore* store, std::mutex* store_mutex)
     : m_settings(settings), m_store(store), m_store_mutex(store_mutex) {
     m_clock = [] {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     };
 }
 
@@ -144,17 +152,28 @@ bool WebAccounts::Allow(std::map<std::string, Attempts>* table, const std::strin
 
 long long WebAccounts::SessionAccount(const std::string& session) {
     if (session.size() != WEB_SESSION_ID_CHARS) return 0;
-    std::lock_guard<std::mutex> hold(m_mutex);
-    auto it = m_sessions.find(session);
-    if (it == m_sessions.end()) return 0;
-    const double now = Now();
-    if (now - it->second.used > m_settings.session_idle_seconds ||
-        now - it->second.created > m_settings.session_max_seconds) {
-        m_sessions.erase(it);
+    const long long now = (long long)Now();
+    WebRows rows;
+    std::string why;
+    std::lock_guard<std::mutex> hold(*m_store_mutex);
+    if (!m_store->Run("SELECT account_id, created, used FROM sessions WHERE id_hash = $1", {SessionHash(session)},
+                      &rows, &why) ||
+        rows.size() != 1) {
         return 0;
     }
-    it->second.used = now;
-    return it->second.account;
+    const long long account = atoll(rows[0][0].c_str()), created = atoll(rows[0][1].c_str());
+    const long long used = atoll(rows[0][2].c_str());
+    if (now - used > m_settings.session_idle_seconds || now - created > m_settings.session_max_seconds) {
+        m_store->Run("DELETE FROM sessions WHERE id_hash = $1", {SessionHash(session)}, nullptr, &why);
+        return 0;
+    }
+    // The idle time is kept to the second: one write a second at most per session.
+    if (now != used &&
+        !m_store->Run("UPDATE sessions SET used = $1 WHERE id_hash = $2", {std::to_string(now), SessionHash(session)},
+                      nullptr, &why)) {
+        DebugInfo("WEB> Session use not stored: %s.", why.c_str());
+    }
+    return account;
 }
 
 std::string WebAccounts::SessionUserName(const std::string& session) {
@@ -166,18 +185,19 @@ std::string WebAccounts::SessionUserName(const std::string& session) {
 std::string WebAccounts::NewSession(long long account) {
     const std::string id = RandomHex(WEB_SESSION_ID_CHARS / 2);
     if (id.empty()) return "";
-    std::lock_guard<std::mutex> hold(m_mutex);
-    const double now = Now();
+    const long long now = (long long)Now();
+    std::string why;
+    std::lock_guard<std::mutex> hold(*m_store_mutex);
     // Expired sessions go as new ones come.
-    for (auto it = m_sessions.begin(); it != m_sessions.end();) {
-        const bool old = now - it->second.used > m_settings.session_idle_seconds ||
-                         now - it->second.created > m_settings.session_max_seconds;
-        it = old ? m_sessions.erase(it) : std::next(it);
+    if (!m_store->Run("DELETE FROM sessions WHERE used < $1 OR created < $2",
+                      {std::to_string(now - m_settings.session_idle_seconds),
+                       std::to_string(now - m_settings.session_max_seconds)},
+                      nullptr, &why) ||
+        !m_store->Run("INSERT INTO sessions (id_hash, account_id, created, used) VALUES ($1, $2, $3, $3)",
+                      {SessionHash(id), std::to_string(account), std::to_string(now)}, nullptr, &why)) {
+        DebugInfo("WEB> Session not stored: %s.", why.c_str());
+        return "";
     }
-    Session s;
-    s.account = account;
-    s.created = s.used = now;
-    m_sessions[id] = s;
     return id;
 }
 

@@ -48,6 +48,7 @@ enum { WEB_SESSION_ID_CHARS = 32 };
 class WebAccounts {
 public:
     typedef std::map<std::string, std::string> Query;
+    // Seconds since 1970: sessions are shared with other service processes.
     typedef std::function<double()> Clock;
 
     // The store is shared with the rest of the service, under its mutex.
@@ -73,17 +74,12 @@ public:
     std::string CheckSession(const std::string& session, const std::string& coded_name, long long* account);
     // The account of a user name, or 0.
     long long NamedAccount(const std::string& user_name);
-    // The account a live session belongs to, or 0; refreshes its idle time.
+    // The account a live session belongs to, or 0; refreshes its idle time. Sessions live in the store.
     long long SessionAccount(const std::string& session);
     // The user name of a live session's account, or empty.
     std::string SessionUserName(const std::string& session);
 
 private:
-    struct Session {
-        long long account = 0;
-        double created = 0;
-        double used = 0;
-    };
     struct Attempts {
         double window_start = 0;
         int count = 0;
@@ -116,8 +112,7 @@ private:
     WebAccountSettings m_settings;
     WebStore* m_store;
     std::mutex* m_store_mutex;
-    std::mutex m_mutex;  // sessions and attempts
-    std::map<std::string, Session> m_sessions;
+    std::mutex m_mutex;  // attempts
     std::map<std::string, Attempts> m_account_attempts;
     std::map<std::string, Attempts> m_address_attempts;
     Clock m_clock;

@@ -40,6 +40,11 @@ const char* const web_schema_steps[] = {
     " SELECT a.id, r.game_type, r.rating, r.games, r.won, r.lost FROM ratings r JOIN accounts a ON a.user_name = r.name;"
     "CREATE TABLE rated_games (gid TEXT PRIMARY KEY, accounts TEXT NOT NULL, started BIGINT NOT NULL,"
     " reported INTEGER NOT NULL);",
+    // Sessions outlive a restart and are shared by every service on the store; only a digest of each id is kept.
+    // Times in seconds since 1970.
+    "CREATE TABLE sessions (id_hash TEXT PRIMARY KEY, account_id BIGINT NOT NULL, created BIGINT NOT NULL, used BIGINT"
+    " NOT NULL);"
+    "CREATE INDEX sessions_used ON sessions (used);",
 };
 const int web_schema_version = (int)(sizeof(web_schema_steps) / sizeof(web_schema_steps[0]));
 

@@ -106,6 +106,27 @@ bool WebServiceProcess::Start(const std::string& storage, const nlohmann::json& 
         config["postgresql"] = cluster->NewDatabase("web" + std::to_string(++databases));
     }
     for (auto it = extra.begin(); it != extra.end(); ++it) config[it.key()] = it.value();
+    m_config = config;
+    return Launch(why);
+}
+
+bool WebServiceProcess::Restart(std::string* why) {
+    m_server.Stop();
+    return Launch(why);
+}
+
+bool WebServiceProcess::StartSharing(const WebServiceProcess& other, std::string* why) {
+    m_dir = MakeTempDir("webservice");
+    m_port = FreeTcpPort();
+    m_config = other.m_config;
+    m_config["port"] = m_port;
+    m_config["avatars_dir"] = m_dir + "/avatars";
+    m_config["decks_dir"] = m_dir + "/decks";
+    return Launch(why);
+}
+
+bool WebServiceProcess::Launch(std::string* why) {
+    const nlohmann::json& config = m_config;
     std::ofstream(m_dir + "/web.json") << config.dump();
     if (!m_server.Start(ServerProgramPath("davave-web"), {"--config", m_dir + "/web.json"}, m_dir + "/out.txt")) {
         *why = "davave-web did not start";

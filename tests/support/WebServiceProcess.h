@@ -22,6 +22,10 @@ public:
     // until it answers. With "tls_certificate" among them the client speaks HTTPS and trusts that certificate. False with the reason; skipped is set when PostgreSQL cannot run on this machine.
     bool Start(const std::string& storage, const nlohmann::json& extra, std::string* why, bool* skipped);
     void Stop();
+    // Ends the service (as a signal ends it) and starts it again on the same store, port and settings.
+    bool Restart(std::string* why);
+    // Starts a second service on the store of a running one, on its own port and folder with the same settings.
+    bool StartSharing(const WebServiceProcess& other, std::string* why);
     // Runs the service's command that hands the waiting mails over; its output.
     std::string TakeOutbox();
 
@@ -44,6 +48,10 @@ public:
     httplib::Client& Client() { return *m_client; }
 
 private:
+    // Writes the configuration and starts the service on it, then waits until it answers.
+    bool Launch(std::string* why);
+
+    nlohmann::json m_config;
     std::string m_dir;
     int m_port = 0;
     std::string m_scheme = "http";

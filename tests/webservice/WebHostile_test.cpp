@@ -9,7 +9,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <httplib.h>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -238,6 +240,56 @@ TEST_P(WebHostileTest, EachPathReadsABodyOfItsOwnSizeAndAHeadOfBoundedLines) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Storage, WebHostileTest, ::testing::Values("sqlite", "postgresql"));
+
+TEST_P(WebHostileTest, SessionsOutliveARestartAndServeASecondServiceOnTheStore) {
+    std::string why;
+    ASSERT_TRUE(web.Restart(&why)) << why;
+    WebServiceProcess second;
+    ASSERT_TRUE(second.StartSharing(web, &why)) << why;
+    auto check = [&](WebServiceProcess* on, const std::string& name, const std::string& session) {
+        Request r;
+        r.path = "/cgi-bin/network/CheckSession.cgi?s=" + session + "&un=" + WebCodedForTest(name);
+        auto reply = on->Client().Get(r.path.c_str());
+        return reply && reply->status == 200 ? reply->body : "<no reply>";
+    };
+    // A sign-in on the second service opens a session the first one knows.
+    auto signed_in = second.Client().Get(("/cgi-bin/network/AccountsLogin.cgi?ac=2&un=" + WebCodedForTest("Cyd") +
+                                          "&ph=" + WebPasswordHashForTest("pass!word", "abYZ"))
+                                             .c_str());
+    ASSERT_TRUE(signed_in);
+    ASSERT_EQ("Y 0", signed_in->body);
+    const std::string cookie = signed_in->get_header_value("Set-Cookie");
+    const std::string cyd = cookie.substr(cookie.find('=') + 1, 32);
+    const std::string game = "gid=shared-1&acc=" + Accounts({"Ann", "Bob"});
+    auto report_to = [&](WebServiceProcess* on, const std::string& as) {
+        auto r = on->Client().Post("/cgi-bin/network/SubmitGameIG.cgi", {{"Cookie", "DVSESSION=" + sessions[as]}},
+                                   Report(2, {"Ann", "Bob"}), "text/plain");
+        return r && r->status == 200 ? r->body : "<no reply>";
+    };
+    const struct {
+        const char* what;
+        std::function<std::string()> request;
+        std::string expected;
+    } rows[] = {
+        {"a session of before the restart", [&] { return check(&web, "Ann", sessions["Ann"]); }, "Y"},
+        {"the same session on the second service", [&] { return check(&second, "Ann", sessions["Ann"]); }, "Y"},
+        {"the second service's session on the first", [&] { return check(&web, "Cyd", cyd); }, "Y"},
+        {"a session under another name", [&] { return check(&second, "Bob", cyd); }, "N"},
+        {"the lobby's start on the first service", [&] { return Send(Start(kServerKey, game)); }, "Y"},
+        {"the report to the second service", [&] { return report_to(&second, "Ann"); }, "Y 1516 1484"},
+        {"the report replayed to the first", [&] { return report_to(&web, "Bob"); }, "N"},
+        {"the report replayed to the second", [&] { return report_to(&second, "Ann"); }, "N"},
+    };
+    for (const auto& r : rows) EXPECT_EQ(r.expected, r.request()) << r.what;
+    // The store keeps digests of session ids, never the ids.
+    if (GetParam() == "sqlite") {
+        std::ifstream in(web.Dir() + "/web.sqlite", std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(bytes.empty());
+        for (const auto& s : sessions) EXPECT_EQ(std::string::npos, bytes.find(s.second)) << s.first;
+        EXPECT_EQ(std::string::npos, bytes.find(cyd));
+    }
+}
 
 // The service over HTTPS with a certificate of its own (a test CA's): clients that check it are served, clients
 // that do not trust it or do not speak TLS get nothing.
