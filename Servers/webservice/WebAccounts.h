@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 
+#include "WebLimits.h"
 #include "WebProviders.h"
 #include "WebStore.h"
 
@@ -26,10 +27,18 @@ struct WebAccountSettings {
     int scrypt_p = 1;
     int session_idle_seconds = 3600;
     int session_max_seconds = 86400;
-    // Password checks per account, and requests of actions 0, 2 and 3 per address, within the window.
+    // Wrong passwords per account from one address, and requests of the account script per address, within
+    // the window (a sliding one, as every limit here).
     int account_attempts = 10;
     int address_attempts = 120;
     int attempt_window_seconds = 300;
+    // Registrations per address, and activation mails per account, within their windows.
+    int register_attempts = 10;
+    int register_window_seconds = 3600;
+    int mail_attempts = 3;
+    int mail_window_seconds = 3600;
+    // Password keys (scrypt, costly in memory and time) computed at once; a request waits a little for its turn.
+    int scrypt_in_flight = 2;
     int max_avatar_bytes = 1048576;
     // The outside sign-in providers that prove a network id.
     WebProviderSettings providers;
@@ -44,6 +53,13 @@ struct WebCaller {
 };
 
 enum { WEB_SESSION_ID_CHARS = 32 };
+
+// A stored password: scrypt of a digest under the salt (hex) and costs, as 64 hex digits.
+struct WebPasswordRecord {
+    std::string salt, key;
+    long long n = 0;
+    int r = 0, p = 0;
+};
 
 class WebAccounts {
 public:
@@ -78,12 +94,11 @@ public:
     long long SessionAccount(const std::string& session);
     // The user name of a live session's account, or empty.
     std::string SessionUserName(const std::string& session);
+    // A new password key of a 32-byte digest under a new salt with the accounts' costs, in a slot of the bounded
+    // work; false when no slot came free in time.
+    bool NewPasswordKey(const std::string& digest, WebPasswordRecord* out);
 
 private:
-    struct Attempts {
-        double window_start = 0;
-        int count = 0;
-    };
     struct AccountRow {
         long long id = 0;
         std::string user_name, email, pw_hash, pw_salt, network_id, country, picture_ext;
@@ -92,8 +107,9 @@ private:
     };
 
     double Now() const { return m_clock(); }
-    // Counts one attempt under key; false when the window's allowance is used up.
-    bool Allow(std::map<std::string, Attempts>* table, const std::string& key, int allowance);
+    // The password key of a sent digest under the row's salt and costs, in a slot of its own; empty when no slot
+    // came free in time.
+    std::string PasswordKey(const std::string& digest, const std::string& salt, long long n, int r, int p);
     bool FindAccount(const std::string& by, const std::string& value, AccountRow* row);
     // The account the query's "em" (when present) or "un" names.
     bool FindNamed(const Query& q, AccountRow* row);
@@ -112,9 +128,11 @@ private:
     WebAccountSettings m_settings;
     WebStore* m_store;
     std::mutex* m_store_mutex;
-    std::mutex m_mutex;  // attempts
-    std::map<std::string, Attempts> m_account_attempts;
-    std::map<std::string, Attempts> m_address_attempts;
+    WebSlidingLimit m_wrong_passwords;  // per account and address
+    WebSlidingLimit m_address_requests;
+    WebSlidingLimit m_registrations;  // per address
+    WebSlidingLimit m_mails;          // per account
+    WebWorkSlots m_scrypt_slots;
     Clock m_clock;
 };
 

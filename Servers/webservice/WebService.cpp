@@ -73,6 +73,13 @@ bool WebConfigRead(const std::string& path, WebConfig* out, std::string* why) {
         {"account_attempts", &a.account_attempts},
         {"address_attempts", &a.address_attempts},
         {"attempt_window_seconds", &a.attempt_window_seconds},
+        {"register_attempts", &a.register_attempts},
+        {"register_window_seconds", &a.register_window_seconds},
+        {"mail_attempts", &a.mail_attempts},
+        {"mail_window_seconds", &a.mail_window_seconds},
+        {"scrypt_in_flight", &a.scrypt_in_flight},
+        {"tour_creations", &c.tour_creations},
+        {"tour_window_seconds", &c.tour_window_seconds},
         {"max_avatar_bytes", &a.max_avatar_bytes},
         {"provider_timeout_seconds", &a.providers.timeout_seconds},
         {"max_deck_picture_bytes", &c.decks.max_deck_picture_bytes},
@@ -110,7 +117,9 @@ bool WebConfigRead(const std::string& path, WebConfig* out, std::string* why) {
     }
     if (a.scrypt_log_n < 1 || a.scrypt_log_n > 22 || a.scrypt_r < 1 || a.scrypt_r > 32 || a.scrypt_p < 1 ||
         a.scrypt_p > 16 || a.session_idle_seconds < 1 || a.session_max_seconds < 1 || a.account_attempts < 1 ||
-        a.address_attempts < 1 || a.attempt_window_seconds < 1 || a.max_avatar_bytes < 1024 ||
+        a.address_attempts < 1 || a.attempt_window_seconds < 1 || a.register_attempts < 1 ||
+        a.register_window_seconds < 1 || a.mail_attempts < 1 || a.mail_window_seconds < 1 ||
+        a.scrypt_in_flight < 1 || c.tour_creations < 1 || c.tour_window_seconds < 1 || a.max_avatar_bytes < 1024 ||
         c.decks.max_deck_picture_bytes < 1024 || c.decks.max_deck_picture_bytes > 64 * 1024 * 1024 ||
         c.decks.pending_seconds < 1) {
         *why = "bad account setting";
@@ -140,6 +149,7 @@ bool WebService::Open(std::string* why) {
     m_accounts.reset(new WebAccounts(m_config.accounts, m_store.get(), &m_store_mutex));
     m_fb_list.reset(new WebFbList());
     m_decks.reset(new WebDecks(m_config.decks, m_accounts.get(), m_store.get(), &m_store_mutex));
+    m_tour_creations.reset(new WebSlidingLimit(m_config.tour_creations, m_config.tour_window_seconds));
     return m_store->Open(m_config.storage == "postgresql" ? m_config.postgresql : m_config.sqlite_path, why);
 }
 
@@ -418,7 +428,9 @@ bool WebService::Run() {
     s.Get("/networking/ToursMain.php", [this](const httplib::Request& req, httplib::Response& res) {
         WebTourQuery q;
         for (const auto& p : req.params) q.emplace(p.first, p.second);
-        res.set_content(WebToursAnswer(m_store.get(), &m_store_mutex, q, m_config.tournaments_key), "text/plain");
+        res.set_content(WebToursAnswer(m_store.get(), &m_store_mutex, m_accounts.get(), m_tour_creations.get(), q,
+                                       CallerOf(req), m_config.tournaments_key),
+                        "text/plain");
     });
     const WebUpdateSettings& updates = m_config.updates;
     s.Get("/cgi-bin/common/updater/CheckVersionV2.cgi", [&updates](const httplib::Request& req, httplib::Response& res) {

@@ -10,6 +10,7 @@
 #include "WebAccounts.h"
 #include "WebDecks.h"
 #include "WebFbList.h"
+#include "WebLimits.h"
 #include "WebStore.h"
 #include "WebUpdates.h"
 
@@ -44,6 +45,9 @@ struct WebConfig {
     WebDeckSettings decks;
     WebUpdateSettings updates;
     std::string rankings_key = "DVX_RANKS_31";
+    // Tournaments an account may create within the window.
+    int tour_creations = 5;
+    int tour_window_seconds = 86400;
     std::string tournaments_key = "PlonTourKeyQ";
 };
 
@@ -82,4 +86,5 @@ private:
     std::unique_ptr<WebAccounts> m_accounts;
     std::unique_ptr<WebFbList> m_fb_list;
     std::unique_ptr<WebDecks> m_decks;
+    std::unique_ptr<WebSlidingLimit> m_tour_creations;
 };

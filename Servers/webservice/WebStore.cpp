@@ -45,6 +45,12 @@ const char* const web_schema_steps[] = {
     "CREATE TABLE sessions (id_hash TEXT PRIMARY KEY, account_id BIGINT NOT NULL, created BIGINT NOT NULL, used BIGINT"
     " NOT NULL);"
     "CREATE INDEX sessions_used ON sessions (used);",
+    // A tournament's password as the accounts' (costs 0: a row kept before, one SHA-256 of salt and password), and
+    // the account that created it.
+    "ALTER TABLE tournaments ADD COLUMN pw_n BIGINT NOT NULL DEFAULT 0;"
+    "ALTER TABLE tournaments ADD COLUMN pw_r INTEGER NOT NULL DEFAULT 0;"
+    "ALTER TABLE tournaments ADD COLUMN pw_p INTEGER NOT NULL DEFAULT 0;"
+    "ALTER TABLE tournaments ADD COLUMN account_id BIGINT NOT NULL DEFAULT 0;",
 };
 const int web_schema_version = (int)(sizeof(web_schema_steps) / sizeof(web_schema_steps[0]));
 

@@ -95,7 +95,12 @@ bool WebServiceProcess::Start(const std::string& storage, const nlohmann::json& 
                              {"storage", storage},
                              {"sqlite_path", m_dir + "/web.sqlite"},
                              {"avatars_dir", m_dir + "/avatars"},
-                             {"decks_dir", m_dir + "/decks"}};
+                             {"decks_dir", m_dir + "/decks"},
+                             // Tests register and sign in many players from one address: the limits are tested
+                             // where a test sets them.
+                             {"address_attempts", 100000},
+                             {"register_attempts", 100000},
+                             {"mail_attempts", 1000}};
     if (storage == "postgresql") {
         if (!cluster) cluster = new PgCluster();
         if (!cluster->Ok()) {

@@ -41,6 +41,8 @@ public:
     // The lobby server's word that a rated game of these accounts started, sent with the key; the reply.
     std::string StartRatedGame(const std::string& key, const std::string& gid, const std::vector<long long>& accounts);
 
+    // The settings the service runs with (its store among them).
+    const nlohmann::json& Config() const { return m_config; }
     const std::string& Dir() const { return m_dir; }
     int Port() const { return m_port; }
     std::string BaseAddress() const { return m_scheme + "://127.0.0.1:" + std::to_string(m_port); }

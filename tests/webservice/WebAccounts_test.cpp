@@ -222,9 +222,11 @@ TEST_P(WebAccountsTest, SignInsPastTheLimitAreRefusedUnchecked) {
     StartWith({{"account_attempts", 3}, {"address_attempts", 1000}});
     ASSERT_EQ(Register("Ann", "ann@example.org", "pw1"), "Y");
     EXPECT_EQ(SignIn("Ann", "bad"), "X PWBD");
-    EXPECT_EQ(SignIn("Ann", "bad"), "X PWBD");
     EXPECT_EQ(SignIn("Ann", "pw1"), "Y 0");
-    // The right password is no longer checked, and the refusal is logged without the hash.
+    EXPECT_EQ(SignIn("Ann", "bad"), "X PWBD");
+    EXPECT_EQ(SignIn("Ann", "bad"), "X PWBD");
+    // Three wrong ones: the right password is no longer checked from here, and the refusal is logged without the
+    // hash.
     EXPECT_EQ(SignIn("Ann", "pw1"), "X PWBD");
     const std::string out = web.Output();
     EXPECT_NE(out.find("too many attempts"), std::string::npos) << out;

@@ -14,15 +14,21 @@
 #include <iterator>
 #include <httplib.h>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 
+#include "EngBase32.h"
+#include "EngEncryption.h"
 #include "EngMemory.h"
 #include "HttpTestServer.h"
 #include "TempHome.h"
 #include "EngZlib.h"
+#include "WebLimits.h"
 #include "WebRatedGames.h"
 #include "WebReports.h"
 #include "WebServiceProcess.h"
+#include "WebStore.h"
+#include "WebTours.h"
 
 namespace {
 
@@ -48,10 +54,17 @@ std::string Report(int game_type, const std::vector<std::string>& names) {
     return Code(j.dump(), kReportKey);
 }
 
-// Bytes written raw to the service on loopback, and its answer: the body of a 200, "<status>" otherwise, or
+// Bytes written raw to the service on loopback from one of its addresses, and its answer: the body of a 200, "<status>" otherwise, or
 // "<no reply>" when the service closes or stays silent for five seconds.
-std::string Raw(int port, const std::string& bytes) {
+std::string Raw(int port, const std::string& bytes, const char* from = "127.0.0.1") {
     const int sock = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in source = {};
+    source.sin_family = AF_INET;
+    inet_pton(AF_INET, from, &source.sin_addr);
+    if (sock >= 0 && bind(sock, (sockaddr*)&source, sizeof(source)) != 0) {
+        close(sock);
+        return "<no source address>";
+    }
     sockaddr_in a = {};
     a.sin_family = AF_INET;
     a.sin_port = htons((uint16_t)port);
@@ -241,6 +254,102 @@ TEST_P(WebHostileTest, EachPathReadsABodyOfItsOwnSizeAndAHeadOfBoundedLines) {
 
 INSTANTIATE_TEST_SUITE_P(Storage, WebHostileTest, ::testing::Values("sqlite", "postgresql"));
 
+TEST_P(WebHostileTest, SignInsAreBoundedPerAddressAndPerAccountInSlidingWindows) {
+    web.Stop();
+    std::string why;
+    bool skipped = false;
+    ASSERT_TRUE(web.Start(GetParam(),
+                          {{"scrypt_log_n", 4}, {"register_attempts", 2}, {"mail_attempts", 2}, {"account_attempts", 3},
+                           {"address_attempts", 12}},
+                          &why, &skipped))
+        << why;
+    auto script = [&](const std::string& query, const char* from = "127.0.0.1") {
+        return Raw(web.Port(), Head("GET /cgi-bin/network/AccountsLogin.cgi?" + query, ""), from);
+    };
+    auto registration = [&](const std::string& name) {
+        return script("ac=1&un=" + WebCodedForTest(name) + "&ph=" + WebPasswordHashForTest("pass!word", "abYZ") +
+                      "&em=" + WebCodedForTest(name + "@example.org") + "&cc=NL");
+    };
+    auto sign_in = [&](const std::string& password, const char* from) {
+        return script("ac=2&un=" + WebCodedForTest("Ann") + "&ph=" + WebPasswordHashForTest(password, "abYZ"), from);
+    };
+    const struct {
+        const char* what;
+        std::function<std::string()> request;
+        std::string expected;
+    } rows[] = {
+        {"a registration", [&] { return registration("Ann"); }, "Y"},
+        {"a second from the address", [&] { return registration("Bob"); }, "Y"},
+        {"a third from the address", [&] { return registration("Cyd"); }, "X NODB"},
+        {"an account's name asked by its e-mail without its session",
+         [&] { return script("ac=5&em=" + WebCodedForTest("Ann@example.org")); }, "X AUTH"},
+        {"an activation mail", [&] { return script("ac=3&un=" + WebCodedForTest("Ann")); }, "Y"},
+        {"a second activation mail", [&] { return script("ac=3&un=" + WebCodedForTest("Ann")); }, "Y"},
+        {"a third activation mail", [&] { return script("ac=3&un=" + WebCodedForTest("Ann")); }, "X NODB"},
+        {"a wrong password", [&] { return sign_in("wrong", "127.0.0.1"); }, "X PWBD"},
+        {"a second wrong password", [&] { return sign_in("wrong", "127.0.0.1"); }, "X PWBD"},
+        {"a third wrong password", [&] { return sign_in("wrong", "127.0.0.1"); }, "X PWBD"},
+        {"the right password from that address", [&] { return sign_in("pass!word", "127.0.0.1"); }, "X PWBD"},
+        {"the right password from another address", [&] { return sign_in("pass!word", "127.0.0.2"); }, "Y 0"},
+    };
+    for (const auto& r : rows) EXPECT_EQ(r.expected, r.request()) << r.what;
+    // One address asking the status again and again has its allowance, then nothing.
+    for (int i = 0; i < 12; i++) EXPECT_EQ("Y 0", script("ac=6&un=" + WebCodedForTest("Bob"), "127.0.0.4")) << i;
+    EXPECT_EQ("X NODB", script("ac=6&un=" + WebCodedForTest("Bob"), "127.0.0.4"));
+    EXPECT_EQ("Y 0", script("ac=6&un=" + WebCodedForTest("Bob"), "127.0.0.5"));
+}
+
+TEST_P(WebHostileTest, TournamentsAreCreatedInASessionWithinAnAllowanceAndKeepTheirPasswordsAsAccountsDo) {
+    web.Stop();
+    std::string why;
+    bool skipped = false;
+    ASSERT_TRUE(web.Start(GetParam(), {{"scrypt_log_n", 4}, {"tour_creations", 2}}, &why, &skipped)) << why;
+    std::map<std::string, std::string> own;
+    for (const char* name : {"Ann", "Bob"}) {
+        ASSERT_EQ("Y", web.Register(name, std::string(name) + "@example.org", "pass!word", &own[name]));
+    }
+    auto create = [&](const std::string& name, const std::string& as) {
+        auto coded = [](const std::string& text) { return std::string(EngCodedData("PlonTourKeyQ", text.c_str()).GetText()); };
+        Request r;
+        r.path = "/networking/ToursMain.php?fn=1&pn=" + coded("Davave") + "&tt=2&re=2&se=" + coded("111") +
+                 "&tn=" + coded(name) + "&pa=" + coded("Secret") + "&d1=" + coded("") + "&d2=" + coded("");
+        if (!as.empty()) r.headers.emplace("Cookie", "DVSESSION=" + own[as]);
+        return Send(r);
+    };
+    const struct {
+        const char* what;
+        std::function<std::string()> request;
+        std::string expected;
+    } rows[] = {
+        {"a tournament without a session", [&] { return create("Nobody's", ""); }, "X AUTH"},
+        {"a tournament with a forged session", [&] {
+             own["forged"] = std::string(32, 'f');
+             return create("Forged", "forged");
+         }, "X AUTH"},
+        {"a tournament", [&] { return create("Friday", "Ann"); }, "Y 1"},
+        {"a second one", [&] { return create("Saturday", "Ann"); }, "Y 2"},
+        {"a third one from the same account", [&] { return create("Sunday", "Ann"); }, "X LIMIT"},
+        {"one from another account", [&] { return create("Sunday", "Bob"); }, "Y 3"},
+    };
+    for (const auto& r : rows) EXPECT_EQ(r.expected, r.request()) << r.what;
+    // The stored password is the accounts' scrypt, at the accounts' costs.
+    std::unique_ptr<WebStore> store = GetParam() == "sqlite" ? WebStoreMakeSqlite() : WebStoreMakePostgres();
+    ASSERT_TRUE(store->Open(GetParam() == "sqlite" ? web.Config()["sqlite_path"].get<std::string>()
+                                                   : web.Config()["postgresql"].get<std::string>(),
+                            &why))
+        << why;
+    WebRows rows_kept;
+    ASSERT_TRUE(store->Run("SELECT pw_salt, pw_hash, pw_n, pw_r, pw_p FROM tournaments ORDER BY id", {}, &rows_kept, &why));
+    ASSERT_EQ(3u, rows_kept.size());
+    for (const std::vector<std::string>& t : rows_kept) {
+        EXPECT_EQ("16", t[2]);
+        EXPECT_TRUE(WebTourPasswordMatches("Secret", t[0], t[1], atoll(t[2].c_str()), atoi(t[3].c_str()),
+                                           atoi(t[4].c_str())));
+        EXPECT_FALSE(WebTourPasswordMatches("Secreu", t[0], t[1], atoll(t[2].c_str()), atoi(t[3].c_str()),
+                                            atoi(t[4].c_str())));
+    }
+}
+
 TEST_P(WebHostileTest, SessionsOutliveARestartAndServeASecondServiceOnTheStore) {
     std::string why;
     ASSERT_TRUE(web.Restart(&why)) << why;
@@ -329,6 +438,53 @@ TEST_P(WebTlsTest, HttpsIsServedOnlyToClientsThatVerifyTheCertificate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Storage, WebTlsTest, ::testing::Values("sqlite", "postgresql"));
+
+TEST(WebLimitsTest, AnAllowanceSlidesWithTheWindow) {
+    WebSlidingLimit limit(3, 10.0);
+    // A fixed window would start afresh at 10 and let three more through at once.
+    const struct {
+        double at;
+        bool allowed;
+    } uses[] = {{0, true}, {8, true}, {9, true}, {9.5, false}, {10, true}, {10.5, false}, {17.9, false}, {18, true},
+                {19, true}};
+    for (const auto& u : uses) EXPECT_EQ(u.allowed, limit.Allow("10.0.0.1", u.at)) << u.at;
+    EXPECT_TRUE(limit.Allow("10.0.0.2", 9.5));
+    // Failures counted apart from the check: the allowance is what is left.
+    WebSlidingLimit failures(2, 60.0);
+    EXPECT_TRUE(failures.Left("a", 0));
+    failures.Count("a", 1);
+    failures.Count("a", 2);
+    EXPECT_FALSE(failures.Left("a", 3));
+    EXPECT_TRUE(failures.Left("b", 3));
+    EXPECT_TRUE(failures.Left("a", 61.5));
+    // Many keys: the table is swept of the idle ones and the live ones keep their uses.
+    for (int i = 0; i < 5000; i++) limit.Allow("k" + std::to_string(i), 19.5);
+    EXPECT_FALSE(limit.Allow("10.0.0.1", 19.6)) << "the live key lost its uses";
+}
+
+TEST(WebLimitsTest, CostlyWorkWaitsForASlotAndGivesUpInTime) {
+    WebWorkSlots slots(1);
+    {
+        const WebWorkSlot first(&slots, 0);
+        ASSERT_TRUE(first.Held());
+        const WebWorkSlot second(&slots, 20);
+        EXPECT_FALSE(second.Held());
+    }
+    const WebWorkSlot again(&slots, 0);
+    EXPECT_TRUE(again.Held());
+}
+
+TEST(WebTourPasswordTest, RowsKeptBeforeTheScryptStayReadable) {
+    // A row of before: one SHA-256 of salt and password, costs 0.
+    const std::string salt = "00112233445566778899aabbccddeeff", both = salt + "Secret";
+    unsigned char digest[ENG_SHA256_SIZE];
+    ASSERT_TRUE(EngEncryptionGetSha256(both.data(), (EngUInt32)both.size(), digest));
+    char hex[2 * ENG_SHA256_SIZE + 1];
+    for (int i = 0; i < ENG_SHA256_SIZE; i++) snprintf(hex + 2 * i, 3, "%02x", digest[i]);
+    EXPECT_TRUE(WebTourPasswordMatches("Secret", salt, hex, 0, 0, 0));
+    EXPECT_FALSE(WebTourPasswordMatches("secret", salt, hex, 0, 0, 0));
+    EXPECT_FALSE(WebTourPasswordMatches("Secret", salt, std::string(hex).substr(2), 0, 0, 0));
+}
 
 TEST(WebTextTest, EightBitTextBecomesUtf8AndUtf8IsToldApart) {
     EXPECT_EQ("Caf\xc3\xa9 \xc3\xbf", WebLatin1ToUtf8("Caf\xe9 \xff"));
