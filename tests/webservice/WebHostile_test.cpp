@@ -1,6 +1,7 @@
-// Hostile requests to the real davave-web on SQLite and PostgreSQL, as a table of (request, expected answer) run
+// Hostile requests to the real davave-web on SQLite and PostgreSQL, as tables of (request, expected answer) run
 // in order against one service: reports of games the lobby server never started, replays, outsiders, the server
-// key, sign-in floods, oversized bodies and headers, 8-bit texts, tournaments without a session.
+// key, sign-in floods, oversized bodies and headers, 8-bit texts, tournaments without a session, sessions across a
+// restart and a second service on the store, and HTTPS for clients that verify it.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -106,9 +107,10 @@ struct Request {
     std::string body;
     httplib::Headers headers;
 };
+// One row of a table: what a hostile client does, the answer it gets, and the answer it must get.
 struct Case {
     const char* what;
-    std::function<Request()> request;
+    std::function<std::string()> answer;
     std::string expected;
 };
 
@@ -139,7 +141,7 @@ protected:
     }
     void Run(const std::vector<Case>& cases) {
         for (const Case& c : cases) {
-            const std::string answer = Send(c.request());
+            const std::string answer = c.answer();
             const std::string& e = c.expected;
             if (!e.empty() && e.back() == '*') {
                 EXPECT_EQ(e.substr(0, e.size() - 1), answer.substr(0, e.size() - 1)) << c.what;
@@ -148,26 +150,28 @@ protected:
             }
         }
     }
-    Request Start(const std::string& key, const std::string& form) {
+    // The lobby server's word that a game started, sent with the key; the answer.
+    std::string Start(const std::string& key, const std::string& form) {
         Request r;
         r.method = "POST";
         r.path = "/cgi-bin/network/RatedGameStart.cgi";
         r.body = form;
         if (!key.empty()) r.headers.emplace("X-Davave-Server-Key", key);
-        return r;
+        return Send(r);
     }
     std::string Accounts(const std::vector<std::string>& names) {
         std::string list;
         for (const std::string& n : names) list += (list.empty() ? "" : ",") + std::to_string(ids[n]);
         return list;
     }
-    Request Submit(const std::string& as, const std::string& body) {
+    // A game report sent in the session of the named player (none for ""); the answer.
+    std::string Submit(const std::string& as, const std::string& body) {
         Request r;
         r.method = "POST";
         r.path = "/cgi-bin/network/SubmitGameIG.cgi";
         r.body = body;
         if (!as.empty()) r.headers.emplace("Cookie", "DVSESSION=" + sessions[as]);
-        return r;
+        return Send(r);
     }
     WebServiceProcess web;
     std::map<std::string, std::string> sessions;
@@ -217,7 +221,7 @@ TEST_P(WebHostileTest, EightBitTextsAreKeptOnEitherStore) {
              Request r;
              r.path = "/cgi-bin/network/SubmitChatTexts.cgi?c=" + Code(chat, "PLM_HVD_73");
              r.headers.emplace("Cookie", "DVSESSION=" + sessions["Ann"]);
-             return r;
+             return Send(r);
          },
          "Y"},
         {"a game report in 8-bit text", [&] { return Submit("Ann", Code(game, kReportKey)); }, "Y"},
@@ -232,27 +236,21 @@ TEST_P(WebHostileTest, EachPathReadsABodyOfItsOwnSizeAndAHeadOfBoundedLines) {
     const std::string report = Report(10, {"Ann", "Bob"});
     const std::string cookie = "Cookie: DVSESSION=" + sessions["Ann"] + "\r\n";
     const std::string report_head = "POST /cgi-bin/network/SubmitGameIG.cgi";
-    const struct {
-        const char* what;
-        std::string bytes;
-        std::string expected;
-    } rows[] = {
+    auto raw = [port](const std::string& bytes) { return [port, bytes] { return Raw(port, bytes); }; };
+    Run({
         // A refused body is never sent: the service answers from the head alone.
-        {"a 20 MiB game report announced", Head(report_head, "Content-Length: 20971520\r\n"), "<413>"},
-        {"a game report the size of a picture upload", Head(report_head, "Content-Length: 100000\r\n"), "<413>"},
-        {"a game report in chunks", Head(report_head, "Transfer-Encoding: chunked\r\n"), "<411>"},
-        {"a length that is no number", Head(report_head, "Content-Length: 12x\r\n"), "<400>"},
-        {"two hundred header lines", Head("GET /cgi-bin/common/GetIPAddress.cgi", many), "<400>"},
-        {"a header line of 20 KiB", Head("GET /cgi-bin/common/GetIPAddress.cgi", "X-Long: " + std::string(20000, 'x') + "\r\n"),
-         "<400>"},
-        {"forty header lines are served", Head("GET /cgi-bin/common/GetIPAddress.cgi", some), "127.0.0.1"},
+        {"a 20 MiB game report announced", raw(Head(report_head, "Content-Length: 20971520\r\n")), "<413>"},
+        {"a game report the size of a picture upload", raw(Head(report_head, "Content-Length: 100000\r\n")), "<413>"},
+        {"a game report in chunks", raw(Head(report_head, "Transfer-Encoding: chunked\r\n")), "<411>"},
+        {"a length that is no number", raw(Head(report_head, "Content-Length: 12x\r\n")), "<400>"},
+        {"two hundred header lines", raw(Head("GET /cgi-bin/common/GetIPAddress.cgi", many)), "<400>"},
+        {"a header line of 20 KiB",
+         raw(Head("GET /cgi-bin/common/GetIPAddress.cgi", "X-Long: " + std::string(20000, 'x') + "\r\n")), "<400>"},
+        {"forty header lines are served", raw(Head("GET /cgi-bin/common/GetIPAddress.cgi", some)), "127.0.0.1"},
         {"a game report of its own size is taken",
-         Head(report_head, cookie + "Content-Length: " + std::to_string(report.size()) + "\r\n") + report, "Y"},
-    };
-    for (const auto& r : rows) EXPECT_EQ(r.expected, Raw(port, r.bytes)) << r.what;
+         raw(Head(report_head, cookie + "Content-Length: " + std::to_string(report.size()) + "\r\n") + report), "Y"},
+    });
 }
-
-INSTANTIATE_TEST_SUITE_P(Storage, WebHostileTest, ::testing::Values("sqlite", "postgresql"));
 
 TEST_P(WebHostileTest, SignInsAreBoundedPerAddressAndPerAccountInSlidingWindows) {
     web.Stop();
@@ -273,11 +271,7 @@ TEST_P(WebHostileTest, SignInsAreBoundedPerAddressAndPerAccountInSlidingWindows)
     auto sign_in = [&](const std::string& password, const char* from) {
         return script("ac=2&un=" + WebCodedForTest("Ann") + "&ph=" + WebPasswordHashForTest(password, "abYZ"), from);
     };
-    const struct {
-        const char* what;
-        std::function<std::string()> request;
-        std::string expected;
-    } rows[] = {
+    Run({
         {"a registration", [&] { return registration("Ann"); }, "Y"},
         {"a second from the address", [&] { return registration("Bob"); }, "Y"},
         {"a third from the address", [&] { return registration("Cyd"); }, "X NODB"},
@@ -291,8 +285,7 @@ TEST_P(WebHostileTest, SignInsAreBoundedPerAddressAndPerAccountInSlidingWindows)
         {"a third wrong password", [&] { return sign_in("wrong", "127.0.0.1"); }, "X PWBD"},
         {"the right password from that address", [&] { return sign_in("pass!word", "127.0.0.1"); }, "X PWBD"},
         {"the right password from another address", [&] { return sign_in("pass!word", "127.0.0.2"); }, "Y 0"},
-    };
-    for (const auto& r : rows) EXPECT_EQ(r.expected, r.request()) << r.what;
+    });
     // One address asking the status again and again has its allowance, then nothing.
     for (int i = 0; i < 12; i++) EXPECT_EQ("Y 0", script("ac=6&un=" + WebCodedForTest("Bob"), "127.0.0.4")) << i;
     EXPECT_EQ("X NODB", script("ac=6&un=" + WebCodedForTest("Bob"), "127.0.0.4"));
@@ -316,11 +309,7 @@ TEST_P(WebHostileTest, TournamentsAreCreatedInASessionWithinAnAllowanceAndKeepTh
         if (!as.empty()) r.headers.emplace("Cookie", "DVSESSION=" + own[as]);
         return Send(r);
     };
-    const struct {
-        const char* what;
-        std::function<std::string()> request;
-        std::string expected;
-    } rows[] = {
+    Run({
         {"a tournament without a session", [&] { return create("Nobody's", ""); }, "X AUTH"},
         {"a tournament with a forged session", [&] {
              own["forged"] = std::string(32, 'f');
@@ -330,8 +319,7 @@ TEST_P(WebHostileTest, TournamentsAreCreatedInASessionWithinAnAllowanceAndKeepTh
         {"a second one", [&] { return create("Saturday", "Ann"); }, "Y 2"},
         {"a third one from the same account", [&] { return create("Sunday", "Ann"); }, "X LIMIT"},
         {"one from another account", [&] { return create("Sunday", "Bob"); }, "Y 3"},
-    };
-    for (const auto& r : rows) EXPECT_EQ(r.expected, r.request()) << r.what;
+    });
     // The stored password is the accounts' scrypt, at the accounts' costs.
     std::unique_ptr<WebStore> store = GetParam() == "sqlite" ? WebStoreMakeSqlite() : WebStoreMakePostgres();
     ASSERT_TRUE(store->Open(GetParam() == "sqlite" ? web.Config()["sqlite_path"].get<std::string>()
@@ -375,21 +363,16 @@ TEST_P(WebHostileTest, SessionsOutliveARestartAndServeASecondServiceOnTheStore) 
                                    Report(2, {"Ann", "Bob"}), "text/plain");
         return r && r->status == 200 ? r->body : "<no reply>";
     };
-    const struct {
-        const char* what;
-        std::function<std::string()> request;
-        std::string expected;
-    } rows[] = {
+    Run({
         {"a session of before the restart", [&] { return check(&web, "Ann", sessions["Ann"]); }, "Y"},
         {"the same session on the second service", [&] { return check(&second, "Ann", sessions["Ann"]); }, "Y"},
         {"the second service's session on the first", [&] { return check(&web, "Cyd", cyd); }, "Y"},
         {"a session under another name", [&] { return check(&second, "Bob", cyd); }, "N"},
-        {"the lobby's start on the first service", [&] { return Send(Start(kServerKey, game)); }, "Y"},
+        {"the lobby's start on the first service", [&] { return Start(kServerKey, game); }, "Y"},
         {"the report to the second service", [&] { return report_to(&second, "Ann"); }, "Y 1516 1484"},
         {"the report replayed to the first", [&] { return report_to(&web, "Bob"); }, "N"},
         {"the report replayed to the second", [&] { return report_to(&second, "Ann"); }, "N"},
-    };
-    for (const auto& r : rows) EXPECT_EQ(r.expected, r.request()) << r.what;
+    });
     // The store keeps digests of session ids, never the ids.
     if (GetParam() == "sqlite") {
         std::ifstream in(web.Dir() + "/web.sqlite", std::ios::binary);
@@ -399,6 +382,8 @@ TEST_P(WebHostileTest, SessionsOutliveARestartAndServeASecondServiceOnTheStore) 
         EXPECT_EQ(std::string::npos, bytes.find(cyd));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Storage, WebHostileTest, ::testing::Values("sqlite", "postgresql"));
 
 // The service over HTTPS with a certificate of its own (a test CA's): clients that check it are served, clients
 // that do not trust it or do not speak TLS get nothing.
