@@ -108,8 +108,6 @@ bool WebIsUserNameAcceptable(const std::string& name) {
     return true;
 }
 
-bool WebSameUserName(const std::string& a, const std::string& b) { return !a.empty() && Lower(a) == Lower(b); }
-
 bool WebDecodeQueryText(const std::string& coded, std::string* out) {
     out->clear();
     if (coded.empty() || coded.size() > 1024) return false;

@@ -139,8 +139,6 @@ private:
 // Checks shared by the actions and the tests.
 // A user name as accounts may carry it: 1 to 19 bytes, no control byte, no "/" or "\", no blank at either end.
 bool WebIsUserNameAcceptable(const std::string& name);
-// Whether two user names name one account (names are unique without regard to ASCII case).
-bool WebSameUserName(const std::string& a, const std::string& b);
 // The coded form's reverse (URL-friendly Base64); false when it does not decode or holds a NUL.
 bool WebDecodeQueryText(const std::string& coded, std::string* out);
 // Whether the bytes start as a picture of the kind the extension (lower case) names.

@@ -9,9 +9,9 @@
 #include <nlohmann/json.hpp>
 
 #include "EngDebug.h"
-#include "WebRankings.h"
 #include "WebHttpServer.h"
 #include "WebPages.h"
+#include "WebRankings.h"
 #include "WebRatedGames.h"
 #include "WebTours.h"
 
@@ -203,7 +203,8 @@ std::string WebService::SubmitGame(const std::string& body, const WebCaller& cal
 
 std::string WebService::RatedGameStart(const std::string& body, const std::string& sent_key) {
     if (!WebServerKeyMatches(m_config.server_key, sent_key)) {
-        DebugInfo("WEB> Rated game start refused: %s.", m_config.server_key.empty() ? "no server key is set" : "bad key");
+        DebugInfo("WEB> Rated game start refused: %s.",
+                  m_config.server_key.empty() ? "no server key is set" : "bad key");
         return "N key";
     }
     WebRatedStart start;
@@ -212,7 +213,8 @@ std::string WebService::RatedGameStart(const std::string& body, const std::strin
         DebugInfo("WEB> Rated game start refused: %s.", why.c_str());
         return "N " + why;
     }
-    return WebRatedGameStart(m_store.get(), &m_store_mutex, start, (long long)time(nullptr), m_config.rated_game_seconds);
+    return WebRatedGameStart(m_store.get(), &m_store_mutex, start, (long long)time(nullptr),
+                             m_config.rated_game_seconds);
 }
 
 std::string WebService::SubmitChat(const std::string& coded, const WebCaller& caller) {

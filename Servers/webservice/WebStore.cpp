@@ -37,7 +37,8 @@ const char* const web_schema_steps[] = {
     "CREATE TABLE account_ratings (account_id BIGINT NOT NULL, game_type INTEGER NOT NULL, rating INTEGER NOT NULL,"
     " games INTEGER NOT NULL, won INTEGER NOT NULL, lost INTEGER NOT NULL, PRIMARY KEY (account_id, game_type));"
     "INSERT INTO account_ratings (account_id, game_type, rating, games, won, lost)"
-    " SELECT a.id, r.game_type, r.rating, r.games, r.won, r.lost FROM ratings r JOIN accounts a ON a.user_name = r.name;"
+    " SELECT a.id, r.game_type, r.rating, r.games, r.won, r.lost FROM ratings r"
+    " JOIN accounts a ON a.user_name = r.name;"
     "CREATE TABLE rated_games (gid TEXT PRIMARY KEY, accounts TEXT NOT NULL, started BIGINT NOT NULL,"
     " reported INTEGER NOT NULL);",
     // Sessions outlive a restart and are shared by every service on the store; only a digest of each id is kept.

@@ -108,7 +108,8 @@ bool WebDecodeTourCreate(const WebTourQuery& q, const std::string& key, WebTourF
 
 bool WebTourPasswordMatches(const std::string& password, const std::string& salt, const std::string& hash,
                             long long n, int r, int p) {
-    const std::string key = n == 0 ? PasswordDigest(salt, password) : WebPasswordKey(PasswordBytes(password), salt, n, r, p);
+    const std::string key =
+        n == 0 ? PasswordDigest(salt, password) : WebPasswordKey(PasswordBytes(password), salt, n, r, p);
     return !key.empty() && key.size() == hash.size() && CRYPTO_memcmp(key.data(), hash.data(), key.size()) == 0;
 }
 

@@ -19,7 +19,8 @@ public:
     WebServiceProcess& operator=(const WebServiceProcess&) = delete;
 
     // Starts the service with storage "sqlite" or "postgresql" and the extra configuration members, and waits
-    // until it answers. With "tls_certificate" among them the client speaks HTTPS and trusts that certificate. False with the reason; skipped is set when PostgreSQL cannot run on this machine.
+    // until it answers. With "tls_certificate" among them the client speaks HTTPS and trusts that certificate.
+    // False with the reason; skipped is set when PostgreSQL cannot run on this machine.
     bool Start(const std::string& storage, const nlohmann::json& extra, std::string* why, bool* skipped);
     void Stop();
     // Ends the service (as a signal ends it) and starts it again on the same store, port and settings.

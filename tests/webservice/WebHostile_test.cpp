@@ -55,8 +55,8 @@ std::string Report(int game_type, const std::vector<std::string>& names) {
     return Code(j.dump(), kReportKey);
 }
 
-// Bytes written raw to the service on loopback from one of its addresses, and its answer: the body of a 200, "<status>" otherwise, or
-// "<no reply>" when the service closes or stays silent for five seconds.
+// Bytes written raw to the service on loopback from one of its addresses, and its answer: the body of a 200,
+// "<status>" otherwise, or "<no reply>" when the service closes or stays silent for five seconds.
 std::string Raw(int port, const std::string& bytes, const char* from = "127.0.0.1") {
     const int sock = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in source = {};
@@ -119,7 +119,8 @@ protected:
     void SetUp() override {
         std::string why;
         bool skipped = false;
-        const nlohmann::json config = {{"scrypt_log_n", 4}, {"scrypt_r", 1}, {"scrypt_p", 1}, {"ServerKey", kServerKey}};
+        const nlohmann::json config = {
+            {"scrypt_log_n", 4}, {"scrypt_r", 1}, {"scrypt_p", 1}, {"ServerKey", kServerKey}};
         if (!web.Start(GetParam(), config, &why, &skipped)) {
             if (skipped) GTEST_SKIP() << why;
             FAIL() << why;
@@ -203,8 +204,8 @@ TEST_P(WebHostileTest, RatedReportsCountOnlyForGamesTheLobbyStarted) {
         {"the players' report", [&] { return Submit("Bob", Report(2, {"Bob", "Ann"})); }, "Y 1516 1484"},
         {"the report replayed", [&] { return Submit("Bob", Report(2, {"Bob", "Ann"})); }, "N"},
         {"the report replayed by the other player", [&] { return Submit("Ann", Report(2, {"Ann", "Bob"})); }, "N"},
-        {"the next game of the same players", [&] { return Start(kServerKey, "gid=match-2&acc=" + Accounts({"Bob", "Ann"})); },
-         "Y"},
+        {"the next game of the same players",
+         [&] { return Start(kServerKey, "gid=match-2&acc=" + Accounts({"Bob", "Ann"})); }, "Y"},
         {"its report moves on from the stored ratings", [&] { return Submit("Ann", Report(2, {"Bob", "Ann"})); },
          "Y 1531 1469"},
     });
@@ -302,7 +303,9 @@ TEST_P(WebHostileTest, TournamentsAreCreatedInASessionWithinAnAllowanceAndKeepTh
         ASSERT_EQ("Y", web.Register(name, std::string(name) + "@example.org", "pass!word", &own[name]));
     }
     auto create = [&](const std::string& name, const std::string& as) {
-        auto coded = [](const std::string& text) { return std::string(EngCodedData("PlonTourKeyQ", text.c_str()).GetText()); };
+        auto coded = [](const std::string& text) {
+            return std::string(EngCodedData("PlonTourKeyQ", text.c_str()).GetText());
+        };
         Request r;
         r.path = "/networking/ToursMain.php?fn=1&pn=" + coded("Davave") + "&tt=2&re=2&se=" + coded("111") +
                  "&tn=" + coded(name) + "&pa=" + coded("Secret") + "&d1=" + coded("") + "&d2=" + coded("");
@@ -327,7 +330,8 @@ TEST_P(WebHostileTest, TournamentsAreCreatedInASessionWithinAnAllowanceAndKeepTh
                             &why))
         << why;
     WebRows rows_kept;
-    ASSERT_TRUE(store->Run("SELECT pw_salt, pw_hash, pw_n, pw_r, pw_p FROM tournaments ORDER BY id", {}, &rows_kept, &why));
+    ASSERT_TRUE(
+        store->Run("SELECT pw_salt, pw_hash, pw_n, pw_r, pw_p FROM tournaments ORDER BY id", {}, &rows_kept, &why));
     ASSERT_EQ(3u, rows_kept.size());
     for (const std::vector<std::string>& t : rows_kept) {
         EXPECT_EQ("16", t[2]);
