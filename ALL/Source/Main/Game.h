@@ -214,6 +214,9 @@ public:
     char MoveMouse(int x, int y);
     char MouseButtonPressed(int button, char pressed);
     char KeyDown(int key);
+    void EscapeOnMainMenu();
+    static void AfterEscapePressedWindowedCB(MWin* mwin, char result, void* game);
+    static void AfterEscapePressedFullscreenCB(MWin* mwin, char result, void* game);
     char KeyUp(int) { return 0; }
     char KeyDownUChar(int) { return 0; }
     void MovementOccurred();

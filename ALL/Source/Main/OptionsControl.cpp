@@ -57,6 +57,9 @@ void MoveDown(MWinButton* b, float delta) {
     b->SetOrigPosNoBoundsCheck(a->x, a->y + delta, a->width, a->height);
 }
 
+static_assert(DECK_SCREEN_OPTIONS == OPTIONS_SCREEN, "the deck screens name the Options screen");
+static_assert(DECK_OPTIONS_PAGE == OPTIONS_PAGE_DECKS, "the deck screens know their Options page");
+
 }  // namespace
 
 OptionsCC::OptionsCC(MWinScreens* screens, OptionsScreens* set)

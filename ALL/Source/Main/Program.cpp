@@ -233,7 +233,9 @@ char Program::InputCB(EngDesktopInputType type, EngInputParm1 parm1, EngInputPar
     if (m_game && m_game->MpIsAsleep()) return 1;
     if (m_game && m_game->MpProcessInput(type, parm1, parm2)) return 1;
     if (m_mwin && (m_mwin->PopupIsOn() || m_mwin->AreScreensOn())) {
-        return m_mwin->ProcessInput(type, parm1, parm2);
+        if (m_mwin->ProcessInput(type, parm1, parm2)) return 1;
+        // A key no screen took: Escape on the main menu offers to leave.
+        return type == ENG_INPUT_KEY_DOWN && m_game && m_game->KeyDown(parm1);
     }
     return m_game ? m_game->InputCB(type, parm1, parm2) : 0;
 }

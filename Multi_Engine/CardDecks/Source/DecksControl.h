@@ -85,6 +85,7 @@ private:
     DeckScreensLink m_link;
     MWin* m_mwin;
     MWinWindow* m_window;
+    MWinWindow* m_own_window;  // the screen's own window; any other is the Options screen's
     MWinButton* m_buttons[96];
     int m_num_buttons;
     EngTexture m_samples[DECKS_NUM_SAMPLES];
@@ -95,5 +96,4 @@ private:
     int m_saved_game_mode;  // -1 not set
     char m_new_name[DECKS_NEW_NAME_SIZE];
     int m_deck_being_loaded;
-    char m_in_options;
 };
