@@ -8,14 +8,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "CardsScreens.h"
 #include "DavaveScreenIds.h"
-#include "DecksControl.h"
-#include "EngMemory.h"
 #include "GameMenu.h"
 #include "LogCapture.h"
 #include "OptionsFixture.h"
-#include "UserScreens.h"
 
 namespace {
 
@@ -23,39 +19,6 @@ class DecksPageTest : public OptionsFixture {
 protected:
     DecksPageTest() { save_screen_ = true; }
 
-    MWin* Gui() { return TheGame()->GetMWin(); }
-    DecksCC* Decks() { return TheGame()->GetScreens()->GetCardsScreens()->GetDecks(); }
-
-    // Where the player is: "table", or the screen in front and the game's mode.
-    std::string Where() {
-        if (!Gui()->AreScreensOn()) return TheGame()->GetMode() == GAME_MODE_TABLE ? "table" : "no screen";
-        return std::string(EngGetFourCharIDAsString(Gui()->GetCurrentScreen())) + " mode " +
-               std::to_string(TheGame()->GetMode());
-    }
-    static std::string MainMenu() {
-        return std::string(EngGetFourCharIDAsString(USER_SCREEN_MAIN_MENU)) + " mode " + std::to_string(GAME_MODE_MENUS);
-    }
-
-    // From anywhere the road has reached to the main menu, or to the table.
-    void ToMainMenu() {
-        if (Where() == "table") PressKey(ENG_KEY_ESCAPE);
-        ASSERT_EQ(MainMenu(), Where());
-    }
-    void ToTable() {
-        if (Where() == MainMenu()) {
-            const char* way = GuiControl("Main", "ContinueGame")->IsEnabled() ? "ContinueGame" : "NewGame";
-            PressGui("Main", way);
-        }
-        ASSERT_EQ("table", Where());
-    }
-    void ChooseDecksTab() {
-        if (Opts()->options_page != OPTIONS_PAGE_DECKS) ClickItem("Type", OPTIONS_PAGE_DECKS);
-        ASSERT_EQ(OPTIONS_PAGE_DECKS, Opts()->options_page);
-        ASSERT_NE(nullptr, B("Deck"));
-        ASSERT_TRUE(B("Deck")->IsShown());
-    }
-    // The decks screen's own control, wherever the page is shown.
-    MWinButton* D(const char* id) { return Decks()->Button(id); }
     // The box, in the 640 x 480 screen, of the pixels that differ between two frames.
     static bool ChangedBox(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b, float* x0,
                            float* y0, float* x1, float* y1) {
@@ -65,21 +28,16 @@ protected:
         for (int y = 0; y < h; y++) {
             for (int x = 0; x < w; x++) {
                 const size_t i = ((size_t)y * w + x) * 4;
-                if (std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]) < 24) continue;
-                left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+                const int d = std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]);
+                if (d < 24) continue;
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
             }
         }
         if (right < 0) return false;
         *x0 = left * 640.0f / w, *x1 = (right + 1) * 640.0f / w;
         *y0 = top * 480.0f / h, *y1 = (bottom + 1) * 480.0f / h;
         return true;
-    }
-    void PressDecks(const char* id) {
-        MWinButton* b = D(id);
-        ASSERT_NE(nullptr, b) << id;
-        ASSERT_TRUE(b->IsShown()) << id;
-        ClickMiddle(b);
-        DrawFrame();
     }
 };
 
@@ -176,10 +134,7 @@ TEST_F(DecksPageTest, InsideOptionsThePageShowsItsFanAndItsButtonsWork) {
 
     PressDecks("New");
     ASSERT_TRUE(Gui()->PopupIsOn());
-    for (const char* c = "Road Deck"; *c; c++) {
-        eng_main_window->MsgsCharTyped((unsigned char)*c);
-        Frames(1);
-    }
+    Type("Road Deck");
     SaveTableScreen("new_name");
     PressKey(13);
     Frames(2);

@@ -258,11 +258,13 @@ void Game::AfterEscapePressedFullscreenCB(MWin*, char result, void*) {
 }
 
 char Game::KeyDown(int key) {
-    if (key == KEY_ESCAPE && m_mwin && m_mwin->AreScreensOn() && !m_mwin->PopupIsOn() &&
-        m_mwin->GetCurrentScreen() == USER_SCREEN_MAIN_MENU) {
+    const char screens = m_mwin && m_mwin->AreScreensOn();
+    if (key == KEY_ESCAPE && screens && !m_mwin->PopupIsOn() && m_mwin->GetCurrentScreen() == USER_SCREEN_MAIN_MENU) {
         EscapeOnMainMenu();
         return 1;
     }
+    // A screen over the table keeps its keys.
+    if (screens) return 0;
     // Escape leaves the table, as the hot keys do; with Command held it is not a hot key.
     if (key == KEY_ESCAPE && m_mode == GAME_MODE_TABLE && m_menu && eng_key_down[ENG_KEY_COMMAND] < 2) {
         eng_key_down[KEY_ESCAPE] = 0;

@@ -95,8 +95,10 @@ MWinButton* Game::GetLoadingButton() {
     if (!m_mwin || !m_mwin->AreScreensOn() || !m_screens || !m_screens->GetUserScreens()) return nullptr;
     UserScreens* users = m_screens->GetUserScreens();
     switch (m_mwin->GetCurrentScreen()) {
-        case USER_SCREEN_START: return users->GetUsersCC() ? users->GetUsersCC()->GetLoadProgressButton() : nullptr;
-        case USER_SCREEN_LOAD: return users->GetUserLoadCC() ? users->GetUserLoadCC()->GetLoadProgressButton() : nullptr;
+        case USER_SCREEN_START:
+            return users->GetUsersCC() ? users->GetUsersCC()->GetLoadProgressButton() : nullptr;
+        case USER_SCREEN_LOAD:
+            return users->GetUserLoadCC() ? users->GetUserLoadCC()->GetLoadProgressButton() : nullptr;
         case USER_SCREEN_SELECT:
             return users->GetUserSelectCC() ? users->GetUserSelectCC()->GetLoadProgressButton() : nullptr;
         default: return nullptr;

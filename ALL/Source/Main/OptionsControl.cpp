@@ -101,6 +101,7 @@ char OptionsCC::CreateCollection(MWin* mwin) {
 }
 
 void OptionsCC::RemoveVars() {
+    if (DecksCC* decks = static_cast<DecksCC*>(PageController(OPTIONS_PAGE_DECKS))) decks->LetGoOfWindow(m_window);
     m_window = nullptr;
     m_title = m_type_bg = m_type = m_back = nullptr;
     if (m_set) m_set->ResetPageVars();
@@ -173,6 +174,7 @@ void OptionsCC::TypeCB(MWinButtonCallbackInfo* info) {
     while (m_window->GetLastButton() && m_window->GetLastButton() != m_back) {
         if (!m_window->RemoveButton(m_window->GetLastButton())) break;
     }
+    if (DecksCC* decks = static_cast<DecksCC*>(PageController(OPTIONS_PAGE_DECKS))) decks->LetGoOfWindow(m_window);
     MWinCollectionController* controller = PageController(page);
     // A page the program does not have yet leaves the choice alone under the title.
     m_bg_id[0] = m_title_id[0] = m_back_id[0] = 0;

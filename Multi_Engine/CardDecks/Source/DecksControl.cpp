@@ -81,8 +81,8 @@ const char* DeckName(int item, MWinButton* button, void* context) {
 }  // namespace
 
 DecksCC::DecksCC(MWinScreens* screens, const DeckScreensLink* link)
-    : MWinCollectionController(screens), m_mwin(screens ? screens->GetMWin() : nullptr), m_window(nullptr), m_own_window(nullptr),
-      m_num_buttons(0), m_card_edit_num(-1), m_saved_game_mode(-1), m_deck_being_loaded(-1) {
+    : MWinCollectionController(screens), m_mwin(screens ? screens->GetMWin() : nullptr), m_window(nullptr),
+      m_own_window(nullptr), m_num_buttons(0), m_card_edit_num(-1), m_saved_game_mode(-1), m_deck_being_loaded(-1) {
     SetLink(link);
     memset(m_sample_loaded, 0, sizeof(m_sample_loaded));
     memset(m_thumb_loaded, 0, sizeof(m_thumb_loaded));
@@ -100,11 +100,11 @@ void DecksCC::SetLink(const DeckScreensLink* link) {
 char DecksCC::CreateCollection(MWin* mwin) {
     m_mwin = mwin;
     MWinWindow* window = UserScreensAddMainWin(mwin, kCollection, this, __PRETTY_FUNCTION__);
-    m_own_window = window;
     if (!window) return 0;
     if (!AddMainWinWindowButtonsToWindowNormal(window)) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "Could not add buttons to window");
     }
+    m_own_window = window;
     return 1;
 }
 
@@ -148,9 +148,13 @@ char DecksCC::AddMainWinWindowButtonsToWindowNormal(MWinWindow* window) {
 }
 
 void DecksCC::RemoveVars() {
-    m_window = nullptr;
+    m_window = m_own_window = nullptr;
     m_num_buttons = 0;
     memset(m_buttons, 0, sizeof(m_buttons));
+}
+
+void DecksCC::LetGoOfWindow(const MWinWindow* window) {
+    if (window && m_window == window) RemoveVars();
 }
 
 MWinButton* DecksCC::Button(const char* id) const {

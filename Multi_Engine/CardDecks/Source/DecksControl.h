@@ -33,6 +33,8 @@ public:
 
     // Adds the screen's controls into a window (its own, or the options screen's for its Card Decks page).
     char AddMainWinWindowButtonsToWindowNormal(MWinWindow* window);
+    // Forgets its controls when they lie in the window (the Options screen took them away).
+    void LetGoOfWindow(const MWinWindow* window);
     void SetLink(const DeckScreensLink* link);
     char CreateGraphics();
     void DestroyGraphics();
