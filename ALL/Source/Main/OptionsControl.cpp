@@ -58,7 +58,7 @@ void MoveDown(MWinButton* b, float delta) {
 }
 
 static_assert(DECK_SCREEN_OPTIONS == OPTIONS_SCREEN, "the deck screens name the Options screen");
-static_assert(DECK_OPTIONS_PAGE == OPTIONS_PAGE_DECKS, "the deck screens know their Options page");
+static_assert((int)DECK_OPTIONS_PAGE == (int)OPTIONS_PAGE_DECKS, "the deck screens know their Options page");
 
 }  // namespace
 
