@@ -162,6 +162,44 @@ TEST_F(MenusTest, ExitLetsTheFrameFinishAndEndsTheLoop) {
     TheProgram()->ClearExitingFlag();
 }
 
+// Escape on the main menu asks before leaving: in a window the popup offers Exit and Cancel, in full screen Exit,
+// Windowed and Cancel; Cancel stays on the menu and Exit ends the loop.
+TEST_F(MenusTest, EscapeOnTheMainMenuAsksBeforeLeaving) {
+    const struct {
+        char windowed;
+        const char* message;
+        std::vector<std::pair<const char*, const char*>> buttons;
+    } cases[] = {
+        {1, "Do you want to exit the game?", {{"OK", "Exit"}, {"CANCEL", "Cancel"}}},
+        {0, "Do you want to exit the game, or go on playing in a window?",
+         {{"OK", "Exit"}, {"NO", "Windowed"}, {"CANCEL", "Cancel"}}},
+    };
+    const char windowed = eng_main_window_windowed;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        eng_main_window_windowed = c.windowed;
+        for (const char* answer : {"CANCEL", "OK"}) {
+            PressKey(ENG_KEY_ESCAPE);
+            ASSERT_TRUE(Gui()->PopupIsOn());
+            EXPECT_STREQ(c.message, Gui()->GetButtonFromIDs("MWIN_POPUP", "MWIN_POPUP_WIN", "MSG", 1)->GetTextP());
+            for (const auto& b : c.buttons) {
+                MWinButton* button = Gui()->GetButtonFromIDs("MWIN_POPUP", "MWIN_POPUP_WIN", b.first, 1);
+                ASSERT_NE(nullptr, button) << b.first;
+                EXPECT_STREQ(b.second, button->GetTextP());
+            }
+            if (c.windowed) SaveTableScreen("windowed");
+            MWinButton* button = Gui()->GetButtonFromIDs("MWIN_POPUP", "MWIN_POPUP_WIN", answer, 1);
+            ASSERT_NE(nullptr, button);
+            ClickMiddle(button);
+            EXPECT_FALSE(Gui()->PopupIsOn());
+            EXPECT_EQ(USER_SCREEN_MAIN_MENU, Screen());
+            EXPECT_EQ(strcmp(answer, "OK") == 0, TheProgram()->IsExiting() != 0) << answer;
+            TheProgram()->ClearExitingFlag();
+        }
+    }
+    eng_main_window_windowed = windowed;
+}
+
 // A game that cannot be set up brings the menu back with the reason instead of an empty table.
 TEST_F(MenusTest, AGameThatCannotBeSetUpReturnsToTheMenu) {
     GamePlayers* players = &TheGame()->GetUserOptions()->players;

@@ -13,6 +13,7 @@
 
 class DavaveScreens;
 class MWin;
+class MWinButton;
 class UserClass;
 class Program;
 class Cards;
@@ -214,6 +215,11 @@ public:
     char MoveMouse(int x, int y);
     char MouseButtonPressed(int button, char pressed);
     char KeyDown(int key);
+    void EscapeOnMainMenu();
+    // The player screen's status control in front while the screens are on, else null.
+    MWinButton* GetLoadingButton();
+    static void AfterEscapePressedWindowedCB(MWin* mwin, char result, void* game);
+    static void AfterEscapePressedFullscreenCB(MWin* mwin, char result, void* game);
     char KeyUp(int) { return 0; }
     char KeyDownUChar(int) { return 0; }
     void MovementOccurred();

@@ -8,7 +8,10 @@
 #include "DavaveScreens.h"
 #include "EngDebug.h"
 #include "EngDevice.h"
+#include "EngLanguages.h"
 #include "EngMain.h"
+#include "EngSystem.h"
+#include "EngWindow.h"
 #include "EngWindowGlobals.h"
 #include "Game.h"
 #include "GameMenu.h"
@@ -19,6 +22,7 @@
 #include "Scores.h"
 #include "Sets.h"
 #include "UserClass.h"
+#include "UserScreens.h"
 
 namespace {
 
@@ -226,7 +230,41 @@ char Game::MouseButtonPressed(int button, char pressed) {
     return 0;
 }
 
+// Escape on the main menu offers to leave: in a window only Exit, in full screen Exit or a window instead.
+void Game::EscapeOnMainMenu() {
+    const char* exit = EngLanguagesGetString("Main_ExitOrWindowedButtons", 0);
+    if (eng_main_window_windowed) {
+        m_mwin->PopupChangeButtonTextsForNextPopup(exit, nullptr);
+        m_mwin->PopupOkCancel(nullptr, EngLanguagesGetString("Main_ExitMsg"), AfterEscapePressedWindowedCB, this);
+        return;
+    }
+    m_mwin->PopupMakeButtonsWide();
+    m_mwin->PopupChangeButtonTextsForNextPopup(exit, EngLanguagesGetString("Main_ExitOrWindowedButtons", 1), nullptr);
+    m_mwin->PopupYesNoCancel(nullptr, EngLanguagesGetString("Main_ExitOrWindowedMsg"), AfterEscapePressedFullscreenCB,
+                             this);
+    m_mwin->PopupRestoreButtonWidths();
+}
+
+void Game::AfterEscapePressedWindowedCB(MWin*, char result, void*) {
+    if (result == 1) EngMiscCloseProgram();
+}
+
+void Game::AfterEscapePressedFullscreenCB(MWin*, char result, void*) {
+    if (result == 1) {
+        EngMiscCloseProgram();
+    } else if (result == 2 && eng_main_window) {
+        eng_main_window->ToggleFullscreenMode();
+    }
+}
+
 char Game::KeyDown(int key) {
+    const char screens = m_mwin && m_mwin->AreScreensOn();
+    if (key == KEY_ESCAPE && screens && !m_mwin->PopupIsOn() && m_mwin->GetCurrentScreen() == USER_SCREEN_MAIN_MENU) {
+        EscapeOnMainMenu();
+        return 1;
+    }
+    // A screen over the table keeps its keys.
+    if (screens) return 0;
     // Escape leaves the table, as the hot keys do; with Command held it is not a hot key.
     if (key == KEY_ESCAPE && m_mode == GAME_MODE_TABLE && m_menu && eng_key_down[ENG_KEY_COMMAND] < 2) {
         eng_key_down[KEY_ESCAPE] = 0;

@@ -12,7 +12,9 @@
 #include "DesktopCommon.h"
 #include "EngDebug.h"
 #include "EngLanguages.h"
+#include "EngLayouts.h"
 #include "EngMain.h"
+#include "EngMiscDate.h"
 #include "EngWindow.h"
 #include "Game.h"
 #include "MWin.h"
@@ -30,6 +32,21 @@ namespace {
 // The GUI's font "Main" and the table's text, from one file.
 const char kGuiFont[] = "VeraBd.ttf";
 const int kTableFontSize = 32;
+// The version the shared modules were written for, third in the log's banner.
+const float kModulesVersion = 2.0f;
+const char kSeparator[] = "------------------------------------------------------";
+
+// The start of a run in the log: the program, the drawing device, now, and the versions.
+void LogBanner() {
+    EngMiscDateAndTime now;
+    EngMiscGetCurrentDateAndTime(&now);
+    DebugPlainText("%s", kSeparator);
+    DebugPlainText("Program:  %s", MainGetGameName());
+    DebugPlainText("Arch:     %s", EngWhichDeviceGetDeviceName(1));
+    DebugPlainText("Date:     %d/%02d/%04d %d:%02d", now.date.day, now.date.month, now.date.year, now.hour, now.minute);
+    DebugPlainText("Versions: %0.3f, %.3f, %.3f", MainGetGameVersion(), MainGetGameVersion(), kModulesVersion);
+    DebugPlainText("%s", kSeparator);
+}
 
 }  // namespace
 
@@ -103,6 +120,7 @@ char Program::CreateFonts() {
 // asks for it or when it was written by another version; then the record is saved asking for the dialog, so
 // that a run ending before a later save shows the dialog at the next start.
 char Program::SetupResolution() {
+    LogBanner();
     resolution.show_dialog = 1;
     char loaded = ResolutionLoadSettings();
     if (!loaded || resolution.show_dialog || resolution.program_version != MainGetGameVersion()) {
@@ -233,7 +251,9 @@ char Program::InputCB(EngDesktopInputType type, EngInputParm1 parm1, EngInputPar
     if (m_game && m_game->MpIsAsleep()) return 1;
     if (m_game && m_game->MpProcessInput(type, parm1, parm2)) return 1;
     if (m_mwin && (m_mwin->PopupIsOn() || m_mwin->AreScreensOn())) {
-        return m_mwin->ProcessInput(type, parm1, parm2);
+        if (m_mwin->ProcessInput(type, parm1, parm2)) return 1;
+        // A key no screen took: Escape on the main menu offers to leave.
+        return type == ENG_INPUT_KEY_DOWN && m_game && m_game->KeyDown(parm1);
     }
     return m_game ? m_game->InputCB(type, parm1, parm2) : 0;
 }
