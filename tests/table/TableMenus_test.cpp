@@ -16,6 +16,7 @@
 #include "EngWindow.h"
 #include "EngWindowGlobals.h"
 #include "Game.h"
+#include "GameAds.h"
 #include "GameMenu.h"
 #include "GameScreenCC.h"
 #include "GameTime.h"
@@ -115,10 +116,15 @@ TEST_F(MenusTest, OtherGamesBlinksUntilOpenedOnce) {
     }
     PressGui("Main", "OtherGames");
     EXPECT_STREQ(".", o->game_ads_seen);
-    EXPECT_EQ(10, o->game_ads_counter);
-    // The browser opens on the entry the record holds, and its Back returns to a menu that no longer blinks.
+    // The menu leaves out entries 10 and 11, so the record's first entry 10 moves on to the next one offered.
+    EXPECT_EQ(0, game_ads[10].include);
+    EXPECT_EQ(0, game_ads[11].include);
+    EXPECT_EQ(1, game_ads[12].include);
+    EXPECT_EQ(1, game_ads[16].include);
+    EXPECT_EQ(12, o->game_ads_counter);
     ASSERT_EQ(GAME_ADS_SCREEN_ID, Screen());
-    EXPECT_STREQ("GALLANT RUMMY", GuiControl("GameAds", "Title")->GetTextP());
+    EXPECT_STREQ("MARROW BACKGAMMON", GuiControl("GameAds", "Title")->GetTextP());
+    // Its Back returns to a menu that no longer blinks.
     PressGuiBack("GameAds");
     Frames(1);
     ASSERT_EQ(USER_SCREEN_MAIN_MENU, Screen());
