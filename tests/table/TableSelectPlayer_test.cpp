@@ -103,7 +103,7 @@ TEST_F(SelectPlayerTest, TheLastPlayerIsLoadedByItselfWhenItAsks) {
     MakePlayer("Cleo", true);
     Gui()->GotoScreen(USER_SCREEN_SELECT, nullptr);
     ASSERT_EQ(USER_SELECT_WAITING, Select()->GetAutoLoadState());
-    EXPECT_STREQ("Loading...", GuiControl("UserSelect", "SelText")->GetTextP());
+    EXPECT_STREQ("Loading Player Cleo...", GuiControl("UserSelect", "SelText")->GetTextP());
     EXPECT_FALSE(GuiControl("UserSelect", "Panel")->IsEnabled());
     EXPECT_TRUE(GuiControl("UserSelect", "Exit")->IsEnabled());
     ASSERT_TRUE(RunUntil([&] { return Screen() == USER_SCREEN_MAIN_MENU; }, 2));

@@ -132,6 +132,8 @@ void OptionsCC::StartingCB(void*) {
     DebugAssertAlt(m_set != nullptr, __PRETTY_FUNCTION__, "No modules screens");
     DebugAssertAlt(game && game->GetScreens() && game->GetScreens()->GetCardsScreens(), __PRETTY_FUNCTION__,
                    "No cards screens");
+    DebugAssertAlt(game && game->GetScreens() && game->GetScreens()->GetMpGameScreens(), __PRETTY_FUNCTION__,
+                   "No mp screens");
     if (!game || !m_window) return;
     if (m_back) m_window->SetEscapeButton(m_back);
     if (m_type) {

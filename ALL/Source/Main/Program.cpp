@@ -190,6 +190,18 @@ char Program::TableShown() const {
     return mode == GAME_MODE_TABLE || mode == GAME_MODE_DECKS;
 }
 
+char Program::MenusShown() const {
+    return m_mwin && m_screens && m_screens->AreScreensOn() && !TableShown();
+}
+
+char Program::MenusBusy() {
+    char busy = m_mwin->TakeChange();
+    if (m_mwin->PopupIsOn() || m_mwin->IsTextBeingEdited()) busy = 1;
+    // Network play shows what its thread learns: the lobby's box, the chat, the players.
+    if (m_game && m_game->GetMp()) busy = 1;
+    return busy;
+}
+
 char Program::TickCB() {
     if (!eng_main_device) return 0;
     // While the lobby sleeps only its slow tick runs (inside the game's).
@@ -200,6 +212,7 @@ char Program::TickCB() {
     if (m_mwin) m_mwin->Tick2();
     if (m_screens && m_screens->AreScreensOn()) m_screens->Tick();
     if (eng_main_window && m_game) m_game->Tick();
+    if (m_game && MenusShown()) m_game->SleepIfMenuIdle();
     return 1;
 }
 
@@ -226,6 +239,11 @@ void Program::RenderCB() {
         if (screens) m_screens->Render(MWIN_RENDER_AFTER_ALL);
         m_game->RenderAwards();
     } else if (m_mwin && m_screens && m_screens->AreScreensOn()) {
+        // A still menu keeps its last frame until something changes or the background has drifted.
+        if (m_game && !m_game->MenuFrameDue(MenusBusy())) {
+            SkipThisFramesSwap();
+            return;
+        }
         EngProgram::RenderCB();
         m_screens->Render(MWIN_RENDER_BEFORE_GUI);
         m_mwin->RenderMain();
@@ -249,6 +267,8 @@ char Program::InputCB(EngDesktopInputType type, EngInputParm1 parm1, EngInputPar
     // Network play sees every input first (its chat); then a popup takes every input; the screens take it while
     // they are shown (over the table too), the table otherwise.
     if (m_game && m_game->MpIsAsleep()) return 1;
+    // Any input wakes a still menu or table at once.
+    if (m_game) m_game->RedrawNeeded();
     if (m_game && m_game->MpProcessInput(type, parm1, parm2)) return 1;
     if (m_mwin && (m_mwin->PopupIsOn() || m_mwin->AreScreensOn())) {
         if (m_mwin->ProcessInput(type, parm1, parm2)) return 1;
