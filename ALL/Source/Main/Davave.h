@@ -120,8 +120,11 @@ public:
     void SetStatusBarText(const char* text);
     void StatusBarPrintf(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
     const char* GetStatusBarText() const { return m_state.status; }
-    // The reasons a card is refused go here; the table shows none of them.
-    void SetMessageStr(const char* text) {}
+    // Why a card may not be played (null clears it): shown in the status box in place of the status text until
+    // the status changes. Not part of the stored state.
+    void SetMessageStr(const char* text);
+    // The text the status box shows now.
+    const char* GetShownStatusText() const;
     void AnimSetAnimationSounds(char dealing);
     void AnimSetAnimationSounds(char pickup, char drop);
     static int AnimGetCardDropSound();
@@ -222,6 +225,7 @@ private:
     Cards* m_cards;
     EngTexture m_status_tex;
     float m_status_width;
+    char m_message[DAVAVE_STATUS_SIZE];
     double m_next_deal_time;
     float m_deck_angle;
     float m_deck_x, m_deck_y;

@@ -248,7 +248,8 @@ void Davave::Render() {
 void Davave::RenderStatusText() {
     EngDevice* device = eng_main_device;
     EngFont* font = m_game->GetFont();
-    if (!device || !font || !font->IsCreated() || !m_state.status[0]) {
+    const char* text = GetShownStatusText();
+    if (!device || !font || !font->IsCreated() || !text[0]) {
         return;
     }
     const PlatformVars* pv = m_game->GetPlatformVars();
@@ -261,9 +262,9 @@ void Davave::RenderStatusText() {
     const Vector2d* scale = m_state.game_over ? &rv->status_text_scale_game_over : &rv->status_text_scale;
     font->SetScale(scale->x, scale->y);
     font->SetColour(0, 0, 0, 0.85f);
-    font->DrawStringAlign(321, v[4] + 1.5f, 1, 1, m_state.status, 1);
+    font->DrawStringAlign(321, v[4] + 1.5f, 1, 1, text, 1);
     font->SetColour(0.8831f, 0.564f, 0.212f, 0.85f);
-    font->DrawStringAlign(320, v[4], 1, 1, m_state.status, 1);
+    font->DrawStringAlign(320, v[4], 1, 1, text, 1);
     font->SetScale(1, 1);
     if (entered) device->RestoreAfter2D();
     device->TurnOnLighting();
