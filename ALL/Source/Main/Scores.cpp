@@ -26,6 +26,10 @@ const float kBright[3] = {241 / 255.0f, 212 / 255.0f, 197 / 255.0f};
 const TexCoords kSlices[3] = {{0, 0, 0.15f, 0.77f}, {0.15f, 0, 0.84f, 0.77f}, {0.84f, 0, 1.0f, 0.77f}};
 const TexCoords kSeparator = {0.015f, 0.806f, 0.765f, 0.821f};
 const TexCoords kSmallBox = {0, 0, 1.0f, 0.77f};
+// The widest name the small box makes room for; a longer one is drawn narrower.
+const float kSmallNameRoom = 64;
+// The space kept clear between two names of the score table's heading.
+const float kHeadingGap = 6;
 
 bool SortPlayers(const ScoresSeat& a, const ScoresSeat& b) {
     if (a.total != b.total) return a.total < b.total;
@@ -39,6 +43,17 @@ float WidescreenX(float x) {
 void DrawText(EngFont* font, float x, float y, char align, const char* text, float r, float g, float b, float a) {
     font->SetColour(r, g, b, a);
     font->DrawStringAlign(x, y, align, 1, text, 0);
+}
+
+// A text no wider than room: a wider one is drawn narrower, at its own height.
+void DrawTextFitted(EngFont* font, float x, float y, char align, const char* text, float room, float r, float g,
+                    float b, float a) {
+    const float width = font->GetStringWidth(text);
+    float sx = 1, sy = 1;
+    font->GetScale(&sx, &sy);
+    if (width > room && room > 0) font->SetScale(sx * room / width, sy);
+    DrawText(font, x, y, align, text, r, g, b, a);
+    font->SetScale(sx, sy);
 }
 
 // How far the text's letters reach above their baseline, unscaled: the part a label is centred by (descenders
@@ -124,6 +139,7 @@ void ScoresClass::UpdateScores() {
     if (font && font->IsCreated()) {
         font->SetScale(rv->scores_small_text_scale[0].x, rv->scores_small_text_scale[0].y);
         for (int s = 0; s < n; s++) widest = std::max(widest, font->GetStringWidth(m_seats[s].name));
+        widest = std::min(widest, kSmallNameRoom);
         font->SetScale(1, 1);
     }
     m_hand_inset = pv->scores_small_box_values[4] * r;
@@ -288,7 +304,7 @@ void ScoresClass::InGameRenderSmallBox() {
         const ScoresSeat* s = &m_seats[i];
         const float y = m_small_box.y + 9 + i * m_small_row;
         font->SetScale(rv->scores_small_text_scale[0].x, rv->scores_small_text_scale[0].y);
-        DrawText(font, m_small_box.x + m_name_inset, y, 0, s->name, 0.8f, 0.8f, 0.8f, a);
+        DrawTextFitted(font, m_small_box.x + m_name_inset, y, 0, s->name, kSmallNameRoom, 0.8f, 0.8f, 0.8f, a);
         DrawText(font, right - m_score_inset, y, 2, m_total_text[s->seat], 0.8f, 0.8f, 0.8f, a);
         font->SetScale(rv->scores_small_text_scale[1].x, rv->scores_small_text_scale[1].y);
         DrawText(font, right - m_score_inset - m_hand_inset, y + pv->scores_small_box_text_sizes[2],
@@ -386,7 +402,11 @@ void ScoresClass::InGameRenderMainScores() {
             } else {
                 k = c < 0 ? 0.5f : 1.0f;
             }
-            DrawText(font, m_column_x[c + 1], y, 1, text, kBright[0] * k * o, kBright[1] * k * o, kBright[2] * k * o, o);
+            // A column's texts keep clear of the next column's.
+            const float room = (c < 0 ? pv->scores_in_game_values[3] : pv->scores_in_game_values[2]) *
+                                   eng_main_window_x_widescreen_ratio - kHeadingGap;
+            DrawTextFitted(font, m_column_x[c + 1], y, 1, text, room, kBright[0] * k * o, kBright[1] * k * o,
+                           kBright[2] * k * o, o);
         }
         y += m_main_row;
         if (row == -1 || row == hands - 1) y += rvals[4];
