@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Cameras.h"
+#include "TableComputer.h"
 #include "Cards.h"
 #include "Davave.h"
 #include "DavaveCardGroups.h"
@@ -20,6 +21,7 @@
 #include "EngMain.h"
 #include "EngWindowGlobals.h"
 #include "Game.h"
+#include "GameServer.h"
 #include "Misc.h"
 #include "Scores.h"
 #include "TableFixture.h"
@@ -72,13 +74,15 @@ protected:
         return {l, t, r - l, b - t};
     }
 
-    // The longest name a player may choose, in wide letters, at every seat.
+    // The longest name a player may choose, in wide letters, at every seat: in the server's record, which the
+    // clients' copies follow, and in the table's copy.
     void LongestNames() {
-        GameServerVars* v = Table()->GetVars();
-        for (int seat = 0; seat < v->num_players; seat++) {
-            std::string name(USER_MAX_NAME_LENGTH, 'W');
-            name[0] = (char)('A' + seat);
-            snprintf(v->players[seat].name, sizeof(v->players[seat].name), "%s", name.c_str());
+        for (GameServerVars* v : {Table()->GetGameServer()->GetVarsForTest(), Table()->GetVars()}) {
+            for (int seat = 0; seat < v->num_players; seat++) {
+                std::string name(USER_MAX_NAME_LENGTH, 'W');
+                name[0] = (char)('A' + seat);
+                snprintf(v->players[seat].name, sizeof(v->players[seat].name), "%s", name.c_str());
+            }
         }
     }
 
@@ -143,6 +147,66 @@ TEST_F(TableOverlapsTest, NothingAtTheTableLiesOverAnythingElseInAnyCamera) {
         SaveTableScreen(players == 4 ? "Four" : "Three");
     }
     Table()->GetScores()->ToggeleInGameScoresShownAlways(0);
+}
+
+// A short game played to its end through the mouse: the score table with its headings, the winner banner over
+// it, the line under it, the point cards and the seats, in every camera.
+TEST_F(TableOverlapsTest, AtTheEndOfAGameNothingLiesOverAnythingElse) {
+    UserOptions* o = TheGame()->GetUserOptions();
+    Cameras* cameras = TheGame()->GetCameras();
+    const EngInt16 usual = o->current_camera;
+    o->rules.game_length = 0;
+    for (int players : {4, 3}) {
+        StartGame(players, 5);
+        TableComputerLink plain;
+        TableComputerFillPlainLink(Table(), &plain);
+        Table()->SetComputerLink(&plain);
+        LongestNames();
+        int hands = 0;
+        PlayToTheEnd(600, &hands);
+        ASSERT_TRUE(RunUntil([&] { return Table()->GetScores()->GetMainOpacity() >= 1; }, 5));
+        ScoresClass* scores = Table()->GetScores();
+        for (int preset = 0; preset <= 9; preset++) {
+            o->current_camera = (EngInt16)preset;
+            cameras->SetView(-1);
+            Frames(2);
+            DrawFrame();
+            const std::string where = std::to_string(players) + " players at the end, camera " + std::to_string(preset);
+            std::vector<Shown> things = TableThings();
+            Dimension table;
+            scores->GetMainBox(&table);
+            Dimension message;
+            ASSERT_EQ(1, scores->GetMessageArea(&message));
+            things.push_back({"line under the score table", message});
+            for (int seat = 0; seat < players; seat++) {
+                DavavePlayerCardGroups* g = Table()->GetPlayerGroups(seat);
+                if (g->score.GetNumCards() > 0) {
+                    things.push_back({"seat " + std::to_string(seat) + " point cards", GroupBox(&g->score)});
+                }
+            }
+            ExpectNoOverlaps(things, where);
+            // The headings lie inside the table and clear of each other.
+            std::vector<Shown> headings;
+            for (int c = -1; c < players; c++) {
+                Dimension h;
+                ASSERT_EQ(1, scores->GetHeadingArea(c, &h));
+                EXPECT_GE(h.x, table.x) << where;
+                EXPECT_LE(h.x + h.width, table.x + table.width) << where;
+                headings.push_back({"heading " + std::to_string(c), h});
+            }
+            ExpectNoOverlaps(headings, where);
+            // The table itself lies over no seat, banner or point cards.
+            for (const Shown& t : things) {
+                if (t.what == "line under the score table") continue;
+                EXPECT_FALSE(Meet(t.area, table)) << where << ": score table " << Describe(table) << " and " << t.what
+                                                  << " " << Describe(t.area);
+            }
+        }
+        o->current_camera = usual;
+        cameras->SetView(-1);
+        Frames(2);
+        SaveTableScreen(players == 4 ? "Four" : "Three");
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "Game.h"
 #include "PlatformVars.h"
 #include "PlayersTexture.h"
+#include "Scores.h"
 
 char Davave::CreateGraphics() {
     const char status = m_status_tex.LoadFromTgaFile("Status.tga", 1, 2, 0);
@@ -195,6 +196,9 @@ void Davave::RenderPlayerPicture(int seat) {
 
 namespace {
 
+// The space between the winner banner and the score table under it.
+const float kBannerGap = 4;
+
 // The screen box of a rectangle drawn flat at a seat's place: pure coordinates run down the screen, the table's up.
 char ProjectPureRect(const Vector3d* at, float rot, float x, float y, float w, float h, Dimension* out) {
     if (!eng_main_device) return 0;
@@ -320,6 +324,16 @@ char Davave::GetStatusBoxArea(Dimension* box) const {
     const float* v = m_state.game_over ? pv->status_bg_box_values_2 : pv->status_bg_box_values_1;
     const float w = m_status_width;
     *box = {320 - w * v[0] / 2, v[1], w * v[2], v[3]};
+    if (m_state.game_over && m_scores) {
+        // The winner banner heads the score table, no wider than it, clear of the seats around the table.
+        Dimension table;
+        m_scores->GetMainBox(&table);
+        if (table.width > 0 && box->width > table.width) {
+            box->width = table.width;
+            box->x = 320 - box->width / 2;
+        }
+        box->y = table.y - kBannerGap - box->height;
+    }
     return 1;
 }
 
@@ -339,11 +353,14 @@ void Davave::RenderStatusText() {
     GetStatusBoxArea(&box);
     DrawStatusBox(box.x, box.y, box.width, box.height, 1, 1, 1, 1, 1);
     const Vector2d* scale = m_state.game_over ? &rv->status_text_scale_game_over : &rv->status_text_scale;
-    font->SetScale(scale->x, scale->y);
+    // The text keeps its place in the box; in a box narrowed to its room it is drawn narrower.
+    const float squeeze = box.width < m_status_width * v[2] ? box.width / (m_status_width * v[2]) : 1;
+    const float ty = box.y + v[4] - v[1];
+    font->SetScale(scale->x * squeeze, scale->y);
     font->SetColour(0, 0, 0, 0.85f);
-    font->DrawStringAlign(321, v[4] + 1.5f, 1, 1, text, 1);
+    font->DrawStringAlign(321, ty + 1.5f, 1, 1, text, 1);
     font->SetColour(0.8831f, 0.564f, 0.212f, 0.85f);
-    font->DrawStringAlign(320, v[4], 1, 1, text, 1);
+    font->DrawStringAlign(320, ty, 1, 1, text, 1);
     font->SetScale(1, 1);
     if (entered) device->RestoreAfter2D();
     device->TurnOnLighting();

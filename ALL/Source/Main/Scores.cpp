@@ -353,6 +353,52 @@ void ScoresClass::GetMainCellText(int row, int column, char* out, int size) cons
     }
 }
 
+float ScoresClass::ColumnRoom(int column) const {
+    // A column's texts keep clear of the next column's.
+    const PlatformVars* pv = m_game->GetPlatformVars();
+    const float width = column < 0 ? pv->scores_in_game_values[3] : pv->scores_in_game_values[2];
+    return width * eng_main_window_x_widescreen_ratio - kHeadingGap;
+}
+
+const char* ScoresClass::MessageText() const {
+    const GameServerVars* v = m_table->GetVars();
+    if (v && v->game_over) return "Press Escape to end the game";
+    return m_table->GetGameType() == DAVAVE_GAME_NETWORK ? "Continuing shortly ..." : "Click to continue";
+}
+
+char ScoresClass::GetHeadingArea(int column, Dimension* out) {
+    EngFont* font = m_game->GetFont();
+    if (!font || !font->IsCreated() || column < -1 || column >= NumPlayers()) return 0;
+    const PlatformVars* pv = m_game->GetPlatformVars();
+    const PlatformRenderVars* rv = m_game->GetRenderVars();
+    char text[GS_NAME_SIZE + 8];
+    GetMainCellText(-1, column, text, sizeof(text));
+    font->SetScale(rv->scores_in_game_text_scale[0].x, rv->scores_in_game_text_scale[0].y);
+    const float width = std::min(font->GetStringWidth(text), ColumnRoom(column));
+    const float height = font->GetFontHeight(1);
+    font->SetScale(1, 1);
+    const float y = m_top + pv->scores_in_game_render_values[3];
+    *out = {m_column_x[column + 1] - width / 2, y - height / 2, width, height};
+    return 1;
+}
+
+char ScoresClass::GetMessageArea(Dimension* out) {
+    EngFont* font = m_game->GetFont();
+    if (!font || !font->IsCreated()) return 0;
+    const PlatformVars* pv = m_game->GetPlatformVars();
+    const PlatformRenderVars* rv = m_game->GetRenderVars();
+    const float* rvals = pv->scores_in_game_render_values;
+    const int hands = GetMainNumRows();
+    // The totals row's line, as the rows are drawn: the header, the hands, a gap after each of those two parts.
+    const float totals_y = m_top + rvals[3] + (hands + 1) * m_main_row + (hands > 0 ? 2 : 1) * rvals[4];
+    font->SetScale(rv->scores_in_game_text_scale[0].x, rv->scores_in_game_text_scale[0].y);
+    const float width = (font->GetStringWidth(MessageText()) + 10) * 1.1f;
+    const float height = font->GetFontHeight(1) + rvals[7];
+    font->SetScale(1, 1);
+    *out = {320 - width / 2, totals_y + rvals[5] - rvals[6], width, height};
+    return 1;
+}
+
 void ScoresClass::InGameRenderMainScores() {
     const int n = NumPlayers();
     EngFont* font = m_game->GetFont();
@@ -402,29 +448,22 @@ void ScoresClass::InGameRenderMainScores() {
             } else {
                 k = c < 0 ? 0.5f : 1.0f;
             }
-            // A column's texts keep clear of the next column's.
-            const float room = (c < 0 ? pv->scores_in_game_values[3] : pv->scores_in_game_values[2]) *
-                                   eng_main_window_x_widescreen_ratio - kHeadingGap;
-            DrawTextFitted(font, m_column_x[c + 1], y, 1, text, room, kBright[0] * k * o, kBright[1] * k * o,
-                           kBright[2] * k * o, o);
+            DrawTextFitted(font, m_column_x[c + 1], y, 1, text, ColumnRoom(c), kBright[0] * k * o,
+                           kBright[1] * k * o, kBright[2] * k * o, o);
         }
         y += m_main_row;
         if (row == -1 || row == hands - 1) y += rvals[4];
     }
     EngFontRestoreAfterDrawing();
-    if (m_main_state != -1 && m_message_opacity > 0) {
-        const char* message = over ? "Press Escape to end the game"
-                              : m_table->GetGameType() == DAVAVE_GAME_NETWORK ? "Continuing shortly ..."
-                                                                              : "Click to continue";
-        const float my = y - m_main_row + rvals[5];
-        const float tw = font->GetStringWidth(message);
-        const float bw = (tw + 10) * 1.1f;
-        const float by = my - rvals[6], bh = font->GetFontHeight(1) + rvals[7];
-        m_table->DrawStatusBox(320 - bw / 2, by, bw, bh, 1, 1, 1, 0.6f * m_message_opacity, 1);
+    Dimension box;
+    if (m_main_state != -1 && m_message_opacity > 0 && GetMessageArea(&box)) {
+        const char* message = MessageText();
+        m_table->DrawStatusBox(box.x, box.y, box.width, box.height, 1, 1, 1, 0.6f * m_message_opacity, 1);
+        font->SetScale(rv->scores_in_game_text_scale[0].x, rv->scores_in_game_text_scale[0].y);
         // The letters' height above the baseline centred in the box, whatever the font's line height.
         float sx = 1, sy = 1;
         font->GetScale(&sx, &sy);
-        const float baseline = by + bh / 2 + HeightAboveBaseline(font, message) * sy / 2;
+        const float baseline = box.y + box.height / 2 + HeightAboveBaseline(font, message) * sy / 2;
         EngFontPrepareForDrawing(1);
         font->SetColour(1, 1, 1, 0.6f * m_message_opacity);
         font->DrawStringAlign(320, baseline, 1, 2, message, 0);
