@@ -209,4 +209,44 @@ TEST_F(TableOverlapsTest, AtTheEndOfAGameNothingLiesOverAnythingElse) {
     }
 }
 
+// Passing: the cards the person has chosen, and then the cards the person receives, lie clear of the status box
+// above the hand ("Pass 3 cards to ...", "Click to continue"), in every camera, at three and four players.
+TEST_F(TableOverlapsTest, ChosenAndReceivedCardsStayClearOfTheStatusBox) {
+    UserOptions* o = TheGame()->GetUserOptions();
+    Cameras* cameras = TheGame()->GetCameras();
+    const EngInt16 usual = o->current_camera;
+    for (int players : {4, 3}) {
+        StartGame(players, 11);
+        auto check = [&](CardGroup* cards, const char* what) {
+            for (int preset = 0; preset <= 9; preset++) {
+                o->current_camera = (EngInt16)preset;
+                cameras->SetView(-1);
+                Frames(1);
+                DrawFrame();
+                Dimension status;
+                ASSERT_EQ(1, Table()->GetStatusBoxArea(&status)) << what;
+                ExpectNoOverlaps({{"status box", status}, {what, GroupBox(cards)}},
+                                 std::to_string(players) + " players, camera " + std::to_string(preset));
+            }
+            o->current_camera = usual;
+            cameras->SetView(-1);
+            Frames(1);
+        };
+        for (int i = 0; i < 2; i++) {
+            ASSERT_TRUE(RunUntil([&] { return PersonChoosesPass(); }, 30)) << i;
+            ClickHandCard(0);
+        }
+        CardGroup* chosen = &Table()->GetPlayerGroups(Local())->pass;
+        ASSERT_TRUE(RunUntil([&] { return PersonChoosesPass() && chosen->GetNumCards() == 2; }, 30));
+        check(chosen, "chosen cards");
+        if (players == 4) SaveTableScreen("Chosen");
+        ASSERT_TRUE(RunUntil([&] { return PersonChoosesPass(); }, 30));
+        ClickHandCard(0);
+        ASSERT_TRUE(RunUntil([&] { return ReceivedCardsWaitForClick(); }, 30));
+        Frames(1);
+        check(&Table()->GetPlayerGroups(Local())->prec, "received cards");
+        if (players == 4) SaveTableScreen("Received");
+    }
+}
+
 }  // namespace

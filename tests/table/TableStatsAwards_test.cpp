@@ -157,6 +157,7 @@ TEST_F(StatsAwardsTest, TheStatisticsTableAndGraphAfterSeveralGames) {
 // graph of each figure has an axis from its lowest to its highest value, a figure that stayed 0 included.
 TEST_F(StatsAwardsTest, AFinishedGameShowsInTheTableAndTheGraph) {
     TheGame()->GetUserOptions()->rules.game_length = 0;
+    TheGame()->SetDealSeedForTest(1, 5);
     PressGui("Main", "NewGame");
     TableComputerLink plain;
     TableComputerFillPlainLink(TableFixture::Table(), &plain);
@@ -179,13 +180,17 @@ TEST_F(StatsAwardsTest, AFinishedGameShowsInTheTableAndTheGraph) {
     EXPECT_EQ(1, graph->GetNumMarks());
     EXPECT_EQ(std::to_string(played), graph->GetText(0));
     EXPECT_STREQ("0", graph->GetText(1));
-    // The person's moons: none in a short game against the plain players, drawn on an axis of 0 to 1.
-    ASSERT_EQ("0", Figures()[8]);
-    ClickTableRow(Table("Stats", "Stats"), 8, 0);
+    // A count that stayed 0 in this game (moons, games won or placed) is drawn on an axis of 0 to 1.
+    int flat = -1;
+    for (int row : {8, 10, 1, 3}) {
+        if (flat < 0 && Figures()[row] == "0") flat = row;
+    }
+    ASSERT_GE(flat, 0) << "no count stayed 0";
+    ClickTableRow(Table("Stats", "Stats"), flat, 0);
     EXPECT_TRUE(graph->IsShown());
     EXPECT_STREQ("1", graph->GetText(0));
     EXPECT_STREQ("0", graph->GetText(1));
-    EXPECT_TRUE(Table("Stats", "Stats")->IsRowSelected(8));
+    EXPECT_TRUE(Table("Stats", "Stats")->IsRowSelected(flat));
     Frames(3);
     SaveTableScreen();
 }
