@@ -468,10 +468,11 @@ void MWinButton::ChoiceRenderBacks(MWinTextureState state) {
     for (int i = 0; i < m_choice.count; i++) {
         float w = ChoiceGetItemWidth(i);
         MWinTextureState s = MWIN_TS_NORMAL;
-        if (!m_enabled) {
-            s = MWIN_TS_DISABLED;
-        } else if (i == m_choice.sel) {
+        // A disabled choice still shows which item is chosen.
+        if (i == m_choice.sel) {
             s = MWIN_TS_PRESSED;
+        } else if (!m_enabled) {
+            s = MWIN_TS_DISABLED;
         } else if (m_active && mode != 2) {
             if (mode == 1 || (mode == 0 && IS_MOBILE() && i == under)) s = MWIN_TS_HIGHLIGHTED;
         }

@@ -105,7 +105,7 @@ MWinColour::MWinColour(MWin* mwin, const char* id, MWinWindow* window, const cha
         m_pixels[i] = nullptr;
         m_bars[i] = nullptr;
     }
-    for (int i = 0; i < 3; i++) CreateScrollbarsIfNeeded();
+    CreateScrollbarsIfNeeded();
     Reset();
 }
 
@@ -142,7 +142,6 @@ void MWinColour::CreateScrollbarsIfNeeded() {
             m_pixels[i] = (unsigned char*)EngMalloc(kGradientBytes, __PRETTY_FUNCTION__, 1);
             if (!m_pixels[i]) DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_OMEM);
         }
-        break;
     }
     PositionUpdated();
     UpdateFromScrollbars(0);

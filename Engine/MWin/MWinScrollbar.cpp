@@ -415,10 +415,9 @@ void MWinScrollbar::Render() {
     MWinTextures* t = m_mwin->GetTextures();
     if (l && t) {
         const _ColourRGBA* tint = GetTint();
-        float thick = m_vertical ? l->sidebar_thumb_width * eng_main_window_x_widescreen_ratio
-                                 : l->range_height * GetAutoResizeScaleY();
-        float across = m_vertical ? m_actual.x + m_actual.width / 2 - thick / 2
-                                  : m_actual.y + m_actual.height / 2 - thick / 2;
+        const _Dimension thumb = GetThumbArea();
+        const float thick = m_vertical ? thumb.width : thumb.height;
+        const float across = m_vertical ? thumb.x : thumb.y;
         auto draw = [&](int std_num, MWinTextureState s, float along, float length) {
             int n = t->GetStandardTexButNum(std_num);
             if (m_vertical) {
@@ -436,6 +435,40 @@ void MWinScrollbar::Render() {
         draw(m_vertical ? MWIN_STD_VSCROLL_BUTTON : MWIN_STD_SCROLL_BUTTON, MWIN_TS_NORMAL, ThumbStart(),
              ThumbLength());
     }
-    RenderText(state);
+    if (!m_vertical && HasLabel()) {
+        UpdateTextFontColourAndScale();
+        const _Dimension area = GetLabelArea();
+        RenderNormalText(&area);
+    } else {
+        RenderText(state);
+    }
     RestoreAfterRenderAreaCrop();
+}
+
+char MWinScrollbar::HasLabel() {
+    if (!HasText() || m_multiline || m_scroll_text) return 0;
+    for (const char* p = m_text[0]; *p; p++) {
+        if (*p != ' ') return 1;
+    }
+    return 0;
+}
+
+_Dimension MWinScrollbar::GetThumbArea() const {
+    MWinLayoutSettings* l = GetLayoutSettings();
+    const float thick = !l ? 0
+                        : m_vertical ? l->sidebar_thumb_width * eng_main_window_x_widescreen_ratio
+                                     : l->range_height * GetAutoResizeScaleY();
+    if (m_vertical) return {m_actual.x + m_actual.width / 2 - thick / 2, ThumbStart(), thick, ThumbLength()};
+    return {ThumbStart(), m_actual.y + m_actual.height / 2 - thick / 2, ThumbLength(), thick};
+}
+
+_Dimension MWinScrollbar::GetLabelArea() {
+    if (m_vertical || !HasLabel()) return m_actual;
+    // The wider of the two stretches of bar beside the thumb, a little clear of it.
+    const float gap = 2;
+    const float left = ThumbStart() - gap - m_actual.x;
+    const float right_start = ThumbStart() + ThumbLength() + gap;
+    const float right = m_actual.x + m_actual.width - right_start;
+    if (left >= right) return {m_actual.x, m_actual.y, left > 0 ? left : 0, m_actual.height};
+    return {right_start, m_actual.y, right, m_actual.height};
 }

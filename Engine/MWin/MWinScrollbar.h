@@ -60,6 +60,10 @@ public:
     void Reset();
     char IsVertical() const { return m_vertical; }
     char IsDragging() const { return m_drag_state != 0; }
+    // Where the thumb is drawn, and where a horizontal bar's label is: beside the thumb, on its wider side, so the
+    // thumb never hides it. The label area is the whole bar for a vertical bar or a bar without a label.
+    _Dimension GetThumbArea() const;
+    _Dimension GetLabelArea();
 
 protected:
     // Along the bar: its start and length, the thumb's length, and the usable track.
@@ -72,6 +76,8 @@ protected:
     double ApplySnap(double v);
     void UpdateText();
     float MouseAlong() const;
+    // A text other than blanks, shown as the bar's label.
+    char HasLabel();
 
     char m_vertical;
     double m_pos;

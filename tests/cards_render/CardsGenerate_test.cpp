@@ -2,14 +2,17 @@
 // the regeneration check, and a whole standard deck from the bundle's elements at the lowest quality.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Cards.h"
 #include "CardsTestKit.h"
 #include "EngFile.h"
 #include "LogCapture.h"
+#include "Screens.h"
 #include "TempHome.h"
 
 namespace {
@@ -232,6 +235,176 @@ TEST_F(GenerateTest, AMissingOverlayIsNoErrorAndMissingElementsStillGiveADeck) {
     EXPECT_EQ(64, Load("qd")->m_width);
     EXPECT_FALSE(LogContains("Invalid filename in element 9"));
     EXPECT_TRUE(LogContains("creating empty data"));
+}
+
+// The pixels of a generated card that differ from its white base.
+std::vector<bool> Ink(const EngTga& image) {
+    std::vector<bool> ink((size_t)image.m_width * image.m_height);
+    for (int y = 0; y < image.m_height; y++) {
+        for (int x = 0; x < image.m_width; x++) {
+            const Px p = TgaPixel(image, x, y);
+            ink[(size_t)y * image.m_width + x] = p.r < 215 || p.g < 215 || p.b < 215;
+        }
+    }
+    return ink;
+}
+
+// The standard decks as the bundle makes them, at every texture quality and in two and four colours: the corner
+// index of each number card and ace is drawn on its own, then its pips on their own; the box of the index's ink
+// meets no box of a pip's ink (pips lie apart, so each pip is a run of inked rows or columns of its own).
+struct InkBox {
+    int left, top, right, bottom;  // inclusive; right < left when empty
+};
+
+InkBox BoxOf(const std::vector<bool>& ink, int w, int x0, int y0, int x1, int y1) {
+    InkBox b = {x1, y1, x0 - 1, y0 - 1};
+    for (int y = y0; y <= y1; y++) {
+        for (int x = x0; x <= x1; x++) {
+            if (!ink[(size_t)y * w + x]) continue;
+            b.left = std::min(b.left, x);
+            b.right = std::max(b.right, x);
+            b.top = std::min(b.top, y);
+            b.bottom = std::max(b.bottom, y);
+        }
+    }
+    return b;
+}
+
+// Each pip's box: the ink split into blocks of rows, each block into blocks of columns.
+std::vector<InkBox> PipBoxes(const std::vector<bool>& ink, int w, int h) {
+    std::vector<InkBox> boxes;
+    auto row_has = [&](int y, int x0, int x1) {
+        for (int x = x0; x <= x1; x++) if (ink[(size_t)y * w + x]) return true;
+        return false;
+    };
+    for (int y = 0; y < h;) {
+        if (!row_has(y, 0, w - 1)) { y++; continue; }
+        int y1 = y;
+        while (y1 + 1 < h && row_has(y1 + 1, 0, w - 1)) y1++;
+        for (int x = 0; x < w;) {
+            bool col = false;
+            for (int yy = y; yy <= y1 && !col; yy++) col = ink[(size_t)yy * w + x];
+            if (!col) { x++; continue; }
+            int x1 = x;
+            for (bool more = true; more && x1 + 1 < w;) {
+                more = false;
+                for (int yy = y; yy <= y1 && !more; yy++) more = ink[(size_t)yy * w + x1 + 1];
+                if (more) x1++;
+            }
+            boxes.push_back(BoxOf(ink, w, x, y, x1, y1));
+            x = x1 + 1;
+        }
+        y = y1 + 1;
+    }
+    return boxes;
+}
+
+TEST(GenerateStandardDeck, TheCornerIndexStaysClearOfEveryPip) {
+    ResetLogForTest();
+    const std::string dir = MakeTempDir("cards_index");
+    const std::string out = dir + "/parts";
+    MakeFolders(out);
+    auto cards = std::make_unique<Cards>(FakeGame());
+    ASSERT_EQ(1, cards->DecksSetPaths(BundleSettings().c_str(), BundleElements().c_str(), nullptr, dir.c_str()));
+    ASSERT_EQ(1, cards->GenerateSetElementPathAndFilename(CARDS_ELEM_BACK, BundleResources().c_str(), "Back Indo Black"));
+    ASSERT_EQ(1, cards->GenerateSetElementPathAndFilename(CARDS_ELEM_SIDE, BundleResources().c_str(), "Side Dark Gray"));
+    for (int deck = 0; deck < cards->DecksGetNumDecks(); deck++) {
+        const std::string name = cards->DecksGetDeckName(deck);
+        if (name != "Classic" && name != "Bold Four") continue;
+        // Every quality in two colours, and the default quality in four: the colours move no element.
+        const struct {
+            int quality;
+            char four;
+        } looks[] = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {1, 1}};
+        for (const auto& look : looks) {
+            {
+                const int quality = look.quality;
+                const char four = look.four;
+                const std::string where = name + ", quality " + std::to_string(quality) +
+                                          (four ? ", four colours" : ", two colours");
+                cards->DecksSetFourColourSetting(four);
+                ASSERT_EQ(1, cards->DecksSetDeckTextureQuality(quality, 0));
+                // The deck's check sets up its elements and settings; its parts are then drawn apart.
+                ASSERT_LE(0, cards->DecksGenerateDeckIfNeeded(deck, 0, 1)) << where;
+                const CardsGenSettings settings = *cards->DecksGetCurrentGenSettings();
+                ASSERT_EQ(1, cards->GenerateSetGeneratedCardsPath(out.c_str(), "deck", 1, 1));
+                // The ace, the ranks with one column of pips, and those with two, with and without a middle pip.
+                const int ranks[] = {1, 2, 3, 4, 7, 10};
+                std::vector<bool> ink[2][11];
+                int w = 0, h = 0;
+                for (int part = 0; part < 2; part++) {
+                    CardsGenSettings s = settings;
+                    if (part == 0) {
+                        s.main_pips_on = 0;
+                        s.side_pips_on = 0;
+                    } else {
+                        s.ranks_on = 0;
+                    }
+                    cards->GenerateSetSettings(&s);
+                    ASSERT_EQ(1, cards->GeneratePrepareForGenerating() >= 0) << where;
+                    for (int rank : ranks) {
+                        ASSERT_EQ(1, cards->GenerateASingleCard(2, rank)) << where;
+                        EngTga image;
+                        const std::string path = out + "/deck/" + cards->GetCardFilenameLetters(2, rank) + ".tga";
+                        ASSERT_EQ(1, image.LoadFromFile(path.c_str(), 1)) << path;
+                        ink[part][rank] = Ink(image);
+                        w = image.m_width;
+                        h = image.m_height;
+                    }
+                    cards->GenerateCleanupAfterGenerating();
+                }
+                for (int rank : ranks) {
+                    const std::vector<InkBox> indexes = PipBoxes(ink[0][rank], w, h);
+                    ASSERT_FALSE(indexes.empty()) << where << ", rank " << rank << ": no index drawn";
+                    for (const InkBox& index : indexes) {
+                    for (const InkBox& pip : PipBoxes(ink[1][rank], w, h)) {
+                        const bool meet = index.left <= pip.right && pip.left <= index.right &&
+                                          index.top <= pip.bottom && pip.top <= index.bottom;
+                        EXPECT_FALSE(meet) << where << ", rank " << rank << ": index (" << index.left << ","
+                                           << index.top << ")-(" << index.right << "," << index.bottom << ") and pip ("
+                                           << pip.left << "," << pip.top << ")-(" << pip.right << "," << pip.bottom
+                                           << ")";
+                    }
+                    }
+                }
+            }
+        }
+    }
+    // The picture: the Bold Four deck's ace, two, three and ten of the default quality, side by side.
+    for (int deck = 0; deck < cards->DecksGetNumDecks(); deck++) {
+        if (strcmp(cards->DecksGetDeckName(deck), "Bold Four") != 0) continue;
+        cards->DecksSetFourColourSetting(0);
+        ASSERT_EQ(1, cards->DecksSetDeckTextureQuality(1, 0));
+        ASSERT_LE(0, cards->DecksGenerateDeckIfNeeded(deck, 0, 1));
+        ASSERT_EQ(1, cards->GenerateSetGeneratedCardsPath(out.c_str(), "faces", 1, 1));
+        cards->GenerateSetSettings(cards->DecksGetCurrentGenSettings());
+        ASSERT_LE(0, cards->GeneratePrepareForGenerating());
+        EngTga faces[4];
+        const int shown[] = {1, 2, 3, 10};
+        for (int i = 0; i < 4; i++) {
+            ASSERT_EQ(1, cards->GenerateASingleCard(i % 2 ? 0 : 2, shown[i]));
+            const std::string path = out + "/faces/" + cards->GetCardFilenameLetters(i % 2 ? 0 : 2, shown[i]) + ".tga";
+            ASSERT_EQ(1, faces[i].LoadFromFile(path.c_str(), 1)) << path;
+        }
+        cards->GenerateCleanupAfterGenerating();
+        const int w = faces[0].m_width, h = faces[0].m_height;
+        std::vector<unsigned char> strip((size_t)w * 4 * h * 4, 255);
+        for (int i = 0; i < 4; i++) {
+            for (int y = 0; y < h; y++) {
+                for (int x = 0; x < w; x++) {
+                    const Px p = TgaPixel(faces[i], x, y);
+                    unsigned char* o = &strip[(((size_t)y * w * 4) + (size_t)i * w + x) * 4];
+                    // On the table's green where the card's shape leaves it clear.
+                    const float a = p.a / 255.0f;
+                    o[0] = (unsigned char)(p.r * a);
+                    o[1] = (unsigned char)(p.g * a + 110 * (1 - a));
+                    o[2] = (unsigned char)(p.b * a + 40 * (1 - a));
+                }
+            }
+        }
+        EXPECT_TRUE(SavePng(strip, w * 4, h, TestScreenPath()));
+    }
+    RemoveTree(dir);
 }
 
 // The bundle's Classic deck at the lowest quality: every picture made, of the size the quality gives, and the

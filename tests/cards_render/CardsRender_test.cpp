@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Cards.h"
+#include "EngLights.h"
 #include "CardsTestKit.h"
 #include "EngDevice.h"
 #include "EngMain.h"
@@ -252,6 +253,45 @@ TEST_F(CardsRenderTest, CardsInFlightAreDrawnOnTheirWay) {
 }  // namespace
 
 namespace {
+
+// Under a light from straight above (the table's light is a directional one), a two of hearts turning over in flight (two-sided) keeps the paper's brightness
+// of the same card lying flat, tilted half over and almost edge on.
+TEST_F(CardsRenderTest, ACardTurningOverInFlightIsLitAsACardLyingFlat) {
+    CardGroup row(cards_.get(), "row");
+    ASSERT_EQ(1, row.Setup(cards_.get(), "row", 52, 0, 1, 1, 0, 0, 0, 1, CARDS_ALIGN_STACKED, 0, 0, 0, 0, 0, 0, -1, -1));
+    row.AddCard(1, (CardsSuit)1, (CardsRank)2, 0, 1);
+    Card* card = row.GetCard(0);
+    ASSERT_NE(nullptr, card);
+    card->two_sided = 1;
+    EngLightsInit();
+    EngLightsSetDirectionalLightSystem();
+    // The direction towards the light.
+    EngLightsSetDirectionalLightDirection(0, 0, 1);
+    EngLightsSetDirectionalLightColour(0.7f, 0.7f, 0.7f);
+    EngLightsSetOverallAmbientLightLevel(0.1f);
+    EngLightsSetupLights();
+    // The paper beside the card's middle, where a two has no pip: its brightness at each tilt.
+    auto paper = [&](float degrees) {
+        card->matrix.SetRotateYMatrix(degrees * 3.14159265f / 180.0f);
+        Device()->BeginRendering();
+        Device()->ClearScreenAndDepthBuffers();
+        Device()->TurnOnLighting();
+        cards_->PrepareToRender();
+        cards_->RenderCard(&row, 0, card);
+        cards_->RestoreAfterRendering();
+        Device()->TurnOffLighting();
+        Device()->EndRendering();
+        const _Vector2d at = OnScreen(0, 0.5f, 0);
+        const GLPixel p = ReadPixel((int)at.x, (int)at.y);
+        return p.r + p.g + p.b;
+    };
+    const int flat = paper(0);
+    EXPECT_GT(flat, 3 * 150) << "a lying card is lit";
+    for (float tilt : {50.0f, 84.0f}) {
+        EXPECT_GE(paper(tilt), flat * 85 / 100) << tilt << " degrees over";
+    }
+    SaveScreen();
+}
 
 TEST_F(CardsRenderTest, AStackStandsOnItsSideModelAsHighAsItsCards) {
     CardGroup deck(cards_.get(), "deck");

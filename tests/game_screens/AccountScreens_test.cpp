@@ -2,6 +2,8 @@
 // service: the kind choice, the sign-in with its field checks, registering with a photo from the picture
 // chooser, an e-mail already in use handed over to the sign-in, and the change of a connected account.
 #include "AccountScreensFixture.h"
+#include "Countries.h"
+#include "UserClass.h"
 
 namespace {
 
@@ -103,6 +105,19 @@ TEST_F(AccountScreensTest, SignInFieldsAreCheckedAsTheyAreLeft) {
     EXPECT_TRUE(mwin_->PopupIsOn());
     EXPECT_NE("Sign in failed.", PopupText());
     EXPECT_FALSE(game_->GetUser()->IsLoaded());
+}
+
+// Linking a player made offline in France: the new account's country list starts on France, not on the
+// computer's country or the list's first.
+TEST_F(AccountScreensTest, ANewAccountForAPlayerStartsInThePlayersCountry) {
+    UserClass* user = game_->GetUser();
+    ASSERT_EQ(1, user->CreateNewUser("Bea", "FR", 0));
+    ASSERT_TRUE(user->IsLoaded());
+    UserScreensGoto(mwin_, ACC_SCREEN_NEW_SEL, (void*)"Bea");
+    Press("AccNewSel", "Create");
+    ASSERT_EQ(ACC_SCREEN_REGISTER, mwin_->GetCurrentScreen());
+    EXPECT_EQ(CountryGetCountryNumFromCode("FR"), Control("AccReg", "Country")->ListGetPos());
+    Draw();
 }
 
 TEST_F(AccountScreensTest, RegistersWithAPhotoChosenOnTheDesktop) {

@@ -85,11 +85,12 @@ TEST_F(SetsTest, BoardsAreCreatedListedAndDeleted) {
     EXPECT_EQ(9, sets_.GetSetNumFromNameDesktop("Pine"));
     EXPECT_EQ(-1, sets_.GetSetNumFromNameDesktop("Loud"));
 
-    // The new board is the default board; the Documents one is read from its own folder.
+    // The new board is the first built-in board; the Documents one is read from its own folder.
     options_.cur_set_desktop = (short)sets_.GetSetNumFromNameDesktop("Oak");
     ASSERT_EQ(1, sets_.LoadCurSetDesktop());
-    EXPECT_STREQ("Blinds", sets_.GetCurrentSetDesktop()->TABLE_STD_TEX);
-    EXPECT_EQ(1, sets_.GetCurrentSetDesktop()->TABLE_GRADIENT_TYPE);
+    EXPECT_STREQ("Wood & Velvet 1", sets_.GetCurrentSetDesktop()->TABLE_STD_TEX);
+    EXPECT_EQ(Sets::GetBuiltInSetDesktop(0)->TABLE_SHAPE, sets_.GetCurrentSetDesktop()->TABLE_SHAPE);
+    EXPECT_EQ(0, sets_.GetCurrentSetDesktop()->TABLE_GRADIENT_TYPE);
     options_.cur_set_desktop = 9;
     ASSERT_EQ(1, sets_.LoadCurSetDesktop());
     EXPECT_EQ(3, sets_.GetCurrentSetDesktop()->TABLE_SHAPE);

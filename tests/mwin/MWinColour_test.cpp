@@ -54,6 +54,14 @@ TEST_F(ColourPickerTest, BoundColourFollowsTheSliders) {
     EXPECT_LT(left[1], 20);
 }
 
+TEST_F(ColourPickerTest, MakingAPickerLogsNoError) {
+    ResetLogForTest();
+    MWinColour* c = window_->AddColour("C", mwt_default_id, nullptr, 20, 20, 300, 90);
+    ASSERT_NE(nullptr, c);
+    for (int i = 0; i < 3; i++) EXPECT_NE(nullptr, c->GetScrollbar(i)) << "slider " << i;
+    for (const std::string& line : LoggedMessages()) ADD_FAILURE() << "logged: " << line;
+}
+
 TEST_F(ColourPickerTest, UnboundPickerRefusesColoursOutOfRange) {
     MWinColour* c = window_->AddColour("C", mwt_default_id, nullptr, 20, 20, 300, 90);
     ResetLogForTest();

@@ -1,8 +1,11 @@
 // Sliders: value ranges and steps, snapping, the value text, bound variables of each kind, the thumb drag with
 // its final report, track jumps, arrow and key steps that never pass an end, on both axes.
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "EngWindowGlobals.h"
 #include "GuiFixture.h"
 #include "MWinScrollbar.h"
 
@@ -34,6 +37,40 @@ protected:
 };
 
 std::vector<ScrollbarTest::Report> ScrollbarTest::reports;
+
+// A slider's label is drawn beside its thumb, never over it: wherever the thumb stands, the thumb's part of the frame
+// is the same as for a slider without a label, and the label keeps its whole text on the bar.
+TEST_F(ScrollbarTest, TheThumbNeverHidesTheLabel) {
+    MWinHorzScrollbar* s = Slider("Look From X");
+    s->SetValuesFloat(0, 100, 10, 1);
+    const int w = eng_main_window_width;
+    for (double at : {0.0, 30.0, 50.0, 70.0, 100.0}) {
+        SCOPED_TRACE(at);
+        s->SetPosDouble(at, 0, 0, 0);
+        s->SetText(" ");
+        Draw();
+        const std::vector<std::uint8_t> bare = ReadFrame();
+        s->SetText("Look From X");
+        Draw();
+        const std::vector<std::uint8_t> labelled = ReadFrame();
+        const _Dimension thumb = s->GetThumbArea(), label = s->GetLabelArea();
+        EXPECT_FALSE(label.x < thumb.x + thumb.width && thumb.x < label.x + label.width) << "label beside the thumb";
+        int changed = 0, inked = 0;
+        for (int y = (int)(s->GetActualArea()->y + 2); y < (int)(s->GetActualArea()->y + s->GetActualArea()->height - 2);
+             y++) {
+            for (int x = (int)s->GetActualArea()->x; x < (int)(s->GetActualArea()->x + s->GetActualArea()->width); x++) {
+                const size_t i = ((size_t)y * w + x) * 4;
+                const bool differs = std::abs(bare[i] - labelled[i]) + std::abs(bare[i + 1] - labelled[i + 1]) +
+                                         std::abs(bare[i + 2] - labelled[i + 2]) > 24;
+                if (!differs) continue;
+                inked++;
+                if (x >= thumb.x - 1 && x <= thumb.x + thumb.width + 1) changed++;
+            }
+        }
+        EXPECT_GT(inked, 20) << "the label is drawn";
+        EXPECT_EQ(0, changed) << "label pixels over the thumb";
+    }
+}
 
 TEST_F(ScrollbarTest, DragReportsEveryMoveAndOnceMoreAtTheRelease) {
     MWinHorzScrollbar* s = Slider("Volume");

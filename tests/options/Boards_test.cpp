@@ -92,7 +92,9 @@ TEST_F(BoardsTest, ABoardIsCreatedEditedSavedAndChosenAtTheTable) {
     EXPECT_TRUE(B("Shape")->IsEnabled());
     EXPECT_TRUE(B("XTiling")->IsEnabled());
     EXPECT_TRUE(B("Lit")->IsEnabled());
-    EXPECT_FALSE(B("Colour2")->IsEnabled()) << "colouring 1 uses colour 1 alone";
+    // It starts as the first built-in board: a table on its background.
+    EXPECT_STREQ(Sets::GetBuiltInSetDesktop(0)->TABLE_STD_TEX, Board()->TABLE_STD_TEX);
+    EXPECT_EQ(Sets::GetBuiltInSetDesktop(0)->TABLE_SHAPE, Board()->TABLE_SHAPE);
 
     ChooseListRow("Textures", 16);
     EXPECT_STREQ("Wood & Velvet 1", Board()->TABLE_STD_TEX);
@@ -146,6 +148,26 @@ TEST_F(BoardsTest, ABoardIsCreatedEditedSavedAndChosenAtTheTable) {
     // The screen behind the table is the leather now.
     EXPECT_GT(RegionDifference(built_in, DrawnFrame(), 0, 0, 640, 20), 10.0);
     EXPECT_EQ(9, SavedOptions().sets.cur_set_desktop);
+}
+
+// A new board at the table looks like the first built-in board: a shaped table on a dark background, not a
+// texture over the whole screen.
+TEST_F(BoardsTest, ANewBoardLooksLikeATable) {
+    ASSERT_EQ(1, TheSets()->CreateNewSetDesktop("Fresh"));
+    TheSets()->GetSetsDesktop();
+    Opts()->sets.cur_set_desktop = 0;
+    PressGui("Main", "NewGame");
+    ASSERT_EQ(GAME_MODE_TABLE, TheGame()->GetMode());
+    TheGame()->UpdateBoard();
+    const std::vector<std::uint8_t> built_in = DrawnFrame();
+    Opts()->sets.cur_set_desktop = 9;
+    TheGame()->UpdateBoard();
+    ASSERT_STREQ("Fresh", TheSets()->GetSetNameDesktop(9));
+    const std::vector<std::uint8_t> fresh = DrawnFrame();
+    SaveTableScreen("fresh");
+    // The corners show the same background and the middle the same table as the built-in board.
+    EXPECT_LT(RegionDifference(built_in, fresh, 0, 30, 40, 100), 3.0);
+    EXPECT_LT(RegionDifference(built_in, fresh, 200, 150, 440, 300), 8.0);
 }
 
 TEST_F(BoardsTest, TheEditorOverTheTableChangesTheTableBehindIt) {

@@ -78,10 +78,31 @@ TEST_F(OptionsTest, TheGeneralPageKeepsTheEffectsAndGreysOutSoundWithoutASoundDe
     // The test machine has no sound device: the program switched its sound off at start.
     ASSERT_EQ(0, GameIsSoundSwitchedOn());
     Opts()->effects = 0;
+    Opts()->card_sounds = 1;
+    Opts()->game_sounds = 0;
     OpenInMenus(OPTIONS_PAGE_GENERAL);
     for (const char* id : {"CardSounds", "CardSoundsVol", "GameSounds", "GameSoundsVol"}) {
         EXPECT_FALSE(B(id)->IsEnabled()) << id;
     }
+    // The page says why, and the greyed switches still show the player's choices.
+    ASSERT_NE(nullptr, B("NoSoundText"));
+    EXPECT_TRUE(B("NoSoundText")->IsShown());
+    EXPECT_STREQ("No sound device was found.", B("NoSoundText")->GetTextP());
+    EXPECT_EQ(1, B("CardSounds")->ChoiceGetSel());
+    EXPECT_EQ(0, B("GameSounds")->ChoiceGetSel());
+    MWinButton* card = B("CardSounds");
+    const _Dimension* a = card->GetActualArea();
+    const float half = card->ChoiceGetItemWidth(0);
+    const std::vector<std::uint8_t> on = DrawnFrame();
+    card->ChoiceSetSel(0);
+    const std::vector<std::uint8_t> off = DrawnFrame();
+    card->ChoiceSetSel(1);
+    // The chosen item's back differs from the other's: compared along the row's top, clear of the texts.
+    for (int item = 0; item < 2; item++) {
+        const float x0 = a->x + item * half + 4;
+        EXPECT_GT(RegionDifference(on, off, x0, a->y + 1, x0 + half - 8, a->y + 4), 8.0) << "item " << item;
+    }
+    SaveTableScreen("NoSound");
     EXPECT_TRUE(B("Effects")->IsEnabled());
     ClickItem("Effects", 3);
     EXPECT_EQ(3, Opts()->effects);
@@ -92,7 +113,10 @@ TEST_F(OptionsTest, TheGeneralPageKeepsTheEffectsAndGreysOutSoundWithoutASoundDe
     EXPECT_GE(Opts()->card_sounds_volume, 0.05f);
     ClickItem("Type", OPTIONS_PAGE_KEYS);
     ASSERT_NE(nullptr, B("MainOptionsKey"));
-    EXPECT_EQ(3, SavedOptions().effects);
+    const UserOptions saved = SavedOptions();
+    EXPECT_EQ(3, saved.effects);
+    EXPECT_EQ(1, saved.card_sounds);
+    EXPECT_EQ(0, saved.game_sounds);
 }
 
 TEST_F(OptionsTest, TheDisplayPageGreysOutWhatDoesNotApplyAndSetsTheBattery) {

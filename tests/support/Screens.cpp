@@ -77,11 +77,11 @@ bool GrabXWindow(unsigned long window, std::vector<unsigned char>* rgba, int* wi
     return image != nullptr;
 }
 
+}  // namespace
+
 bool SavePng(const std::vector<unsigned char>& rgba, int width, int height, const std::string& path) {
     return lodepng_encode32_file(path.c_str(), rgba.data(), (unsigned)width, (unsigned)height) == 0;
 }
-
-}  // namespace
 
 bool SaveXWindowPng(unsigned long window, const std::string& path) {
     std::vector<unsigned char> rgba;

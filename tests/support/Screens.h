@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 // The folder of the running test program.
 std::string TestProgramFolder();
@@ -10,6 +11,8 @@ std::string TestProgramFolder();
 std::string TestPicturePath(const char* folder);
 // The screens folder's picture of the running test.
 std::string TestScreenPath();
+// RGBA rows, top first, as a PNG.
+bool SavePng(const std::vector<unsigned char>& rgba, int width, int height, const std::string& path);
 // What the X window shows (it must be mapped), as an opaque RGBA PNG.
 bool SaveXWindowPng(unsigned long window, const std::string& path);
 // The same once the window shows more than one colour (it has been drawn): pump lets the window's toolkit work

@@ -17,6 +17,7 @@
 #include "LogCapture.h"
 #include "MWin.h"
 #include "MWinButton.h"
+#include "MWinTextures.h"
 #include "MWinWindow.h"
 #include "MainHooks.h"
 #include "Passing.h"
@@ -93,6 +94,23 @@ MWinButton* TableFixture::GuiControl(const char* collection, const char* id, con
 void TableFixture::ClickMiddle(const MWinButton* button) {
     const _Dimension* a = button->GetActualArea();
     Click(Px(a->x + a->width / 2), Py(a->y + a->height / 2));
+}
+
+_Dimension TableFixture::DrawnArea(const MWinButton* button) const {
+    _Dimension d = *button->GetActualArea();
+    float ex = 0, top = 0, bottom = 0;
+    MWinTextures* t = game_program_->GetMWin()->GetTextures();
+    if (t && button->HasBackTex() && t->GetTextureButtonExtraRenderSize(button->GetBackTexButNum(), &ex, &top, &bottom)) {
+        d.x -= ex / 2;
+        d.width += ex;
+        d.y -= top;
+        d.height += top + bottom;
+    }
+    return d;
+}
+
+bool TableFixture::AreasMeet(const _Dimension& a, const _Dimension& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
 void TableFixture::PressGui(const char* collection, const char* id, const char* window) {

@@ -58,6 +58,9 @@ protected:
     void PressGuiBack(const char* collection);
     MWinButton* GuiControl(const char* collection, const char* id, const char* window = "MainWin");
     void ClickMiddle(const MWinButton* button);
+    // Where a control draws on the GUI's 640 x 480 screen: its area and what its texture button draws beyond it.
+    _Dimension DrawnArea(const MWinButton* button) const;
+    static bool AreasMeet(const _Dimension& a, const _Dimension& b);
     // Where a point of the table, or the middle of a group's card, lies on the screen.
     bool OnScreen(float x, float y, float z, int* sx, int* sy);
     bool CardOnScreen(CardGroup* group, int index, int* sx, int* sy);

@@ -360,6 +360,9 @@ TEST_F(MenusTest, PauseHoldsTheTableUntilResumed) {
     Frames(90);
     EXPECT_EQ(state, Table()->GetClientState());
     EXPECT_EQ(seconds, *TheGame()->GetGameSecondsInProfile());
+    // "Resume" is drawn clear of the box's frame.
+    const _Dimension box = DrawnArea(GuiControl("Pause", "Bg")), resume = DrawnArea(GuiControl("Pause", "Done"));
+    EXPECT_FALSE(AreasMeet(box, resume)) << "box to y " << box.y + box.height << ", Resume from y " << resume.y;
     PressGui("Pause", "Bg");
     EXPECT_EQ(PAUSE_SCREEN_ID, Screen());
     // Escape has no meaning here: the box has no way back.

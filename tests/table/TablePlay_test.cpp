@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "Cards.h"
@@ -139,6 +140,13 @@ TEST_F(TablePlayTest, OnlyLegalCardsLiftAndPlay) {
                     EXPECT_EQ(before, Hand()->GetNumCards());
                     EXPECT_EQ(-1, Pass()->lifted);
                     EXPECT_EQ(PLAY_ROUND_WAITING_FOR_CARD_TO_BE_SELECTED, Play()->round_state);
+                    // The status box says why, in place of the status text.
+                    const std::string shown = table->GetShownStatusText();
+                    EXPECT_TRUE(shown == "You must follow suit." || shown == "Davave are not broken yet." ||
+                                shown == "Cannot lead a point card on the first trick." ||
+                                shown == "You must lead with the two of clubs")
+                        << "the status box shows \"" << shown << "\"";
+                    SaveTableScreen("Refused");
                     checked = true;
                 }
                 const int legal = LegalCard();
@@ -150,6 +158,7 @@ TEST_F(TablePlayTest, OnlyLegalCardsLiftAndPlay) {
                 EXPECT_EQ(before - 1, ShownInHand());
                 EXPECT_EQ(card.suit, Play()->players[Local()].card.suit);
                 EXPECT_EQ(card.rank, Play()->players[Local()].card.rank);
+                EXPECT_STREQ(table->GetStatusBarText(), table->GetShownStatusText()) << "a played card clears the reason";
                 hands++;
             }
             return checked;

@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "Awards.h"
+#include "Davave.h"
 #include "DavaveAwards.h"
 #include "DavaveScreens.h"
 #include "DavaveScreenIds.h"
 #include "EngMainClock.h"
 #include "Game.h"
+#include "GameServerVars.h"
 #include "LogCapture.h"
 #include "MWin.h"
 #include "MWinButton.h"
@@ -23,6 +25,7 @@
 #include "Stats.h"
 #include "StatsControl.h"
 #include "StatsGames.h"
+#include "TableComputer.h"
 #include "TableFixture.h"
 #include "UserOptions.h"
 #include "UserScreens.h"
@@ -59,6 +62,15 @@ protected:
         _Dimension area;
         ASSERT_EQ(1, GuiControl(collection, id)->PanelGetNthItemsDimension(row, &area)) << id << " " << row;
         Click(Px(area.x + area.width / 2), Py(area.y + area.height / 2));
+    }
+    // The brightness of a table row's background, beside its texts at the table's right end.
+    int RowBrightness(int row) {
+        MWinTabPanel* table = Table("Stats", "Stats");
+        _Dimension cell;
+        EXPECT_EQ(1, table->GetEntryDisplayedArea(row, 1, &cell));
+        DrawFrame();
+        const GLPixel p = ReadPixel(Px(cell.x + cell.width - 6), Py(cell.y + cell.height / 2));
+        return p.r + p.g + p.b;
     }
     std::vector<std::string> Figures() {
         std::vector<std::string> figures;
@@ -103,6 +115,10 @@ TEST_F(StatsAwardsTest, TheStatisticsTableAndGraphAfterSeveralGames) {
     EXPECT_STREQ("0", graph->GetText(1));
     ClickTableRow(Table("Stats", "Stats"), 2, 0);
     Frames(3);
+    // The chosen row stands out from the rows around it.
+    EXPECT_TRUE(Table("Stats", "Stats")->IsRowSelected(2));
+    const int chosen = RowBrightness(2);
+    for (int row : {0, 1, 3, 4}) EXPECT_GT(chosen, RowBrightness(row) + 60) << "row " << row;
     SaveTableScreen();
 
     // The last game alone: won.
@@ -140,6 +156,48 @@ TEST_F(StatsAwardsTest, TheStatisticsTableAndGraphAfterSeveralGames) {
     PressGui("Main", "Stats");
     EXPECT_EQ(0, GuiControl("Stats", "GameType")->PanelGetPos());
     EXPECT_TRUE(LogContains("Bad sc_last_game_type 9."));
+}
+
+// A game played at the table to its end, then the statistics: the finished game counts in the table, and the
+// graph of each figure has an axis from its lowest to its highest value, a figure that stayed 0 included.
+TEST_F(StatsAwardsTest, AFinishedGameShowsInTheTableAndTheGraph) {
+    TheGame()->GetUserOptions()->rules.game_length = 0;
+    TheGame()->SetDealSeedForTest(1, 5);
+    PressGui("Main", "NewGame");
+    TableComputerLink plain;
+    TableComputerFillPlainLink(TableFixture::Table(), &plain);
+    TableFixture::Table()->SetComputerLink(&plain);
+    int hands = 0;
+    PlayToTheEnd(600, &hands);
+    const GameServerVars* v = TableFixture::Table()->GetVars();
+    const int played = v->hands_played;
+    PressKey(27);
+    ASSERT_EQ(USER_SCREEN_MAIN_MENU, Screen());
+    // The last game alone: the one just played.
+    TheGame()->GetUserOptions()->stats_range = 1;
+    PressGui("Main", "Stats");
+    ASSERT_EQ(STATS_SCREEN_ID, Screen());
+    EXPECT_EQ("1", Figures()[0]);
+    EXPECT_EQ(std::to_string(played), Figures()[7]);
+    MWinGraph* graph = Graph();
+    ClickTableRow(Table("Stats", "Stats"), 7, 0);
+    EXPECT_TRUE(graph->IsShown());
+    EXPECT_EQ(1, graph->GetNumMarks());
+    EXPECT_EQ(std::to_string(played), graph->GetText(0));
+    EXPECT_STREQ("0", graph->GetText(1));
+    // A count that stayed 0 in this game (moons, games won or placed) is drawn on an axis of 0 to 1.
+    int flat = -1;
+    for (int row : {8, 10, 1, 3}) {
+        if (flat < 0 && Figures()[row] == "0") flat = row;
+    }
+    ASSERT_GE(flat, 0) << "no count stayed 0";
+    ClickTableRow(Table("Stats", "Stats"), flat, 0);
+    EXPECT_TRUE(graph->IsShown());
+    EXPECT_STREQ("1", graph->GetText(0));
+    EXPECT_STREQ("0", graph->GetText(1));
+    EXPECT_TRUE(Table("Stats", "Stats")->IsRowSelected(flat));
+    Frames(3);
+    SaveTableScreen();
 }
 
 // Over 26 games the graph draws no marks; over 80 it shows the last 80 while the table counts them all.

@@ -31,6 +31,7 @@ Davave::Davave(Game* game)
     : m_game(game),
       m_cards(game ? game->GetCards() : nullptr),
       m_status_width(0),
+      m_message(),
       m_next_deal_time(0),
       m_deck_angle(0),
       m_deck_x(0),
@@ -498,11 +499,25 @@ void Davave::SetStatusBarText(const char* text) {
     } else {
         EngSafeStrcpy(m_state.status, text, sizeof(m_state.status));
     }
+    m_message[0] = 0;
     m_status_width = m_game->MeasureStatusText(m_state.status) + 15;
     m_game->RedrawNeeded();
     if (m_state.status[0]) {
         DebugGameInfo(m_game->GetName(), "Davave> \"%s\"", m_state.status);
     }
+}
+
+void Davave::SetMessageStr(const char* text) {
+    const char* old = m_message;
+    if (!text) text = "";
+    if (!strcmp(old, text)) return;
+    EngSafeStrcpy(m_message, text, sizeof(m_message));
+    m_status_width = m_game->MeasureStatusText(GetShownStatusText()) + 15;
+    m_game->RedrawNeeded();
+}
+
+const char* Davave::GetShownStatusText() const {
+    return (m_message[0] && !m_state.game_over) ? m_message : m_state.status;
 }
 
 void Davave::StatusBarPrintf(const char* fmt, ...) {

@@ -120,8 +120,12 @@ public:
     void SetStatusBarText(const char* text);
     void StatusBarPrintf(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
     const char* GetStatusBarText() const { return m_state.status; }
-    // The reasons a card is refused go here; the table shows none of them.
-    void SetMessageStr(const char* text) {}
+    // Why a card may not be played (null clears it): shown in the status box in place of the status text until
+    // the status changes. Not part of the stored state.
+    void SetMessageStr(const char* text);
+    // The text the status box shows now, and the box's place on the 640 x 480 screen (0 while it shows nothing).
+    const char* GetShownStatusText() const;
+    char GetStatusBoxArea(Dimension* box) const;
     void AnimSetAnimationSounds(char dealing);
     void AnimSetAnimationSounds(char pickup, char drop);
     static int AnimGetCardDropSound();
@@ -161,6 +165,8 @@ public:
     void DrawStatusBox(float x, float y, float width, float height, float r, float g, float b, float a,
                        char blending);
     void RenderPlayerPicture(int seat);
+    // The name's text scale across: the layout's, made smaller for a name wider than its plate.
+    float NameTextScale(int seat);
 
     // Access for the phases, the scores, the effects and the drawing.
     Game* GetGame() const { return m_game; }
@@ -185,6 +191,9 @@ public:
     char AreOtherCardsFaceUp() const { return m_other_cards_face_up; }
     const Vector2d* GetCursorPoint() const { return &m_cursor; }
     const Vector3d* GetPicturePos(int seat) const { return &m_picture_pos[seat]; }
+    // Where a seat's name plate, picture (empty without one) and name text lie on the 640 x 480 screen in the
+    // current view: the bounding boxes of their projected corners.
+    char GetSeatScreenAreas(int seat, Dimension* plate, Dimension* picture, Dimension* name);
     EngTexture* GetPlayerPicture(int seat) const { return m_pictures[seat]; }
     EngTexture* GetStatusTexture() { return &m_status_tex; }
     // The computer seats' decisions: the scripts from each new game on, the built-in player where they cannot run;
@@ -222,6 +231,7 @@ private:
     Cards* m_cards;
     EngTexture m_status_tex;
     float m_status_width;
+    char m_message[DAVAVE_STATUS_SIZE];
     double m_next_deal_time;
     float m_deck_angle;
     float m_deck_x, m_deck_y;

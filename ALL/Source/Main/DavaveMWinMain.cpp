@@ -114,8 +114,9 @@ const SkinRow kSkin[] = {
      {R(0.501f, 0.32f, 0.749f, 0.369f), U, U, U}, 2, 0.18f, 12, 0, 0, 0, 4, 0, 0, 1, {GREY(N, 0.545f)}},
     {"StdTabPanelRowBack2", MWIN_STD_TAB_PANEL_ROW_BACK2, "MWIN_STD_TEX_TABPANEL_ROW_BACK_2",
      {R(0.501f, 0.258f, 0.749f, 0.305f), U, U, U}, 2, 0.18f, 12, 0, 0, 0, 4, 0, 0, 1, {GREY(N, 0.727f)}},
+    // The chosen row in the gold of a list's chosen item, so that it stands out from the rows around it.
     {"StdTabPanelRowSel", MWIN_STD_TAB_PANEL_ROW_SEL, "MWIN_STD_TEX_TABPANEL_ROW_SEL",
-     {R(0.501f, 0.317f, 0.749f, 0.37f), U, U, U}, 2, 0.18f, 12, 0, 0, 0, 4, 0, 0, 1, {GREY(N, 1)}},
+     {R(0.501f, 0.44f, 0.749f, 0.499f), U, U, U}, 2, 0.18f, 12, 0, 0, 0, 4, 0, 0, 1, {GREY(N, 1)}},
     {"StdTabPanelRowEmpty", MWIN_STD_TAB_PANEL_ROW_EMPTY, "MWIN_STD_TEX_TABPANEL_ROW_EMPTY",
      {R(0.02f, 0.027f, 0.212f, 0.089f), U, U, U}, 2, 0.18f, 12, 0, 0, 0, 4, 0, 0, 1, {GREY(N, 0.379f)}},
     {"StdBackHeading", MWIN_STD_BACK_HEADING, nullptr, {R(0.001f, 0.313f, 0.249f, 0.369f), U, U, U}, 2, 0.04f, 3, 2,

@@ -1,5 +1,7 @@
 // DavaveRender.cpp: the table controller's drawing: the cards in an order that overlaps them correctly, the seats'
 // name plates with their pictures, the status line, and the pictures of the seats.
+#include <cmath>
+
 #include "Cards.h"
 #include "Davave.h"
 #include "Effects2.h"
@@ -11,6 +13,7 @@
 #include "Game.h"
 #include "PlatformVars.h"
 #include "PlayersTexture.h"
+#include "Scores.h"
 
 char Davave::CreateGraphics() {
     const char status = m_status_tex.LoadFromTgaFile("Status.tga", 1, 2, 0);
@@ -191,6 +194,72 @@ void Davave::RenderPlayerPicture(int seat) {
     picture->DrawWithColourPure(1, 1, 1, alpha);
 }
 
+namespace {
+
+// The space between the winner banner and the score table under it.
+const float kBannerGap = 4;
+
+// The screen box of a rectangle drawn flat at a seat's place: pure coordinates run down the screen, the table's up.
+char ProjectPureRect(const Vector3d* at, float rot, float x, float y, float w, float h, Dimension* out) {
+    if (!eng_main_device) return 0;
+    const float xs[4] = {x, x + w, x + w, x}, ys[4] = {y, y, y + h, y + h};
+    float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
+    const float c = cosf(rot), s = sinf(rot);
+    for (int i = 0; i < 4; i++) {
+        const float px = xs[i], py = -ys[i];
+        const Vector3d p = {at->x + px * c - py * s, at->y + px * s + py * c, at->z};
+        Vector2d q = {0, 0};
+        if (!eng_main_device->Convert3DPointTo2D(&p, &q, 1)) return 0;
+        left = q.x < left ? q.x : left;
+        right = q.x > right ? q.x : right;
+        top = q.y < top ? q.y : top;
+        bottom = q.y > bottom ? q.y : bottom;
+    }
+    *out = {left, top, right - left, bottom - top};
+    return 1;
+}
+
+}  // namespace
+
+float Davave::NameTextScale(int seat) {
+    const PlatformVars* pv = m_game->GetPlatformVars();
+    const Vector2d* scale = &pv->players_name_text_scale_pure;
+    EngFont* font = m_game->GetFont();
+    if (!font || !font->IsCreated() || !AreVarsSetup()) return scale->x;
+    font->SetScale(scale->x, scale->y);
+    const float width = font->GetStringWidth(m_vars->players[seat].name);
+    font->SetScale(1, 1);
+    // The name keeps a margin of a tenth of the plate's height at each end.
+    const float room = pv->players_name_status_bg_dim.width - pv->players_name_status_bg_dim.height * 0.2f;
+    return width > room && width > 0 ? scale->x * room / width : scale->x;
+}
+
+char Davave::GetSeatScreenAreas(int seat, Dimension* plate, Dimension* picture, Dimension* name) {
+    EngFont* font = m_game->GetFont();
+    if (!AreVarsSetup() || seat < 0 || seat >= m_vars->num_players || !font || !font->IsCreated()) return 0;
+    const PlatformVars* pv = m_game->GetPlatformVars();
+    const Vector3d* at = &m_picture_pos[seat];
+    const float rot = m_picture_rot[seat];
+    const Dimension* bg = &pv->players_name_status_bg_dim;
+    if (plate && !ProjectPureRect(at, rot, bg->x, bg->y, bg->width, bg->height, plate)) return 0;
+    if (picture) {
+        *picture = {0, 0, 0, 0};
+        if (m_pictures[seat] && m_pictures[seat]->IsOk()) {
+            const PlatformRenderVars* rv = m_game->GetRenderVars();
+            Dimension d = seat == m_local_player ? rv->own_picture : rv->other_picture;
+            if (!ProjectPureRect(at, rot, d.x, d.y + bg->y, d.width, d.height, picture)) return 0;
+        }
+    }
+    if (name) {
+        const float scale = NameTextScale(seat);
+        font->SetScale(scale, scale * pv->players_name_text_scale_pure.y / pv->players_name_text_scale_pure.x);
+        const float w = font->GetStringWidth(m_vars->players[seat].name);
+        font->SetScale(1, 1);
+        if (!ProjectPureRect(at, rot, -w / 2, bg->y, w, bg->height, name)) return 0;
+    }
+    return 1;
+}
+
 void Davave::Render() {
     EngDevice* device = eng_main_device;
     EngFont* font = m_game->GetFont();
@@ -217,9 +286,12 @@ void Davave::Render() {
         }
     }
     device->DisableBlending();
-    font->SetScale(pv->players_name_text_scale_pure.x, pv->players_name_text_scale_pure.y);
+    const float aspect = pv->players_name_text_scale_pure.y / pv->players_name_text_scale_pure.x;
+    float scales[DAVAVE_MAX_SEATS];
+    for (int seat = 0; seat < n; seat++) scales[seat] = NameTextScale(seat);
     EngFontPrepareForDrawingPure2();
     for (int seat = 0; seat < n; seat++) {
+        font->SetScale(scales[seat], scales[seat] * aspect);
         const Vector3d* at = &m_picture_pos[seat];
         device->SetTransformMatrixPosRot(at->x, at->y, at->z + 0.02f, 0, 0, m_picture_rot[seat]);
         const char has_picture = m_pictures[seat] && m_pictures[seat]->IsOk();
@@ -245,10 +317,31 @@ void Davave::Render() {
     device->TurnOnLighting();
 }
 
+char Davave::GetStatusBoxArea(Dimension* box) const {
+    *box = {320, 0, 0, 0};
+    if (!GetShownStatusText()[0]) return 0;
+    const PlatformVars* pv = m_game->GetPlatformVars();
+    const float* v = m_state.game_over ? pv->status_bg_box_values_2 : pv->status_bg_box_values_1;
+    const float w = m_status_width;
+    *box = {320 - w * v[0] / 2, v[1], w * v[2], v[3]};
+    if (m_state.game_over && m_scores) {
+        // The winner banner heads the score table, no wider than it, clear of the seats around the table.
+        Dimension table;
+        m_scores->GetMainBox(&table);
+        if (table.width > 0 && box->width > table.width) {
+            box->width = table.width;
+            box->x = 320 - box->width / 2;
+        }
+        box->y = table.y - kBannerGap - box->height;
+    }
+    return 1;
+}
+
 void Davave::RenderStatusText() {
     EngDevice* device = eng_main_device;
     EngFont* font = m_game->GetFont();
-    if (!device || !font || !font->IsCreated() || !m_state.status[0]) {
+    const char* text = GetShownStatusText();
+    if (!device || !font || !font->IsCreated() || !text[0]) {
         return;
     }
     const PlatformVars* pv = m_game->GetPlatformVars();
@@ -256,14 +349,18 @@ void Davave::RenderStatusText() {
     device->TurnOffLighting();
     const char entered = device->PrepareFor2DIfNeeded(1);
     const float* v = m_state.game_over ? pv->status_bg_box_values_2 : pv->status_bg_box_values_1;
-    const float w = m_status_width;
-    DrawStatusBox(320 - w * v[0] / 2, v[1], w * v[2], v[3], 1, 1, 1, 1, 1);
+    Dimension box;
+    GetStatusBoxArea(&box);
+    DrawStatusBox(box.x, box.y, box.width, box.height, 1, 1, 1, 1, 1);
     const Vector2d* scale = m_state.game_over ? &rv->status_text_scale_game_over : &rv->status_text_scale;
-    font->SetScale(scale->x, scale->y);
+    // The text keeps its place in the box; in a box narrowed to its room it is drawn narrower.
+    const float squeeze = box.width < m_status_width * v[2] ? box.width / (m_status_width * v[2]) : 1;
+    const float ty = box.y + v[4] - v[1];
+    font->SetScale(scale->x * squeeze, scale->y);
     font->SetColour(0, 0, 0, 0.85f);
-    font->DrawStringAlign(321, v[4] + 1.5f, 1, 1, m_state.status, 1);
+    font->DrawStringAlign(321, ty + 1.5f, 1, 1, text, 1);
     font->SetColour(0.8831f, 0.564f, 0.212f, 0.85f);
-    font->DrawStringAlign(320, v[4], 1, 1, m_state.status, 1);
+    font->DrawStringAlign(320, ty, 1, 1, text, 1);
     font->SetScale(1, 1);
     if (entered) device->RestoreAfter2D();
     device->TurnOnLighting();

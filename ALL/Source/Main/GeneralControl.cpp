@@ -36,6 +36,8 @@ const UserScreensControl kControls[] = {
     ROW("GameSoundsVol", MWIN_BUTTON_HORZ_SCROLLBAR, 235),
     ROW_TEXT("EffectsText", "Effects", 285),
     ROW("Effects", MWIN_BUTTON_CHOICE, 285),
+    OPTIONS_CONTROL("NoSoundText", MWIN_BUTTON_STATIC, "MWIN_TEXBUT_NONE", "No sound device was found.", nullptr,
+                    116.95f, 322, 408.05f, 27, 1, 1.1f, MWIN_ALIGN_CENTRE),
     OPTIONS_CONTROL("Done", MWIN_BUTTON_PUSH, "MWIN_TEXBUT_DEFAULT", "Done", "Common_ButtonDone", 264, 367, 112, 30,
                     1, 1.1f, MWIN_ALIGN_CENTRE),
 };
@@ -64,6 +66,8 @@ void GeneralCC::StartingCB(void*) {
     // Without sound at all there is nothing to switch or turn up.
     const char sound = resolution.sound_on && GameIsSoundSwitchedOn();
     for (const char* id : {"CardSounds", "CardSoundsVol", "GameSounds", "GameSoundsVol"}) EnableIf(id, sound);
+    // The switches keep the player's choices and say why they cannot be changed.
+    if (MWinButton* b = Button("NoSoundText")) b->Show(!sound);
     MoveButtons("Bg", "Title", "Done");
     if (m_window->GetHideButton()) {
         if (MWinButton* b = Button("Done")) b->Hide();

@@ -13,8 +13,9 @@ void PauseCC::RemoveVars() {
 }
 
 char PauseCC::AddControls(int) {
+    // "Resume" sits under the box's frame, which the box's texture draws 4 units below the box itself.
     const UserScreensControl controls[] = {
-        {&m_done, "Done", MWIN_BUTTON_PUSH, mwt_default_id, "Resume", nullptr, GAME_SCREEN_AT(264, 302, 112, 30), 1,
+        {&m_done, "Done", MWIN_BUTTON_PUSH, mwt_default_id, "Resume", nullptr, GAME_SCREEN_AT(264, 310, 112, 30), 1,
          1.1f, MWIN_ALIGN_CENTRE},
         {&m_box, "Bg", MWIN_BUTTON_PUSH, "Back1", "GAME PAUSED", nullptr, GAME_SCREEN_AT(167, 178, 306, 124), 1, 1.1f,
          MWIN_ALIGN_CENTRE},

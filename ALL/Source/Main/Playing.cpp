@@ -368,6 +368,11 @@ char Playing::MouseButtonPressed(int button, char down, char touch) {
             m_table->GetTableState()->passing.lifted >= 0 && SlotIdle(local)) {
             return DoPlayLocalPlayersCard();
         }
+        // A press on a card that may not be played says why.
+        if (ps->round_state == PLAY_ROUND_WAITING_FOR_CARD_TO_BE_SELECTED) {
+            const int under = m_table->GetCardNumberInGroupThatCursorIsOver(&m_table->GetPlayerGroups(local)->hand);
+            if (under >= 0) CanPlayCard(under, 1, local);
+        }
         return 0;
     }
     if (ps->state == PLAY_STATE_AT_ROUND_END && !m_table->GetVars()->game_over &&

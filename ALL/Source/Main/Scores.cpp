@@ -26,6 +26,10 @@ const float kBright[3] = {241 / 255.0f, 212 / 255.0f, 197 / 255.0f};
 const TexCoords kSlices[3] = {{0, 0, 0.15f, 0.77f}, {0.15f, 0, 0.84f, 0.77f}, {0.84f, 0, 1.0f, 0.77f}};
 const TexCoords kSeparator = {0.015f, 0.806f, 0.765f, 0.821f};
 const TexCoords kSmallBox = {0, 0, 1.0f, 0.77f};
+// The widest name the small box makes room for; a longer one is drawn narrower.
+const float kSmallNameRoom = 64;
+// The space kept clear between two names of the score table's heading.
+const float kHeadingGap = 6;
 
 bool SortPlayers(const ScoresSeat& a, const ScoresSeat& b) {
     if (a.total != b.total) return a.total < b.total;
@@ -39,6 +43,17 @@ float WidescreenX(float x) {
 void DrawText(EngFont* font, float x, float y, char align, const char* text, float r, float g, float b, float a) {
     font->SetColour(r, g, b, a);
     font->DrawStringAlign(x, y, align, 1, text, 0);
+}
+
+// A text no wider than room: a wider one is drawn narrower, at its own height.
+void DrawTextFitted(EngFont* font, float x, float y, char align, const char* text, float room, float r, float g,
+                    float b, float a) {
+    const float width = font->GetStringWidth(text);
+    float sx = 1, sy = 1;
+    font->GetScale(&sx, &sy);
+    if (width > room && room > 0) font->SetScale(sx * room / width, sy);
+    DrawText(font, x, y, align, text, r, g, b, a);
+    font->SetScale(sx, sy);
 }
 
 // How far the text's letters reach above their baseline, unscaled: the part a label is centred by (descenders
@@ -124,6 +139,7 @@ void ScoresClass::UpdateScores() {
     if (font && font->IsCreated()) {
         font->SetScale(rv->scores_small_text_scale[0].x, rv->scores_small_text_scale[0].y);
         for (int s = 0; s < n; s++) widest = std::max(widest, font->GetStringWidth(m_seats[s].name));
+        widest = std::min(widest, kSmallNameRoom);
         font->SetScale(1, 1);
     }
     m_hand_inset = pv->scores_small_box_values[4] * r;
@@ -288,7 +304,7 @@ void ScoresClass::InGameRenderSmallBox() {
         const ScoresSeat* s = &m_seats[i];
         const float y = m_small_box.y + 9 + i * m_small_row;
         font->SetScale(rv->scores_small_text_scale[0].x, rv->scores_small_text_scale[0].y);
-        DrawText(font, m_small_box.x + m_name_inset, y, 0, s->name, 0.8f, 0.8f, 0.8f, a);
+        DrawTextFitted(font, m_small_box.x + m_name_inset, y, 0, s->name, kSmallNameRoom, 0.8f, 0.8f, 0.8f, a);
         DrawText(font, right - m_score_inset, y, 2, m_total_text[s->seat], 0.8f, 0.8f, 0.8f, a);
         font->SetScale(rv->scores_small_text_scale[1].x, rv->scores_small_text_scale[1].y);
         DrawText(font, right - m_score_inset - m_hand_inset, y + pv->scores_small_box_text_sizes[2],
@@ -335,6 +351,52 @@ void ScoresClass::GetMainCellText(int row, int column, char* out, int size) cons
             }
         }
     }
+}
+
+float ScoresClass::ColumnRoom(int column) const {
+    // A column's texts keep clear of the next column's.
+    const PlatformVars* pv = m_game->GetPlatformVars();
+    const float width = column < 0 ? pv->scores_in_game_values[3] : pv->scores_in_game_values[2];
+    return width * eng_main_window_x_widescreen_ratio - kHeadingGap;
+}
+
+const char* ScoresClass::MessageText() const {
+    const GameServerVars* v = m_table->GetVars();
+    if (v && v->game_over) return "Press Escape to end the game";
+    return m_table->GetGameType() == DAVAVE_GAME_NETWORK ? "Continuing shortly ..." : "Click to continue";
+}
+
+char ScoresClass::GetHeadingArea(int column, Dimension* out) {
+    EngFont* font = m_game->GetFont();
+    if (!font || !font->IsCreated() || column < -1 || column >= NumPlayers()) return 0;
+    const PlatformVars* pv = m_game->GetPlatformVars();
+    const PlatformRenderVars* rv = m_game->GetRenderVars();
+    char text[GS_NAME_SIZE + 8];
+    GetMainCellText(-1, column, text, sizeof(text));
+    font->SetScale(rv->scores_in_game_text_scale[0].x, rv->scores_in_game_text_scale[0].y);
+    const float width = std::min(font->GetStringWidth(text), ColumnRoom(column));
+    const float height = font->GetFontHeight(1);
+    font->SetScale(1, 1);
+    const float y = m_top + pv->scores_in_game_render_values[3];
+    *out = {m_column_x[column + 1] - width / 2, y - height / 2, width, height};
+    return 1;
+}
+
+char ScoresClass::GetMessageArea(Dimension* out) {
+    EngFont* font = m_game->GetFont();
+    if (!font || !font->IsCreated()) return 0;
+    const PlatformVars* pv = m_game->GetPlatformVars();
+    const PlatformRenderVars* rv = m_game->GetRenderVars();
+    const float* rvals = pv->scores_in_game_render_values;
+    const int hands = GetMainNumRows();
+    // The totals row's line, as the rows are drawn: the header, the hands, a gap after each of those two parts.
+    const float totals_y = m_top + rvals[3] + (hands + 1) * m_main_row + (hands > 0 ? 2 : 1) * rvals[4];
+    font->SetScale(rv->scores_in_game_text_scale[0].x, rv->scores_in_game_text_scale[0].y);
+    const float width = (font->GetStringWidth(MessageText()) + 10) * 1.1f;
+    const float height = font->GetFontHeight(1) + rvals[7];
+    font->SetScale(1, 1);
+    *out = {320 - width / 2, totals_y + rvals[5] - rvals[6], width, height};
+    return 1;
 }
 
 void ScoresClass::InGameRenderMainScores() {
@@ -386,25 +448,22 @@ void ScoresClass::InGameRenderMainScores() {
             } else {
                 k = c < 0 ? 0.5f : 1.0f;
             }
-            DrawText(font, m_column_x[c + 1], y, 1, text, kBright[0] * k * o, kBright[1] * k * o, kBright[2] * k * o, o);
+            DrawTextFitted(font, m_column_x[c + 1], y, 1, text, ColumnRoom(c), kBright[0] * k * o,
+                           kBright[1] * k * o, kBright[2] * k * o, o);
         }
         y += m_main_row;
         if (row == -1 || row == hands - 1) y += rvals[4];
     }
     EngFontRestoreAfterDrawing();
-    if (m_main_state != -1 && m_message_opacity > 0) {
-        const char* message = over ? "Press Escape to end the game"
-                              : m_table->GetGameType() == DAVAVE_GAME_NETWORK ? "Continuing shortly ..."
-                                                                              : "Click to continue";
-        const float my = y - m_main_row + rvals[5];
-        const float tw = font->GetStringWidth(message);
-        const float bw = (tw + 10) * 1.1f;
-        const float by = my - rvals[6], bh = font->GetFontHeight(1) + rvals[7];
-        m_table->DrawStatusBox(320 - bw / 2, by, bw, bh, 1, 1, 1, 0.6f * m_message_opacity, 1);
+    Dimension box;
+    if (m_main_state != -1 && m_message_opacity > 0 && GetMessageArea(&box)) {
+        const char* message = MessageText();
+        m_table->DrawStatusBox(box.x, box.y, box.width, box.height, 1, 1, 1, 0.6f * m_message_opacity, 1);
+        font->SetScale(rv->scores_in_game_text_scale[0].x, rv->scores_in_game_text_scale[0].y);
         // The letters' height above the baseline centred in the box, whatever the font's line height.
         float sx = 1, sy = 1;
         font->GetScale(&sx, &sy);
-        const float baseline = by + bh / 2 + HeightAboveBaseline(font, message) * sy / 2;
+        const float baseline = box.y + box.height / 2 + HeightAboveBaseline(font, message) * sy / 2;
         EngFontPrepareForDrawing(1);
         font->SetColour(1, 1, 1, 0.6f * m_message_opacity);
         font->DrawStringAlign(320, baseline, 1, 2, message, 0);

@@ -48,11 +48,18 @@ public:
     // column -1 the first column, 0.. the seats in display order.
     void GetMainCellText(int row, int column, char* out, int size) const;
     int GetMainNumRows() const;
+    // Where a heading of the score table (column -1 the first, 0.. the seats) and the line under the table are
+    // drawn, their boxes on the 640 x 480 screen; 0 without a font.
+    char GetHeadingArea(int column, Dimension* out);
+    char GetMessageArea(Dimension* out);
 
 private:
     void InGameRenderSmallBox();
     void InGameRenderMainScores();
     int NumPlayers() const;
+    const char* MessageText() const;
+    // The room a text of the score table's column has.
+    float ColumnRoom(int column) const;
 
     Game* m_game;
     Davave* m_table;

@@ -356,10 +356,11 @@ void StatsCC::UpdateGraph() {
     graph->SetBlocksOffset(0.05f, 0.9f);
     graph->Show();
     graph->SetStyle(2, -1, n <= 26 ? 2 : 0, -1, -1, -1, 2, 4, 0);
-    // A flat series still needs a height to stand in.
-    graph->SetMarks(0, n, n, min, max > min ? max : min + 1, 2);
+    // A flat series still needs a height to stand in, and the captions name the height drawn.
+    const float drawn_max = max > min ? max : min + 1;
+    graph->SetMarks(0, n, n, min, drawn_max, 2);
     char top[32], bottom[32];
-    FormatCaptions(row, min, max, top, bottom, sizeof(top));
+    FormatCaptions(row, min, drawn_max, top, bottom, sizeof(top));
     graph->SetTexts(top, bottom, "", "");
     for (int k = 0; k < n; k++) graph->SetMarkValue(k, values[k]);
 }

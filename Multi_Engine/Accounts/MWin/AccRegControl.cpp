@@ -139,8 +139,15 @@ void AccRegCC::StartingCB(void* param) {
     }
     if (m_country) {
         m_country->ListSetStringsCallback(CountryGetNumCountries(), CountryGetCountryName, nullptr);
-        int pos = m_change_mode && account ? CountryGetCountryNumFromCode(account->GetRecord()->country_code)
-                                           : CountryGetLocalCountryPos();
+        // A new account starts in the loaded player's country; without one, the computer's.
+        const UserInfo* player = UserInfoFromGame(game);
+        int pos = -1;
+        if (m_change_mode && account) {
+            pos = CountryGetCountryNumFromCode(account->GetRecord()->country_code);
+        } else if (player && player->country_code[0]) {
+            pos = CountryGetCountryNumFromCode(player->country_code);
+        }
+        if (pos < 0 && !(m_change_mode && account)) pos = CountryGetLocalCountryPos();
         m_country->ListSetPos(pos < 0 ? 0 : pos, 0);
         m_country->SetExtraRenderCB(CountryExtraRenderCB_Static, 0, this);
     }

@@ -281,6 +281,10 @@ private:
     static void RenderGroupStatic(CardGroup* group, void* user);
     static char ScreenToTableStatic(void* user, int screen_x, int screen_y, float z, float* out_x, float* out_y);
     void SetDeviceTransform(const EngMatrix* m);
+    // The texture a card's face is drawn with; null for a card number out of range.
+    EngTexture* FaceTexture(int card_num);
+    // Gives a card side drawn with the transform the normal of a card lying flat; null restores the side's own.
+    void LightCardSideAsLying(EngTexture* texture, const EngMatrix* transform);
 
     // Deck internals (CardsDecks*.cpp).
     char DecksPathsOk(const char* caller);

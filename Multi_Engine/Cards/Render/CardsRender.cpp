@@ -2,6 +2,7 @@
 // model, space markers, shadows, and the drawing settings.
 #include "Cards.h"
 #include "EngDebug.h"
+#include "EngLayouts.h"
 #include "EngMain.h"
 #include "EngXfile.h"
 
@@ -86,17 +87,25 @@ void Cards::RenderCard(CardGroup* group, int index, Card* card) {
         EngMatrix r;
         r.SetRotateYMatrix(3.14159265f);
         r.MultiplyByMatrix(&m);
+        // A card turning over in flight is lit as a card lying on the table: the side towards the camera keeps
+        // its brightness whatever its tilt, even edge on.
         if (card->face_up) {
             SetDeviceTransform(&r);
+            LightCardSideAsLying(&m_back_tex, &r);
             DrawCardBack(group, index, pos, 0);
             SetDeviceTransform(&m);
+            LightCardSideAsLying(FaceTexture(card->card_num), &m);
             DrawCardFace(group, index, pos, card->card_num);
         } else {
             SetDeviceTransform(&m);
+            LightCardSideAsLying(FaceTexture(card->card_num), &m);
             DrawCardFace(group, index, pos, card->card_num);
             SetDeviceTransform(&r);
+            LightCardSideAsLying(&m_back_tex, &r);
             DrawCardBack(group, index, pos, 0);
         }
+        LightCardSideAsLying(FaceTexture(card->card_num), nullptr);
+        LightCardSideAsLying(&m_back_tex, nullptr);
     } else {
         SetDeviceTransform(&m);
         if (m_face_override == 1 || (card->face_up && m_face_override != -1)) {
@@ -223,6 +232,23 @@ void Cards::RenderCardModelOrTex(int model, EngTexture* texture, float x, float 
     }
     SetDeviceTransform(&m);
     texture->Draw();
+}
+
+EngTexture* Cards::FaceTexture(int card_num) {
+    if (card_num < 0 || card_num >= CARDS_NUM_FACE_TEXTURES) return nullptr;
+    return m_faces_from_one_tex ? &m_all_faces_tex : &m_face_tex[card_num];
+}
+
+void Cards::LightCardSideAsLying(EngTexture* texture, const EngMatrix* transform) {
+    // Only the desktop's card textures carry a normal (SetupCardTexture).
+    if (!texture || !texture->IsOk() || !IS_DESKTOP()) return;
+    if (!transform) {
+        texture->SetNormal(0, 0, -1);
+        return;
+    }
+    // The normal that the transform turns into the table's up: the transform's third row.
+    const EngMatrix& t = *transform;
+    texture->SetNormal(t(2, 0), t(2, 1), -t(2, 2));
 }
 
 void Cards::DrawCardFace(CardGroup* group, int index, const Vector3d* pos, int card_num) {

@@ -183,7 +183,9 @@ char Sets::CreateNewSetDesktop(const char* name) {
     const char* path = GetDirOrFileNameDesktop(name, 1, SETS_FOLDER_PREFS);
     if (!path) return 0;
     if (EngFileExists(path)) return -1;
-    return SaveSetDesktop(name, &kDefaultSet);
+    // A new board starts as the first built-in one, a table on its background; the default board stays the base
+    // that a board file's missing keys fall back to.
+    return SaveSetDesktop(name, &kBuiltInSets[0]);
 }
 
 char Sets::DirListCBDesktop(int, const char* name, const char* dir_path) {
