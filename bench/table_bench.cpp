@@ -226,6 +226,9 @@ int main(int argc, char** argv) {
     MainSetupMainSettings();
     ResolutionSetDefaultResolution();
     resolution.windowed = 1;
+    // The size the menus' costs are judged at.
+    resolution.window_width = 1280;
+    resolution.window_height = 1024;
     resolution.show_dialog = 0;
     resolution.terms_due = 0;
     ResolutionSaveSettings();

@@ -33,7 +33,7 @@ const double kIdleSleep = 0.02;
 // A still table keeps showing its last frame: it draws again when something changes, and at least this often.
 const double kStillRedraw = 10.0;
 // An idle menu is drawn when its background has drifted this many pixels, and at least this often.
-const double kMenuDriftPixels = 2.5;
+const double kMenuDriftPixels = 4.0;
 const double kMenuStillRedraw = 1.0;
 // Frames drawn unchanged before drawing stops: every buffer of the swap chain then holds the same picture.
 const int kCleanFramesBeforeStill = 3;
