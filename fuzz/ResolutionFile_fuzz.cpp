@@ -5,13 +5,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <string>
 #include <vector>
 
 #include "EngFile.h"
 #include "EngWindowGlobals.h"
-#include "FuzzWorkFile.h"
+#include "FuzzHome.h"
 #include "PrefFolder.h"
 #include "Resolution.h"
 
@@ -19,24 +17,10 @@ namespace {
 
 const float kSettingsVersion = 2.7f;
 
-std::string& Home() {
-    static std::string home;
-    return home;
-}
-
-void RemoveHome() {
-    std::error_code ignored;
-    std::filesystem::remove_all(Home(), ignored);
-}
-
-// A home of its own under the run's scratch folder; the desktop size from SDL's display-less driver.
+// A home of its own; the desktop size from SDL's display-less driver.
 bool Setup() {
-    Home() = std::string(FuzzWorkFilePath()) + "_home";
-    atexit(RemoveHome);
-    setenv("HOME", Home().c_str(), 1);
-    setenv("XDG_DATA_HOME", (Home() + "/share").c_str(), 1);
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    if (!PrefFolderSetup("Davave Fuzz", 0, nullptr, 1) || !EngFileCreatePrivateDirectoryTree(PrefFolderGetMainFolder())) {
+    if (!FuzzHomeSetup() || !EngFileCreatePrivateDirectoryTree(PrefFolderGetMainFolder())) {
         return false;
     }
     ResolutionSetupModule(7, 0, 2.7f, kSettingsVersion, nullptr, 0, 0, 1, 1, 1, "Resolution.ui", "License",
