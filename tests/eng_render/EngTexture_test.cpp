@@ -258,6 +258,8 @@ TEST_F(EngTextureTest, HostileBmpAndRunLengthTgaAreRefused) {
         // 102 bytes: the width -4 once came back from the decoder and the alpha pass wrote past the pixels.
         {"negative-width.bmp", BmpBytes(-4, 4, std::vector<unsigned char>(48, 7)), "image sizes out of range"},
         {"zero-width.bmp", BmpBytes(0, 4, std::vector<unsigned char>(48, 7)), "image sizes out of range"},
+        // Each side allowed, but more pixels than an 8192 x 8192 texture.
+        {"over-cap.bmp", BmpBytes(16384, -8193, std::vector<unsigned char>(48, 7)), "image sizes out of range"},
         // 23 bytes claiming 16384 x 16384 pixels: more than a texture may hold, and one run cannot fill it.
         {"huge-runs.tga", RunLengthTga(16384, 16384, 32, {0xFF, 1, 2, 3, 4}), "image sizes out of range"},
         {"short-runs.tga", RunLengthTga(64, 64, 32, {0xFF, 1, 2, 3, 4}), "TGA runs end before the image is full"},
