@@ -16,12 +16,14 @@ pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 # Sleep and wake notifications from logind over the system bus.
 pkg_check_modules(SYSTEMD REQUIRED IMPORTED_TARGET libsystemd)
 
-# Image files: LodePNG for PNG, SOIL with its stb_image for BMP and TGA, libjpeg, and giflib for GIF files.
+# Image files: LodePNG for PNG, stb_image (header only) for BMP and TGA, SOIL for the rarer kinds, libjpeg, and
+# giflib for GIF files.
 find_package(JPEG REQUIRED)
 find_package(GIF REQUIRED)
 find_library(LODEPNG_LIBRARY NAMES lodepng REQUIRED)
 find_library(SOIL_LIBRARY NAMES SOIL REQUIRED)
 find_path(SOIL_INCLUDE_DIR SOIL/SOIL.h REQUIRED)
+find_path(STB_INCLUDE_DIR stb/stb_image.h REQUIRED)
 
 # Fonts.
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)

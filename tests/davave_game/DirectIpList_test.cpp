@@ -2,8 +2,12 @@
 // check, the pasted-address filter, a row's text and the status bar.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
 #include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "DirectIpList.h"
 #include "LogCapture.h"
@@ -111,6 +115,40 @@ TEST_F(DirectIpListTest, DamagedLinesAreSkippedAndTheFileIsBounded) {
     EXPECT_EQ(0, list.count);
     EXPECT_EQ(0, DirectIpListWrite((home_.Path() + "/no/such/folder.txt").c_str(), &list));
     EXPECT_TRUE(LogContains("Could not write to file <" + home_.Path() + "/no/such/folder.txt>"));
+}
+
+TEST_F(DirectIpListTest, WritingReplacesTheWholeFileAndNeverFollowsALink) {
+    DirectIpList list;
+    memset(&list, 0, sizeof(list));
+    strcpy(list.current_ip, "10.0.0.1");
+    list.port = 43410;
+    ASSERT_EQ(1, DirectIpListAdd(&list, "10.0.0.7", "Bob", 43410));
+    const std::string saved = "10.0.0.1\n43410\n_10.0.0.7_ _Bob_ 43410\n";
+
+    // A link planted in the list's place: the file it points at keeps its contents.
+    const std::string target = home_.Path() + "/elsewhere.txt";
+    WriteWholeFile(target, "not yours");
+    ASSERT_EQ(0, symlink(target.c_str(), path_.c_str()));
+    ASSERT_EQ(1, DirectIpListWrite(path_.c_str(), &list));
+    EXPECT_EQ("not yours", ReadWholeFile(target));
+    struct stat st;
+    ASSERT_EQ(0, lstat(path_.c_str(), &st));
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(saved, ReadWholeFile(path_));
+
+    // A write that fails part way (a file-size limit) leaves the old list whole.
+    for (int i = 0; i < 40; i++) ASSERT_EQ(1, DirectIpListAdd(&list, "192.168.100.100", "a long name here", 43410));
+    struct rlimit old_limit;
+    ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &old_limit));
+    void (*old_handler)(int) = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old_limit;
+    small.rlim_cur = 64;
+    ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &small));
+    const char ok = DirectIpListWrite(path_.c_str(), &list);
+    setrlimit(RLIMIT_FSIZE, &old_limit);
+    signal(SIGXFSZ, old_handler);
+    EXPECT_EQ(0, ok);
+    EXPECT_EQ(saved, ReadWholeFile(path_));
 }
 
 TEST(DirectIpTest, AddressCheck) {

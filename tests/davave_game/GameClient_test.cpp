@@ -68,6 +68,18 @@ protected:
         return v;
     }
 
+    // The state at a hand's end: every card taken, seat s holding the s-th quarter of the deck.
+    GameServerVars HandOver() {
+        GameServerVars v = State();
+        for (int s = 0; s < 4; s++) {
+            memcpy(v.piles[s].win, v.deck + 13 * s, 13 * sizeof(CardBasic));
+            v.piles[s].win_num = 13;
+        }
+        v.deck_num = 0;
+        v.main_state = GS_STATE_HAND_OVER;
+        return v;
+    }
+
     char Send(GameClient& c, int id, const GameServerVars& v, char forced = 0) {
         EngUInt8 wire[GS_VARS_BYTES];
         GameServerVarsToWire(&v, wire);
@@ -126,8 +138,7 @@ TEST_F(GameClientTest, TheAnswerToItsOwnRequestIsTakenHoweverSoonItComes) {
     // The hand's end brought a state; waiting for the next deal the client asks again, and the answer, within the
     // time a state counts as recent, is the one it waits for.
     GameClient client(&game.GetUserOptions()->rules, game.GetName(), &link, 1);
-    GameServerVars over = State();
-    over.main_state = GS_STATE_HAND_OVER;
+    GameServerVars over = HandOver();
     ASSERT_EQ(1, Send(client, GS_MSG_SERVER_VARS, over));
     eng_main_current_time += 2.5;
     sent.clear();
@@ -291,8 +302,7 @@ TEST_F(GameClientTest, PassChoicesMustBeFromTheSeatsCards) {
 TEST_F(GameClientTest, HandDoneNeedsAFinishedHand) {
     GameClient client(&game.GetUserOptions()->rules, game.GetName(), &link, 1);
     ASSERT_EQ(1, Send(client, GS_MSG_SERVER_VARS, State()));
-    GameServerVars done = State();
-    done.deck_num = 0;
+    GameServerVars done = HandOver();
     done.main_state = GS_STATE_PLAYING;
     EXPECT_EQ(0, Send(client, GS_MSG_HAND_DONE, done));
     EXPECT_TRUE(LogContains("Bad msg (ms:3)."));

@@ -3,10 +3,12 @@
 
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include "EngDebug.h"
@@ -262,6 +264,45 @@ TEST_F(FileTest, AtomicWriteReplacesWholeAndKeepsTheMode) {
         entries++;
     }
     EXPECT_EQ(1, entries);
+}
+
+TEST_F(FileTest, AtomicWriteRemovesStaleTemporariesOfItsOwnNamingOnly) {
+    // What a save killed between creating and renaming its temporary file leaves, and what must stay.
+    const struct {
+        const char* name;
+        bool old;
+        bool removed;
+    } cases[] = {
+        {".game.sav.tmp4242_7_0", true, true},
+        {".profile.usr.tmp1_1_99", true, true},
+        {".game.sav.tmp4242_8_0", false, false},  // a save may be writing it now
+        {"game.sav.tmp4242_7_0", true, false},    // not hidden: not ours
+        {".game.sav.tmp", true, false},
+        {".game.sav.tmp42_x_0", true, false},
+        {".tmp42_1_0", true, false},
+        {".game.sav.tmp42_1_0.bak", true, false},
+    };
+    const time_t hour_ago = time(nullptr) - 3600;
+    for (const auto& c : cases) {
+        WriteWholeFile(P(c.name), "partial");
+        if (c.old) {
+            struct timeval times[2] = {{hour_ago, 0}, {hour_ago, 0}};
+            ASSERT_EQ(0, utimes(P(c.name).c_str(), times)) << c.name;
+        }
+    }
+    // An old link of our naming is never followed or removed.
+    WriteWholeFile(P("target"), "keep");
+    ASSERT_EQ(0, symlink(P("target").c_str(), P(".link.tmp5_5_5").c_str()));
+    struct timeval times[2] = {{hour_ago, 0}, {hour_ago, 0}};
+    ASSERT_EQ(0, lutimes(P(".link.tmp5_5_5").c_str(), times));
+
+    ASSERT_TRUE(EngFileWriteAtomically(P("game.sav").c_str(), "saved", 5));
+    for (const auto& c : cases) {
+        EXPECT_EQ(!c.removed, std::filesystem::exists(P(c.name))) << c.name;
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(P(".link.tmp5_5_5")));
+    EXPECT_EQ("keep", ReadWholeFile(P("target")));
+    EXPECT_EQ("saved", ReadWholeFile(P("game.sav")));
 }
 
 TEST_F(FileTest, AtomicWriteFailureLeavesTheOldFileWhole) {

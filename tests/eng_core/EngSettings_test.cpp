@@ -60,6 +60,49 @@ TEST_F(SettingsTest, FileValuesReplaceDefaultsAndBadMembersAreIgnored) {
     }
 }
 
+TEST_F(SettingsTest, ValuesOutsideWhatTheyCanMeanFallBackToTheDefault) {
+    const std::string huge(16 * 1024 * 1024, 'k');
+    struct Case {
+        std::string member;
+        const char* name;
+        bool taken;
+    };
+    const Case cases[] = {
+        {R"("LobbyServerPort":-5)", ENG_SETTING_LOBBY_PORT, false},
+        {R"("LobbyServerPort":0)", ENG_SETTING_LOBBY_PORT, false},
+        {R"("LobbyServerPort":70000)", ENG_SETTING_LOBBY_PORT, false},
+        {R"("LobbyServerPort":65535)", ENG_SETTING_LOBBY_PORT, true},
+        {R"("LobbyServerPort":99999999999)", ENG_SETTING_LOBBY_PORT, false},
+        {R"("GamePort":1)", ENG_SETTING_GAME_PORT, true},
+        // The game uses the port and the next one.
+        {R"("GamePort":65535)", ENG_SETTING_GAME_PORT, false},
+        {R"("FileKey":"")", ENG_SETTING_FILE_KEY, false},
+        {R"("FileKey":"k")", ENG_SETTING_FILE_KEY, true},
+        {"\"FileKey\":\"" + huge + "\"", ENG_SETTING_FILE_KEY, false},
+        {"\"WebServiceBaseAddress\":\"" + huge + "\"", ENG_SETTING_WEB_SERVICE_BASE, false},
+        {R"("IpLookupCaption":"")", ENG_SETTING_IP_LOOKUP_CAPTION, true},
+    };
+    for (const Case& c : cases) {
+        EngSettingsReset();
+        const bool is_int = c.name == std::string(ENG_SETTING_LOBBY_PORT) || c.name == std::string(ENG_SETTING_GAME_PORT);
+        const std::string before = is_int ? std::to_string(EngSettingsGetInt(c.name)) : EngSettingsGetString(c.name);
+        ResetLogForTest();
+        EXPECT_EQ(1, EngSettingsLoad(Write("{" + c.member + "}").c_str())) << c.name;
+        const std::string after = is_int ? std::to_string(EngSettingsGetInt(c.name)) : EngSettingsGetString(c.name);
+        const std::string label = c.member.substr(0, 40);
+        if (c.taken) {
+            EXPECT_FALSE(LogContains("out of range")) << label;
+        } else {
+            EXPECT_EQ(before, after) << label << ": the default stands";
+            EXPECT_TRUE(LogContains(std::string("Setting <") + c.name + "> is out of range: the built-in value applies"))
+                << label;
+        }
+    }
+    EXPECT_EQ(1, EngSettingsLoad(Write(R"({"LobbyServerPort":65535,"FileKey":"k"})").c_str()));
+    EXPECT_EQ(65535, EngSettingsGetInt(ENG_SETTING_LOBBY_PORT));
+    EXPECT_STREQ("k", EngSettingsGetString(ENG_SETTING_FILE_KEY));
+}
+
 TEST_F(SettingsTest, UnknownNamesAndWrongTypesAreLogged) {
     EXPECT_STREQ("", EngSettingsGetString("NoSuchSetting"));
     EXPECT_TRUE(LogContains("Unknown setting <NoSuchSetting>"));

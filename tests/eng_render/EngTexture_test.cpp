@@ -221,6 +221,88 @@ TEST_F(EngTextureTest, BadFilesAndRefusedUploadsFail) {
     EXPECT_TRUE(LogContains("Not supported for non-alpha textures yet."));
 }
 
+// A BMP with a 40-byte header, 24-bit rows given as they stand in the file; width and height may be negative.
+std::vector<unsigned char> BmpBytes(int w, int h, const std::vector<unsigned char>& rows) {
+    std::vector<unsigned char> b(54, 0);
+    auto put32 = [&b](size_t at, int v) {
+        for (int i = 0; i < 4; i++) {
+            b[at + i] = (unsigned char)(((unsigned)v >> (8 * i)) & 0xFF);
+        }
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    put32(2, (int)(54 + rows.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, w);
+    put32(22, h);
+    b[26] = 1;
+    b[28] = 24;
+    b.insert(b.end(), rows.begin(), rows.end());
+    return b;
+}
+
+// A run-length TGA (type 10) with rows stored top first, followed by its packets.
+std::vector<unsigned char> RunLengthTga(int w, int h, int bpp, const std::vector<unsigned char>& packets) {
+    std::vector<unsigned char> b = fixtures::TgaBytes(w, h, bpp, 0x20, packets);
+    b[2] = 10;
+    return b;
+}
+
+TEST_F(EngTextureTest, HostileBmpAndRunLengthTgaAreRefused) {
+    const struct {
+        const char* name;
+        std::vector<unsigned char> bytes;
+        const char* reason;
+    } cases[] = {
+        // 102 bytes: the width -4 once came back from the decoder and the alpha pass wrote past the pixels.
+        {"negative-width.bmp", BmpBytes(-4, 4, std::vector<unsigned char>(48, 7)), "image sizes out of range"},
+        {"zero-width.bmp", BmpBytes(0, 4, std::vector<unsigned char>(48, 7)), "image sizes out of range"},
+        // Each side allowed, but more pixels than an 8192 x 8192 texture.
+        {"over-cap.bmp", BmpBytes(16384, -8193, std::vector<unsigned char>(48, 7)), "image sizes out of range"},
+        // 23 bytes claiming 16384 x 16384 pixels: more than a texture may hold, and one run cannot fill it.
+        {"huge-runs.tga", RunLengthTga(16384, 16384, 32, {0xFF, 1, 2, 3, 4}), "image sizes out of range"},
+        {"short-runs.tga", RunLengthTga(64, 64, 32, {0xFF, 1, 2, 3, 4}), "TGA runs end before the image is full"},
+        // A raw packet of 16 pixels with the bytes of 3.
+        {"short-raw.tga", RunLengthTga(4, 4, 24, {0x0F, 1, 2, 3, 4, 5, 6, 7, 8, 9}),
+         "TGA runs end before the image is full"},
+    };
+    for (const auto& c : cases) {
+        for (char alpha_type : {0, 1, 3, 6}) {
+            ResetLogForTest();
+            ASSERT_TRUE(fixtures::WriteBytes(PathOf(c.name), c.bytes));
+            EngTexture bad;
+            EXPECT_EQ(0, bad.LoadFromFile(PathOf(c.name).c_str(), 1, alpha_type, 0)) << c.name;
+            EXPECT_EQ(0, bad.IsOk()) << c.name;
+            EXPECT_TRUE(LogContains(std::string("Load failed <") + c.reason)) << c.name << " " << (int)alpha_type;
+        }
+    }
+}
+
+TEST_F(EngTextureTest, RunLengthTgaAndTopFirstBmpLoadUpright) {
+    // Row 0: a run of four red; row 1: two raw pixels (green, blue), then a run of two white. Pixels are BGR.
+    ASSERT_TRUE(fixtures::WriteBytes(
+        PathOf("runs.tga"),
+        RunLengthTga(4, 2, 24, {0x83, 0, 0, 255, 0x01, 0, 255, 0, 255, 0, 0, 0x81, 255, 255, 255})));
+    EngTexture tga;
+    ASSERT_EQ(1, tga.LoadFromFile(PathOf("runs.tga").c_str(), 0, 0, 0));
+    EXPECT_TRUE(SameColour(Texel(&tga, 0, 0), kRed, 0));
+    EXPECT_TRUE(SameColour(Texel(&tga, 3, 0), kRed, 0));
+    EXPECT_TRUE(SameColour(Texel(&tga, 0, 1), kGreen, 0));
+    EXPECT_TRUE(SameColour(Texel(&tga, 1, 1), kBlue, 0));
+    EXPECT_TRUE(SameColour(Texel(&tga, 3, 1), kWhite, 0));
+
+    // A negative height stores the rows top first: red over blue, each row padded to four bytes.
+    ASSERT_TRUE(fixtures::WriteBytes(PathOf("top-first.bmp"),
+                                     BmpBytes(1, -2, {0, 0, 255, 0, 255, 0, 0, 0})));
+    EngTexture bmp;
+    ASSERT_EQ(1, bmp.LoadFromFile(PathOf("top-first.bmp").c_str(), 1, 0, 0));
+    EXPECT_EQ(1, bmp.GetWidth());
+    EXPECT_EQ(2, bmp.GetHeight());
+    EXPECT_TRUE(SameColour(Texel(&bmp, 0, 0), kRed, 0));
+    EXPECT_TRUE(SameColour(Texel(&bmp, 0, 1), kBlue, 0));
+}
+
 TEST_F(EngTextureTest, PureAnd3dPlacementAndParts) {
     ASSERT_TRUE(fixtures::WritePng(PathOf("q.png"), 8, 8, Quadrants(), false));
     EngTexture t;

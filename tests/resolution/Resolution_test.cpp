@@ -234,6 +234,71 @@ TEST_F(ResolutionTest, MissingShortLongForeignAndBadFilesGiveTheDefaults) {
     }
 }
 
+TEST_F(ResolutionTest, EachValueOutsideItsMeaningTakesItsDefault) {
+    ResolutionSetDefaultResolution();
+    const ResolutionRecord defaults = resolution;
+    resolution.windowed = 1;
+    resolution.window_width = 800;
+    resolution.window_height = 600;
+    resolution.full_refresh = 75;
+    resolution.card_texture_quality = 2;
+    ResolutionSaveSettings();
+    const std::string good = ReadWholeFile(FilePath());
+    ASSERT_EQ(412u, good.size());
+    struct Case {
+        const char* name;
+        int offset;
+        int size;  // 4: a signed 32-bit value, 1: a byte
+        EngInt32 value;
+        bool taken;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"window width", 32, 4, 1000000, false, "The window width 1000000 in <"},
+        {"window height", 36, 4, 1000000, false, "The window height 1000000 in <"},
+        {"window depth", 40, 4, 999, false, "The window depth 999 in <"},
+        {"full-screen width", 44, 4, 1000000, false, "The full-screen width 1000000 in <"},
+        {"full-screen height", 48, 4, 1000000, false, "The full-screen height 1000000 in <"},
+        {"full-screen refresh rate", 56, 4, -5, false, "The full-screen refresh rate -5 in <"},
+        {"full-screen refresh rate", 56, 4, 0, true, nullptr},
+        {"window anti-aliasing", 60, 4, 999, false, "The window anti-aliasing 999 in <"},
+        {"window anti-aliasing", 60, 4, 3, false, "The window anti-aliasing 3 in <"},
+        {"window anti-aliasing", 60, 4, 8, true, nullptr},
+        {"full-screen anti-aliasing", 64, 4, -2, false, "The full-screen anti-aliasing -2 in <"},
+        {"table texture quality", 68, 1, 99, false, "The table texture quality 99 in <"},
+        {"card texture quality", 69, 1, 200, false, "The card texture quality 200 in <"},
+        {"card texture quality", 69, 1, 3, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.value));
+        std::string bytes = good;
+        if (c.size == 4) {
+            memcpy(&bytes[c.offset], &c.value, 4);
+        } else {
+            bytes[c.offset] = (char)(EngUInt8)c.value;
+        }
+        WriteWholeFile(FilePath(), bytes);
+        ResetLogForTest();
+        ASSERT_EQ(1, ResolutionLoadSettings()) << "the rest of the record stands";
+        EngUInt8 loaded[412];
+        ResolutionRecordToBytes(&resolution, loaded);
+        EngUInt8 fallback[412];
+        ResolutionRecordToBytes(&defaults, fallback);
+        const EngUInt8* want = c.taken ? (const EngUInt8*)&bytes[c.offset] : fallback + c.offset;
+        EXPECT_EQ(0, memcmp(want, loaded + c.offset, (size_t)c.size));
+        EXPECT_EQ(1, resolution.windowed);
+        if (c.offset != 36) {
+            EXPECT_EQ(600, resolution.window_height) << "the other values as saved";
+        }
+        if (c.logged) {
+            EXPECT_TRUE(LogContains(c.logged));
+            EXPECT_TRUE(LogContains("is out of range: the default"));
+        } else {
+            EXPECT_FALSE(LogContains("out of range"));
+        }
+    }
+}
+
 TEST_F(ResolutionTest, AFailedWriteIsShownAndKeepsTheSettingsInMemory) {
     ResolutionSetDefaultResolution();
     ResolutionSaveSettings();

@@ -143,6 +143,54 @@ Bytes Tga(const Bytes& rgba) {
     return b;
 }
 
+// The same picture run-length coded (type 10): each row a run of its first pixel and a raw packet of the rest.
+Bytes RunLengthTga(const Bytes& rgba) {
+    Bytes b(18, 0);
+    b[2] = 10;
+    b[12] = kSide;
+    b[14] = kSide;
+    b[16] = 32;
+    for (int y = kSide - 1; y >= 0; y--) {
+        const unsigned char* row = &rgba[(size_t)(y * kSide) * 4];
+        b.insert(b.end(), {0x80, row[2], row[1], row[0], row[3]});
+        b.push_back((unsigned char)(kSide - 2));
+        for (int x = 1; x < kSide; x++) {
+            const unsigned char* p = row + (size_t)x * 4;
+            b.insert(b.end(), {p[2], p[1], p[0], p[3]});
+        }
+    }
+    return b;
+}
+
+// A display-settings record after its version (the target puts the version in front): a 1024 x 768 window,
+// a 1280 x 1024 screen at 60 Hz, medium textures, English.
+Bytes ResolutionRecordTail() {
+    Bytes b(412, 0);
+    auto put = [&b](size_t at, unsigned v) {
+        for (int i = 0; i < 4; i++) {
+            b[at + (size_t)i] = (unsigned char)(v >> (8 * i));
+        }
+    };
+    put(24, 0xFFFFFFFFu);
+    put(28, 0xFFFFFFFFu);
+    put(32, 1024);
+    put(36, 768);
+    put(40, 32);
+    put(44, 1280);
+    put(48, 1024);
+    put(52, 32);
+    put(56, 60);
+    b[8] = 1;
+    b[20] = 1;
+    b[68] = 1;
+    b[69] = 1;
+    memcpy(&b[70], "English", 7);
+    b[134] = 1;
+    b[143] = 1;
+    b[305] = 1;
+    return Bytes(b.begin() + 4, b.end());
+}
+
 int GifWrite(GifFileType* gif, const GifByteType* data, int n) {
     Bytes* out = (Bytes*)gif->UserData;
     out->insert(out->end(), data, data + n);
@@ -498,6 +546,7 @@ int main(int argc, char** argv) {
     WriteSeed(images, "png", Prefixed(0, Png(rgba)));
     WriteSeed(images, "bmp", Prefixed(0, Bmp(rgba)));
     WriteSeed(images, "tga", Prefixed(0, Tga(rgba)));
+    WriteSeed(images, "tga_runs", Prefixed(0, RunLengthTga(rgba)));
     WriteSeed(images, "gif", Prefixed(0, Gif()));
     WriteSeed(images, "jpeg", Prefixed(0, Jpeg(rgba, scratch)));
     // The first byte's low bit 0 takes the rest as the whole file, 1 wraps it in a RIFF header.
@@ -515,5 +564,9 @@ int main(int argc, char** argv) {
     NetworkGameSeeds(root + "/mp_dispatch");
     NoticeSeeds(root + "/mp_notices");
     AvatarSeeds(root + "/mp_avatar_path");
+    // The awards document with the first byte 0 (the target writes it as the game does), and the display settings.
+    WriteSeed(root + "/awards_file", "levels",
+              Prefixed(0, FromText(R"({"Version":2.2,"Tasks":[{"ID":"CPLG","LEV":2},{"ID":"CWNG","LEV":4}]})")));
+    WriteSeed(root + "/resolution_file", "window", Prefixed(0, ResolutionRecordTail()));
     return g_ok ? 0 : 1;
 }

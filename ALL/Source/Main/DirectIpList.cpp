@@ -5,7 +5,10 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <string>
+
 #include "EngDebug.h"
+#include "EngFile.h"
 #include "EngMemory.h"
 #include "PrefFolder.h"
 
@@ -86,15 +89,20 @@ char DirectIpListRead(const char* path, DirectIpList* list) {
 }
 
 char DirectIpListWrite(const char* path, const DirectIpList* list) {
-    FILE* f = path && list ? fopen(path, "w") : nullptr;
-    char ok = f != nullptr;
-    if (f) {
-        if (fprintf(f, "%s\n%d\n", list->current_ip, list->port) < 0) ok = 0;
-        for (int i = 0; i < list->count && ok; i++) {
+    // The whole text first, then one atomic replacement: a crash leaves the old list, and a planted link is
+    // replaced, never followed.
+    std::string text;
+    char line[DIRECT_IP_ADDRESS_SIZE + DIRECT_IP_NAME_SIZE + 32];
+    char ok = path && list;
+    if (ok) {
+        snprintf(line, sizeof(line), "%s\n%d\n", list->current_ip, list->port);
+        text += line;
+        for (int i = 0; i < list->count; i++) {
             const DirectIpEntry& e = list->entries[i];
-            if (fprintf(f, "_%s_ _%s_ %d\n", e.ip, e.name, e.port) < 0) ok = 0;
+            snprintf(line, sizeof(line), "_%s_ _%s_ %d\n", e.ip, e.name, e.port);
+            text += line;
         }
-        if (fclose(f) != 0) ok = 0;
+        ok = EngFileWriteAtomically(path, text.data(), (EngUInt32)text.size());
     }
     if (!ok) DebugErrorAlt(__PRETTY_FUNCTION__, "Could not write to file <%s>", path ? path : "");
     return ok;

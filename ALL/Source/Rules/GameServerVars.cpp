@@ -199,6 +199,107 @@ char GameServerPlayingVarsCheck(const GameServerPlayingVars* play, int num_playe
     return 1;
 }
 
+namespace {
+
+char HoldsCard(const CardBasic* cards, int num, const CardBasic& card) {
+    for (int i = 0; i < num; i++) {
+        if (cards[i].suit == card.suit && cards[i].rank == card.rank) return 1;
+    }
+    return 0;
+}
+
+// Where a real hand keeps its cards, by main state: all dealt cards in exactly one place (deck, hands, pass piles,
+// trick, win piles), the hands as full as the tricks played and the turn order allow, and the seat to play the one
+// after the last card of the trick. The lists themselves (ranges, no card twice) are checked before. States 0 and
+// 7 hold no hand in progress.
+char CheckHand(const GameServerVars* v, const char* who) {
+    static const char* const kSig = "char GameServerVarsCheck(const GameServerVars*, const char*)";
+    const int state = v->main_state;
+    if (state < GS_STATE_DEALING || state > GS_STATE_GAME_OVER) {
+        return 1;
+    }
+    const int np = v->num_players;
+    const int per_hand = v->cards_per_hand;
+    // Four players hold 13 cards each, three 17 (one card stays out of the deal).
+    if (per_hand != GS_DECK_CARDS / np) {
+        return Fail(who, kSig, "cards per hand for the players", per_hand, np);
+    }
+    const int dealt = per_hand * np;
+    int in_hands = 0, passing = 0, on_trick = 0, taken = 0;
+    for (int s = 0; s < np; s++) {
+        in_hands += v->piles[s].hand_num;
+        passing += v->piles[s].pass_num;
+        on_trick += v->piles[s].play_num;
+        taken += v->piles[s].win_num;
+    }
+    if (passing != 0) {
+        return Fail(who, kSig, "cards left in a pass pile", passing, 0);
+    }
+    if (state == GS_STATE_DEALING || state == GS_STATE_PASSING) {
+        // Before the deal the whole deck waits; after it every hand is full. Chosen pass cards are still in the hand.
+        const char before_deal = state == GS_STATE_DEALING && in_hands == 0 &&
+                                 (v->deck_num == GS_DECK_CARDS || v->deck_num == dealt);
+        if (!before_deal && (v->deck_num != 0 || in_hands != dealt)) {
+            return Fail(who, kSig, "cards of the deal", v->deck_num, in_hands);
+        }
+        if (on_trick || taken) {
+            return Fail(who, kSig, "cards played before the tricks", on_trick, taken);
+        }
+        for (int s = 0; s < np; s++) {
+            if (v->piles[s].hand_num != (before_deal ? 0 : per_hand)) {
+                return Fail(who, kSig, "hand size", s, v->piles[s].hand_num);
+            }
+            const GsPassVars* pass = &v->pass[s];
+            if (pass->num_chosen > v->cards_to_pass) {
+                return Fail(who, kSig, "pass count", s, pass->num_chosen);
+            }
+            for (int i = 0; i < pass->num_chosen; i++) {
+                if (!HoldsCard(v->piles[s].hand, v->piles[s].hand_num, pass->cards[i])) {
+                    return Fail(who, kSig, "pass card not in the hand", s, i);
+                }
+            }
+        }
+        return 1;
+    }
+    if (v->deck_num != 0) {
+        return Fail(who, kSig, "cards in the deck during play", v->deck_num, 0);
+    }
+    // A scored hand, or one waiting for the moon choice: every card taken.
+    if (state != GS_STATE_PLAYING || v->play.waiting_shoot) {
+        if (in_hands || on_trick || taken != dealt) {
+            return Fail(who, kSig, "cards of a finished hand", in_hands + on_trick, taken);
+        }
+        return 1;
+    }
+    const GameServerPlayingVars* play = &v->play;
+    const int round = play->round;
+    if (round >= per_hand || play->num_logged != round || taken != round * np) {
+        return Fail(who, kSig, "tricks played and taken", round, taken);
+    }
+    // The trick's cards lie from the leader on, one seat after the other; the seat to play is the next.
+    for (int i = 0; i < np; i++) {
+        const int s = (play->leader + i) % np;
+        const GsPileVars* pile = &v->piles[s];
+        if (pile->hand_num + pile->play_num != per_hand - round) {
+            return Fail(who, kSig, "hand size", s, pile->hand_num);
+        }
+        if (play->players[s].played != pile->play_num ||
+            (pile->play_num && (play->players[s].card.suit != pile->play[0].suit ||
+                                play->players[s].card.rank != pile->play[0].rank))) {
+            return Fail(who, kSig, "trick card and play pile", s, pile->play_num);
+        }
+        if (pile->play_num && i > 0 && !v->piles[(s - 1 + np) % np].play_num) {
+            return Fail(who, kSig, "trick played out of turn", s, i);
+        }
+    }
+    if (play->cur_player != (play->leader + on_trick) % np) {
+        return Fail(who, kSig, "seat to play", play->cur_player, (play->leader + on_trick) % np);
+    }
+    return 1;
+}
+
+}  // namespace
+
 char GameServerVarsCheck(const GameServerVars* vars, const char* who) {
     if (!vars) {
         DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_BAPA);
@@ -288,5 +389,5 @@ char GameServerVarsCheck(const GameServerVars* vars, const char* who) {
             return Fail(who, __PRETTY_FUNCTION__, "moon shooter", i, vars->shooters[i]);
         }
     }
-    return 1;
+    return CheckHand(vars, who);
 }

@@ -76,7 +76,9 @@ char EngFileWriteMemoryContentsToFile(const char* path, char text_mode, const vo
 void* EngFileReadFileContentsToMemory(const char* path, char text_mode, euint extra, euint* out_size);
 // Replaces the file in one step: the data goes to a temporary file in the same folder, is flushed to the disk
 // and renamed over the old file, so a crash leaves either the old or the new contents. A new file gets mode
-// 0600; a replaced one keeps its mode. n may be 0 (an empty file).
+// 0600; a replaced one keeps its mode. n may be 0 (an empty file). Temporary files of this naming that a killed
+// writer left in the folder, untouched for ENG_FILE_STALE_TEMP_SECONDS, are removed first.
+enum { ENG_FILE_STALE_TEMP_SECONDS = 600 };
 char EngFileWriteAtomically(const char* path, const void* data, EngUInt32 n);
 
 // Directories.

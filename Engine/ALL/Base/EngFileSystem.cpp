@@ -45,9 +45,65 @@ const char* NameOf(const char* path) {
     return slash ? slash + 1 : path;
 }
 
-// Creates a new, unique hidden file beside path; returns its descriptor and its name in tmp_path.
+// Skips the digits at *p and the character end after them; 0 when there are none or end does not follow.
+char SkipDigitsThen(const char** p, char end) {
+    const char* s = *p;
+    if (*s < '0' || *s > '9') {
+        return 0;
+    }
+    while (*s >= '0' && *s <= '9') {
+        s++;
+    }
+    if (*s != end) {
+        return 0;
+    }
+    *p = end ? s + 1 : s;
+    return 1;
+}
+
+// A temporary file of CreateTempFileBeside: "." name ".tmp" pid "_" count "_" attempt.
+char IsTempFileName(const char* name) {
+    if (name[0] != '.') {
+        return 0;
+    }
+    const char* tmp = nullptr;
+    for (const char* at = strstr(name + 1, ".tmp"); at; at = strstr(at + 1, ".tmp")) {
+        tmp = at;
+    }
+    if (!tmp || tmp == name + 1) {
+        return 0;
+    }
+    const char* p = tmp + 4;
+    return SkipDigitsThen(&p, '_') && SkipDigitsThen(&p, '_') && SkipDigitsThen(&p, 0);
+}
+
+// Removes the temporary files that a writer killed mid-save left in folder: only regular files of our own naming
+// untouched for longer than any save takes.
+void RemoveStaleTempFiles(const std::string& folder) {
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) {
+        return;
+    }
+    const time_t now = time(nullptr);
+    while (struct dirent* entry = readdir(dir)) {
+        struct stat st;
+        if (!IsTempFileName(entry->d_name) ||
+            fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+            now - st.st_mtime < ENG_FILE_STALE_TEMP_SECONDS) {
+            continue;
+        }
+        if (unlinkat(dirfd(dir), entry->d_name, 0) == 0) {
+            DebugInfo("Removed the stale temporary file <%s/%s>", folder.c_str(), entry->d_name);
+        }
+    }
+    closedir(dir);
+}
+
+// Creates a new, unique hidden file beside path; returns its descriptor and its name in tmp_path. Stale ones of
+// earlier runs in the same folder go first.
 int CreateTempFileBeside(const char* path, mode_t mode, std::string* tmp_path) {
     static unsigned counter = 0;
+    RemoveStaleTempFiles(FolderOf(path));
     std::string base = FolderOf(path) + "/." + NameOf(path);
     for (int attempt = 0; attempt < 100; attempt++) {
         char suffix[48];

@@ -1,5 +1,6 @@
 // EngTextureSoil.cpp: image decoding from bytes read by the file layer: PNG by LodePNG, GIF by giflib (registered
-// with stb_image), the other kinds by SOIL's stb_image; every header is checked against the bytes there first.
+// with SOIL's stb_image), BMP and TGA by stb_image, the other kinds by SOIL; every header is checked against the
+// bytes there first.
 #include "EngTextureSoil.h"
 
 #include <cstdio>
@@ -13,6 +14,7 @@
 
 #include "EngDebug.h"
 #include "EngFile.h"
+#include "EngImageStb.h"
 #include "EngMemory.h"
 
 namespace {
@@ -23,6 +25,8 @@ const char* g_gif_failure = nullptr;
 char SideOk(long long v) {
     return (v >= 1 && v <= ENG_IMAGE_MAX_SIDE) ? 1 : 0;
 }
+
+const char* const kSizeFault = "image sizes out of range";
 
 EngUInt32 BE32(const unsigned char* p) {
     return ((EngUInt32)p[0] << 24) | ((EngUInt32)p[1] << 16) | ((EngUInt32)p[2] << 8) | p[3];
@@ -49,8 +53,8 @@ const char* PngChunksFault(const unsigned char* b, int len) {
     if (BE32(b + 8) != 13 || memcmp(b + 12, "IHDR", 4) != 0) {
         return "PNG without its header chunk first";
     }
-    if (!SideOk(BE32(b + 16)) || !SideOk(BE32(b + 20))) {
-        return "image sizes out of range";
+    if (!EngImageSizeOk(BE32(b + 16), BE32(b + 20))) {
+        return kSizeFault;
     }
     long long pos = 8;
     while (pos + 12 <= len) {
@@ -66,35 +70,67 @@ const char* PngChunksFault(const unsigned char* b, int len) {
     return "PNG without its end chunk";
 }
 
-// A BMP's pixel rows inside the bytes there, for the uncompressed kinds whose size the header fixes.
+// A BMP's pixel rows inside the bytes there, for the uncompressed kinds whose size the header fixes. The width
+// must be positive; a negative height stands for rows stored top first.
 const char* BmpFault(const unsigned char* b, int len) {
     if (len < 30) {
         return "BMP too short for its header";
     }
-    const long long w = (EngInt32)LE32(b + 18);
-    const long long h = (EngInt32)LE32(b + 22);
-    if (!SideOk(w < 0 ? -w : w) || !SideOk(h < 0 ? -h : h)) {
-        return "image sizes out of range";
+    const EngUInt32 header = LE32(b + 14);
+    long long w = 0, h = 0;
+    unsigned bpp = 0;
+    EngUInt32 compression = 0;
+    if (header == 12) {
+        w = LE16(b + 18);
+        h = LE16(b + 20);
+        bpp = LE16(b + 24);
+    } else if (header == 40 || header == 56 || header == 108 || header == 124) {
+        if (len < 34) {
+            return "BMP too short for its header";
+        }
+        w = (EngInt32)LE32(b + 18);
+        h = (EngInt32)LE32(b + 22);
+        bpp = LE16(b + 28);
+        compression = LE32(b + 30);
+    } else {
+        return "BMP with an unknown header";
+    }
+    if (h < 0) {
+        h = -h;
+    }
+    if (!EngImageSizeOk(w, h)) {
+        return kSizeFault;
     }
     const long long offset = LE32(b + 10);
-    if (offset < 26 || offset >= len) {
+    if (offset < 14 + (long long)header || offset >= len) {
         return "BMP pixels outside the file";
     }
-    const unsigned bpp = LE16(b + 28);
-    const EngUInt32 compression = len >= 34 ? LE32(b + 30) : 0;
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) {
         return "BMP with an unknown bit depth";
     }
     if (compression != 0 && compression != 3) {
         return "BMP compression not supported";
     }
-    {
-        const long long stride = (((w < 0 ? -w : w) * bpp + 31) / 32) * 4;
-        if (offset + stride * (h < 0 ? -h : h) > len) {
-            return "BMP pixels run past the end of the file";
-        }
+    const long long stride = ((w * bpp + 31) / 32) * 4;
+    if (offset + stride * h > len) {
+        return "BMP pixels run past the end of the file";
     }
     return nullptr;
+}
+
+// A run-length TGA's packets walked: they must fill the image before the bytes end. Each packet is a count byte
+// then one pixel (a run) or count pixels (raw).
+char TgaRunsFill(const unsigned char* b, int len, long long pos, long long pixels, long long bytes_per_pixel) {
+    long long filled = 0;
+    while (filled < pixels) {
+        if (pos >= len) {
+            return 0;
+        }
+        const long long count = (b[pos] & 127) + 1;
+        pos += 1 + ((b[pos] & 128) ? 1 : count) * bytes_per_pixel;
+        filled += count;
+    }
+    return pos <= len ? 1 : 0;
 }
 
 // A TGA's colour map and, for the uncompressed kinds, its pixels inside the bytes there.
@@ -102,14 +138,18 @@ const char* TgaFault(const unsigned char* b, int len) {
     if (len < 18) {
         return "TGA too short for its header";
     }
-    if (!SideOk(LE16(b + 12)) || !SideOk(LE16(b + 14))) {
-        return "image sizes out of range";
+    if (!EngImageSizeOk(LE16(b + 12), LE16(b + 14))) {
+        return kSizeFault;
     }
     const long long map_bytes = b[1] ? (long long)LE16(b + 5) * ((b[7] + 7) / 8) : 0;
     const long long start = 18 + (long long)b[0] + map_bytes;
     const int type = b[2];
-    const long long pixels = (long long)LE16(b + 12) * LE16(b + 14) * ((b[16] + 7) / 8);
-    if (type >= 1 && type <= 3 ? start + pixels > len : start >= len) {
+    const long long pixels = (long long)LE16(b + 12) * LE16(b + 14);
+    const long long bytes_per_pixel = (b[16] + 7) / 8;
+    if (type >= 9 && type <= 11) {
+        return TgaRunsFill(b, len, start, pixels, bytes_per_pixel) ? nullptr : "TGA runs end before the image is full";
+    }
+    if (start + pixels * bytes_per_pixel > len) {
         return "TGA pixels run past the end of the file";
     }
     return nullptr;
@@ -125,10 +165,10 @@ const char* HeaderFault(const unsigned char* b, int len) {
         return BmpFault(b, len);
     }
     if (len >= 4 && memcmp(b, "8BPS", 4) == 0) {
-        return len >= 26 && SideOk(BE32(b + 14)) && SideOk(BE32(b + 18)) ? nullptr : "image sizes out of range";
+        return len >= 26 && EngImageSizeOk(BE32(b + 18), BE32(b + 14)) ? nullptr : kSizeFault;
     }
     if (len >= 4 && memcmp(b, "DDS ", 4) == 0) {
-        return len >= 128 && SideOk(LE32(b + 12)) && SideOk(LE32(b + 16)) ? nullptr : "image sizes out of range";
+        return len >= 128 && EngImageSizeOk(LE32(b + 16), LE32(b + 12)) ? nullptr : kSizeFault;
     }
     if (len >= 2 && b[0] == '#' && b[1] == '?') {
         // Radiance: header lines, a blank line, then "-Y height +X width".
@@ -141,11 +181,10 @@ const char* HeaderFault(const unsigned char* b, int len) {
                 }
                 line[n] = 0;
                 int h = 0, w = 0;
-                return (sscanf(line, "-Y %d +X %d", &h, &w) == 2 && SideOk(h) && SideOk(w)) ? nullptr
-                                                                                          : "image sizes out of range";
+                return (sscanf(line, "-Y %d +X %d", &h, &w) == 2 && EngImageSizeOk(w, h)) ? nullptr : kSizeFault;
             }
         }
-        return "image sizes out of range";
+        return kSizeFault;
     }
     if (GifTest(b, len)) {
         // giflib reads through GifRead, which never passes the end, and the loader checks its own sizes.
@@ -154,8 +193,12 @@ const char* HeaderFault(const unsigned char* b, int len) {
     if (stbi_jpeg_test_memory(b, len)) {
         return nullptr;
     }
-    if (stbi_tga_test_memory(b, len)) {
+    if (EngImageStbKind(b, len) == ENG_IMAGE_STB_TGA) {
         return TgaFault(b, len);
+    }
+    // What stb_image takes for no TGA never reaches the old library's TGA reader either.
+    if (stbi_tga_test_memory(b, len)) {
+        return "TGA header not supported";
     }
     return nullptr;
 }
@@ -264,7 +307,7 @@ stbi_uc* GifLoad(const stbi_uc* bytes, int len, int* x, int* y, int* comp, int r
             width = d.Left + d.Width;
             height = d.Top + d.Height;
         }
-        if (!map || !map->Colors || !SideOk(d.Width) || !SideOk(d.Height) || !SideOk(width) || !SideOk(height)) {
+        if (!map || !map->Colors || !EngImageSizeOk(d.Width, d.Height) || !EngImageSizeOk(width, height)) {
             g_gif_failure = "bad GIF sizes";
             break;
         }
@@ -460,16 +503,29 @@ unsigned char* SOIL_load_OGL_texture_to_memory_from_bytes(const unsigned char* b
     g_png_failure = nullptr;
     int w = 0, h = 0, file_channels = 0;
     unsigned char* pixels = nullptr;
+    const char* stb_failure = nullptr;
     if (length >= 4 && memcmp(bytes, "\x89PNG", 4) == 0) {
         pixels = PngLoad(bytes, length, &w, &h, &file_channels, force_channels);
+    } else if (EngImageStbKind(bytes, length) != ENG_IMAGE_STB_NONE) {
+        pixels = EngImageStbDecode(bytes, length, force_channels, &w, &h, &file_channels);
+        stb_failure = pixels ? nullptr : EngImageStbFailure();
     } else {
         pixels = SOIL_load_image_from_memory(bytes, length, &w, &h, &file_channels, force_channels);
     }
     if (!pixels) {
-        g_last_result = g_png_failure ? g_png_failure : (g_gif_failure ? g_gif_failure : stbi_failure_reason());
+        g_last_result = g_png_failure ? g_png_failure : (g_gif_failure ? g_gif_failure : stb_failure);
+        if (!g_last_result) {
+            g_last_result = stbi_failure_reason();
+        }
         if (!g_last_result) {
             g_last_result = "unknown failure";
         }
+        return nullptr;
+    }
+    // Whatever decoded it, the picture must have the size a texture may hold.
+    if (!EngImageSizeOk(w, h)) {
+        free(pixels);
+        g_last_result = kSizeFault;
         return nullptr;
     }
     int count = (force_channels >= 1 && force_channels <= 4) ? force_channels : file_channels;
@@ -510,6 +566,10 @@ unsigned char* SOIL_load_OGL_texture_to_memory(const char* file, int force_chann
     }
     EngFree(bytes, 0, __PRETTY_FUNCTION__);
     return pixels;
+}
+
+char EngImageSizeOk(long long width, long long height) {
+    return SideOk(width) && SideOk(height) && width * height <= ENG_IMAGE_MAX_PIXELS ? 1 : 0;
 }
 
 const char* SOIL_texture_to_memory_last_result() {

@@ -13,6 +13,7 @@
 
 #include "EngDebug.h"
 #include "EngMemory.h"
+#include "EngTextureSoil.h"
 #include "EngTextureUtils.h"
 #include "EngTga.h"
 
@@ -65,7 +66,7 @@ void InstallErrorManager(JpegErrorManager* err, const char* signature) {
 }
 
 char SizeIsSane(const char* signature, unsigned int width, unsigned int height, const char* path) {
-    if (width == 0 || height == 0 || width > ENG_JPEG_MAX_SIDE || height > ENG_JPEG_MAX_SIDE) {
+    if (width > ENG_JPEG_MAX_SIDE || height > ENG_JPEG_MAX_SIDE || !EngImageSizeOk(width, height)) {
         DebugErrorAlt(signature, "Invalid JPEG size [%d,%d] in <%s>", (int)width, (int)height, path);
         return 0;
     }

@@ -2,6 +2,7 @@
 // to the window before the window is made.
 #include "Resolution.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -34,6 +35,62 @@ char CheckSetUp(const char* caller) {
         return 0;
     }
     return 1;
+}
+
+// The largest side a window or a screen mode can have, and the highest refresh rate a display can have.
+const EngInt32 kMaxSide = 16384;
+const EngInt32 kMaxDepth = 32;
+const EngInt32 kMaxRefresh = 1000;
+
+char IsSampleCount(EngInt32 samples) {
+    return samples == 0 || samples == 2 || samples == 4 || samples == 8;
+}
+
+// Each value of a loaded record bounded to what it can mean; one outside takes its default with a logged line.
+// Sizes and depths of 0 or less are left to ResolutionSetSettings, which refuses the whole record for them.
+void BoundToMeanings(ResolutionRecord* r, const ResolutionRecord* defaults) {
+    struct IntBound {
+        const char* name;
+        EngInt32 ResolutionRecord::*field;
+        EngInt32 low, high;
+    };
+    static const IntBound kInts[] = {
+        {"window width", &ResolutionRecord::window_width, INT32_MIN, kMaxSide},
+        {"window height", &ResolutionRecord::window_height, INT32_MIN, kMaxSide},
+        {"window depth", &ResolutionRecord::window_depth, INT32_MIN, kMaxDepth},
+        {"full-screen width", &ResolutionRecord::full_width, INT32_MIN, kMaxSide},
+        {"full-screen height", &ResolutionRecord::full_height, INT32_MIN, kMaxSide},
+        {"full-screen depth", &ResolutionRecord::full_depth, INT32_MIN, kMaxDepth},
+        {"full-screen refresh rate", &ResolutionRecord::full_refresh, 0, kMaxRefresh},
+        {"window anti-aliasing", &ResolutionRecord::window_aa, 0, 8},
+        {"full-screen anti-aliasing", &ResolutionRecord::full_aa, 0, 8},
+    };
+    for (const IntBound& b : kInts) {
+        EngInt32& value = r->*b.field;
+        const char aa = b.field == &ResolutionRecord::window_aa || b.field == &ResolutionRecord::full_aa;
+        if (value < b.low || value > b.high || (aa && !IsSampleCount(value))) {
+            DebugErrorAlt(__PRETTY_FUNCTION__, "The %s %d in <%s> is out of range: the default %d applies", b.name,
+                          (int)value, res_file_str, (int)(defaults->*b.field));
+            value = defaults->*b.field;
+        }
+    }
+    struct ByteBound {
+        const char* name;
+        EngUInt8 ResolutionRecord::*field;
+        EngUInt8 high;
+    };
+    static const ByteBound kBytes[] = {
+        {"table texture quality", &ResolutionRecord::table_texture_quality, 2},
+        {"card texture quality", &ResolutionRecord::card_texture_quality, 3},
+    };
+    for (const ByteBound& b : kBytes) {
+        EngUInt8& value = r->*b.field;
+        if (value > b.high) {
+            DebugErrorAlt(__PRETTY_FUNCTION__, "The %s %d in <%s> is out of range: the default %d applies", b.name,
+                          (int)value, res_file_str, (int)(defaults->*b.field));
+            value = defaults->*b.field;
+        }
+    }
 }
 
 // A window may not be larger than the desktop less 50 pixels of height.
@@ -122,7 +179,10 @@ char ResolutionLoadSettings() {
         EngFileOpenReadAndClose(res_file_str, 0, bytes, RESOLUTION_RECORD_SIZE)) {
         ResolutionRecordFromBytes(bytes, &res_temp_resolution);
         if (res_temp_resolution.settings_version == res_module.settings_version) {
+            ResolutionSetDefaultResolution();
+            const ResolutionRecord defaults = resolution;
             resolution = res_temp_resolution;
+            BoundToMeanings(&resolution, &defaults);
             if (ResolutionSetSettings()) {
                 return 1;
             }

@@ -1,0 +1,184 @@
+// Tests of the state check against the places a real hand keeps its cards: real states of whole headless games
+// pass at every phase, and each of them spoiled one way is refused, from the network and from a saved game alike.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "GameHarness.h"
+#include "GameServerVars.h"
+#include "LogCapture.h"
+#include "ServerRig.h"
+
+namespace {
+
+// Plays the first legal card and passes the first cards of the hand, keeping the server's state at every decision
+// and at every hand's end.
+class RecordingPlayer : public HarnessPlayer {
+public:
+    bool ChoosePass(GameHarness& game, int seat, std::vector<CardBasic>* out) override {
+        Record(game);
+        const std::vector<CardBasic>& hand = game.TableHand(seat);
+        const size_t n = (size_t)game.Server()->GetVars()->cards_to_pass;
+        if (hand.size() < n) return false;
+        out->assign(hand.begin(), hand.begin() + (long)n);
+        return true;
+    }
+    bool ChoosePlay(GameHarness& game, int seat, const std::vector<CardBasic>& legal, CardBasic* out) override {
+        Record(game);
+        *out = legal.front();
+        return true;
+    }
+    int ChooseShoot(GameHarness& game, int seat) override {
+        Record(game);
+        return 1;
+    }
+    void Record(GameHarness& game) { states.push_back(*game.Server()->GetVars()); }
+
+    std::vector<GameServerVars> states;
+};
+
+std::vector<GameServerVars> PlayAndRecord(int players) {
+    RecordingPlayer recorder;
+    HarnessOptions options;
+    options.num_players = players;
+    options.seed = 7;
+    for (int s = 0; s < players; s++) options.players[s] = &recorder;
+    QuietLog quiet;
+    GameHarness harness(options);
+    harness.SetHandDoneCallback([&recorder](const GameServerVars* v) { recorder.states.push_back(*v); });
+    EXPECT_TRUE(harness.Run()) << players << " players";
+    for (const std::string& p : harness.Problems()) ADD_FAILURE() << p;
+    return recorder.states;
+}
+
+int OnTrick(const GameServerVars& v) {
+    int n = 0;
+    for (int s = 0; s < v.num_players; s++) n += v.piles[s].play_num;
+    return n;
+}
+
+// The first recorded state that fits.
+GameServerVars Find(const std::vector<GameServerVars>& states, const std::function<bool(const GameServerVars&)>& fits) {
+    for (const GameServerVars& v : states) {
+        if (fits(v)) return v;
+    }
+    ADD_FAILURE() << "no such state recorded";
+    return states.front();
+}
+
+// Moves the last card of one list to the end of another.
+void MoveLast(CardBasic* from, EngInt8* from_num, CardBasic* to, EngInt8* to_num) {
+    to[(*to_num)++] = from[--*from_num];
+}
+
+TEST(GameServerVarsHandTest, RealStatesPassAtEveryPhase) {
+    for (int players : {3, 4}) {
+        const std::vector<GameServerVars> states = PlayAndRecord(players);
+        bool seen[GS_STATE_GAME_OVER + 1] = {};
+        for (const GameServerVars& v : states) {
+            ResetLogForTest();
+            EXPECT_EQ(1, GameServerVarsCheck(&v, "test")) << players << " players, state " << (int)v.main_state
+                                                          << ", trick " << (int)v.play.round;
+            seen[v.main_state] = true;
+        }
+        EXPECT_TRUE(seen[GS_STATE_PASSING] && seen[GS_STATE_PLAYING] && seen[GS_STATE_HAND_OVER] &&
+                    seen[GS_STATE_GAME_OVER])
+            << players << " players";
+    }
+    // Before and after the deal.
+    ServerRig rig(4, true);
+    rig.Seat(true);
+    EXPECT_EQ(GS_STATE_DEALING, rig.Vars()->main_state);
+    EXPECT_EQ(1, GameServerVarsCheck(rig.Vars(), "test"));
+    rig.FinishDeal();
+    EXPECT_EQ(GS_STATE_PASSING, rig.Vars()->main_state);
+    EXPECT_EQ(1, GameServerVarsCheck(rig.Vars(), "test"));
+}
+
+struct Spoiled {
+    const char* what;
+    const char* reason;
+    GameServerVars vars;
+};
+
+TEST(GameServerVarsHandTest, ImpossibleStatesAreRefusedFromTheNetworkAndFromASave) {
+    const std::vector<GameServerVars> states = PlayAndRecord(4);
+    // Mid-hand with two cards on the trick; while passing with a choice made; a scored hand.
+    const GameServerVars playing = Find(states, [](const GameServerVars& v) {
+        return v.main_state == GS_STATE_PLAYING && v.play.round >= 1 && OnTrick(v) == 2 && !v.play.waiting_shoot;
+    });
+    const GameServerVars passing = Find(states, [](const GameServerVars& v) {
+        return v.main_state == GS_STATE_PASSING && v.pass[0].num_chosen > 0;
+    });
+    const GameServerVars over =
+        Find(states, [](const GameServerVars& v) { return v.main_state == GS_STATE_HAND_OVER; });
+    const int leader = playing.play.leader, cur = playing.play.cur_player;
+    const int next = (leader + 1) % 4, after = (leader + 2) % 4;
+    int taker = 0;
+    while (!playing.piles[taker].win_num) taker++;
+
+    std::vector<Spoiled> cases;
+    auto add = [&cases](const char* what, const char* reason, GameServerVars v,
+                        const std::function<void(GameServerVars*)>& spoil) {
+        spoil(&v);
+        cases.push_back({what, reason, v});
+    };
+    add("a taken card left the game", "tricks played and taken", playing,
+        [taker](GameServerVars* v) { v->piles[taker].win_num--; });
+    add("three cards missing from one hand", "hand size", playing,
+        [cur](GameServerVars* v) { v->piles[cur].hand_num -= 3; });
+    add("the seat to play moved on by two", "seat to play", playing,
+        [cur](GameServerVars* v) { v->play.cur_player = (EngInt8)((cur + 2) % 4); });
+    add("the leader to play again", "seat to play", playing,
+        [leader](GameServerVars* v) { v->play.cur_player = (EngInt8)leader; });
+    add("a trick card the trick does not know", "trick card and play pile", playing,
+        [leader](GameServerVars* v) { v->play.players[leader].played = 0; });
+    add("a card played out of turn", "trick played out of turn", playing, [next, after](GameServerVars* v) {
+        // The second card of the trick lies one seat too far on.
+        v->play.players[after] = v->play.players[next];
+        v->play.players[next].played = 0;
+        MoveLast(v->piles[next].play, &v->piles[next].play_num, v->piles[after].play, &v->piles[after].play_num);
+        MoveLast(v->piles[after].hand, &v->piles[after].hand_num, v->piles[next].hand, &v->piles[next].hand_num);
+    });
+    add("a card in a pass pile while playing", "cards left in a pass pile", playing, [cur](GameServerVars* v) {
+        MoveLast(v->piles[cur].hand, &v->piles[cur].hand_num, v->piles[cur].pass, &v->piles[cur].pass_num);
+    });
+    add("a card back in the deck while playing", "cards in the deck during play", playing,
+        [cur](GameServerVars* v) { MoveLast(v->piles[cur].hand, &v->piles[cur].hand_num, v->deck, &v->deck_num); });
+    add("a moon choice awaited with cards in the hands", "cards of a finished hand", playing,
+        [](GameServerVars* v) { v->play.waiting_shoot = 1; });
+    add("twelve cards dealt to four players", "cards per hand for the players", playing,
+        [](GameServerVars* v) { v->cards_per_hand = 12; });
+    add("a pass card from another hand", "pass card not in the hand", passing,
+        [](GameServerVars* v) { v->pass[0].cards[0] = v->piles[1].hand[0]; });
+    add("a card taken before the tricks", "cards of the deal", passing, [](GameServerVars* v) {
+        MoveLast(v->piles[2].hand, &v->piles[2].hand_num, v->piles[2].win, &v->piles[2].win_num);
+    });
+    add("a card left in a scored hand", "cards of a finished hand", over, [](GameServerVars* v) {
+        MoveLast(v->piles[1].win, &v->piles[1].win_num, v->piles[1].hand, &v->piles[1].hand_num);
+    });
+    add("a scored hand without a card", "cards of a finished hand", over,
+        [](GameServerVars* v) { v->piles[3].win_num--; });
+
+    ServerRig rig(4, true);
+    rig.Seat(true);
+    const GameServerVars before = *rig.Vars();
+    for (const Spoiled& c : cases) {
+        ResetLogForTest();
+        EXPECT_EQ(0, GameServerVarsCheck(&c.vars, "test")) << c.what;
+        EXPECT_TRUE(LogContains(std::string("test: bad record: ") + c.reason + " (")) << c.what;
+        EXPECT_EQ(0, rig.server->UpdateFromVars(&c.vars)) << c.what;
+        EXPECT_TRUE(LogContains(std::string("S> New host's state: bad record: ") + c.reason)) << c.what;
+        EXPECT_EQ(0, rig.server->RestoreSavedVars(&c.vars)) << c.what;
+        EXPECT_TRUE(LogContains(std::string("S> Saved game: bad record: ") + c.reason)) << c.what;
+        EXPECT_EQ(0, memcmp(&before, rig.Vars(), sizeof(before))) << c.what << ": the state is kept";
+    }
+    // The unspoiled states are taken.
+    for (const GameServerVars* v : {&playing, &passing, &over}) {
+        EXPECT_EQ(1, rig.server->RestoreSavedVars(v));
+    }
+}
+
+}  // namespace
