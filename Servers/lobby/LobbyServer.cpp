@@ -1,6 +1,7 @@
 // LobbyServer.cpp: the lobby server's sessions, rooms, list, chat, details and keep-alives.
 #include "LobbyServer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -18,6 +19,12 @@ const enet_uint32 kIncomingBandwidthPerSession = 8 * 1024;
 // The least time between two lines about one peer's dropped messages.
 const double kDropSummarySeconds = 10;
 const double kSweepSeconds = 0.25;
+const int kSocketBufferBytes = 4 << 20;
+// What one peer gets from enet at a time: enet walks a peer's whole queue on every pass, so a room's burst waits
+// in the peer's backlog instead, in order, with one shared copy of each message for the whole room. Enet takes
+// what its window for the peer lets it send now, and no more.
+// A peer this far behind is not reading and is dropped.
+const size_t kMaxBacklog = 8192;
 }  // namespace
 
 bool LobbyConfigRead(const std::string& path, LobbyConfig* out, std::string* why) {
@@ -89,6 +96,11 @@ bool LobbyConfigRead(const std::string& path, LobbyConfig* out, std::string* why
 LobbyServer::LobbyServer(const LobbyConfig& config) : m_config(config) {}
 
 LobbyServer::~LobbyServer() {
+    for (auto& it : m_sessions) {
+        for (ENetPacket* p : it.second.backlog) {
+            if (--p->referenceCount == 0) enet_packet_destroy(p);
+        }
+    }
     if (m_host) enet_host_destroy(m_host);
 }
 
@@ -105,6 +117,9 @@ bool LobbyServer::Open(std::string* why) {
         *why = "cannot bind the port";
         return false;
     }
+    // A thousand players' acknowledgements can arrive between two reads; enet's own buffers hold a few hundred.
+    enet_socket_set_option(m_host->socket, ENET_SOCKOPT_RCVBUF, kSocketBufferBytes);
+    enet_socket_set_option(m_host->socket, ENET_SOCKOPT_SNDBUF, kSocketBufferBytes);
     m_host->maximumPacketSize = kMaxPacketBytes;
     m_host->maximumWaitingData = kMaxWaitingBytes;
     std::random_device random;
@@ -143,12 +158,80 @@ LobbySession* LobbyServer::SessionOf(ENetPeer* peer) {
 
 void LobbyServer::Send(ENetPeer* peer, const void* data, uint32_t length) {
     ENetPacket* p = enet_packet_create(data, length, ENET_PACKET_FLAG_RELIABLE);
-    if (p && enet_peer_send(peer, 0, p) < 0) enet_packet_destroy(p);
+    if (!p) return;
+    SendPacket(peer, p);
+    if (p->referenceCount == 0) enet_packet_destroy(p);
+}
+
+bool LobbyServer::RoomInEnet(const LobbySession* s) const {
+    const ENetPeer* p = s->peer;
+    // Left over from an earlier tick: the window is full.
+    if (!s->handed_bytes && !enet_list_empty(&p->outgoingCommands)) return false;
+    // The window enet keeps for a peer (its throttle scales it, down to one datagram).
+    const enet_uint32 window = std::max(p->packetThrottle * p->windowSize / ENET_PEER_PACKET_THROTTLE_SCALE, p->mtu);
+    return p->reliableDataInTransit + s->handed_bytes < window;
+}
+
+void LobbyServer::SendPacket(ENetPeer* peer, ENetPacket* packet) {
+    LobbySession* s = SessionOf(peer);
+    if (!s || (s->backlog.empty() && RoomInEnet(s))) {
+        if (s) s->handed_bytes += (enet_uint32)packet->dataLength;
+        enet_peer_send(peer, 0, packet);
+        return;
+    }
+    if (s->overflowed) return;
+    if (s->backlog.size() >= kMaxBacklog) {
+        s->overflowed = true;
+        return;
+    }
+    packet->referenceCount++;
+    s->backlog.push_back(packet);
+    m_backlogged.insert(peer);
 }
 
 void LobbyServer::SendToRoom(const std::string& room, const void* data, uint32_t length, const LobbySession* except) {
+    ENetPacket* p = enet_packet_create(data, length, ENET_PACKET_FLAG_RELIABLE);
+    if (!p) return;
     for (auto& it : m_sessions) {
-        if (it.second.logged_in && it.second.room_key == room && &it.second != except) Send(it.first, data, length);
+        if (it.second.logged_in && it.second.room_key == room && &it.second != except) SendPacket(it.first, p);
+    }
+    if (p->referenceCount == 0) enet_packet_destroy(p);
+}
+
+void LobbyServer::ReleaseBacklog(LobbySession* s) {
+    // Handed on, not thrown away: a peer that is let go later still gets what was sent before (a LOGOUT_V3).
+    for (ENetPacket* p : s->backlog) {
+        p->referenceCount--;
+        enet_peer_send(s->peer, 0, p);
+        if (p->referenceCount == 0) enet_packet_destroy(p);
+    }
+    s->backlog.clear();
+    m_backlogged.erase(s->peer);
+}
+
+void LobbyServer::DrainBacklogs() {
+    std::vector<ENetPeer*> behind;
+    for (auto it = m_backlogged.begin(); it != m_backlogged.end();) {
+        LobbySession* s = SessionOf(*it);
+        if (!s) {
+            it = m_backlogged.erase(it);
+            continue;
+        }
+        if (s->overflowed) behind.push_back(*it);
+        while (!s->overflowed && !s->backlog.empty() && RoomInEnet(s)) {
+            ENetPacket* p = s->backlog.front();
+            s->backlog.pop_front();
+            s->handed_bytes += (enet_uint32)p->dataLength;
+            p->referenceCount--;
+            enet_peer_send(s->peer, 0, p);
+            if (p->referenceCount == 0) enet_packet_destroy(p);
+        }
+        it = s->backlog.empty() ? m_backlogged.erase(it) : std::next(it);
+    }
+    for (ENetPeer* p : behind) {
+        DebugInfo("LOBBY> A player who did not take the messages sent was dropped.");
+        Drop(p, true);
+        enet_peer_disconnect_now(p, 0);
     }
 }
 
@@ -211,6 +294,7 @@ void LobbyServer::Drop(ENetPeer* peer, bool tell_room) {
         it = (it->first.first == peer || it->first.second == peer) ? m_forward_rate.erase(it) : std::next(it);
     }
     m_table_ids.erase(s->table_id);
+    ReleaseBacklog(s);
     m_sessions.erase(peer);
 }
 
@@ -374,6 +458,7 @@ void LobbyServer::Tick(double now, int wait_ms) {
             break;
         }
     }
+    DrainBacklogs();
     if (now >= m_next_sweep) {
         m_next_sweep = now + kSweepSeconds;
         Sweep(now);
@@ -399,6 +484,7 @@ void LobbyServer::Tick(double now, int wait_ms) {
         }
     }
     enet_host_flush(m_host);
+    for (auto& it : m_sessions) it.second.handed_bytes = 0;
 }
 
 void LobbyServer::Sweep(double now) {

@@ -35,8 +35,9 @@ struct LobbyConfig {
     std::string web_service_address = "http://127.0.0.1:8418";
     // The secret that the web service takes with a rated game's start.
     std::string server_key;
-    // A connection that has not logged in this long after connecting is dropped.
-    double login_seconds = 5;
+    // A connection that has not logged in this long after connecting is dropped (the client may spend up to
+    // 5.5 s learning its addresses again between its init and its login).
+    double login_seconds = 10;
     int max_logins_per_connection = 5;
     int max_logins_per_address_per_minute = 120;
     // Account-session checks waiting at the web service for one address.
@@ -73,6 +74,11 @@ struct LobbySession {
     bool checking = false;  // a login waits for the web service's word on its session
     MpLobbyLoginV6 pending;
     std::string account;  // the account id behind a checked session
+    // Messages waiting for room in enet's queue, oldest first (each holds a reference), and whether the peer fell
+    // too far behind.
+    std::deque<ENetPacket*> backlog;
+    bool overflowed = false;
+    enet_uint32 handed_bytes = 0;  // given to enet since the last flush
     // Dropped messages since the last line about them.
     int dropped = 0;
     double dropped_since = 0;
@@ -101,6 +107,13 @@ private:
     void Connect(ENetPeer* peer, double now);
     void Drop(ENetPeer* peer, bool tell_room);
     void Send(ENetPeer* peer, const void* data, uint32_t length);
+    // Hands the packet to enet, or to the peer's backlog while enet holds enough of the peer's messages.
+    void SendPacket(ENetPeer* peer, ENetPacket* packet);
+    // Moves backlogs into enet as their peers' queues empty; drops peers that fell too far behind.
+    void DrainBacklogs();
+    void ReleaseBacklog(LobbySession* s);
+    // Whether enet may take another message for the peer now.
+    bool RoomInEnet(const LobbySession* s) const;
     void SendToRoom(const std::string& room, const void* data, uint32_t length, const LobbySession* except);
     void Refuse(ENetPeer* peer, const char* why, uint8_t number, uint32_t length);
     bool RateOk(LobbySession* s, double now);
@@ -148,6 +161,7 @@ private:
     double m_next_sweep = 0;
     double m_now = 0;  // the clock of the message or tick being handled
     std::unique_ptr<LobbyWeb> m_web;
+    std::set<ENetPeer*> m_backlogged;
     struct CachedSession {
         std::string account;
         double until = 0;
