@@ -97,7 +97,7 @@ public:
     Crowd(int port, int count, int rooms, int first_user) : m_players(count) {
         m_host = enet_host_create(nullptr, (size_t)count, 1, 0, 0);
         // One socket stands for a thousand machines: it needs the buffers of a thousand.
-        if (m_host && !getenv("BENCH_SMALL")) {
+        if (m_host) {
             enet_socket_set_option(m_host->socket, ENET_SOCKOPT_RCVBUF, 4 << 20);
             enet_socket_set_option(m_host->socket, ENET_SOCKOPT_SNDBUF, 4 << 20);
         }

@@ -20,11 +20,15 @@ const enet_uint32 kIncomingBandwidthPerSession = 8 * 1024;
 const double kDropSummarySeconds = 10;
 const double kSweepSeconds = 0.25;
 const int kSocketBufferBytes = 4 << 20;
-// What one peer gets from enet at a time: enet walks a peer's whole queue on every pass, so a room's burst waits
-// in the peer's backlog instead, in order, with one shared copy of each message for the whole room. Enet takes
-// what its window for the peer lets it send now, and no more.
 // A peer this far behind is not reading and is dropped.
 const size_t kMaxBacklog = 8192;
+
+// Gives enet a packet from a backlog, whose reference passes to enet (or ends the packet when enet refuses it).
+void HandToEnet(ENetPeer* peer, ENetPacket* p) {
+    p->referenceCount--;
+    enet_peer_send(peer, 0, p);
+    if (p->referenceCount == 0) enet_packet_destroy(p);
+}
 }  // namespace
 
 bool LobbyConfigRead(const std::string& path, LobbyConfig* out, std::string* why) {
@@ -163,6 +167,9 @@ void LobbyServer::Send(ENetPeer* peer, const void* data, uint32_t length) {
     if (p->referenceCount == 0) enet_packet_destroy(p);
 }
 
+// What one peer gets from enet at a time: enet walks a peer's whole queue on every pass, so a room's burst waits
+// in the peer's backlog instead, in order, with one shared copy of each message for the whole room. Enet takes
+// what its window for the peer lets it send now, and no more.
 bool LobbyServer::RoomInEnet(const LobbySession* s) const {
     const ENetPeer* p = s->peer;
     // Left over from an earlier tick: the window is full.
@@ -200,11 +207,7 @@ void LobbyServer::SendToRoom(const std::string& room, const void* data, uint32_t
 
 void LobbyServer::ReleaseBacklog(LobbySession* s) {
     // Handed on, not thrown away: a peer that is let go later still gets what was sent before (a LOGOUT_V3).
-    for (ENetPacket* p : s->backlog) {
-        p->referenceCount--;
-        enet_peer_send(s->peer, 0, p);
-        if (p->referenceCount == 0) enet_packet_destroy(p);
-    }
+    for (ENetPacket* p : s->backlog) HandToEnet(s->peer, p);
     s->backlog.clear();
     m_backlogged.erase(s->peer);
 }
@@ -222,9 +225,7 @@ void LobbyServer::DrainBacklogs() {
             ENetPacket* p = s->backlog.front();
             s->backlog.pop_front();
             s->handed_bytes += (enet_uint32)p->dataLength;
-            p->referenceCount--;
-            enet_peer_send(s->peer, 0, p);
-            if (p->referenceCount == 0) enet_packet_destroy(p);
+            HandToEnet(s->peer, p);
         }
         it = s->backlog.empty() ? m_backlogged.erase(it) : std::next(it);
     }

@@ -527,6 +527,30 @@ TEST_F(LobbyServerTest, AStalledWebServiceHoldsUpOnlyTheLoginsThatAskIt) {
     EXPECT_EQ(honest->List().size(), 1u);
 }
 
+TEST_F(LobbyServerTest, LoginAttemptsAreLimitedPerConnectionAndPerAddress) {
+    Start({{"max_logins_per_connection", 3}, {"max_logins_per_address_per_minute", 5}});
+    auto first = Connect();
+    uint8_t reason = 0;
+    for (int i = 0; i < 3; i++) {
+        EXPECT_EQ(first->Login("Ann", 101, 10, "Room", "Other", 2700, &reason), 0);
+        EXPECT_EQ(reason, MPL_REJECT_GAME_ID) << "attempt " << i + 1;
+    }
+    // The fourth attempt on one connection ends it.
+    first->SendLogin("Ann", 101, 10, "Room", "Other");
+    EXPECT_TRUE(first->Pump(5, [&] { return !first->connected; })) << "the connection was kept";
+    EXPECT_TRUE(first->WaitFor(MPL_LOGIN_REJECTED, 0).empty());
+    // Two more from the address are answered; then the address waits, whatever the connection.
+    auto second = Connect();
+    EXPECT_EQ(second->Login("Ann", 101, 10, "Room", "Other", 2700, &reason), 0);
+    EXPECT_EQ(reason, MPL_REJECT_GAME_ID);
+    auto third = Connect();
+    EXPECT_NE(third->Login("Ann", 101), 0);
+    auto fourth = Connect();
+    EXPECT_EQ(fourth->Login("Bob", 102, 10, "Room", "ZododoZ1", 2700, &reason), 0);
+    EXPECT_EQ(reason, MPL_REJECT_TEXT);
+    EXPECT_NE(fourth->reject_text.find("Too many logins"), std::string::npos) << fourth->reject_text;
+}
+
 TEST_F(LobbyServerTest, ConnectionsThatDoNotLogInInTimeAreDropped) {
     Start({{"login_seconds", 0.3}});
     const struct {
