@@ -23,6 +23,13 @@ const int kSocketBufferBytes = 4 << 20;
 // A peer this far behind is not reading and is dropped.
 const size_t kMaxBacklog = 8192;
 
+// The peer's address and port for the log.
+std::string PeerText(const ENetPeer* peer) {
+    char ip[64] = "";
+    enet_address_get_host_ip(&peer->address, ip, sizeof(ip));
+    return std::string(ip) + ":" + std::to_string(peer->address.port);
+}
+
 // Gives enet a packet from a backlog, whose reference passes to enet (or ends the packet when enet refuses it).
 void HandToEnet(ENetPeer* peer, ENetPacket* p) {
     p->referenceCount--;
@@ -244,19 +251,15 @@ void LobbyServer::Refuse(ENetPeer* peer, const char* why, uint8_t number, uint32
         s->dropped_why = why;
         return;
     }
-    char ip[64] = "";
-    enet_address_get_host_ip(&peer->address, ip, sizeof(ip));
-    DebugInfo("LOBBY> Dropped message %u (%u bytes) from %s:%u: %s.", number, length, ip, peer->address.port, why);
+    DebugInfo("LOBBY> Dropped message %u (%u bytes) from %s: %s.", number, length, PeerText(peer).c_str(), why);
     if (s) s->dropped_since = m_now > 0 ? m_now : 1e-9;
 }
 
 void LobbyServer::SummariseDrops(LobbySession* s, double now, bool last) {
     if (!s->dropped_since || (!last && now - s->dropped_since < kDropSummarySeconds)) return;
     if (s->dropped) {
-        char ip[64] = "";
-        enet_address_get_host_ip(&s->peer->address, ip, sizeof(ip));
-        DebugInfo("LOBBY> Dropped %d more messages from %s:%u in %.0f s (the last: %s).", s->dropped, ip,
-                  s->peer->address.port, now - s->dropped_since, s->dropped_why.c_str());
+        DebugInfo("LOBBY> Dropped %d more messages from %s in %.0f s (the last: %s).", s->dropped,
+                  PeerText(s->peer).c_str(), now - s->dropped_since, s->dropped_why.c_str());
     }
     // A peer that goes on dropping gets one line a period: the summary opens the next one.
     s->dropped_since = s->dropped && !last ? now : 0;
@@ -498,9 +501,7 @@ void LobbyServer::Sweep(double now) {
         if (!s.logged_in && now - s.connected_at > allowed) late.push_back(it.first);
     }
     for (ENetPeer* p : late) {
-        char ip[64] = "";
-        enet_address_get_host_ip(&p->address, ip, sizeof(ip));
-        DebugInfo("LOBBY> Dropped a connection from %s:%u that did not log in in time.", ip, p->address.port);
+        DebugInfo("LOBBY> Dropped a connection from %s that did not log in in time.", PeerText(p).c_str());
         Drop(p, false);
         enet_peer_disconnect_now(p, 0);
     }

@@ -99,8 +99,6 @@ public:
     // The next table id to be given (ids with a high byte of 10 or 11 are never given).
     uint16_t NextTableId();
     ENetHost* Host() const { return m_host; }
-    // Session checks and notices queued or running at the web worker.
-    size_t WebPending() const { return m_web ? m_web->Pending() : 0; }
 
 private:
     LobbySession* SessionOf(ENetPeer* peer);

@@ -71,11 +71,6 @@ std::vector<LobbySessionAnswer> LobbyWeb::TakeAnswers() {
     return out;
 }
 
-size_t LobbyWeb::Pending() {
-    std::lock_guard<std::mutex> hold(m_mutex);
-    return m_jobs.size() + (m_running_job ? 1 : 0);
-}
-
 void LobbyWeb::Run() {
     std::unique_lock<std::mutex> lock(m_mutex);
     while (!m_stop) {
@@ -100,7 +95,6 @@ void LobbyWeb::Run() {
         }
         Job job = std::move(*pick);
         m_jobs.erase(pick);
-        m_running_job = true;
         lock.unlock();
         bool again = false;
         if (job.notice) {
@@ -109,7 +103,6 @@ void LobbyWeb::Run() {
             DoCheck(&job);
         }
         lock.lock();
-        m_running_job = false;
         if (job.notice && again) {
             m_jobs.push_back(std::move(job));
         } else if (!job.notice) {

@@ -43,8 +43,6 @@ public:
     int RatedGameStarted(const std::string& game_id, const std::vector<std::string>& accounts);
     // The answers ready so far, oldest first.
     std::vector<LobbySessionAnswer> TakeAnswers();
-    // Jobs queued or running (for tests and the bench).
-    size_t Pending();
 
 private:
     struct Job {
@@ -65,7 +63,6 @@ private:
     std::condition_variable m_wake;
     std::deque<Job> m_jobs;
     std::vector<LobbySessionAnswer> m_answers;
-    bool m_running_job = false;
     bool m_stop = false;
     std::thread m_thread;
 };
