@@ -1,8 +1,10 @@
-// bench_lobby: the real lobby server with 1,000 simulated clients on loopback, in 10 rooms and in 1 room: logins
-// per second, then every player chatting one line every 10 s with keep-alives, the relay latency (send to receipt
-// by every room member) as median, 95th and 99th percentile, and the server's processor use. Then guest logins
-// with a stalled web service behind the lobby, alone and while one client hammers account-room logins.
+// bench_lobby: the real lobby server with 1,000 simulated clients on loopback (on four client threads), in 10
+// rooms and in 1 room: logins per second, the arrivals' announcements, then every player chatting one line every
+// 10 s with keep-alives: the relay latency (send to receipt by every room member) as median, 95th and 99th
+// percentile, and the server's processor use. Then guest logins with a stalled web service behind the lobby, alone
+// and while one client hammers account-room logins.
 #include <algorithm>
+#include <atomic>
 #include <arpa/inet.h>
 #include <chrono>
 #include <cstdio>
@@ -10,9 +12,11 @@
 #include <cstring>
 #include <enet/enet.h>
 #include <fstream>
+#include <memory>
 #include <netinet/in.h>
 #include <string>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -84,6 +88,7 @@ private:
 
 struct Player {
     ENetPeer* peer = nullptr;
+    int global = 0;  // the player's number among all the bench's players
     int room = 0;
     bool accepted = false;
     uint16_t table = 0, user = 0;
@@ -94,7 +99,8 @@ struct Player {
 // Many players on one enet host, each on its own connection to the lobby.
 class Crowd {
 public:
-    Crowd(int port, int count, int rooms, int first_user) : m_players(count) {
+    // Players offset, offset + stride, ... of all; each in room number % rooms with user id first_user + number.
+    Crowd(int port, int count, int rooms, int first_user, int stride = 1, int offset = 0) : m_players(count) {
         m_host = enet_host_create(nullptr, (size_t)count, 1, 0, 0);
         // One socket stands for a thousand machines: it needs the buffers of a thousand.
         if (m_host) {
@@ -104,8 +110,9 @@ public:
         enet_address_set_host_ip(&m_address, "127.0.0.1");
         m_address.port = (enet_uint16)port;
         for (int i = 0; i < count; i++) {
-            m_players[i].room = i % rooms;
-            m_players[i].user = (uint16_t)(first_user + i);
+            m_players[i].global = offset + i * stride;
+            m_players[i].room = m_players[i].global % rooms;
+            m_players[i].user = (uint16_t)(first_user + m_players[i].global);
         }
     }
     ~Crowd() {
@@ -120,6 +127,18 @@ public:
     }
     int Accepted() const { return m_accepted; }
     long Joined() const { return m_joined; }
+    // Each logged-in player whose time has come sends its chat line, stamped with the time of sending.
+    void SendDueChats(double now) {
+        for (Player& p : m_players) {
+            if (!p.accepted || now < p.next_chat) continue;
+            p.next_chat += 10;
+            char text[64];
+            snprintf(text, sizeof(text), "t=%.6f", Now());
+            uint8_t chat[MPL_CHAT_TEXT_SIZE];
+            MpLobbyChatEncode(p.table, p.user, text, chat);
+            SendTo(p.peer, chat, sizeof(chat));
+        }
+    }
     std::vector<Player>& Players() { return m_players; }
     std::vector<double>& Latencies() { return m_latencies; }
     void Flush() { enet_host_flush(m_host); }
@@ -180,67 +199,96 @@ private:
     ENetAddress m_address;
     std::vector<Player> m_players;
     std::vector<double> m_latencies;
-    int m_accepted = 0;
-    long m_joined = 0;
+    std::atomic<int> m_accepted{0};
+    std::atomic<long> m_joined{0};
 };
 
-// 1,000 players spread over rooms: logins, then chat; false when not one logged in.
+// 1,000 players spread over rooms, on a few client threads as on separate machines: logins, then chat; false
+// when not one logged in.
 bool RunRooms(int players_count, int rooms, double seconds) {
+    const int kThreads = 4;
     Lobby lobby;
     if (!lobby.Start(",\"check_account_sessions\":false")) return false;
-    Crowd crowd(lobby.port, players_count, rooms, 1000);
-    if (!crowd.Ok()) return false;
+    std::vector<std::unique_ptr<Crowd>> crowds;
+    for (int t = 0; t < kThreads; t++) {
+        crowds.emplace_back(new Crowd(lobby.port, (players_count - t + kThreads - 1) / kThreads, rooms, 1000, kThreads, t));
+        if (!crowds.back()->Ok()) return false;
+    }
+    auto total = [&](auto count) {
+        long n = 0;
+        for (auto& c : crowds) n += count(*c);
+        return n;
+    };
+    // 0 logging in, 1 chatting, 2 done.
+    std::atomic<int> phase(0);
+    std::atomic<double> chat_start(0);
     const double begin = Now();
     const double login_cpu0 = CpuSeconds(lobby.process.Pid());
-    for (int i = 0; i < players_count; i++) crowd.Connect(i);
-    while (Now() < begin + 60 && crowd.Accepted() < players_count) crowd.Pump(1);
+    std::vector<std::thread> threads;
+    for (auto& c : crowds) {
+        Crowd* crowd = c.get();
+        threads.emplace_back([crowd, &phase, &chat_start, players_count] {
+            for (size_t i = 0; i < crowd->Players().size(); i++) crowd->Connect((int)i);
+            bool chatting = false;
+            while (phase != 2) {
+                if (phase == 1 && !chatting) {
+                    // Chat lines spread evenly over the 10 s of each player's period.
+                    chatting = true;
+                    crowd->Latencies().clear();
+                    for (Player& p : crowd->Players()) p.next_chat = chat_start + 10.0 * p.global / players_count;
+                }
+                if (chatting) crowd->SendDueChats(Now());
+                crowd->Flush();
+                crowd->Pump(1);
+            }
+        });
+    }
+    while (Now() < begin + 60 && total([](Crowd& c) { return (long)c.Accepted(); }) < players_count) usleep(1000);
     const double login_wall = Now() - begin;
     const double login_cpu = CpuSeconds(lobby.process.Pid()) - login_cpu0;
-    std::vector<double> waits;
-    for (const Player& p : crowd.Players()) {
-        if (p.accepted) waits.push_back(p.accepted_at - p.connect_at);
-    }
-    printf("%d players in %d rooms: %d logged in within %.2f s (%.0f logins per second; connect to acceptance "
-           "median %.0f ms, longest %.0f ms; server processor %.2f cores meanwhile)\n",
-           players_count, rooms, crowd.Accepted(), login_wall, crowd.Accepted() / login_wall,
-           Percentile(waits, 0.5) * 1000, Percentile(waits, 1.0) * 1000, login_cpu / login_wall);
-    if (!crowd.Accepted()) return false;
     // Every arrival is announced to the room's earlier arrivals: n(n-1)/2 announcements per room of n.
     long announcements = 0;
     for (int r = 0; r < rooms; r++) {
         const long n = players_count / rooms + (r < players_count % rooms);
         announcements += n * (n - 1) / 2;
     }
-    while (Now() < begin + 60 && crowd.Joined() < announcements) crowd.Pump(1);
-    printf("  %ld of %ld arrivals announced within %.2f s of the first connection\n", crowd.Joined(), announcements,
-           Now() - begin);
-    // Chat lines spread evenly over the 10 s of each player's period.
+    while (Now() < begin + 60 && total([](Crowd& c) { return c.Joined(); }) < announcements) usleep(1000);
+    const double announce_wall = Now() - begin;
+    const long announced = total([](Crowd& c) { return c.Joined(); });
     const double start = Now();
-    for (int i = 0; i < players_count; i++) crowd.Players()[i].next_chat = start + 10.0 * i / players_count;
     const double cpu0 = CpuSeconds(lobby.process.Pid());
-    crowd.Latencies().clear();
-    while (Now() < start + seconds) {
-        const double now = Now();
-        for (auto& p : crowd.Players()) {
-            if (!p.accepted || now < p.next_chat) continue;
-            p.next_chat += 10;
-            char text[64];
-            snprintf(text, sizeof(text), "t=%.6f", Now());
-            uint8_t chat[MPL_CHAT_TEXT_SIZE];
-            MpLobbyChatEncode(p.table, p.user, text, chat);
-            SendTo(p.peer, chat, sizeof(chat));
-        }
-        crowd.Flush();
-        crowd.Pump(1);
-    }
+    chat_start = start;
+    phase = 1;
+    while (Now() < start + seconds) usleep(10000);
     const double wall = Now() - start;
     const double cpu = CpuSeconds(lobby.process.Pid()) - cpu0;
-    const std::vector<double>& l = crowd.Latencies();
+    phase = 2;
+    for (auto& t : threads) t.join();
+    std::vector<double> waits, l;
+    for (auto& c : crowds) {
+        for (const Player& p : c->Players()) {
+            if (p.accepted) waits.push_back(p.accepted_at - p.connect_at);
+        }
+        l.insert(l.end(), c->Latencies().begin(), c->Latencies().end());
+    }
+    printf("%d players in %d rooms: %zu logged in within %.2f s (%.0f logins per second; connect to acceptance "
+           "median %.0f ms, longest %.0f ms; server processor %.2f cores meanwhile)\n",
+           players_count, rooms, waits.size(), login_wall, waits.size() / login_wall, Percentile(waits, 0.5) * 1000,
+           Percentile(waits, 1.0) * 1000, login_cpu / login_wall);
+    printf("  %ld of %ld arrivals announced within %.2f s of the first connection\n", announced, announcements,
+           announce_wall);
+    if (announced < announcements) {
+        // What the server said about players it let go.
+        const std::string out = lobby.process.Output();
+        for (size_t at = out.find("LOBBY> "); at != std::string::npos; at = out.find("LOBBY> ", at + 1)) {
+            printf("  server: %s\n", out.substr(at, out.find('\n', at) - at).c_str());
+        }
+    }
     printf("  chat for %.0f s: %zu deliveries; relay latency median %.2f ms, 95th %.2f ms, 99th %.2f ms; server "
            "processor %.2f cores\n",
            wall, l.size(), Percentile(l, 0.5) * 1000, Percentile(l, 0.95) * 1000, Percentile(l, 0.99) * 1000,
            cpu / wall);
-    return true;
+    return !waits.empty();
 }
 
 // A web service that takes connections and never answers; its port, or 0.
