@@ -116,7 +116,13 @@ public:
         }
     }
     ~Crowd() {
-        if (m_host) enet_host_destroy(m_host);
+        if (!m_host) return;
+        // Gone at once, so that the server's rooms are as they were for what runs next.
+        for (Player& p : m_players) {
+            if (p.peer) enet_peer_disconnect_now(p.peer, 0);
+        }
+        enet_host_flush(m_host);
+        enet_host_destroy(m_host);
     }
     bool Ok() const { return m_host != nullptr; }
     void Connect(int i) {
@@ -364,27 +370,38 @@ private:
     double m_next = 0;
 };
 
-// Median time from login to acceptance of guests logging in one after another, with or without the hammer.
+// Median time from login to acceptance of guests logging in one after another, with or without the hammer (on
+// a thread of its own, as another machine).
 double GuestLoginMedian(int port, bool hammer_on, int count, int first_user) {
     Crowd crowd(port, count, 1, first_user);
-    Hammer hammer(port);
-    const double warm = Now() + (hammer_on ? 1.0 : 0.0);
-    while (hammer_on && Now() < warm) {
-        hammer.Pump();
-        usleep(1000);
+    std::atomic<bool> stop(false);
+    std::atomic<int> attempts(0);
+    std::thread hammer_thread;
+    if (hammer_on) {
+        hammer_thread = std::thread([port, &stop, &attempts] {
+            Hammer hammer(port);
+            while (!stop) {
+                hammer.Pump();
+                usleep(5000);
+            }
+            attempts = hammer.attempts;
+        });
+        // The hammer's first check is waiting at the web service before the guests come.
+        usleep(1000000);
     }
     std::vector<double> waits;
     for (int i = 0; i < count; i++) {
         crowd.Connect(i);
         const double end = Now() + 10;
-        while (!crowd.Players()[i].accepted && Now() < end) {
-            crowd.Pump(1);
-            if (hammer_on) hammer.Pump();
-        }
+        while (!crowd.Players()[i].accepted && Now() < end) crowd.Pump(1);
         const Player& p = crowd.Players()[i];
         if (p.accepted) waits.push_back(p.accepted_at - p.login_at);
     }
-    if (hammer_on) printf("  the hammer tried %d logins\n", hammer.attempts);
+    if (hammer_on) {
+        stop = true;
+        hammer_thread.join();
+        printf("  the hammer tried %d logins meanwhile\n", attempts.load());
+    }
     return waits.size() == (size_t)count ? Percentile(waits, 0.5) : -1;
 }
 
@@ -397,8 +414,8 @@ bool RunStalled() {
                                      std::to_string(web_port) + "\"");
     double calm = -1, hammered = -1;
     if (started) {
-        calm = GuestLoginMedian(lobby.port, false, 50, 20000);
-        hammered = GuestLoginMedian(lobby.port, true, 50, 21000);
+        calm = GuestLoginMedian(lobby.port, false, 200, 20000);
+        hammered = GuestLoginMedian(lobby.port, true, 200, 21000);
     }
     close(fd);
     printf("Guest logins with a stalled web service: median %.2f ms alone, %.2f ms while one client hammers "
