@@ -180,16 +180,25 @@ void LobbyServer::Send(ENetPeer* peer, const void* data, uint32_t length) {
 bool LobbyServer::RoomInEnet(const LobbySession* s) const {
     const ENetPeer* p = s->peer;
     // Left over from an earlier tick: the window is full.
-    if (!s->handed_bytes && !enet_list_empty(&p->outgoingCommands)) return false;
+    const enet_uint32 handed = s->handed_tick == m_ticks ? s->handed_bytes : 0;
+    if (!handed && !enet_list_empty(&p->outgoingCommands)) return false;
     // The window enet keeps for a peer (its throttle scales it, down to one datagram).
     const enet_uint32 window = std::max(p->packetThrottle * p->windowSize / ENET_PEER_PACKET_THROTTLE_SCALE, p->mtu);
-    return p->reliableDataInTransit + s->handed_bytes < window;
+    return p->reliableDataInTransit + handed < window;
+}
+
+void LobbyServer::NoteHanded(LobbySession* s, const ENetPacket* packet) {
+    if (s->handed_tick != m_ticks) {
+        s->handed_tick = m_ticks;
+        s->handed_bytes = 0;
+    }
+    s->handed_bytes += (enet_uint32)packet->dataLength;
 }
 
 void LobbyServer::SendPacket(ENetPeer* peer, ENetPacket* packet) {
     LobbySession* s = SessionOf(peer);
     if (!s || (s->backlog.empty() && RoomInEnet(s))) {
-        if (s) s->handed_bytes += (enet_uint32)packet->dataLength;
+        if (s) NoteHanded(s, packet);
         enet_peer_send(peer, 0, packet);
         return;
     }
@@ -231,7 +240,7 @@ void LobbyServer::DrainBacklogs() {
         while (!s->overflowed && !s->backlog.empty() && RoomInEnet(s)) {
             ENetPacket* p = s->backlog.front();
             s->backlog.pop_front();
-            s->handed_bytes += (enet_uint32)p->dataLength;
+            NoteHanded(s, p);
             HandToEnet(s->peer, p);
         }
         it = s->backlog.empty() ? m_backlogged.erase(it) : std::next(it);
@@ -488,7 +497,7 @@ void LobbyServer::Tick(double now, int wait_ms) {
         }
     }
     enet_host_flush(m_host);
-    for (auto& it : m_sessions) it.second.handed_bytes = 0;
+    m_ticks++;
 }
 
 void LobbyServer::Sweep(double now) {

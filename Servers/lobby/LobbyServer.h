@@ -78,7 +78,9 @@ struct LobbySession {
     // too far behind.
     std::deque<ENetPacket*> backlog;
     bool overflowed = false;
-    enet_uint32 handed_bytes = 0;  // given to enet since the last flush
+    // Given to enet in the tick handed_tick, which ends with a flush.
+    enet_uint32 handed_bytes = 0;
+    uint64_t handed_tick = 0;
     // Dropped messages since the last line about them.
     int dropped = 0;
     double dropped_since = 0;
@@ -112,6 +114,7 @@ private:
     void ReleaseBacklog(LobbySession* s);
     // Whether enet may take another message for the peer now.
     bool RoomInEnet(const LobbySession* s) const;
+    void NoteHanded(LobbySession* s, const ENetPacket* packet);
     void SendToRoom(const std::string& room, const void* data, uint32_t length, const LobbySession* except);
     void Refuse(ENetPeer* peer, const char* why, uint8_t number, uint32_t length);
     bool RateOk(LobbySession* s, double now);
@@ -158,6 +161,7 @@ private:
     double m_next_keep_alive = 0;
     double m_next_sweep = 0;
     double m_now = 0;  // the clock of the message or tick being handled
+    uint64_t m_ticks = 1;
     std::unique_ptr<LobbyWeb> m_web;
     std::set<ENetPeer*> m_backlogged;
     struct CachedSession {
