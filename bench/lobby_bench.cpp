@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <enet/enet.h>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <netinet/in.h>
@@ -60,9 +61,9 @@ void SendTo(ENetPeer* peer, const void* data, size_t n) {
 class Lobby {
 public:
     bool Start(const std::string& extra) {
-        char dir[] = "/tmp/bench_lobby_XXXXXX";
-        if (!mkdtemp(dir)) return false;
-        m_dir = dir;
+        std::string pattern = (std::filesystem::temp_directory_path() / "bench_lobby_XXXXXX").string();
+        if (!mkdtemp(&pattern[0])) return false;
+        m_dir = pattern;
         port = FreeTcpPort();
         std::ofstream(m_dir + "/lobby.json")
             << "{\"bind\":\"127.0.0.1\",\"port\":" << port
