@@ -10,14 +10,12 @@ namespace {
 double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 }  // namespace
 
-bool LobbyReadSessionReply(const std::string& body, std::string* account) {
+bool LobbyReadSessionReply(const std::string& body, const std::string& account_header, std::string* account) {
     account->clear();
-    if (body == "Y") return true;
-    if (body.size() < 3 || body.size() > 22 || body.compare(0, 2, "Y ") != 0) return false;
-    for (size_t i = 2; i < body.size(); i++) {
-        if (body[i] < '0' || body[i] > '9') return false;
-    }
-    *account = body.substr(2);
+    if (body != "Y") return false;
+    bool digits = !account_header.empty() && account_header.size() <= 19;
+    for (char c : account_header) digits = digits && c >= '0' && c <= '9';
+    if (digits) *account = account_header;
     return true;
 }
 
@@ -122,7 +120,8 @@ void LobbyWeb::DoCheck(Job* job) {
         DebugInfo("LOBBY> The web service did not confirm a session.");
         return;
     }
-    job->check.live = LobbyReadSessionReply(reply->body, &job->check.account);
+    job->check.live =
+        LobbyReadSessionReply(reply->body, reply->get_header_value("X-Davave-Account"), &job->check.account);
 }
 
 bool LobbyWeb::DoNotice(Job* job) {

@@ -67,5 +67,6 @@ private:
     std::thread m_thread;
 };
 
-// The check's reply read: "Y" or "Y <account id>" is live; anything else is not.
-bool LobbyReadSessionReply(const std::string& body, std::string* account);
+// The check's reply read: "Y" is live, and the account id comes in the X-Davave-Account header (digits only, or
+// none is taken); anything else is not live.
+bool LobbyReadSessionReply(const std::string& body, const std::string& account_header, std::string* account);

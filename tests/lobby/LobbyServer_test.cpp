@@ -619,7 +619,8 @@ public:
             std::lock_guard<std::mutex> hold(mutex);
             checks++;
             const std::string s = req.get_param_value("s");
-            res.set_content(s == kAnn ? "Y 11" : s == kBob ? "Y 12" : "N", "text/plain");
+            if (s == kAnn || s == kBob) res.set_header("X-Davave-Account", s == kAnn ? "11" : "12");
+            res.set_content(s == kAnn || s == kBob ? "Y" : "N", "text/plain");
         });
         web.Server().Post("/cgi-bin/network/RatedGameStart.cgi", [this](const httplib::Request& req, httplib::Response& res) {
             std::lock_guard<std::mutex> hold(mutex);
