@@ -1,6 +1,7 @@
-// bench_webservice: the real davave-web on SQLite under 8 client threads on keep-alive connections. A read mix
-// (name and e-mail checks, details, status, ratings, game lists, picture files) gives requests per second with
-// the median and 99th-percentile latency; then sign-ins per second at the production password cost.
+// bench_webservice: the real davave-web on SQLite and on PostgreSQL under 8 client threads on keep-alive
+// connections, its figures side by side. A read mix (name and e-mail checks, details, status, ratings, game lists,
+// picture files) gives requests per second with the median and 99th-percentile latency; then sign-ins per second
+// at the production password cost.
 #include <httplib.h>
 
 #include <algorithm>
@@ -95,25 +96,30 @@ void Run(int port, double seconds, Make make, std::vector<double>* latencies, st
     for (auto& v : per) latencies->insert(latencies->end(), v.begin(), v.end());
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    // A first argument sets the client threads (8 by default).
-    if (argc > 1 && atoi(argv[1]) > 0) kThreads = atoi(argv[1]);
-    WebServiceProcess web;
+// One store's figures; ok false with the reason when the store could not run.
+struct Figures {
+    bool ok = false;
     std::string why;
+    double reads_per_second = 0, read_median = 0, read_p99 = 0;
+    long read_failures = 0;
+    double signins_per_second = 0, signin_median = 0;
+    long signin_failures = 0;
+};
+
+Figures Measure(const std::string& storage) {
+    Figures f;
+    WebServiceProcess web;
     bool skipped = false;
     // The production password cost; the per-address limit is lifted so that the bench measures the service.
-    if (!web.Start("sqlite", {{"address_attempts", 2000000000}, {"account_attempts", 2000000000}}, &why, &skipped)) {
-        fprintf(stderr, "bench_webservice: %s\n", why.c_str());
-        return 1;
+    if (!web.Start(storage, {{"address_attempts", 2000000000}, {"account_attempts", 2000000000}}, &f.why, &skipped)) {
+        return f;
     }
     // Each account with a small picture, uploaded in its own session.
     for (int i = 0; i < kAccounts; i++) {
         std::string session;
         if (web.Register(Name(i), Email(i), "Secret42", &session) != "Y") {
-            fprintf(stderr, "bench_webservice: could not register %s\n", Name(i).c_str());
-            return 1;
+            f.why = "could not register " + Name(i);
+            return f;
         }
         const std::string picture =
             "UN:" + Name(i) + "_^_png_#_" + std::string("\x89PNG\r\n\x1a\n", 8) + std::string(2000, 'p');
@@ -124,8 +130,8 @@ int main(int argc, char** argv) {
         httplib::Headers headers = {{"Cookie", "DVSESSION=" + session}};
         auto r = web.Client().Post("/cgi-bin/network/UploadAvatarIG.cgi", headers, body, "text/xml");
         if (!r || r->body.substr(0, 1) != "Y") {
-            fprintf(stderr, "bench_webservice: could not upload the picture of %s\n", Name(i).c_str());
-            return 1;
+            f.why = "could not upload the picture of " + Name(i);
+            return f;
         }
     }
     const std::vector<Request> mix = ReadMix();
@@ -134,10 +140,10 @@ int main(int argc, char** argv) {
     const auto read_start = Clock::now();
     Run(web.Port(), kReadSeconds, [&](long n) { return mix[(size_t)n % mix.size()]; }, &reads, &read_failures);
     const double read_time = std::chrono::duration<double>(Clock::now() - read_start).count();
-    const size_t read_count = reads.size();
-    printf("read mix: %zu requests in %.2f s, %.0f requests/s (goal 2000), median %.3f ms, p99 %.3f ms, %ld not 200\n",
-           read_count, read_time, (double)read_count / read_time, Percentile(&reads, 0.5), Percentile(&reads, 0.99),
-           read_failures.load());
+    f.reads_per_second = (double)reads.size() / read_time;
+    f.read_median = Percentile(&reads, 0.5);
+    f.read_p99 = Percentile(&reads, 0.99);
+    f.read_failures = read_failures.load();
 
     std::vector<double> signins;
     std::atomic<long> signin_failures{0};
@@ -153,8 +159,47 @@ int main(int argc, char** argv) {
         },
         &signins, &signin_failures);
     const double sign_time = std::chrono::duration<double>(Clock::now() - sign_start).count();
-    printf("sign-ins at the production cost: %zu in %.2f s, %.1f sign-ins/s, median %.1f ms\n", signins.size(),
-           sign_time, (double)signins.size() / sign_time, Percentile(&signins, 0.5));
+    f.signins_per_second = (double)signins.size() / sign_time;
+    f.signin_median = Percentile(&signins, 0.5);
+    f.signin_failures = signin_failures.load();
     web.Stop();
+    f.ok = true;
+    return f;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // A first argument sets the client threads (8 by default).
+    if (argc > 1 && atoi(argv[1]) > 0) kThreads = atoi(argv[1]);
+    const char* const stores[2] = {"sqlite", "postgresql"};
+    Figures figures[2];
+    for (int i = 0; i < 2; i++) {
+        figures[i] = Measure(stores[i]);
+        if (!figures[i].ok) fprintf(stderr, "bench_webservice: %s: %s\n", stores[i], figures[i].why.c_str());
+    }
+    WebServiceProcessEndCluster();
+    if (!figures[0].ok && !figures[1].ok) return 1;
+    printf("%d client threads                      %14s %14s\n", kThreads, stores[0], stores[1]);
+    auto row = [&](const char* what, const char* format, double (*value)(const Figures&)) {
+        printf("%-40s", what);
+        for (const Figures& f : figures) {
+            char cell[32] = "-";
+            if (f.ok) snprintf(cell, sizeof(cell), format, value(f));
+            printf(" %14s", cell);
+        }
+        printf("\n");
+    };
+    row("read mix requests/s (goal 2000)", "%.0f", [](const Figures& f) { return f.reads_per_second; });
+    row("read mix median ms", "%.3f", [](const Figures& f) { return f.read_median; });
+    row("read mix p99 ms", "%.3f", [](const Figures& f) { return f.read_p99; });
+    row("read mix answers not 200", "%.0f", [](const Figures& f) { return (double)f.read_failures; });
+    row("sign-ins/s at the production cost", "%.1f", [](const Figures& f) { return f.signins_per_second; });
+    row("sign-in median ms", "%.1f", [](const Figures& f) { return f.signin_median; });
+    row("sign-ins not 200", "%.0f", [](const Figures& f) { return (double)f.signin_failures; });
+    if (figures[0].ok && figures[1].ok && figures[0].reads_per_second > 0) {
+        printf("postgresql / sqlite read mix requests/s: %.2f\n",
+               figures[1].reads_per_second / figures[0].reads_per_second);
+    }
     return 0;
 }

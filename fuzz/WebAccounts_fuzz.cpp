@@ -28,6 +28,10 @@ struct Service {
         settings.avatars_dir = std::string(dir) + "/avatars";
         settings.scrypt_log_n = 2;
         settings.scrypt_r = 1;
+        // The allowances would soon answer every action alike: the fuzzer reaches the checks behind them.
+        settings.address_attempts = 1 << 30;
+        settings.register_attempts = 1 << 30;
+        settings.mail_attempts = 1 << 30;
         accounts.reset(new WebAccounts(settings, store.get(), &mutex));
         std::string session;
         // One account with a session, so that the checks behind the session are reached too.

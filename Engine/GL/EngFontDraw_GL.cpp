@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "EngDebug.h"
 #include "EngDevice.h"
@@ -188,27 +189,52 @@ void DisplayProjMatrix(char* title) {
     DebugInfo("%s", line);
 }
 
+namespace {
+
+// The letters of one string on one sheet, drawn together: two triangles a letter.
+struct LetterBatch {
+    std::vector<float> vertices, coords;
+    GLuint texture = 0;
+
+    void Add(const EngFontLetter& l, float x) {
+        const float x0 = x + l.x_offset, y0 = l.y_offset, x1 = x0 + l.width, y1 = y0 + l.height;
+        const float v[12] = {x0, y0, x1, y0, x0, y1, x0, y1, x1, y0, x1, y1};
+        const float t[12] = {l.left_u, l.bottom_v, l.right_u, l.bottom_v, l.left_u,  l.top_v,
+                             l.left_u, l.top_v,    l.right_u, l.bottom_v, l.right_u, l.top_v};
+        vertices.insert(vertices.end(), v, v + 12);
+        coords.insert(coords.end(), t, t + 12);
+    }
+    void Flush() {
+        if (vertices.empty()) return;
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glVertexPointer(2, GL_FLOAT, 0, vertices.data());
+        glTexCoordPointer(2, GL_FLOAT, 0, coords.data());
+        glDrawArrays(GL_TRIANGLES, 0, (GLsizei)(vertices.size() / 2));
+        glDisableClientState(GL_VERTEX_ARRAY);
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        vertices.clear();
+        coords.clear();
+    }
+};
+
+// Drawing happens on the main thread only; the batch keeps its storage from string to string.
+LetterBatch letter_batch;
+
+}  // namespace
+
 float EngFont::DrawLetter_GL(ENG_UCHAR ch) {
     const EngFontLetter* letter = GetLetter(ch);
     if (!letter) {
         return 0;
     }
-    const EngFontLetter& l = *letter;
-    glBindTexture(GL_TEXTURE_2D, m_sheet_textures[l.sheet]);
-    glPushMatrix();
-    glTranslatef(l.x_offset, l.y_offset, 0);
-    const float v[8] = {0, 0, l.width, 0, 0, l.height, l.width, l.height};
-    const float t[8] = {l.left_u, l.bottom_v, l.right_u, l.bottom_v, l.left_u, l.top_v, l.right_u, l.top_v};
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glVertexPointer(2, GL_FLOAT, 0, v);
-    glTexCoordPointer(2, GL_FLOAT, 0, t);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glPopMatrix();
-    glTranslatef(l.advance, 0, 0);
-    return l.advance;
+    letter_batch.Flush();
+    letter_batch.texture = m_sheet_textures[letter->sheet];
+    letter_batch.Add(*letter, 0);
+    letter_batch.Flush();
+    glTranslatef(letter->advance, 0, 0);
+    return letter->advance;
 }
 
 float EngFont::DrawStringPart(float x, float y, const ENG_CHAR* text, int count, float right_limit) {
@@ -238,6 +264,9 @@ float EngFont::DrawStringPart(float x, float y, const ENG_CHAR* text, int count,
         glColor4f(m_colour[0], m_colour[1], m_colour[2], m_colour[3]);
     }
     float pen = x;
+    // Where the next letter goes, in the string's own units: a skipped letter moves it on by its advance, a drawn
+    // one by the letter's, a missing letter not at all. The letters are drawn a sheet at a time.
+    float offset = 0;
     for (int i = 0; i < n; i++) {
         ENG_UCHAR c = (ENG_UCHAR)text[i];
         float a = LetterAdvance(c);
@@ -246,15 +275,22 @@ float EngFont::DrawStringPart(float x, float y, const ENG_CHAR* text, int count,
             continue;
         }
         if (m_skip_left && pen < m_skip_pos) {
-            glTranslatef(a, 0, 0);
-        } else {
-            DrawLetter_GL(c);
+            offset += a;
+        } else if (const EngFontLetter* letter = GetLetter(c)) {
+            const GLuint sheet = m_sheet_textures[letter->sheet];
+            if (sheet != letter_batch.texture) {
+                letter_batch.Flush();
+                letter_batch.texture = sheet;
+            }
+            letter_batch.Add(*letter, offset);
+            offset += letter->advance;
         }
         if (i == m_record_index) {
             m_recorded_pos = pen;
         }
         pen = end;
     }
+    letter_batch.Flush();
     if (n == m_record_index) {
         m_recorded_pos = pen;
     }

@@ -79,6 +79,9 @@ public:
     void DrawInParts(float cw, float ch, float mu, float mv, char centre, char pure);
     void DrawInPartsHorz(float ew, float mu, char middle, char pure);
     void DrawInPartsVert(float eh, float mv, char middle, char pure);
+    // Between these the texture's pieces are gathered and drawn in as few calls as their colours allow.
+    void BeginPieces();
+    void EndPieces();
 
     // Pixel access and editing (EngTextureGLPixels.cpp).
     unsigned char* AllocAndGetTextureImageData();
@@ -119,6 +122,7 @@ private:
         char full_tc;
     };
     PartsState SaveForParts() const;
+    void DrawPieces();
     void DrawPiece(float x, float y, float w, float h, float l, float t, float r, float b, char pure);
     void RestoreAfterParts(const PartsState& saved, char through_pure);
 

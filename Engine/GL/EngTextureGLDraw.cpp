@@ -3,6 +3,7 @@
 #include <GL/glew.h>
 
 #include <cstring>
+#include <vector>
 
 #include "EngDebug.h"
 #include "EngTextureGL.h"
@@ -181,9 +182,71 @@ void EngTextureGL::BuildPureVertices(float* v) const {
     }
 }
 
+namespace {
+
+// The quads of a piece-by-piece draw, as triangles, until the texture draws them all at once. The pieces of one
+// batch share their colour; a piece of another colour draws what came before first.
+struct PieceBatch {
+    const EngTextureGL* owner = nullptr;
+    std::vector<float> vertices, coords;
+    char colour_set = 0;
+    float colour[4] = {1, 1, 1, 1};
+};
+// Drawing happens on the main thread only; the batch keeps its storage from frame to frame.
+PieceBatch piece_batch;
+
+}  // namespace
+
+void EngTextureGL::BeginPieces() {
+    if (piece_batch.owner == this) DrawPieces();
+    piece_batch.owner = this;
+    piece_batch.vertices.clear();
+    piece_batch.coords.clear();
+}
+
+void EngTextureGL::EndPieces() {
+    if (piece_batch.owner != this) return;
+    DrawPieces();
+    piece_batch.owner = nullptr;
+}
+
+void EngTextureGL::DrawPieces() {
+    if (piece_batch.vertices.empty()) return;
+    if (piece_batch.colour_set) {
+        glColor4f(piece_batch.colour[0], piece_batch.colour[1], piece_batch.colour[2], piece_batch.colour[3]);
+    }
+    glBindTexture(GL_TEXTURE_2D, m_tex_name);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, piece_batch.vertices.data());
+    glTexCoordPointer(2, GL_FLOAT, 0, piece_batch.coords.data());
+    glDrawArrays(GL_TRIANGLES, 0, (GLsizei)(piece_batch.vertices.size() / 3));
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    if (piece_batch.colour_set) glColor4f(1, 1, 1, 1);
+    piece_batch.vertices.clear();
+    piece_batch.coords.clear();
+}
+
 void EngTextureGL::DrawQuad(const float* vertices) {
     float tex[8];
     QuadTexCoords(m_tc, tex);
+    if (piece_batch.owner == this && !m_normal_set) {
+        const char same = piece_batch.colour_set == m_colour_set &&
+                          (!m_colour_set || !memcmp(piece_batch.colour, m_colour, sizeof(m_colour)));
+        if (!same) {
+            DrawPieces();
+            piece_batch.colour_set = m_colour_set;
+            memcpy(piece_batch.colour, m_colour, sizeof(m_colour));
+        }
+        // The strip's corners 0 1 2 3 as the triangles 0 1 2 and 2 1 3.
+        for (int corner : {0, 1, 2, 2, 1, 3}) {
+            piece_batch.vertices.insert(piece_batch.vertices.end(), vertices + 3 * corner, vertices + 3 * corner + 3);
+            piece_batch.coords.insert(piece_batch.coords.end(), tex + 2 * corner, tex + 2 * corner + 2);
+        }
+        return;
+    }
     if (m_colour_set) {
         glColor4f(m_colour[0], m_colour[1], m_colour[2], m_colour[3]);
     }
@@ -349,6 +412,7 @@ void EngTextureGL::DrawInParts(float cw, float ch, float mu, float mv, char cent
     const PartsState saved = SaveForParts();
     const float x = saved.x, y = saved.y, w = saved.w, h = saved.h;
     const float uL = saved.tc.left_u, vT = saved.tc.top_v, uR = saved.tc.right_u, vB = saved.tc.bottom_v;
+    BeginPieces();
     DrawPiece(x, y, cw, ch, uL, vT, uL + mu, vT + mv, pure);
     DrawPiece(x + cw, y, w - 2 * cw, ch, uL + mu, vT, uR - mu, vT + mv, pure);
     DrawPiece(x + w - cw, y, cw, ch, uR - mu, vT, uR, vT + mv, pure);
@@ -360,6 +424,7 @@ void EngTextureGL::DrawInParts(float cw, float ch, float mu, float mv, char cent
     DrawPiece(x, y + h - ch, cw, ch, uL, vB - mv, uL + mu, vB, pure);
     DrawPiece(x + cw, y + h - ch, w - 2 * cw, ch, uL + mu, vB - mv, uR - mu, vB, pure);
     DrawPiece(x + w - cw, y + h - ch, cw, ch, uR - mu, vB - mv, uR, vB, pure);
+    EndPieces();
     // The nine-piece frame always puts its rectangle back through the size check.
     RestoreAfterParts(saved, 1);
 }
@@ -371,11 +436,13 @@ void EngTextureGL::DrawInPartsHorz(float ew, float mu, char middle, char pure) {
     const PartsState saved = SaveForParts();
     const float x = saved.x, y = saved.y, w = saved.w, h = saved.h;
     const float uL = saved.tc.left_u, vT = saved.tc.top_v, uR = saved.tc.right_u, vB = saved.tc.bottom_v;
+    BeginPieces();
     DrawPiece(x, y, ew, h, uL, vT, uL + mu, vB, pure);
     if (middle == 1) {
         DrawPiece(x + ew, y, w - 2 * ew, h, uL + mu, vT, uR - mu, vB, pure);
     }
     DrawPiece(x + w - ew, y, ew, h, uR - mu, vT, uR, vB, pure);
+    EndPieces();
     RestoreAfterParts(saved, pure);
 }
 
@@ -386,10 +453,12 @@ void EngTextureGL::DrawInPartsVert(float eh, float mv, char middle, char pure) {
     const PartsState saved = SaveForParts();
     const float x = saved.x, y = saved.y, w = saved.w, h = saved.h;
     const float uL = saved.tc.left_u, vT = saved.tc.top_v, uR = saved.tc.right_u, vB = saved.tc.bottom_v;
+    BeginPieces();
     DrawPiece(x, y, w, eh, uL, vT, uR, vT + mv, pure);
     if (middle == 1) {
         DrawPiece(x, y + eh, w, h - 2 * eh, uL, vT + mv, uR, vB - mv, pure);
     }
     DrawPiece(x, y + h - eh, w, eh, uL, vB - mv, uR, vB, pure);
+    EndPieces();
     RestoreAfterParts(saved, pure);
 }

@@ -15,10 +15,12 @@
 #include "EngFile.h"
 #include "EngFolders.h"
 #include "EngLayouts.h"
+#include "EngMain.h"
 #include "EngMemory.h"
 #include "EngMiscString.h"
 #include "EngTexture.h"
 #include "EngVolumes.h"
+#include "EngWindow.h"
 #include "MWin.h"
 #include "MWinButton.h"
 #include "MWinCollection.h"
@@ -201,12 +203,25 @@ void GetFile::SetFileExtensionsToSearchFor(const char* e1, const char* e2, const
     }
 }
 
+namespace {
+
+char WindowSendsDoubleClicks() {
+    return eng_main_window && eng_main_window->SendsDoubleClicks();
+}
+
+}  // namespace
+
+// Folders open on a double click only where the window reports one; elsewhere a click must still open them.
 void GetFile::WantDirOnly(char on) {
     m_dir_only = on ? 1 : 0;
-    m_double_click = 1;
+    if (WindowSendsDoubleClicks()) m_double_click = 1;
 }
 
 char GetFile::UseDoubleClick(char on) {
+    if (on && !WindowSendsDoubleClicks()) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "Double clicks are not enabled");
+        return 0;
+    }
     m_double_click = on ? 1 : 0;
     return 1;
 }

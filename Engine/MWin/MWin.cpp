@@ -35,6 +35,7 @@ void UpdateOrientationFromEngine(MWin* mwin) {
 
 MWin::MWin(Game* game)
     : m_game(game),
+      m_changed(1),
       m_queue_number(0),
       m_queue_count(0),
       m_input_allowed(1),
@@ -378,7 +379,14 @@ void MWin::SetSoundPlayCallback(MWinSoundCB cb, void* context) {
 }
 
 void MWin::RenderNeeded() {
+    m_changed = 1;
     if (eng_main_program) eng_main_program->RenderNeeded();
+}
+
+char MWin::TakeChange() {
+    const char changed = m_changed;
+    m_changed = 0;
+    return changed;
 }
 
 char MWin::SetupDefaultFont(const char* file) {

@@ -131,7 +131,10 @@ public:
                     const char* text, char orientation, char shrink);
     void RenderMultilineText(int font, MWinTextAlign align, float margin, const _Dimension* area,
                              const _Dimension* offset, const char* text, char orientation);
+    // Marks the drawn picture as changed (a text, colour, state or control moved).
     void RenderNeeded();
+    // 1 when something changed since the last call: a still screen need not be drawn again.
+    char TakeChange();
     EngFont* GetFont(int number) { return m_fonts ? m_fonts->GetFont(number) : nullptr; }
 
     // Other.
@@ -261,6 +264,7 @@ private:
                    MWinPopupCallback cb, void* context);
 
     Game* m_game;
+    char m_changed;
     char m_queue_collection[MWIN_ID_SIZE];
     char m_queue_window[MWIN_ID_SIZE];
     char m_queue_button[MWIN_ID_SIZE];

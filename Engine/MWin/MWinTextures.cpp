@@ -524,11 +524,13 @@ char MWinTextures::DrawTextureButton(int n, MWinTextureState state, float x, flo
         rf[1] = 1;
     }
     int columns = horz ? 3 : 1, rows = vert ? 3 : 1;
+    texture->BeginPieces();
     for (int r = 0; r < rows; r++) {
         for (int col = 0; col < columns; col++) {
             DrawPiece(texture, s, &c, cx[col], ry[r], cw[col], rh[r], cf[col], rf[r], cf[col + 1], rf[r + 1]);
         }
     }
+    texture->EndPieces();
     return 1;
 }
 

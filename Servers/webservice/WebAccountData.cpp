@@ -86,10 +86,12 @@ std::string WebAccounts::UploadDetails(const std::string& body, const WebCaller&
         DebugInfo("WEB> Network id for account %lld refused: not proven.", row.id);
         return "X AUTH";
     }
-    std::lock_guard<std::mutex> hold(*m_store_mutex);
-    const char* sql = country ? "UPDATE accounts SET country = $1 WHERE id = $2"
-                              : "UPDATE accounts SET network_id = $1 WHERE id = $2";
-    if (!m_store->Run(sql, {value, std::to_string(row.id)}, nullptr, &why)) return "X NODB";
+    {
+        std::lock_guard<std::mutex> hold(*m_store_mutex);
+        const char* sql = country ? "UPDATE accounts SET country = $1 WHERE id = $2"
+                                  : "UPDATE accounts SET network_id = $1 WHERE id = $2";
+        if (!m_store->Run(sql, {value, std::to_string(row.id)}, nullptr, &why)) return "X NODB";
+    }
     if (!country) *new_session = NewSession(row.id);
     return Accepted(body);
 }
@@ -226,8 +228,9 @@ std::string WebAccounts::DataQuery(bool ratings, const std::string& body) {
             table = {{"rc", 0}};
         } else {
             int level = WEB_START_RATING;
+            const long long account = NamedAccount(user);
             std::lock_guard<std::mutex> hold(*m_store_mutex);
-            m_store->GetRating(user, (int)type, &level, &why);
+            if (account) m_store->GetRating(account, (int)type, &level, &why);
             nlohmann::json row = {{"_0", user},
                                   {"_1", std::to_string(level)},
                                   {"_2", std::to_string(played)},

@@ -4,6 +4,7 @@
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
+#include <openssl/sha.h>
 
 #include <cctype>
 #include <cstring>
@@ -21,6 +22,7 @@ const size_t kHashBytes = 36;
 const size_t kMaxEmail = 99;
 const size_t kMaxNetworkId = 21;
 const size_t kMaxProgram = 64;
+const int kScryptWaitMs = 2000;
 
 std::string Lower(const std::string& s) {
     std::string out = s;
@@ -47,6 +49,13 @@ bool Unhex(const std::string& hex, std::string* out) {
         out->push_back((char)v);
     }
     return true;
+}
+
+// What the store keeps of a session id: its SHA-256, so that a copy of the store opens no session.
+std::string SessionHash(const std::string& session) {
+    unsigned char digest[SHA256_DIGEST_LENGTH];
+    SHA256((const unsigned char*)session.data(), session.size(), digest);
+    return Hex(digest, sizeof(digest));
 }
 
 std::string RandomHex(size_t bytes) {
@@ -99,8 +108,6 @@ bool WebIsUserNameAcceptable(const std::string& name) {
     return true;
 }
 
-bool WebSameUserName(const std::string& a, const std::string& b) { return !a.empty() && Lower(a) == Lower(b); }
-
 bool WebDecodeQueryText(const std::string& coded, std::string* out) {
     out->clear();
     if (coded.empty() || coded.size() > 1024) return false;
@@ -125,36 +132,61 @@ std::string WebPasswordKey(const std::string& digest, const std::string& salt_he
 }
 
 WebAccounts::WebAccounts(const WebAccountSettings& settings, WebStore* store, std::mutex* store_mutex)
-    : m_settings(settings), m_store(store), m_store_mutex(store_mutex) {
+    : m_settings(settings),
+      m_store(store),
+      m_store_mutex(store_mutex),
+      m_wrong_passwords(settings.account_attempts, settings.attempt_window_seconds),
+      m_address_requests(settings.address_attempts, settings.attempt_window_seconds),
+      m_registrations(settings.register_attempts, settings.register_window_seconds),
+      m_mails(settings.mail_attempts, settings.mail_window_seconds),
+      m_scrypt_slots(settings.scrypt_in_flight) {
     m_clock = [] {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     };
 }
 
-bool WebAccounts::Allow(std::map<std::string, Attempts>* table, const std::string& key, int allowance) {
-    std::lock_guard<std::mutex> hold(m_mutex);
-    Attempts& a = (*table)[key];
-    const double now = Now();
-    if (a.count == 0 || now - a.window_start >= m_settings.attempt_window_seconds) {
-        a.window_start = now;
-        a.count = 0;
+std::string WebAccounts::PasswordKey(const std::string& digest, const std::string& salt, long long n, int r, int p) {
+    const WebWorkSlot slot(&m_scrypt_slots, kScryptWaitMs);
+    if (!slot.Held()) {
+        DebugInfo("WEB> A password key waited too long for its turn.");
+        return "";
     }
-    return ++a.count <= allowance;
+    return WebPasswordKey(digest, salt, n, r, p);
+}
+
+bool WebAccounts::NewPasswordKey(const std::string& digest, WebPasswordRecord* out) {
+    out->salt = RandomHex(16);
+    out->n = 1ll << m_settings.scrypt_log_n;
+    out->r = m_settings.scrypt_r;
+    out->p = m_settings.scrypt_p;
+    out->key = out->salt.empty() ? "" : PasswordKey(digest, out->salt, out->n, out->r, out->p);
+    return !out->key.empty();
 }
 
 long long WebAccounts::SessionAccount(const std::string& session) {
     if (session.size() != WEB_SESSION_ID_CHARS) return 0;
-    std::lock_guard<std::mutex> hold(m_mutex);
-    auto it = m_sessions.find(session);
-    if (it == m_sessions.end()) return 0;
-    const double now = Now();
-    if (now - it->second.used > m_settings.session_idle_seconds ||
-        now - it->second.created > m_settings.session_max_seconds) {
-        m_sessions.erase(it);
+    const long long now = (long long)Now();
+    WebRows rows;
+    std::string why;
+    std::lock_guard<std::mutex> hold(*m_store_mutex);
+    if (!m_store->Run("SELECT account_id, created, used FROM sessions WHERE id_hash = $1", {SessionHash(session)},
+                      &rows, &why) ||
+        rows.size() != 1) {
         return 0;
     }
-    it->second.used = now;
-    return it->second.account;
+    const long long account = atoll(rows[0][0].c_str()), created = atoll(rows[0][1].c_str());
+    const long long used = atoll(rows[0][2].c_str());
+    if (now - used > m_settings.session_idle_seconds || now - created > m_settings.session_max_seconds) {
+        m_store->Run("DELETE FROM sessions WHERE id_hash = $1", {SessionHash(session)}, nullptr, &why);
+        return 0;
+    }
+    // The idle time is kept to the second: one write a second at most per session.
+    if (now != used &&
+        !m_store->Run("UPDATE sessions SET used = $1 WHERE id_hash = $2", {std::to_string(now), SessionHash(session)},
+                      nullptr, &why)) {
+        DebugInfo("WEB> Session use not stored: %s.", why.c_str());
+    }
+    return account;
 }
 
 std::string WebAccounts::SessionUserName(const std::string& session) {
@@ -166,18 +198,19 @@ std::string WebAccounts::SessionUserName(const std::string& session) {
 std::string WebAccounts::NewSession(long long account) {
     const std::string id = RandomHex(WEB_SESSION_ID_CHARS / 2);
     if (id.empty()) return "";
-    std::lock_guard<std::mutex> hold(m_mutex);
-    const double now = Now();
+    const long long now = (long long)Now();
+    std::string why;
+    std::lock_guard<std::mutex> hold(*m_store_mutex);
     // Expired sessions go as new ones come.
-    for (auto it = m_sessions.begin(); it != m_sessions.end();) {
-        const bool old = now - it->second.used > m_settings.session_idle_seconds ||
-                         now - it->second.created > m_settings.session_max_seconds;
-        it = old ? m_sessions.erase(it) : std::next(it);
+    if (!m_store->Run("DELETE FROM sessions WHERE used < $1 OR created < $2",
+                      {std::to_string(now - m_settings.session_idle_seconds),
+                       std::to_string(now - m_settings.session_max_seconds)},
+                      nullptr, &why) ||
+        !m_store->Run("INSERT INTO sessions (id_hash, account_id, created, used) VALUES ($1, $2, $3, $3)",
+                      {SessionHash(id), std::to_string(account), std::to_string(now)}, nullptr, &why)) {
+        DebugInfo("WEB> Session not stored: %s.", why.c_str());
+        return "";
     }
-    Session s;
-    s.account = account;
-    s.created = s.used = now;
-    m_sessions[id] = s;
     return id;
 }
 
@@ -226,11 +259,12 @@ bool WebAccounts::QueueMail(const std::string& address, const std::string& subje
 std::string WebAccounts::Action(const Query& q, const WebCaller& caller, std::string* new_session) {
     new_session->clear();
     const std::string ac = Param(q, "ac");
-    if (ac == "0" || ac == "2" || ac == "3") {
-        if (!Allow(&m_address_attempts, caller.address, m_settings.address_attempts)) {
-            DebugInfo("WEB> Account action %s from %s refused: too many attempts.", ac.c_str(), caller.address.c_str());
-            return ac == "2" ? "X PWBD" : "X NODB";
-        }
+    const bool registration = ac == "1";
+    if (!m_address_requests.Allow(caller.address, Now()) ||
+        (registration && !m_registrations.Allow(caller.address, Now()))) {
+        DebugInfo("WEB> Account action %s from %s refused: too many attempts.", ac.substr(0, 2).c_str(),
+                  caller.address.c_str());
+        return "X NODB";
     }
     if (ac == "0") return Free(q);
     if (ac == "1") return Register(q, caller, new_session);
@@ -282,12 +316,12 @@ std::string WebAccounts::Register(const Query& q, const WebCaller& caller, std::
     AccountRow existing;
     if (FindAccount("em_key", email, &existing)) return "X email";
     if (FindAccount("un_key", name, &existing)) return "X uname";
-    std::string salt, key;
-    if (own) {
-        salt = RandomHex(16);
-        key = WebPasswordKey(digest, salt, 1ll << m_settings.scrypt_log_n, m_settings.scrypt_r, m_settings.scrypt_p);
-        if (key.empty()) return "X NODB";
-    }
+    // An outside account has no password: its row keeps the costs alone.
+    WebPasswordRecord password;
+    password.n = 1ll << m_settings.scrypt_log_n;
+    password.r = m_settings.scrypt_r;
+    password.p = m_settings.scrypt_p;
+    if (own && !NewPasswordKey(digest, &password)) return "X NODB";
     const std::string token = RandomHex(16);
     std::string why;
     long long id = 0;
@@ -299,13 +333,13 @@ std::string WebAccounts::Register(const Query& q, const WebCaller& caller, std::
             return "X NODB";
         }
         id = atoll(rows[0][0].c_str());
-        const std::string n = std::to_string(1ll << m_settings.scrypt_log_n);
+
         if (!m_store->Run("INSERT INTO accounts (id, user_name, un_key, email, em_key, pw_hash, pw_salt, pw_n, pw_r,"
                           " pw_p, network_id, country, picture_ext, verified, name_changed, activation, created)"
                           " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, '', 0, 0, $13, $14)",
-                          {rows[0][0], name, Lower(name), email, Lower(email), key, salt, n,
-                           std::to_string(m_settings.scrypt_r), std::to_string(m_settings.scrypt_p), network_id, cc,
-                           token, NowText()},
+                          {rows[0][0], name, Lower(name), email, Lower(email), password.key, password.salt,
+                           std::to_string(password.n), std::to_string(password.r), std::to_string(password.p),
+                           network_id, cc, token, NowText()},
                           nullptr, &why)) {
             // Two registrations of one name at once: the unique keys refuse the second.
             DebugInfo("WEB> Registration not stored: %s.", why.c_str());
@@ -320,18 +354,23 @@ std::string WebAccounts::Register(const Query& q, const WebCaller& caller, std::
     return "Y";
 }
 
-std::string WebAccounts::SignIn(const Query& q, const WebCaller&, std::string* new_session) {
+std::string WebAccounts::SignIn(const Query& q, const WebCaller& caller, std::string* new_session) {
     std::string digest;
     if (!DigestOfHash(Param(q, "ph"), &digest)) return "X PWBD";
     AccountRow row;
     if (!FindNamed(q, &row)) return "X UNUN";
-    if (!Allow(&m_account_attempts, std::to_string(row.id), m_settings.account_attempts)) {
-        DebugInfo("WEB> Sign-in to account %lld refused unchecked: too many attempts.", row.id);
+    // Wrong passwords lock an account from the address they came from only: its owner elsewhere signs in.
+    const std::string lock_key = std::to_string(row.id) + " " + caller.address;
+    if (!m_wrong_passwords.Left(lock_key, Now())) {
+        DebugInfo("WEB> Sign-in to account %lld from %s refused unchecked: too many attempts.", row.id,
+                  caller.address.c_str());
         return "X PWBD";
     }
     if (row.pw_hash.empty()) return "Y NP";
-    const std::string key = WebPasswordKey(digest, row.pw_salt, row.pw_n, row.pw_r, row.pw_p);
+    const std::string key = PasswordKey(digest, row.pw_salt, row.pw_n, row.pw_r, row.pw_p);
+    if (key.empty()) return "X NODB";
     if (key.size() != row.pw_hash.size() || CRYPTO_memcmp(key.data(), row.pw_hash.data(), key.size()) != 0) {
+        m_wrong_passwords.Count(lock_key, Now());
         return "X PWBD";
     }
     *new_session = NewSession(row.id);
@@ -343,6 +382,10 @@ std::string WebAccounts::ResendActivation(const Query& q) {
     AccountRow row;
     if (!WebDecodeQueryText(Param(q, "un"), &name) || !FindAccount("un_key", name, &row)) return "X UNUN";
     if (row.verified) return "Y";
+    if (!m_mails.Allow(std::to_string(row.id), Now())) {
+        DebugInfo("WEB> Activation mail for account %lld refused: too many.", row.id);
+        return "X NODB";
+    }
     std::string why;
     WebRows rows;
     {
@@ -363,8 +406,9 @@ std::string WebAccounts::ResendActivation(const Query& q) {
 std::string WebAccounts::Details(const Query& q, const WebCaller& caller) {
     AccountRow row;
     if (!FindNamed(q, &row)) return "X UNUN";
-    // The address is the account's own business: only its session reads it.
+    // The address and the name behind an address are the account's own business: only its session reads them.
     const bool own = SessionAccount(caller.session) == row.id;
+    if (!own && Has(q, "em")) return "X AUTH";
     nlohmann::ordered_json j = {{"un", row.user_name}, {"em", own ? row.email : std::string()},
                                 {"cc", row.country}, {"ave", row.picture_ext}};
     return "Y " + j.dump();
@@ -412,11 +456,19 @@ std::string WebAccounts::Rename(const Query& q, const WebCaller& caller) {
     return "Y";
 }
 
-std::string WebAccounts::CheckSession(const std::string& session, const std::string& coded_name) {
+std::string WebAccounts::CheckSession(const std::string& session, const std::string& coded_name, long long* account) {
     std::string name;
     AccountRow row;
+    *account = 0;
     if (!WebDecodeQueryText(coded_name, &name) || !FindAccount("un_key", name, &row)) return "N";
-    return SessionAccount(session) == row.id ? "Y" : "N";
+    if (SessionAccount(session) != row.id) return "N";
+    *account = row.id;
+    return "Y";
+}
+
+long long WebAccounts::NamedAccount(const std::string& user_name) {
+    AccountRow row;
+    return WebIsUserNameAcceptable(user_name) && FindAccount("un_key", user_name, &row) ? row.id : 0;
 }
 
 std::string WebAccounts::Activate(const std::string& token) {

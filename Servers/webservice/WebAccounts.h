@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 
+#include "WebLimits.h"
 #include "WebProviders.h"
 #include "WebStore.h"
 
@@ -20,16 +21,24 @@ struct WebAccountSettings {
     std::string quitter_key = "DVX_QUITRP_31";
     std::string avatars_dir = "avatars";
     // The address the activation mail's link starts with.
-    std::string public_address = "http://127.0.0.1:8418";
+    std::string public_address = "https://127.0.0.1:8418";
     int scrypt_log_n = 15;
     int scrypt_r = 8;
     int scrypt_p = 1;
     int session_idle_seconds = 3600;
     int session_max_seconds = 86400;
-    // Password checks per account, and requests of actions 0, 2 and 3 per address, within the window.
+    // Wrong passwords per account from one address, and requests of the account script per address, within
+    // the window (a sliding one, as every limit here).
     int account_attempts = 10;
     int address_attempts = 120;
     int attempt_window_seconds = 300;
+    // Registrations per address, and activation mails per account, within their windows.
+    int register_attempts = 10;
+    int register_window_seconds = 3600;
+    int mail_attempts = 3;
+    int mail_window_seconds = 3600;
+    // Password keys (scrypt, costly in memory and time) computed at once; a request waits a little for its turn.
+    int scrypt_in_flight = 2;
     int max_avatar_bytes = 1048576;
     // The outside sign-in providers that prove a network id.
     WebProviderSettings providers;
@@ -45,9 +54,17 @@ struct WebCaller {
 
 enum { WEB_SESSION_ID_CHARS = 32 };
 
+// A stored password: scrypt of a digest under the salt (hex) and costs, as 64 hex digits.
+struct WebPasswordRecord {
+    std::string salt, key;
+    long long n = 0;
+    int r = 0, p = 0;
+};
+
 class WebAccounts {
 public:
     typedef std::map<std::string, std::string> Query;
+    // Seconds since 1970: sessions are shared with other service processes.
     typedef std::function<double()> Clock;
 
     // The store is shared with the rest of the service, under its mutex.
@@ -68,23 +85,20 @@ public:
     bool AvatarFile(const std::string& file_name, std::string* bytes, std::string* content_type);
     // The activation link's answer.
     std::string Activate(const std::string& token);
-    // "Y" when the session (32 hex digits) is live and the coded user name's; else "N". The lobby asks it.
-    std::string CheckSession(const std::string& session, const std::string& coded_name);
-    // The account a live session belongs to, or 0; refreshes its idle time.
+    // "Y" when the session (32 hex digits) is live and the coded user name's, with its account; else "N". The
+    // lobby asks it.
+    std::string CheckSession(const std::string& session, const std::string& coded_name, long long* account);
+    // The account of a user name, or 0.
+    long long NamedAccount(const std::string& user_name);
+    // The account a live session belongs to, or 0; refreshes its idle time. Sessions live in the store.
     long long SessionAccount(const std::string& session);
     // The user name of a live session's account, or empty.
     std::string SessionUserName(const std::string& session);
+    // A new password key of a 32-byte digest under a new salt with the accounts' costs, in a slot of the bounded
+    // work; false when no slot came free in time.
+    bool NewPasswordKey(const std::string& digest, WebPasswordRecord* out);
 
 private:
-    struct Session {
-        long long account = 0;
-        double created = 0;
-        double used = 0;
-    };
-    struct Attempts {
-        double window_start = 0;
-        int count = 0;
-    };
     struct AccountRow {
         long long id = 0;
         std::string user_name, email, pw_hash, pw_salt, network_id, country, picture_ext;
@@ -93,8 +107,9 @@ private:
     };
 
     double Now() const { return m_clock(); }
-    // Counts one attempt under key; false when the window's allowance is used up.
-    bool Allow(std::map<std::string, Attempts>* table, const std::string& key, int allowance);
+    // The password key of a sent digest under the row's salt and costs, in a slot of its own; empty when no slot
+    // came free in time.
+    std::string PasswordKey(const std::string& digest, const std::string& salt, long long n, int r, int p);
     bool FindAccount(const std::string& by, const std::string& value, AccountRow* row);
     // The account the query's "em" (when present) or "un" names.
     bool FindNamed(const Query& q, AccountRow* row);
@@ -113,18 +128,17 @@ private:
     WebAccountSettings m_settings;
     WebStore* m_store;
     std::mutex* m_store_mutex;
-    std::mutex m_mutex;  // sessions and attempts
-    std::map<std::string, Session> m_sessions;
-    std::map<std::string, Attempts> m_account_attempts;
-    std::map<std::string, Attempts> m_address_attempts;
+    WebSlidingLimit m_wrong_passwords;  // per account and address
+    WebSlidingLimit m_address_requests;
+    WebSlidingLimit m_registrations;  // per address
+    WebSlidingLimit m_mails;          // per account
+    WebWorkSlots m_scrypt_slots;
     Clock m_clock;
 };
 
 // Checks shared by the actions and the tests.
 // A user name as accounts may carry it: 1 to 19 bytes, no control byte, no "/" or "\", no blank at either end.
 bool WebIsUserNameAcceptable(const std::string& name);
-// Whether two user names name one account (names are unique without regard to ASCII case).
-bool WebSameUserName(const std::string& a, const std::string& b);
 // The coded form's reverse (URL-friendly Base64); false when it does not decode or holds a NUL.
 bool WebDecodeQueryText(const std::string& coded, std::string* out);
 // Whether the bytes start as a picture of the kind the extension (lower case) names.

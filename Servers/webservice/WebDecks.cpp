@@ -100,19 +100,6 @@ std::string NowText() {
     return text;
 }
 
-// The package's texts are 8-bit (ISO 8859-1); the store keeps UTF-8.
-std::string Utf8(const std::string& latin1) {
-    std::string out;
-    for (unsigned char c : latin1) {
-        if (c < 0x80) {
-            out += (char)c;
-        } else {
-            out += (char)(0xC0 | (c >> 6));
-            out += (char)(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
 
 std::string Param(const WebDecks::Query& q, const char* name) {
     const auto it = q.find(name);
@@ -293,7 +280,8 @@ bool WebDecks::StoreDeck(const Pending& p, const Query& q, long long* id, std::s
     if (!ok) return (*why = "cannot write the deck's files", false);
     return m_store->Run("INSERT INTO published_decks (id, account_id, deck_name, publisher, country, coded_name,"
                         " player_id, platform, received) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9)",
-                        {std::to_string(*id), std::to_string(p.account), Utf8(p.package.deck_name), Utf8(p.package.publisher),
-                         Utf8(p.package.country), Param(q, "un"), Param(q, "uid"), Param(q, "p"), NowText()},
+                        {std::to_string(*id), std::to_string(p.account), WebLatin1ToUtf8(p.package.deck_name),
+                         WebLatin1ToUtf8(p.package.publisher), WebLatin1ToUtf8(p.package.country), Param(q, "un"),
+                         Param(q, "uid"), Param(q, "p"), NowText()},
                         nullptr, why);
 }

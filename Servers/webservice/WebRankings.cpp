@@ -65,8 +65,9 @@ std::string WebRankingsReply(WebStore* store, std::mutex* store_mutex, const std
     WebRows rows;
     {
         std::lock_guard<std::mutex> hold(*store_mutex);
-        if (!store->Run("SELECT name, rating, games, won, lost FROM ratings WHERE game_type = $1"
-                        " ORDER BY rating DESC, name ASC",
+        if (!store->Run("SELECT a.user_name, r.rating, r.games, r.won, r.lost FROM account_ratings r"
+                        " JOIN accounts a ON a.id = r.account_id WHERE r.game_type = $1"
+                        " ORDER BY r.rating DESC, a.user_name ASC",
                         {std::to_string(request.game_type)}, &rows, &why)) {
             DebugInfo("WEB> Rankings query failed: %s.", why.c_str());
             return "X NODB";

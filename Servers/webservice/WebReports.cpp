@@ -61,6 +61,7 @@ bool IntMember(const nlohmann::json& j, const char* name, int lo, int hi, int* o
 bool WebDecodeGameReport(const std::string& coded, const std::string& key, WebGameReport* out, std::string* why) {
     std::string text;
     if (!WebDecodeCodedText(coded, key, &text, why)) return false;
+    if (!WebIsUtf8(text)) text = WebLatin1ToUtf8(text);
     const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         *why = "not a JSON object";
@@ -105,8 +106,43 @@ bool WebDecodeChatReport(const std::string& coded, const std::string& key, std::
         *why = "not a chat report";
         return false;
     }
-    *out = text;
+    *out = WebLatin1ToUtf8(text);
     return true;
+}
+
+bool WebIsUtf8(const std::string& text) {
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = (unsigned char)text[i];
+        size_t len = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+        if (len == 0 || (len == 2 && c < 0xC2) || i + len > text.size()) return false;
+        unsigned code = len == 1 ? c : c & (0x7F >> len);
+        for (size_t k = 1; k < len; k++) {
+            const unsigned char t = (unsigned char)text[i + k];
+            if ((t & 0xC0) != 0x80) return false;
+            code = (code << 6) | (t & 0x3F);
+        }
+        // Overlong forms, surrogates and code points past the last plane are not UTF-8.
+        if ((len == 3 && code < 0x800) || (len == 4 && (code < 0x10000 || code > 0x10FFFF)) ||
+            (code >= 0xD800 && code <= 0xDFFF)) {
+            return false;
+        }
+        i += len;
+    }
+    return true;
+}
+
+std::string WebLatin1ToUtf8(const std::string& latin1) {
+    std::string out;
+    out.reserve(latin1.size());
+    for (unsigned char c : latin1) {
+        if (c < 0x80) {
+            out += (char)c;
+        } else {
+            out += (char)(0xC0 | (c >> 6));
+            out += (char)(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
 }
 
 bool WebIsRatedGameType(int game_type) { return game_type == 2 || game_type == 3; }

@@ -29,9 +29,15 @@ std::string WebCodedBody(const std::string& body);
 // "Y " and the text in the request coding under the key, or "X CODE".
 std::string WebCodedReply(const std::string& text, const std::string& key);
 // Decodes a coded game report under the key; false with the reason when it does not decode or a field is bad.
+// A text that is not UTF-8 is read as 8-bit text.
 bool WebDecodeGameReport(const std::string& coded, const std::string& key, WebGameReport* out, std::string* why);
-// Decodes a coded chat report; the text must have the report's frame ("#VER:" ... "##").
+// Decodes a coded chat report; the text must have the report's frame ("#VER:" ... "##"). The game's chat is
+// 8-bit text: it comes out as UTF-8.
 bool WebDecodeChatReport(const std::string& coded, const std::string& key, std::string* out, std::string* why);
+// Whether the bytes are well-formed UTF-8.
+bool WebIsUtf8(const std::string& text);
+// 8-bit text (ISO 8859-1, as the game writes it) as UTF-8, which the store keeps.
+std::string WebLatin1ToUtf8(const std::string& latin1);
 // Whether a game type is rated (Competitive 2, Casual 3).
 bool WebIsRatedGameType(int game_type);
 // New ratings after one game: every pair of entries counts as a game won by the better placed one (a draw for

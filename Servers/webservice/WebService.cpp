@@ -1,14 +1,18 @@
 // WebService.cpp: the web service's configuration and its paths.
 #include "WebService.h"
 
+#include <algorithm>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include "EngDebug.h"
-#include "WebRankings.h"
+#include "WebHttpServer.h"
 #include "WebPages.h"
+#include "WebRankings.h"
+#include "WebRatedGames.h"
 #include "WebTours.h"
 
 bool WebConfigRead(const std::string& path, WebConfig* out, std::string* why) {
@@ -32,6 +36,8 @@ bool WebConfigRead(const std::string& path, WebConfig* out, std::string* why) {
         {"storage", &c.storage},
         {"sqlite_path", &c.sqlite_path},
         {"postgresql", &c.postgresql},
+        {"tls_certificate", &c.tls_certificate},
+        {"tls_key", &c.tls_key},
         {"details_key", &a.details_key},
         {"picture_key", &a.picture_key},
         {"ratings_key", &a.ratings_key},
@@ -42,6 +48,7 @@ bool WebConfigRead(const std::string& path, WebConfig* out, std::string* why) {
         {"decks_dir", &c.decks.decks_dir},
         {"rankings_key", &c.rankings_key},
         {"tournaments_key", &c.tournaments_key},
+        {"ServerKey", &c.server_key},
         {"latest_version", &c.updates.latest_version},
         {"update_link", &c.updates.update_link},
         {"downloads_dir", &c.updates.downloads_dir},
@@ -54,7 +61,10 @@ bool WebConfigRead(const std::string& path, WebConfig* out, std::string* why) {
     const std::pair<const char*, int*> numbers[] = {
         {"port", &c.port},
         {"max_body", &c.max_body},
+        {"max_headers", &c.max_headers},
+        {"max_head_bytes", &c.max_head_bytes},
         {"reports_need_session", &c.reports_need_session},
+        {"rated_game_seconds", &c.rated_game_seconds},
         {"scrypt_log_n", &a.scrypt_log_n},
         {"scrypt_r", &a.scrypt_r},
         {"scrypt_p", &a.scrypt_p},
@@ -63,6 +73,13 @@ bool WebConfigRead(const std::string& path, WebConfig* out, std::string* why) {
         {"account_attempts", &a.account_attempts},
         {"address_attempts", &a.address_attempts},
         {"attempt_window_seconds", &a.attempt_window_seconds},
+        {"register_attempts", &a.register_attempts},
+        {"register_window_seconds", &a.register_window_seconds},
+        {"mail_attempts", &a.mail_attempts},
+        {"mail_window_seconds", &a.mail_window_seconds},
+        {"scrypt_in_flight", &a.scrypt_in_flight},
+        {"tour_creations", &c.tour_creations},
+        {"tour_window_seconds", &c.tour_window_seconds},
         {"max_avatar_bytes", &a.max_avatar_bytes},
         {"provider_timeout_seconds", &a.providers.timeout_seconds},
         {"max_deck_picture_bytes", &c.decks.max_deck_picture_bytes},
@@ -93,13 +110,16 @@ bool WebConfigRead(const std::string& path, WebConfig* out, std::string* why) {
         return false;
     }
     if (c.port < 0 || c.port > 65535 || c.max_body < 1024 || c.reports_need_session < 0 ||
-        c.reports_need_session > 1) {
-        *why = "bad port or body limit";
+        c.reports_need_session > 1 || c.rated_game_seconds < 1 || c.max_headers < 8 || c.max_head_bytes < 1024 ||
+        c.tls_certificate.empty() != c.tls_key.empty()) {
+        *why = "bad port, limit or TLS files";
         return false;
     }
     if (a.scrypt_log_n < 1 || a.scrypt_log_n > 22 || a.scrypt_r < 1 || a.scrypt_r > 32 || a.scrypt_p < 1 ||
         a.scrypt_p > 16 || a.session_idle_seconds < 1 || a.session_max_seconds < 1 || a.account_attempts < 1 ||
-        a.address_attempts < 1 || a.attempt_window_seconds < 1 || a.max_avatar_bytes < 1024 ||
+        a.address_attempts < 1 || a.attempt_window_seconds < 1 || a.register_attempts < 1 ||
+        a.register_window_seconds < 1 || a.mail_attempts < 1 || a.mail_window_seconds < 1 ||
+        a.scrypt_in_flight < 1 || c.tour_creations < 1 || c.tour_window_seconds < 1 || a.max_avatar_bytes < 1024 ||
         c.decks.max_deck_picture_bytes < 1024 || c.decks.max_deck_picture_bytes > 64 * 1024 * 1024 ||
         c.decks.pending_seconds < 1) {
         *why = "bad account setting";
@@ -109,7 +129,18 @@ bool WebConfigRead(const std::string& path, WebConfig* out, std::string* why) {
     return true;
 }
 
-WebService::WebService(const WebConfig& config) : m_config(config), m_server(new httplib::Server()) {}
+namespace {
+
+WebHttpLimits LimitsOf(const WebConfig& c) {
+    WebHttpLimits limits;
+    limits.max_headers = c.max_headers;
+    limits.max_head_bytes = (size_t)c.max_head_bytes;
+    return limits;
+}
+
+}  // namespace
+
+WebService::WebService(const WebConfig& config) : m_config(config), m_server(new WebHttpServer(LimitsOf(config))) {}
 
 WebService::~WebService() {}
 
@@ -118,6 +149,7 @@ bool WebService::Open(std::string* why) {
     m_accounts.reset(new WebAccounts(m_config.accounts, m_store.get(), &m_store_mutex));
     m_fb_list.reset(new WebFbList());
     m_decks.reset(new WebDecks(m_config.decks, m_accounts.get(), m_store.get(), &m_store_mutex));
+    m_tour_creations.reset(new WebSlidingLimit(m_config.tour_creations, m_config.tour_window_seconds));
     return m_store->Open(m_config.storage == "postgresql" ? m_config.postgresql : m_config.sqlite_path, why);
 }
 
@@ -130,20 +162,36 @@ std::string WebService::SubmitGame(const std::string& body, const WebCaller& cal
         DebugInfo("WEB> Game report refused: %s.", why.c_str());
         return "N";
     }
+    const bool rated = WebIsRatedGameType(report.game_type);
+    const long long sender = m_accounts->SessionAccount(caller.session);
+    // Ratings belong to accounts: every seat of a rated game must name one, each once.
+    std::vector<long long> accounts;
+    for (size_t i = 0; rated && i < report.entries.size(); i++) {
+        const long long a = m_accounts->NamedAccount(report.entries[i].name);
+        if (!a || std::find(accounts.begin(), accounts.end(), a) != accounts.end()) {
+            DebugInfo("WEB> Game report refused: seat %d is no account or named twice.", (int)i + 1);
+            return "N";
+        }
+        accounts.push_back(a);
+    }
+    std::string claim;
     if (m_config.reports_need_session) {
-        // Ratings move only on the word of one who played: the sender's account must be one of the seats.
-        const std::string sender = m_accounts->SessionUserName(caller.session);
-        bool played = !WebIsRatedGameType(report.game_type);
-        for (const WebReportEntry& e : report.entries) played = played || WebSameUserName(e.name, sender);
-        if (sender.empty() || !played) {
-            DebugInfo("WEB> Game report refused: %s.", sender.empty() ? "no session" : "the sender did not play");
+        // Ratings move only on the word of one who played, once, for a game the lobby server started.
+        const bool played = !rated || std::find(accounts.begin(), accounts.end(), sender) != accounts.end();
+        if (!sender || !played) {
+            DebugInfo("WEB> Game report refused: %s.", !sender ? "no session" : "the sender did not play");
+            return "N";
+        }
+        const long long since = (long long)time(nullptr) - m_config.rated_game_seconds;
+        if (rated && !WebRatedGameOpen(m_store.get(), &m_store_mutex, accounts, since, &claim)) {
+            DebugInfo("WEB> Game report refused: no started game of these accounts waits for one.");
             return "N";
         }
     }
     std::vector<int> ratings;
     {
         std::lock_guard<std::mutex> hold(m_store_mutex);
-        if (!m_store->SubmitGame(report, &ratings, &why)) {
+        if (!m_store->SubmitGame(report, accounts, claim, &ratings, &why)) {
             DebugInfo("WEB> Game report not stored: %s.", why.c_str());
             return "N";
         }
@@ -151,6 +199,22 @@ std::string WebService::SubmitGame(const std::string& body, const WebCaller& cal
     std::string reply = "Y";
     for (int r : ratings) reply += " " + std::to_string(r);
     return reply;
+}
+
+std::string WebService::RatedGameStart(const std::string& body, const std::string& sent_key) {
+    if (!WebServerKeyMatches(m_config.server_key, sent_key)) {
+        DebugInfo("WEB> Rated game start refused: %s.",
+                  m_config.server_key.empty() ? "no server key is set" : "bad key");
+        return "N key";
+    }
+    WebRatedStart start;
+    std::string why;
+    if (!WebDecodeRatedStart(body, &start, &why)) {
+        DebugInfo("WEB> Rated game start refused: %s.", why.c_str());
+        return "N " + why;
+    }
+    return WebRatedGameStart(m_store.get(), &m_store_mutex, start, (long long)time(nullptr),
+                             m_config.rated_game_seconds);
 }
 
 std::string WebService::SubmitChat(const std::string& coded, const WebCaller& caller) {
@@ -194,6 +258,7 @@ namespace {
 
 const char kSessionCookie[] = "DVSESSION";
 const char kDeckUploadPath[] = "/cgi-bin/common/decks/UploadDeck.cgi";
+const char kAvatarUploadPath[] = "/cgi-bin/network/UploadAvatarIG.cgi";
 
 WebCaller CallerOf(const httplib::Request& req) {
     WebCaller caller;
@@ -216,19 +281,46 @@ WebCaller CallerOf(const httplib::Request& req) {
 
 }  // namespace
 
+size_t WebService::BodyLimit(const std::string& path) const {
+    if (path == kAvatarUploadPath) return (size_t)m_config.accounts.max_avatar_bytes * 2;
+    if (path == kDeckUploadPath) {
+        // A deck's pictures hardly shrink when deflated: the body may be a little longer than the package.
+        const size_t deck_package = WebDeckMaxPackage((size_t)m_config.decks.max_deck_picture_bytes);
+        return deck_package + deck_package / 100 + 1024;
+    }
+    return (size_t)m_config.max_body;
+}
+
 bool WebService::Run() {
-    httplib::Server& s = *m_server;
-    const size_t avatar_body = (size_t)m_config.accounts.max_avatar_bytes * 2;
-    // A deck's pictures hardly shrink when deflated: the body may be a little longer than the package.
-    const size_t deck_package = WebDeckMaxPackage((size_t)m_config.decks.max_deck_picture_bytes);
-    const size_t deck_body = deck_package + deck_package / 100 + 1024;
-    size_t payload = avatar_body > (size_t)m_config.max_body ? avatar_body : (size_t)m_config.max_body;
-    s.set_payload_max_length(payload > deck_body ? payload : deck_body);
+    WebHttpServer& s = *m_server;
+    std::string why;
+    if (!m_config.tls_certificate.empty() && !s.UseTls(m_config.tls_certificate, m_config.tls_key, &why)) {
+        DebugInfo("WEB> Cannot serve HTTPS: %s.", why.c_str());
+        return false;
+    }
+    const size_t payload = std::max(BodyLimit(kAvatarUploadPath), BodyLimit(kDeckUploadPath));
+    s.set_payload_max_length(std::max(payload, (size_t)m_config.max_body));
     WebAccounts* accounts = m_accounts.get();
     WebDecks* decks = m_decks.get();
-    // The deck upload's body is read raw whatever its content type says: the server would otherwise take a form
-    // or multipart type as fields and leave the body empty.
-    s.set_pre_routing_handler([](const httplib::Request& req, httplib::Response&) {
+    s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        // Each path takes a body of its own size, known before it is read: a body of unknown length is refused.
+        const std::string length = req.get_header_value("Content-Length");
+        const bool digits = length.size() <= 18 && length.find_first_not_of("0123456789") == std::string::npos;
+        int status = 0;
+        if (req.has_header("Transfer-Encoding")) {
+            status = 411;
+        } else if (req.has_header("Content-Length")) {
+            status = length.empty() || !digits ? 400 : std::stoull(length) > BodyLimit(req.path) ? 413 : 0;
+        }
+        if (status) {
+            DebugInfo("WEB> Request refused: %s.", status == 413 ? "a body too long" : "a body of unknown length");
+            res.status = status;
+            res.set_header("Connection", "close");
+            WebHttpServer::CloseAfterThisRequest();
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        // The deck upload's body is read raw whatever its content type says: the server would otherwise take a
+        // form or multipart type as fields and leave the body empty.
         if (req.path == kDeckUploadPath) {
             httplib::Request& raw = const_cast<httplib::Request&>(req);
             raw.headers.erase("Content-Type");
@@ -249,7 +341,14 @@ bool WebService::Run() {
         res.set_content(reply, "text/plain");
     });
     s.Get("/cgi-bin/network/CheckSession.cgi", [accounts](const httplib::Request& req, httplib::Response& res) {
-        res.set_content(accounts->CheckSession(req.get_param_value("s"), req.get_param_value("un")), "text/plain");
+        long long account = 0;
+        const std::string reply = accounts->CheckSession(req.get_param_value("s"), req.get_param_value("un"), &account);
+        // The lobby server names the players of a rated game by these numbers.
+        if (account) res.set_header("X-Davave-Account", std::to_string(account));
+        res.set_content(reply, "text/plain");
+    });
+    s.Post("/cgi-bin/network/RatedGameStart.cgi", [this](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(RatedGameStart(req.body, req.get_header_value("X-Davave-Server-Key")), "text/plain");
     });
     s.Get("/cgi-bin/network/Activate.cgi", [accounts](const httplib::Request& req, httplib::Response& res) {
         res.set_content(accounts->Activate(req.get_param_value("t")), "text/plain");
@@ -292,7 +391,7 @@ bool WebService::Run() {
         res.set_content(WebProviderFacebookUserInfo(providers, req.get_param_value("at"), req.get_param_value("fields")),
                         "text/plain");
     });
-    s.Post("/cgi-bin/network/UploadAvatarIG.cgi", [accounts](const httplib::Request& req, httplib::Response& res) {
+    s.Post(kAvatarUploadPath, [accounts](const httplib::Request& req, httplib::Response& res) {
         res.set_content(accounts->UploadAvatar(req.body, CallerOf(req)), "text/plain");
     });
     s.Post("/cgi-bin/network/ReportPlayer.cgi", [accounts](const httplib::Request& req, httplib::Response& res) {
@@ -331,7 +430,9 @@ bool WebService::Run() {
     s.Get("/networking/ToursMain.php", [this](const httplib::Request& req, httplib::Response& res) {
         WebTourQuery q;
         for (const auto& p : req.params) q.emplace(p.first, p.second);
-        res.set_content(WebToursAnswer(m_store.get(), &m_store_mutex, q, m_config.tournaments_key), "text/plain");
+        res.set_content(WebToursAnswer(m_store.get(), &m_store_mutex, m_accounts.get(), m_tour_creations.get(), q,
+                                       CallerOf(req), m_config.tournaments_key),
+                        "text/plain");
     });
     const WebUpdateSettings& updates = m_config.updates;
     s.Get("/cgi-bin/common/updater/CheckVersionV2.cgi", [&updates](const httplib::Request& req, httplib::Response& res) {
@@ -371,9 +472,8 @@ bool WebService::Run() {
     s.Get("/cgi-bin/network/SubmitChatTexts.cgi", [this](const httplib::Request& req, httplib::Response& res) {
         res.set_content(SubmitChat(req.get_param_value("c"), CallerOf(req)), "text/plain");
     });
-    // A reply leaves in more than one write: without this each one waited on the client's delayed ACK (40 ms).
-    s.set_tcp_nodelay(true);
-    DebugInfo("WEB> Serving on %s:%d (%s).", m_config.bind.c_str(), m_config.port, m_config.storage.c_str());
+    DebugInfo("WEB> Serving %s on %s:%d (%s).", s.Tls() ? "HTTPS" : "HTTP", m_config.bind.c_str(), m_config.port,
+              m_config.storage.c_str());
     return s.listen(m_config.bind.c_str(), m_config.port);
 }
 

@@ -10,12 +10,11 @@
 #include "WebAccounts.h"
 #include "WebDecks.h"
 #include "WebFbList.h"
+#include "WebLimits.h"
 #include "WebStore.h"
 #include "WebUpdates.h"
 
-namespace httplib {
-class Server;
-}
+class WebHttpServer;
 
 struct WebConfig {
     std::string bind = "0.0.0.0";
@@ -26,13 +25,29 @@ struct WebConfig {
     std::string storage = "sqlite";  // or "postgresql"
     std::string sqlite_path = "davave-web.sqlite";
     std::string postgresql;  // libpq connection text
+    // The body of a request to any path but the two uploads (their limits follow from their settings).
     int max_body = 65536;
-    // 1: a report is taken only in a live session, and a rated game's only from one of its players.
+    // A request's head: its header lines, and its bytes with the request line.
+    int max_headers = 64;
+    int max_head_bytes = 32768;
+    // PEM files: with both the service speaks HTTPS only.
+    std::string tls_certificate;
+    std::string tls_key;
+    // 1: a report is taken only in a live session, and a rated game's only from one of its players, once, for a
+    // game the lobby server started. 0 (for seeding a test store): every report is taken, a rated one when its
+    // names are accounts.
     int reports_need_session = 1;
+    // The lobby server's key for telling the service of a started rated game; empty refuses every such request.
+    std::string server_key;
+    // How long a started rated game waits for its report.
+    int rated_game_seconds = 86400;
     WebAccountSettings accounts;
     WebDeckSettings decks;
     WebUpdateSettings updates;
     std::string rankings_key = "DVX_RANKS_31";
+    // Tournaments an account may create within the window.
+    int tour_creations = 5;
+    int tour_window_seconds = 86400;
     std::string tournaments_key = "PlonTourKeyQ";
 };
 
@@ -51,6 +66,8 @@ public:
     // The paths' answers, for the server and for tests that call them directly.
     std::string GetServerIP() const;
     std::string SubmitGame(const std::string& body, const WebCaller& caller);
+    // The lobby server's word that a rated game started: "Y" or "N <reason>".
+    std::string RatedGameStart(const std::string& body, const std::string& sent_key);
     std::string SubmitChat(const std::string& coded, const WebCaller& caller);
     std::string Rankings(const std::string& body);
     WebAccounts* Accounts() { return m_accounts.get(); }
@@ -62,8 +79,12 @@ private:
     WebConfig m_config;
     std::unique_ptr<WebStore> m_store;
     std::mutex m_store_mutex;
-    std::unique_ptr<httplib::Server> m_server;
+    // The body limit of a path (a request with a longer body is refused before it is read).
+    size_t BodyLimit(const std::string& path) const;
+
+    std::unique_ptr<WebHttpServer> m_server;
     std::unique_ptr<WebAccounts> m_accounts;
     std::unique_ptr<WebFbList> m_fb_list;
     std::unique_ptr<WebDecks> m_decks;
+    std::unique_ptr<WebSlidingLimit> m_tour_creations;
 };

@@ -32,33 +32,84 @@ const char* const web_schema_steps[] = {
     " name_key TEXT NOT NULL, type INTEGER NOT NULL, access INTEGER NOT NULL, pw_salt TEXT NOT NULL,"
     " pw_hash TEXT NOT NULL, description1 TEXT NOT NULL, description2 TEXT NOT NULL, settings TEXT NOT NULL,"
     " players INTEGER NOT NULL, games INTEGER NOT NULL, created TEXT NOT NULL, UNIQUE (program, name_key));",
+    // Ratings belong to accounts, not to name texts: the rows of names that are accounts carry over. A rated game
+    // the lobby server started (its accounts as a comma list, started in seconds since 1970) takes one report.
+    "CREATE TABLE account_ratings (account_id BIGINT NOT NULL, game_type INTEGER NOT NULL, rating INTEGER NOT NULL,"
+    " games INTEGER NOT NULL, won INTEGER NOT NULL, lost INTEGER NOT NULL, PRIMARY KEY (account_id, game_type));"
+    "INSERT INTO account_ratings (account_id, game_type, rating, games, won, lost)"
+    " SELECT a.id, r.game_type, r.rating, r.games, r.won, r.lost FROM ratings r"
+    " JOIN accounts a ON a.user_name = r.name;"
+    "CREATE TABLE rated_games (gid TEXT PRIMARY KEY, accounts TEXT NOT NULL, started BIGINT NOT NULL,"
+    " reported INTEGER NOT NULL);",
+    // Sessions outlive a restart and are shared by every service on the store; only a digest of each id is kept.
+    // Times in seconds since 1970.
+    "CREATE TABLE sessions (id_hash TEXT PRIMARY KEY, account_id BIGINT NOT NULL, created BIGINT NOT NULL, used BIGINT"
+    " NOT NULL);"
+    "CREATE INDEX sessions_used ON sessions (used);",
+    // A tournament's password as the accounts' (costs 0: a row kept before, one SHA-256 of salt and password), and
+    // the account that created it.
+    "ALTER TABLE tournaments ADD COLUMN pw_n BIGINT NOT NULL DEFAULT 0;"
+    "ALTER TABLE tournaments ADD COLUMN pw_r INTEGER NOT NULL DEFAULT 0;"
+    "ALTER TABLE tournaments ADD COLUMN pw_p INTEGER NOT NULL DEFAULT 0;"
+    "ALTER TABLE tournaments ADD COLUMN account_id BIGINT NOT NULL DEFAULT 0;",
 };
 const int web_schema_version = (int)(sizeof(web_schema_steps) / sizeof(web_schema_steps[0]));
 
-bool WebStore::SubmitGame(const WebGameReport& report, std::vector<int>* ratings, std::string* why) {
+bool WebStore::GetRating(long long account, int game_type, int* rating, std::string* why) {
+    WebRows rows;
+    *rating = WEB_START_RATING;
+    if (!Run("SELECT rating FROM account_ratings WHERE account_id = $1 AND game_type = $2",
+             {std::to_string(account), std::to_string(game_type)}, &rows, why)) {
+        return false;
+    }
+    if (!rows.empty()) *rating = atoi(rows[0][0].c_str());
+    return true;
+}
+
+bool WebStore::SubmitGame(const WebGameReport& report, const std::vector<long long>& accounts, const std::string& claim,
+                          std::vector<int>* ratings, std::string* why) {
     ratings->clear();
+    const bool rated = WebIsRatedGameType(report.game_type);
+    if (rated && accounts.size() != report.entries.size()) {
+        *why = "the entries are not all accounts";
+        return false;
+    }
     if (!Begin()) {
         *why = "could not begin";
         return false;
     }
-    bool ok = AddGameReport(report, why);
-    if (ok && WebIsRatedGameType(report.game_type)) {
+    bool ok = true;
+    if (!claim.empty()) {
+        // Two service processes may hold the same report: only one update finds the game still open.
+        WebRows taken;
+        ok = Run("UPDATE rated_games SET reported = 1 WHERE gid = $1 AND reported = 0 RETURNING gid", {claim}, &taken,
+                 why);
+        if (ok && taken.size() != 1) {
+            *why = "the game was reported already";
+            ok = false;
+        }
+    }
+    ok = ok && AddGameReport(report, why);
+    if (ok && rated) {
         std::vector<int> old;
-        for (const WebReportEntry& e : report.entries) {
+        for (long long a : accounts) {
             int r = WEB_START_RATING;
-            ok = ok && GetRating(e.name, report.game_type, &r, why);
+            ok = ok && GetRating(a, report.game_type, &r, why);
             old.push_back(r);
         }
         if (ok) *ratings = WebEloUpdate(old, report.entries);
+        const std::vector<WebReportEntry>& e = report.entries;
         for (size_t i = 0; ok && i < ratings->size(); i++) {
-            ok = PutRating(report.entries[i].name, report.game_type, (*ratings)[i], why);
             // One game adds at most one win or loss, so won + lost never passes the games played.
-            const std::vector<WebReportEntry>& e = report.entries;
             const bool won = e.size() > 1 && e[i].score == e.front().score;
             const bool lost = e.size() > 1 && !won && e[i].score == e.back().score;
-            ok = ok && Run("UPDATE ratings SET won = won + $1, lost = lost + $2 WHERE name = $3 AND game_type = $4",
-                           {won ? "1" : "0", lost ? "1" : "0", e[i].name, std::to_string(report.game_type)}, nullptr,
-                           why);
+            ok = Run("INSERT INTO account_ratings (account_id, game_type, rating, games, won, lost)"
+                     " VALUES ($1, $2, $3, 1, $4, $5) ON CONFLICT (account_id, game_type) DO UPDATE SET"
+                     " rating = excluded.rating, games = account_ratings.games + 1,"
+                     " won = account_ratings.won + excluded.won, lost = account_ratings.lost + excluded.lost",
+                     {std::to_string(accounts[i]), std::to_string(report.game_type), std::to_string((*ratings)[i]),
+                      won ? "1" : "0", lost ? "1" : "0"},
+                     nullptr, why);
         }
     }
     if (ok && Commit()) return true;

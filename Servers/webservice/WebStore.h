@@ -16,12 +16,15 @@ public:
     virtual ~WebStore() {}
     // Opens the store and brings its schema to the current version.
     virtual bool Open(const std::string& target, std::string* why) = 0;
-    // One game: the report is kept and, for rated game types, the entries' ratings move together; the new
-    // ratings come back in the report's order (empty for games that are not rated).
-    bool SubmitGame(const WebGameReport& report, std::vector<int>* ratings, std::string* why);
+    // One game: the report is kept and, for rated game types, the accounts' ratings (one account per entry, in
+    // the report's order) move together; the new ratings come back in that order (empty for games that are not
+    // rated). A non-empty claim is the started rated game the report closes: it is taken once, in the same
+    // transaction, and the report is refused when another took it first.
+    bool SubmitGame(const WebGameReport& report, const std::vector<long long>& accounts, const std::string& claim,
+                    std::vector<int>* ratings, std::string* why);
     virtual bool AddChatReport(const std::string& text, std::string* why) = 0;
-    // The rating of a name in a game type; the starting rating when it has none.
-    virtual bool GetRating(const std::string& name, int game_type, int* rating, std::string* why) = 0;
+    // The rating of an account in a game type; the starting rating when it has none.
+    bool GetRating(long long account, int game_type, int* rating, std::string* why);
     virtual long CountRows(const char* table) = 0;
     // One statement with text parameters $1..$n (bound, never spliced); each result row as texts, NULL as "".
     virtual bool Run(const char* sql, const std::vector<std::string>& params, WebRows* rows, std::string* why) = 0;
@@ -31,7 +34,6 @@ protected:
     virtual bool Commit() = 0;
     virtual void Rollback() = 0;
     virtual bool AddGameReport(const WebGameReport& report, std::string* why) = 0;
-    virtual bool PutRating(const std::string& name, int game_type, int rating, std::string* why) = 0;
 };
 
 // The schema's statements by version; each store runs the ones above its recorded version.

@@ -61,19 +61,6 @@ public:
         return Params("INSERT INTO chat_reports (received, report) VALUES (now()::text, $1)", 1, params, why);
     }
 
-    bool GetRating(const std::string& name, int type, int* rating, std::string* why) override {
-        const std::string t = std::to_string(type);
-        const char* params[2] = {name.c_str(), t.c_str()};
-        Result r(PQexecParams(m_db, "SELECT rating FROM ratings WHERE name = $1 AND game_type = $2", 2, nullptr, params,
-                              nullptr, nullptr, 0));
-        if (!r.Ok()) {
-            *why = PQerrorMessage(m_db);
-            return false;
-        }
-        *rating = PQntuples(r.get()) > 0 ? atoi(PQgetvalue(r.get(), 0, 0)) : WEB_START_RATING;
-        return true;
-    }
-
     long CountRows(const char* table) override {
         // The table name is one of the store's own, never outside input.
         Result r(PQexec(m_db, (std::string("SELECT COUNT(*) FROM ") + table).c_str()));
@@ -113,14 +100,6 @@ protected:
         return Params("INSERT INTO game_reports (received, version, program, room, game_type, rules, entries)"
                       " VALUES (now()::text, $1, $2, $3, $4, $5, $6)",
                       6, params, why);
-    }
-
-    bool PutRating(const std::string& name, int type, int rating, std::string* why) override {
-        const std::string t = std::to_string(type), v = std::to_string(rating);
-        const char* params[3] = {name.c_str(), t.c_str(), v.c_str()};
-        return Params("INSERT INTO ratings (name, game_type, rating, games) VALUES ($1, $2, $3, 1)"
-                      " ON CONFLICT (name, game_type) DO UPDATE SET rating = EXCLUDED.rating, games = ratings.games + 1",
-                      3, params, why);
     }
 
 private:

@@ -59,21 +59,6 @@ public:
         return Done(s, why);
     }
 
-    bool GetRating(const std::string& name, int type, int* rating, std::string* why) override {
-        Stmt s(m_db, "SELECT rating FROM ratings WHERE name = ? AND game_type = ?");
-        sqlite3_bind_text(s.st, 1, name.c_str(), (int)name.size(), SQLITE_TRANSIENT);
-        sqlite3_bind_int(s.st, 2, type);
-        const int r = sqlite3_step(s.st);
-        if (r == SQLITE_ROW) {
-            *rating = sqlite3_column_int(s.st, 0);
-            return true;
-        }
-        *rating = WEB_START_RATING;
-        if (r == SQLITE_DONE) return true;
-        *why = sqlite3_errmsg(m_db);
-        return false;
-    }
-
     long CountRows(const char* table) override {
         // The table name is one of the store's own, never outside input.
         Stmt s(m_db, (std::string("SELECT COUNT(*) FROM ") + table).c_str());
@@ -123,16 +108,6 @@ protected:
         sqlite3_bind_int(s.st, 5, r.game_type);
         sqlite3_bind_text(s.st, 6, r.rules.c_str(), (int)r.rules.size(), SQLITE_TRANSIENT);
         sqlite3_bind_text(s.st, 7, entries.c_str(), (int)entries.size(), SQLITE_TRANSIENT);
-        return Done(s, why);
-    }
-
-    bool PutRating(const std::string& name, int type, int rating, std::string* why) override {
-        Stmt s(m_db,
-               "INSERT INTO ratings (name, game_type, rating, games) VALUES (?, ?, ?, 1)"
-               " ON CONFLICT (name, game_type) DO UPDATE SET rating = excluded.rating, games = ratings.games + 1");
-        sqlite3_bind_text(s.st, 1, name.c_str(), (int)name.size(), SQLITE_TRANSIENT);
-        sqlite3_bind_int(s.st, 2, type);
-        sqlite3_bind_int(s.st, 3, rating);
         return Done(s, why);
     }
 

@@ -1,16 +1,19 @@
 // WebTours.cpp: the tournament script.
 #include "WebTours.h"
 
+#include <openssl/crypto.h>
+
 #include <cctype>
 #include <cstdio>
 #include <ctime>
 #include <nlohmann/json.hpp>
-#include <random>
 #include <vector>
 
 #include "EngBase32.h"
 #include "EngDebug.h"
 #include "EngEncryption.h"
+#include "WebAccounts.h"
+#include "WebLimits.h"
 #include "WebStore.h"
 
 namespace {
@@ -40,7 +43,7 @@ std::string Lower(std::string text) {
     return text;
 }
 
-// The access password is kept only as a salted digest.
+// How the access password was kept before: one salted SHA-256.
 std::string PasswordDigest(const std::string& salt, const std::string& password) {
     const std::string both = salt + password;
     unsigned char digest[ENG_SHA256_SIZE];
@@ -54,15 +57,11 @@ std::string PasswordDigest(const std::string& salt, const std::string& password)
     return hex;
 }
 
-std::string NewSalt() {
-    std::random_device rd;
-    std::string hex;
-    char b[3];
-    for (int i = 0; i < 16; i++) {
-        snprintf(b, sizeof(b), "%02x", rd() & 255);
-        hex += b;
-    }
-    return hex;
+// The password's SHA-256 bytes, which the accounts' scrypt takes as they take a sent digest.
+std::string PasswordBytes(const std::string& password) {
+    unsigned char digest[ENG_SHA256_SIZE];
+    if (!EngEncryptionGetSha256(password.data(), (EngUInt32)password.size(), digest)) return "";
+    return std::string((const char*)digest, sizeof(digest));
 }
 
 }  // namespace
@@ -107,7 +106,15 @@ bool WebDecodeTourCreate(const WebTourQuery& q, const std::string& key, WebTourF
     return true;
 }
 
-std::string WebToursAnswer(WebStore* store, std::mutex* store_mutex, const WebTourQuery& q, const std::string& key) {
+bool WebTourPasswordMatches(const std::string& password, const std::string& salt, const std::string& hash,
+                            long long n, int r, int p) {
+    const std::string key =
+        n == 0 ? PasswordDigest(salt, password) : WebPasswordKey(PasswordBytes(password), salt, n, r, p);
+    return !key.empty() && key.size() == hash.size() && CRYPTO_memcmp(key.data(), hash.data(), key.size()) == 0;
+}
+
+std::string WebToursAnswer(WebStore* store, std::mutex* store_mutex, WebAccounts* accounts, WebSlidingLimit* creations,
+                           const WebTourQuery& q, const WebCaller& caller, const std::string& key) {
     const std::string fn = Param(q, "fn");
     std::string why;
     // Queries carry a coded password: neither they nor their fields are ever logged.
@@ -130,12 +137,23 @@ std::string WebToursAnswer(WebStore* store, std::mutex* store_mutex, const WebTo
         return "Y " + nlohmann::json({{"ToursList", list}}).dump();
     }
     if (fn != "1") return "X BDFN";
+    const long long account = accounts->SessionAccount(caller.session);
+    if (!account) {
+        DebugInfo("WEB> Tournament refused: no session.");
+        return "X AUTH";
+    }
     WebTourFields f;
     if (!WebDecodeTourCreate(q, key, &f, &why)) {
         DebugInfo("WEB> Tournament refused: %s.", why.c_str());
         return "X BDDA";
     }
-    const std::string salt = NewSalt();
+    const double now = (double)time(nullptr);
+    if (!creations->Left(std::to_string(account), now)) {
+        DebugInfo("WEB> Tournament of account %lld refused: too many created.", account);
+        return "X LIMIT";
+    }
+    WebPasswordRecord password;
+    if (!f.password.empty() && !accounts->NewPasswordKey(PasswordBytes(f.password), &password)) return "X NODB";
     std::lock_guard<std::mutex> hold(*store_mutex);
     WebRows rows;
     if (!store->Run("SELECT id FROM tournaments WHERE program = $1 AND name_key = $2", {f.program, Lower(f.name)},
@@ -149,15 +167,17 @@ std::string WebToursAnswer(WebStore* store, std::mutex* store_mutex, const WebTo
     }
     const std::string id = rows[0][0];
     // The list numbers the types from 0; the query from 1.
-    if (!store->Run("INSERT INTO tournaments (id, program, name, name_key, type, access, pw_salt, pw_hash,"
-                    " description1, description2, settings, players, games, created)"
-                    " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, 0, 0, $12)",
+    if (!store->Run("INSERT INTO tournaments (id, program, name, name_key, type, access, pw_salt, pw_hash, pw_n, pw_r,"
+                    " pw_p, description1, description2, settings, players, games, created, account_id)"
+                    " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, 0, 0, $15, $16)",
                     {id, f.program, f.name, Lower(f.name), std::to_string(f.type - 1), std::to_string(f.access - 1),
-                     salt, f.password.empty() ? "" : PasswordDigest(salt, f.password), f.description1, f.description2,
-                     f.settings, std::to_string((long long)time(nullptr))},
+                     password.salt, password.key, std::to_string(password.n), std::to_string(password.r),
+                     std::to_string(password.p), f.description1, f.description2, f.settings,
+                     std::to_string((long long)now), std::to_string(account)},
                     nullptr, &why)) {
         DebugInfo("WEB> Tournament not stored: %s.", why.c_str());
         return "X NODB";
     }
+    creations->Count(std::to_string(account), now);
     return "Y " + id;
 }

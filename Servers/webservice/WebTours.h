@@ -6,7 +6,10 @@
 #include <mutex>
 #include <string>
 
+class WebAccounts;
+class WebSlidingLimit;
 class WebStore;
+struct WebCaller;
 
 struct WebTourFields {
     std::string program, settings, name, password, description1, description2;
@@ -20,5 +23,12 @@ typedef std::map<std::string, std::string> WebTourQuery;
 bool WebDecodeTourField(const std::string& coded, const std::string& key, size_t max, std::string* out);
 // The create query's fields decoded and checked; false with the reason.
 bool WebDecodeTourCreate(const WebTourQuery& query, const std::string& key, WebTourFields* out, std::string* why);
-// The script's answer: fn=2 "Y " and the list, fn=1 "Y <number>" or "X EXISTS"; "X " and a code otherwise.
-std::string WebToursAnswer(WebStore* store, std::mutex* store_mutex, const WebTourQuery& query, const std::string& key);
+// The script's answer: fn=2 "Y " and the list, fn=1 "Y <number>" or "X EXISTS"; "X " and a code otherwise. A
+// tournament is created only in a live session ("X AUTH"), within the account's allowance ("X LIMIT"), and its
+// password is kept as the accounts' are.
+std::string WebToursAnswer(WebStore* store, std::mutex* store_mutex, WebAccounts* accounts, WebSlidingLimit* creations,
+                           const WebTourQuery& query, const WebCaller& caller, const std::string& key);
+// Whether a password is the stored one: scrypt under the row's costs, or for rows kept before (costs 0) one
+// SHA-256 of salt and password.
+bool WebTourPasswordMatches(const std::string& password, const std::string& salt, const std::string& hash,
+                            long long n, int r, int p);

@@ -38,6 +38,8 @@ int main(int argc, char** argv) {
     g_service = &service;
     signal(SIGTERM, OnSignal);
     signal(SIGINT, OnSignal);
+    // A client gone mid-answer is that connection's error, not the service's end.
+    signal(SIGPIPE, SIG_IGN);
     const bool ok = service.Run();
     g_service = nullptr;
     return ok ? 0 : 4;

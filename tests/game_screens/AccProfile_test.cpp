@@ -98,12 +98,13 @@ int AccProfileTest::network_type = -1;
 
 TEST_F(AccProfileTest, TheDetailsLevelAndRecentGamesShowAndVerifyResendsTheMail) {
     // Ten games: Ann wins three, loses two and places between in five.
+    RegisterAnn(nullptr);
+    ASSERT_TRUE(web_.SeedAccounts({"Bob", "Cyd", "Dee"}));
     for (int g = 0; g < 10; g++) {
         if (g < 3) Report({{"Ann Lee", 10}, {"Bob", 40}, {"Cyd", 60}, {"Dee", 90}});
         else if (g < 5) Report({{"Bob", 10}, {"Cyd", 40}, {"Dee", 60}, {"Ann Lee", 90}});
         else Report({{"Bob", 10}, {"Ann Lee", 40}, {"Cyd", 60}, {"Dee", 90}});
     }
-    RegisterAnn(nullptr);
     web_.TakeOutbox();
     SignInThroughScreen("Ann Lee", "Secret42");
     ASSERT_TRUE(game_->GetUser()->IsLoaded()) << PopupText();

@@ -131,6 +131,14 @@ protected:
     // Fifteen rated games of ten: every placing moves its players' ratings alike, so the table is ten tiers of
     // fifteen in name order. Ann Lee takes the last place of the last game: place 136 of 150.
     void Seed() {
+        RegisterAnn(nullptr);
+        std::vector<std::string> players;
+        for (int p = 0; p < 149; p++) {
+            char name[20];
+            snprintf(name, sizeof(name), "Pl%03d", p);
+            players.push_back(name);
+        }
+        ASSERT_TRUE(web_.SeedAccounts(players));
         for (int g = 0; g < 15; g++) {
             nlohmann::ordered_json j = {{"vr", 2.7}, {"pr", "Davave"}, {"rn", ""}, {"gt", 2}, {"ru", "r"}};
             for (int k = 0; k < 10; k++) {
@@ -147,7 +155,6 @@ protected:
         }
     }
     void OpenRankings() {
-        RegisterAnn(nullptr);
         SignInThroughScreen("Ann Lee", "Secret42");
         ASSERT_TRUE(game_->GetUser()->IsLoaded()) << PopupText();
         mwin_->PopupTurnOff();

@@ -8,14 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "NoticeClock.h"
+#include "EngMain.h"
 #include "EngTypes.h"
 #include "EngVolumes.h"
+#include "EngWindow.h"
 #include "FileChooserDriver.h"
 #include "GameGuiFixture.h"
+#include "GetFile.h"
 #include "GetFileWin.h"
+#include "LogCapture.h"
 #include "MWinCollection.h"
 #include "MWinDesktop.h"
+#include "NoticeClock.h"
 #include "TempHome.h"
 
 namespace {
@@ -227,6 +231,23 @@ TEST_F(FileChooserTest, FoldersOnlyListsNoFilesAndOkGivesTheFolderShown) {
     ClickControl("Ok");
     EXPECT_EQ(1, outcome_.result);
     EXPECT_EQ(desktop_, outcome_.path);
+}
+
+// The game's window reports no double clicks: a folders-only chooser still walks into a folder on a click, and
+// asking for double clicks is refused.
+TEST_F(FileChooserTest, WithoutDoubleClicksAClickOpensAFolderAndDoubleClicksAreRefused) {
+    ASSERT_EQ(0, eng_main_window->SendsDoubleClicks());
+    win_ = new GetFileWin();
+    ASSERT_EQ(1, win_->StartGetFile(mwin_, "Choose a folder", desktop_.c_str(), 1, 1, RecordOutcome, &outcome_));
+    Draw();
+    ClickRow("Holiday");
+    EXPECT_EQ(desktop_ + "/Holiday", std::string(win_->GetLastDir()));
+    ResetLogForTest();
+    EXPECT_EQ(0, win_->GetGetFile()->UseDoubleClick(1));
+    EXPECT_TRUE(LogContains("Double clicks are not enabled"));
+    EXPECT_EQ(1, win_->GetGetFile()->UseDoubleClick(0));
+    ClickControl("Ok");
+    EXPECT_EQ(desktop_ + "/Holiday", outcome_.path);
 }
 
 TEST_F(FileChooserTest, WithoutFolderAccessTheDrivesAreHiddenAndTheUserStays) {

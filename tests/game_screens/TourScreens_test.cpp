@@ -17,6 +17,10 @@ protected:
     void SetUp() override {
         AccountScreensTest::SetUp();
         if (HasFatalFailure()) return;
+        // Tournaments are created in the signed-in player's session.
+        RegisterAnn(nullptr);
+        char verified = 0;
+        ASSERT_EQ(1, Account_CheckUserAndPassword(nullptr, "Ann Lee", "Secret42", &verified, 0));
         account_.reset(new Account(game_, "Davave"));
         AccountRecord* r = account_->GetRecord();
         snprintf(r->user_name, sizeof(r->user_name), "Ann Lee");

@@ -111,6 +111,10 @@ TEST(ToursRulesTest, RepliesAreJudgedAsTheServiceMeantThem) {
 class ToursTest : public AccountScreensTest {};
 
 TEST_F(ToursTest, ALeagueIsCreatedListedAndItsNameCannotBeTakenAgain) {
+    // Tournaments are created in a signed-in player's session.
+    RegisterAnn(nullptr);
+    char verified = 0;
+    ASSERT_EQ(1, Account_CheckUserAndPassword(nullptr, "Ann Lee", "Secret42", &verified, 0));
     Account account(game_, "Davave");
     Tours tours(game_, &account, "Davave");
     TourInfo* tour = tours.GetNewTour();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <lodepng.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <nlohmann/json.hpp>
@@ -188,6 +189,28 @@ protected:
     Account* account_ = nullptr;
 };
 
+TEST_F(AccountServiceTest, TheServiceOverHttpsIsReachedOnlyThroughItsVerifiedCertificate) {
+    const std::string dir = home_.Path() + "/tls";
+    ASSERT_EQ(0, mkdir(dir.c_str(), 0700));
+    std::string cert, key, why;
+    ASSERT_TRUE(MakeSelfSignedCertificate(dir, &cert, &key));
+    WebServiceProcess secure;
+    bool skipped = false;
+    ASSERT_TRUE(secure.Start("sqlite", {{"scrypt_log_n", 4}, {"tls_certificate", cert}, {"tls_key", key}}, &why,
+                             &skipped))
+        << why;
+    PointAt(secure.BaseAddress());
+    // The system's authorities do not know the test certificate: the request fails and nothing is registered.
+    EXPECT_EQ(-1, Account_IsUserNameAvaliable("Ann Lee"));
+    EngInternetSetTestCaFile(cert.c_str());
+    char in_use = 5;
+    EXPECT_EQ(1, Account_RegisterNewUser(1, "Ann Lee", "pass!word", nullptr, nullptr, "ann@example.org", "NL", &in_use,
+                                         nullptr, 0));
+    EXPECT_EQ(0, Account_IsUserNameAvaliable("Ann Lee"));
+    EngInternetSetTestCaFile(nullptr);
+    EXPECT_EQ(-1, Account_IsUserNameAvaliable("Bob"));
+}
+
 TEST_F(AccountServiceTest, RegistersSignsInAndReadsDetails) {
     EXPECT_EQ(1, Account_IsUserNameAvaliable("Ann Lee"));
     EngUInt8 id[16];
@@ -298,6 +321,7 @@ TEST_F(AccountServiceTest, RatingsAndTheLatestFiftyGames) {
     EXPECT_EQ(0u, rating->games_played);
     EXPECT_EQ(0, rating->needs_update);
     EXPECT_EQ(0, rating->num_games);
+    ASSERT_TRUE(web_.SeedAccounts({"Bob", "Cy", "Dee"}));
     for (int i = 0; i < 60; i++) {
         nlohmann::ordered_json j = {{"vr", 1.1}, {"pr", account_->GetProgramName()}, {"rn", "Lounge"}, {"gt", 2},
                                     {"ru", "r"}};

@@ -3,6 +3,7 @@
 // is offered, agreed or refused, fetched, checked, handed round and started on every machine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -153,6 +154,45 @@ TEST(MpResumeTest, ASavedGameIsOfferedAgreedFetchedAndStartedOrStopped) {
             EXPECT_EQ(table.seat[s]->control.GetResumeGameState(), MPPG_RESUME_OFF) << s;
         }
     }
+}
+
+// The status line says what the check is doing, never the Start texts while it runs; a saved game agreed by all
+// asks for Resume.
+TEST(MpResumeTest, TheStatusLineFollowsTheCheckAndAsksForResume) {
+    std::vector<SavedGames> games(3);
+    games[1].saved = std::string(3000, 'x');
+    MpTable table(3, MPPG_GAME_PRIVATE, [&](int s, MpTestSeat* seat) { Register(seat, &games[s]); });
+    ASSERT_TRUE(table.ready);
+    const std::vector<std::string> checking = {"Initializing...",
+                                               "Checking...",
+                                               "Waiting for other players...",
+                                               "Checking if a previous game exists...",
+                                               "Communicating...",
+                                               "",
+                                               "Waiting to resume game..."};
+    std::vector<std::string> seen;
+    ASSERT_TRUE(table.RunUntil([&] {
+        Answer(table, games);
+        for (auto& s : table.seat) {
+            const int state = s->control.GetResumeGameState();
+            if (state == MPPG_RESUME_READY_TO_RESUME || state == MPPG_RESUME_OFF) continue;
+            const std::string text = s->control.GetStatusText();
+            // The details, the host's variables and the avatars come first on the line.
+            if (text.find("avatars") != std::string::npos || text.rfind("Communicating with ", 0) == 0) continue;
+            if (std::find(seen.begin(), seen.end(), text) == seen.end()) seen.push_back(text);
+            EXPECT_FALSE(s->control.IsStartEnabled()) << text;
+        }
+        return AllInState(table, MPPG_RESUME_READY_TO_RESUME);
+    }, 2000));
+    ASSERT_FALSE(seen.empty());
+    for (const std::string& text : seen) {
+        EXPECT_NE(std::find(checking.begin(), checking.end(), text), checking.end()) << "[" << text << "]";
+    }
+    table.RunUntil([] { return false; }, 20);
+    for (auto& s : table.seat) EXPECT_STREQ(s->control.GetStatusText(), "Press the \"Resume\" button to resume the game.");
+    table.seat[0]->PressStart();
+    ASSERT_TRUE(table.RunUntil(
+        [&] { return !strcmp(table.seat[0]->control.GetStatusText(), "Waiting for other players to resume..."); }));
 }
 
 }  // namespace

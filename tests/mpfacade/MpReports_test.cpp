@@ -101,12 +101,15 @@ TEST(MpReportsTest, RepliesAreReadIntoRatingsOrRefused) {
 // Three people at a Casual table on loopback, and the web service they report to.
 class MpReportsServiceTest : public ::testing::Test {
 protected:
+    // The key the lobby server tells the service of a started rated game with.
+    static constexpr const char* kKey = "lobby-key";
     void SetUp() override {
         ASSERT_EQ(1, CurlInterface_InitCurl());
         EngInternetForgetCookies();
         std::string why;
         bool skipped = false;
-        ASSERT_TRUE(web.Start("sqlite", {{"scrypt_log_n", 4}, {"scrypt_r", 1}, {"scrypt_p", 1}}, &why, &skipped))
+        ASSERT_TRUE(web.Start("sqlite", {{"scrypt_log_n", 4}, {"scrypt_r", 1}, {"scrypt_p", 1}, {"ServerKey", kKey}},
+                              &why, &skipped))
             << why;
         // Rated games are played by accounts.
         table.reset(new MpTable(
@@ -132,6 +135,12 @@ protected:
                                             args.c_str(), 128, 1, 10, nullptr));
         ASSERT_STREQ("Y", client.GetDownloadedData());
     }
+    // The account of the session the program's HTTP client holds.
+    long long OwnAccount(const std::string& name) {
+        char session[64] = "";
+        if (!EngInternetGetCookie("DVSESSION", session, sizeof(session))) return 0;
+        return web.AccountOf(session, name);
+    }
     std::vector<int> Ratings() {
         std::vector<int> r;
         for (int s = 0; s < 3; s++) r.push_back(host->GetPlayerDetails((char)s)->rating);
@@ -155,14 +164,22 @@ TEST_F(MpReportsServiceTest, ARatedGameIsStoredInAPlayersSessionAndItsRatingsGoT
     // Bob played: sorted Bob (12), Ann, Cy; Bob gains and the two 40s lose alike.
     EngInternetForgetCookies();
     SignUp("Bob");
+    // A rated game counts once the lobby server has told the service that these accounts began it.
+    std::vector<long long> seated;
+    ASSERT_TRUE(web.SeedAccounts({"Ann", "Cy"}, &seated));
+    const std::vector<long long> accounts = {seated[0], OwnAccount("Bob"), seated[1]};
+    EXPECT_EQ(0, MpSubmitGameReport(host, &h, scores, 1));
+    ASSERT_EQ("Y", web.StartRatedGame(kKey, "game-1", accounts));
     ASSERT_EQ(1, MpSubmitGameReport(host, &h, scores, 1)) << web.Output();
     std::vector<int> first = Ratings();
     EXPECT_GT(first[1], 1500);
     EXPECT_LT(first[0], 1500);
     EXPECT_EQ(first[0], first[2]);
     EXPECT_EQ(before[1], host->GetPlayerDetails(1)->prev_rating);
-    // The next game continues from the stored ratings.
+    // The next game continues from the stored ratings; its report sent again is refused.
+    ASSERT_EQ("Y", web.StartRatedGame(kKey, "game-2", accounts));
     ASSERT_EQ(1, MpSubmitGameReport(host, &h, scores, 1));
+    EXPECT_EQ(0, MpSubmitGameReport(host, &h, scores, 1));
     EXPECT_GT(Ratings()[1], first[1]);
     EXPECT_EQ(first[1], host->GetPlayerDetails(1)->prev_rating);
     // An unrated game is stored with "Y" alone: no rating moves.

@@ -55,8 +55,16 @@ protected:
     }
     void DrawGui() override {
         MpScreenFixture::DrawGui();
-        game_->MpRender();
+        if (draw_network_) game_->MpRender();
     }
+    // Draws a frame without the program's own drawing of network play: only a screen that draws it shows it.
+    GLPixel PixelWithoutTheProgramsNetworkDrawing(int x, int y) {
+        draw_network_ = false;
+        Draw();
+        draw_network_ = true;
+        return ReadPixel(x, y);
+    }
+    bool draw_network_ = true;
     NetworkControl* Nc() { return game_->GetNetworkControl(); }
     MpSystemInterface* Panel() { return Nc() ? Nc()->GetMpSystemInterface() : nullptr; }
     const MpLobbyButtons* Lobby() { return screens_->GetMpGameScreens()->GetNetworkCC()->GetButtons(); }
@@ -150,6 +158,29 @@ TEST_F(LobbyScreenTest, ThePrivateRoomsLobbyShowsThePlayerAndTheBoxAndBackKeepsT
     EXPECT_TRUE(Nc()->IsUserLoggedIn());
     EXPECT_TRUE(Panel()->IsThereSomethingToRender());
 
+    // With the player's account signed in, the menu's Network Game returns to the lobby still logged in.
+    Account* account = game_->GetUser()->GetAccount(1);
+    ASSERT_NE(nullptr, account);
+    snprintf(account->GetRecord()->user_name, sizeof(account->GetRecord()->user_name), "Ann");
+    account->GetRecord()->set_up = 1;
+    Press(Control("Main", "MpGame"));
+    EXPECT_EQ(MP_NETWORK_SCREEN_ID, screens_->GetCurrentScreen());
+    Press(screens_->GetMpGameScreens()->GetNetworkCC()->GetWindow()->GetHideButton());
+    ASSERT_EQ(MAIN_SCREEN_ID, screens_->GetCurrentScreen());
+
+    // The statistics screen draws network play itself, under its popups: the box's icon shows there, not on a
+    // screen that leaves it to the program.
+    const int icon_x = (int)(l->icon.x + l->icon.width / 2 - 3), icon_y = (int)(l->icon.y + l->icon.height - 3);
+    GLPixel p = PixelWithoutTheProgramsNetworkDrawing(icon_x, icon_y);
+    EXPECT_FALSE(p.g > p.r + 40) << "the main menu drew the box itself";
+    Press(Control("Main", "Stats"));
+    ASSERT_EQ(STATS_SCREEN_ID, screens_->GetCurrentScreen());
+    p = PixelWithoutTheProgramsNetworkDrawing(icon_x, icon_y);
+    EXPECT_GT(p.g, p.r + 40) << p.r << "," << p.g << "," << p.b;
+    SaveNamed("Stats");
+    Press(mwin_->GetWindowFromIDs("Stats", "MainWin", 1)->GetHideButton());
+    ASSERT_EQ(MAIN_SCREEN_ID, screens_->GetCurrentScreen());
+
     // The box's menu: Show Players opens the lobby again; Logout ends the lobby and network play.
     ClickAt(l->box);
     Frame();
@@ -170,6 +201,9 @@ TEST_F(LobbyScreenTest, ThePrivateRoomsLobbyShowsThePlayerAndTheBoxAndBackKeepsT
     EXPECT_LE(frames, 6);
     EXPECT_TRUE(LogContains("NC> Logging out as destroying thread."));
     EXPECT_EQ(MAIN_SCREEN_ID, screens_->GetCurrentScreen());
+    // Logged out, Network Game starts again at the connection choice.
+    Press(Control("Main", "MpGame"));
+    EXPECT_EQ(MP_SELECT_SCREEN_ID, screens_->GetCurrentScreen());
 }
 
 TEST_F(LobbyScreenTest, ANetbotsJoinIsAcceptedInTheBoxAndStartReachesThePreGameScreen) {

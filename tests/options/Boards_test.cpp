@@ -45,15 +45,11 @@ protected:
         const char* path = TheSets()->GetDirOrFileNameDesktop(name, 0, SETS_FOLDER_PREFS);
         return path ? path : "";
     }
-    void TypeText(const char* text) {
-        for (const char* p = text; *p; p++) eng_main_window->MsgsCharTyped((unsigned char)*p);
-        Frames(1);
-    }
     // Creates a board through the page: Create, its name typed into the popup, OK.
     void CreateThroughPage(const char* name) {
         ClickButton("Create");
         ASSERT_EQ(1, TheGame()->GetMWin()->PopupIsOn());
-        TypeText(name);
+        Type(name);
         PressKey(ENG_KEY_RETURN);
         Frames(1);
     }

@@ -29,7 +29,6 @@ protected:
         return desktop;
     }
     CardsScreens* DeckScreens() { return TheGame()->GetScreens()->GetCardsScreens(); }
-    MWin* Gui() { return TheGame()->GetMWin(); }
     void ClickControl(MWinButton* b) {
         ASSERT_NE(nullptr, b);
         const _Dimension* a = b->GetActualArea();

@@ -8,10 +8,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "CardsScreens.h"
 #include "DavaveScreens.h"
+#include "DecksControl.h"
 #include "EngMain.h"
+#include "EngMemory.h"
 #include "EngWindow.h"
 #include "EngWindowGlobals.h"
 #include "Game.h"
@@ -26,6 +30,7 @@
 #include "TableFixture.h"
 #include "UserClass.h"
 #include "UserInfo.h"
+#include "UserScreens.h"
 
 
 class OptionsFixture : public TableFixture {
@@ -36,6 +41,54 @@ protected:
     }
 
     UserOptions* Opts() { return TheGame()->GetUserOptions(); }
+    MWin* Gui() { return TheGame()->GetMWin(); }
+
+    // Where the player is: "table", or the screen in front and the game's mode.
+    std::string Where() {
+        if (!Gui()->AreScreensOn()) return TheGame()->GetMode() == GAME_MODE_TABLE ? "table" : "no screen";
+        return std::string(EngGetFourCharIDAsString(Gui()->GetCurrentScreen())) + " mode " +
+               std::to_string(TheGame()->GetMode());
+    }
+    static std::string MainMenu() {
+        return std::string(EngGetFourCharIDAsString(USER_SCREEN_MAIN_MENU)) + " mode " +
+               std::to_string(GAME_MODE_MENUS);
+    }
+    // From the table or the main menu to the main menu, or to the table (a saved game continued, else a new one).
+    void ToMainMenu() {
+        if (Where() == "table") PressKey(ENG_KEY_ESCAPE);
+        ASSERT_EQ(MainMenu(), Where());
+    }
+    void ToTable() {
+        if (Where() == MainMenu()) {
+            const char* way = GuiControl("Main", "ContinueGame")->IsEnabled() ? "ContinueGame" : "NewGame";
+            PressGui("Main", way);
+        }
+        ASSERT_EQ("table", Where());
+    }
+
+    // The Card Decks page: its controller, chosen in the page choice, and its own controls wherever it is shown.
+    DecksCC* Decks() { return TheGame()->GetScreens()->GetCardsScreens()->GetDecks(); }
+    void ChooseDecksTab() {
+        if (Opts()->options_page != OPTIONS_PAGE_DECKS) ClickItem("Type", OPTIONS_PAGE_DECKS);
+        ASSERT_EQ(OPTIONS_PAGE_DECKS, Opts()->options_page);
+        ASSERT_NE(nullptr, B("Deck"));
+        ASSERT_TRUE(B("Deck")->IsShown());
+    }
+    MWinButton* D(const char* id) { return Decks()->Button(id); }
+    void PressDecks(const char* id) {
+        MWinButton* b = D(id);
+        ASSERT_NE(nullptr, b) << id;
+        ASSERT_TRUE(b->IsShown()) << id;
+        ClickMiddle(b);
+        DrawFrame();
+    }
+    // Letters typed on the keyboard, a frame each.
+    void Type(const char* text) {
+        for (const char* c = text; *c; c++) {
+            eng_main_window->MsgsCharTyped((unsigned char)*c);
+            Frames(1);
+        }
+    }
     OptionsCC* Options() { return TheGame()->GetScreens()->GetOptionsScreens()->GetOptions(); }
     MWinButton* B(const char* id) {
         MWinWindow* w = Options()->GetWindow();

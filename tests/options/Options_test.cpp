@@ -231,9 +231,45 @@ TEST_F(OptionsTest, BackSavesTheWindowInTheDisplaySettingsAndLeaves) {
     EXPECT_EQ(eng_main_window_height, (int)saved.window_height);
 }
 
+// The page names the keys this build handles: full screen on Control+F or F11, and the table's P and F1 with the
+// others; each row lies inside the table's background and its text fits its cell.
+TEST_F(OptionsTest, TheKeysPageListsTheKeysTheGameHandles) {
+    OpenInMenus(OPTIONS_PAGE_KEYS);
+    const struct {
+        const char* action;
+        const char* action_text;
+        const char* key;
+        const char* key_text;
+    } rows[] = {{"MainOptions", "Show Options", "MainOptionsKey", "O"},
+                {"Cameras2", "Select Camera", "Cameras2Key", "Number Keys"},
+                {"Boards2", "Select Board", "Boards2Key", "Control + Number Keys"},
+                {"EditBoard", "Edit Created Board", "EditBoardKey", "Shift + B"},
+                {"EditDeck", "Edit Created Card Deck", "EditDeckKey", "Shift + D"},
+                {"MainMenu", "Main Menu", "MainMenuKey", "Escape"},
+                {"Fullscreen", "Toggle Fullscreen Mode", "FullscreenKey", "Control + F or F11"},
+                {"Pause", "Pause", "PauseKey", "P"},
+                {"HowToPlay", "How to Play", "HowToPlayKey", "F1"}};
+    const _Dimension* table = B("TextBg")->GetActualArea();
+    const _Dimension* back = B("Back")->GetActualArea();
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.key);
+        ASSERT_NE(nullptr, B(r.action));
+        ASSERT_NE(nullptr, B(r.key));
+        EXPECT_STREQ(r.action_text, B(r.action)->GetTextP());
+        EXPECT_STREQ(r.key_text, B(r.key)->GetTextP());
+        for (MWinButton* cell : {B(r.action), B(r.key)}) {
+            const _Dimension* a = cell->GetActualArea();
+            EXPECT_GE(a->y, table->y);
+            EXPECT_LE(a->y + a->height, table->y + table->height);
+            EXPECT_LE(cell->GetTextWidth(), a->width) << cell->GetTextP();
+        }
+    }
+    // The page ends above the Options screen's Back.
+    EXPECT_LE(table->y + table->height, back->y);
+}
+
 TEST_F(OptionsTest, TheKeysPageLeavesOnKOverTheTableOnly) {
     OpenInMenus(OPTIONS_PAGE_KEYS);
-    EXPECT_STREQ("Alt + Enter", B("FullscreenKey")->GetTextP());
     // In the menus the shared Done does nothing.
     PressKey('K');
     Frames(1);

@@ -100,7 +100,7 @@ TEST(UpdaterReplyTest, LinkNamesCannotLeaveTheDesktop) {
 TEST(UpdaterReplyTest, TheQueryCarriesLinuxAndTheProgramTypeWord) {
     EXPECT_EQ(0, UpdaterSetupUrl(15, 2.7f, 0));
     ASSERT_EQ(1, UpdaterSetupUrl(UPDATER_PROGRAM_DAVAVE, 2.7f, 0));
-    EXPECT_EQ("http://127.0.0.1:8418/cgi-bin/common/updater/CheckVersionV2.cgi?platform=Linux&program=Davave"
+    EXPECT_EQ("https://127.0.0.1:8418/cgi-bin/common/updater/CheckVersionV2.cgi?platform=Linux&program=Davave"
               "&program_type=Desktop&version=2.700",
               std::string(UpdaterGetUrl()));
     EXPECT_STREQ("Plondervik' Davave", UpdaterGetProgramName());

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "../eng_input/XInput.h"
 #include "GameProcess.h"
@@ -32,8 +33,10 @@ protected:
         ASSERT_EQ(0, access(GameProcess::Executable().c_str(), X_OK));
     }
     // Starts the game and waits for its window, which gets the keyboard.
-    unsigned long Start(GameProcess* run) {
-        if (!run->Start() || !run->WaitForLogLine(kGameReadyLine, kSeconds)) {
+    unsigned long Start(GameProcess* run) { return run->Start() ? GameWindow(run) : 0; }
+    // Waits for the started game's window, which gets the keyboard.
+    unsigned long GameWindow(GameProcess* run) {
+        if (!run->WaitForLogLine(kGameReadyLine, kSeconds)) {
             run->Kill();
             ADD_FAILURE() << "the game did not start; log:\n" << run->Log();
             return 0;
@@ -75,6 +78,17 @@ protected:
         ASSERT_TRUE(run->WaitForExit(kSeconds));
         EXPECT_TRUE(WIFEXITED(run->ExitStatus()) && WEXITSTATUS(run->ExitStatus()) == 0) << run->Output();
     }
+    // The offered player name: the login name with a capital; empty when it is no player name.
+    static std::string OfferedName() {
+        struct passwd* pw = getpwuid(getuid());
+        std::string login = pw ? pw->pw_name : "";
+        if (login.empty() || login.size() >= 20) return "";
+        for (char c : login) {
+            if (!isalnum((unsigned char)c)) return "";
+        }
+        login[0] = (char)toupper((unsigned char)login[0]);
+        return login;
+    }
     TempHome m_home;
 };
 
@@ -84,14 +98,8 @@ TEST_F(PlayerStartTest, ANewPlayerIsSetUpAndContinuedAtTheNextStart) {
         GameProcess run(m_home);
         users = run.DataFolder() + "/Users";
         // The new-player screen offers the login name, with a capital, when no player has it.
-        struct passwd* pw = getpwuid(getuid());
-        ASSERT_NE(nullptr, pw);
-        login = pw->pw_name;
-        login[0] = (char)toupper((unsigned char)login[0]);
-        if (login.size() >= 20) GTEST_SKIP() << "the login name is too long for a player";
-        for (char c : login) {
-            if (!isalnum((unsigned char)c)) GTEST_SKIP() << "the login name " << login << " is no player name";
-        }
+        login = OfferedName();
+        if (login.empty()) GTEST_SKIP() << "the login name is no player name";
         unsigned long window = Start(&run);
         ASSERT_NE(0u, window);
         Shot(window, "Start");
@@ -145,6 +153,50 @@ TEST_F(PlayerStartTest, ANameTypedOnTheKeyboardNamesTheNewPlayer) {
     Click(window, 320, 447);  // Continue
     EXPECT_TRUE(WaitFor([&] { return access(file.c_str(), F_OK) == 0; })) << run.Log();
     Stop(&run);
+}
+
+// A first start as a new player lives it: the terms and the display settings answered with the keyboard, a new
+// player set up on the start screens, and Escape on the main menu answered with Return, which ends the game; the
+// log has the run's banner and its clean end.
+TEST_F(PlayerStartTest, AFirstStartToTheMainMenuAndOutWithEscape) {
+    const std::string name = OfferedName();
+    if (name.empty()) GTEST_SKIP() << "the login name is no player name";
+    GameProcess run(m_home, true);
+    ASSERT_TRUE(run.Start());
+    for (const auto& dialog : {std::make_pair("Terms of Use", "alt+a"), std::make_pair("Display Settings", "alt+w")}) {
+        unsigned long window = xinput::FindWindowByName(dialog.first, kSeconds);
+        if (!window) {
+            run.Kill();
+            FAIL() << "no window \"" << dialog.first << "\"; log:\n" << run.Log();
+        }
+        Shot(window, dialog.first[0] == 'T' ? "Terms" : "Display");
+        EXPECT_TRUE(xinput::Xdotool({"windowfocus", "--sync", std::to_string(window)}));
+        EXPECT_TRUE(xinput::Xdotool({"key", "--clearmodifiers", dialog.second}));
+    }
+    EXPECT_TRUE(xinput::Xdotool({"key", "--clearmodifiers", "alt+s"}));
+    unsigned long window = GameWindow(&run);
+    ASSERT_NE(0u, window);
+    Shot(window, "Start");
+    Click(window, 75, 447);   // Setup Player
+    Click(window, 320, 387);  // Create offline account
+    Shot(window, "New");
+    Click(window, 320, 447);  // Continue
+    const std::string file = run.DataFolder() + "/Users/" + name + ".usr";
+    ASSERT_TRUE(WaitFor([&] { return access(file.c_str(), F_OK) == 0; })) << run.Log();
+    ASSERT_TRUE(WaitFor([&] { return LastPlayer(run) == name; })) << LastPlayer(run);
+    // The keys wait in the window's queue until the player's load has brought the main menu.
+    EXPECT_TRUE(xinput::Xdotool({"key", "Escape"}));
+    EXPECT_TRUE(xinput::Xdotool({"key", "Return"}));
+    if (!run.WaitForExit(kSeconds)) {
+        run.Kill();
+        FAIL() << "Escape and Return on the main menu did not end the game; log:\n" << run.Log();
+    }
+    EXPECT_TRUE(WIFEXITED(run.ExitStatus()) && WEXITSTATUS(run.ExitStatus()) == 0) << run.Output();
+    const std::string log = run.Log();
+    for (const char* line : {"Program:  Plondervik' Davave", "Arch:     ", "Versions: 2.700, 2.700, 2.000",
+                             "Exited program."}) {
+        EXPECT_NE(std::string::npos, log.find(line)) << line << "\n" << log;
+    }
 }
 
 }  // namespace

@@ -51,6 +51,32 @@ std::string WebServiceProcess::Register(const std::string& name, const std::stri
     return r->body;
 }
 
+bool WebServiceProcess::SeedAccounts(const std::vector<std::string>& names, std::vector<long long>* ids) {
+    if (ids) ids->clear();
+    for (size_t i = 0; i < names.size(); i++) {
+        std::string session;
+        if (Register(names[i], std::to_string(i) + "@seed.example", "seed", &session) != "Y") return false;
+        if (ids) ids->push_back(AccountOf(session, names[i]));
+    }
+    return true;
+}
+
+long long WebServiceProcess::AccountOf(const std::string& session, const std::string& name) {
+    const std::string path = "/cgi-bin/network/CheckSession.cgi?s=" + session + "&un=" + WebCodedForTest(name);
+    auto r = m_client->Get(path.c_str());
+    if (!r || r->status != 200 || r->body != "Y") return 0;
+    return atoll(r->get_header_value("X-Davave-Account").c_str());
+}
+
+std::string WebServiceProcess::StartRatedGame(const std::string& key, const std::string& gid,
+                                              const std::vector<long long>& accounts) {
+    std::string list;
+    for (long long a : accounts) list += (list.empty() ? "" : ",") + std::to_string(a);
+    auto r = m_client->Post("/cgi-bin/network/RatedGameStart.cgi", {{"X-Davave-Server-Key", key}},
+                            "gid=" + gid + "&acc=" + list, "application/x-www-form-urlencoded");
+    return r && r->status == 200 ? r->body : "<failed>";
+}
+
 void WebServiceProcessEndCluster() {
     delete cluster;
     cluster = nullptr;
@@ -69,7 +95,12 @@ bool WebServiceProcess::Start(const std::string& storage, const nlohmann::json& 
                              {"storage", storage},
                              {"sqlite_path", m_dir + "/web.sqlite"},
                              {"avatars_dir", m_dir + "/avatars"},
-                             {"decks_dir", m_dir + "/decks"}};
+                             {"decks_dir", m_dir + "/decks"},
+                             // Tests register and sign in many players from one address: the limits are tested
+                             // where a test sets them.
+                             {"address_attempts", 100000},
+                             {"register_attempts", 100000},
+                             {"mail_attempts", 1000}};
     if (storage == "postgresql") {
         if (!cluster) cluster = new PgCluster();
         if (!cluster->Ok()) {
@@ -80,12 +111,38 @@ bool WebServiceProcess::Start(const std::string& storage, const nlohmann::json& 
         config["postgresql"] = cluster->NewDatabase("web" + std::to_string(++databases));
     }
     for (auto it = extra.begin(); it != extra.end(); ++it) config[it.key()] = it.value();
+    m_config = config;
+    return Launch(why);
+}
+
+bool WebServiceProcess::Restart(std::string* why) {
+    m_server.Stop();
+    return Launch(why);
+}
+
+bool WebServiceProcess::StartSharing(const WebServiceProcess& other, std::string* why) {
+    m_dir = MakeTempDir("webservice");
+    m_port = FreeTcpPort();
+    m_config = other.m_config;
+    m_config["port"] = m_port;
+    m_config["avatars_dir"] = m_dir + "/avatars";
+    m_config["decks_dir"] = m_dir + "/decks";
+    return Launch(why);
+}
+
+bool WebServiceProcess::Launch(std::string* why) {
+    const nlohmann::json& config = m_config;
     std::ofstream(m_dir + "/web.json") << config.dump();
     if (!m_server.Start(ServerProgramPath("davave-web"), {"--config", m_dir + "/web.json"}, m_dir + "/out.txt")) {
         *why = "davave-web did not start";
         return false;
     }
-    m_client.reset(new httplib::Client("127.0.0.1", m_port));
+    m_scheme = config.contains("tls_certificate") ? "https" : "http";
+    m_client.reset(new httplib::Client(BaseAddress()));
+    if (m_scheme == "https") {
+        m_client->set_ca_cert_path(config["tls_certificate"].get<std::string>().c_str());
+        m_client->enable_server_certificate_verification(true);
+    }
     // Generous: a loaded machine may take long to start it.
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     for (;;) {

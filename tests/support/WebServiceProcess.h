@@ -7,6 +7,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "ServerProcess.h"
 
@@ -18,9 +19,14 @@ public:
     WebServiceProcess& operator=(const WebServiceProcess&) = delete;
 
     // Starts the service with storage "sqlite" or "postgresql" and the extra configuration members, and waits
-    // until it answers. False with the reason; skipped is set when PostgreSQL cannot run on this machine.
+    // until it answers. With "tls_certificate" among them the client speaks HTTPS and trusts that certificate.
+    // False with the reason; skipped is set when PostgreSQL cannot run on this machine.
     bool Start(const std::string& storage, const nlohmann::json& extra, std::string* why, bool* skipped);
     void Stop();
+    // Ends the service (as a signal ends it) and starts it again on the same store, port and settings.
+    bool Restart(std::string* why);
+    // Starts a second service on the store of a running one, on its own port and folder with the same settings.
+    bool StartSharing(const WebServiceProcess& other, std::string* why);
     // Runs the service's command that hands the waiting mails over; its output.
     std::string TakeOutbox();
 
@@ -28,15 +34,30 @@ public:
     std::string Register(const std::string& name, const std::string& email, const std::string& password,
                          std::string* session);
 
+    // Registers each name (e-mail "<n>@seed.example", where n is its place) for rated reports that name them;
+    // their account numbers in ids when given.
+    bool SeedAccounts(const std::vector<std::string>& names, std::vector<long long>* ids = nullptr);
+    // The account a session belongs to as the lobby server learns it (CheckSession's answer); 0 when none.
+    long long AccountOf(const std::string& session, const std::string& name);
+    // The lobby server's word that a rated game of these accounts started, sent with the key; the reply.
+    std::string StartRatedGame(const std::string& key, const std::string& gid, const std::vector<long long>& accounts);
+
+    // The settings the service runs with (its store among them).
+    const nlohmann::json& Config() const { return m_config; }
     const std::string& Dir() const { return m_dir; }
     int Port() const { return m_port; }
-    std::string BaseAddress() const { return "http://127.0.0.1:" + std::to_string(m_port); }
+    std::string BaseAddress() const { return m_scheme + "://127.0.0.1:" + std::to_string(m_port); }
     std::string Output() const { return m_server.Output(); }
     httplib::Client& Client() { return *m_client; }
 
 private:
+    // Writes the configuration and starts the service on it, then waits until it answers.
+    bool Launch(std::string* why);
+
+    nlohmann::json m_config;
     std::string m_dir;
     int m_port = 0;
+    std::string m_scheme = "http";
     ServerProcess m_server;
     std::unique_ptr<httplib::Client> m_client;
 };

@@ -8,14 +8,18 @@
 #include <utility>
 #include <vector>
 
+#include "Awards.h"
 #include "Davave.h"
+#include "DavaveAwards.h"
 #include "DavaveScreenIds.h"
 #include "DavaveScreens.h"
 #include "EngMain.h"
 #include "EngMemory.h"
 #include "EngWindow.h"
 #include "EngWindowGlobals.h"
+#include "FakeWindowLink.h"
 #include "Game.h"
+#include "GameAds.h"
 #include "GameMenu.h"
 #include "GameScreenCC.h"
 #include "GameTime.h"
@@ -115,15 +119,75 @@ TEST_F(MenusTest, OtherGamesBlinksUntilOpenedOnce) {
     }
     PressGui("Main", "OtherGames");
     EXPECT_STREQ(".", o->game_ads_seen);
-    EXPECT_EQ(10, o->game_ads_counter);
-    // The browser opens on the entry the record holds, and its Back returns to a menu that no longer blinks.
+    // The menu leaves out entries 10 and 11, so the record's first entry 10 moves on to the next one offered.
+    EXPECT_EQ(0, game_ads[10].include);
+    EXPECT_EQ(0, game_ads[11].include);
+    EXPECT_EQ(1, game_ads[12].include);
+    EXPECT_EQ(1, game_ads[16].include);
+    EXPECT_EQ(12, o->game_ads_counter);
     ASSERT_EQ(GAME_ADS_SCREEN_ID, Screen());
-    EXPECT_STREQ("GALLANT RUMMY", GuiControl("GameAds", "Title")->GetTextP());
+    EXPECT_STREQ("MARROW BACKGAMMON", GuiControl("GameAds", "Title")->GetTextP());
+    // Its Back returns to a menu that no longer blinks.
     PressGuiBack("GameAds");
     Frames(1);
     ASSERT_EQ(USER_SCREEN_MAIN_MENU, Screen());
     Frames(3, 1.0);
     EXPECT_STREQ("Other Games", GuiControl("Main", "OtherGames")->GetTextP());
+}
+
+// A menu left alone draws only as its background drifts and sleeps between; input, a popup with its text cursor
+// and an award notice fading in are each drawn in the very next frame.
+TEST_F(MenusTest, AStillMenuSleepsAndWakesAtOnce) {
+    Game* game = TheGame();
+    const auto drawn = [&] {
+        const double before = game->GetLastDrawTime();
+        Frames(1, kFrame, 1);
+        return game->GetLastDrawTime() != before;
+    };
+    const auto settle = [&] {
+        for (int i = 0; i < 60 && !game->IsMenuIdle(); i++) drawn();
+        ASSERT_TRUE(game->IsMenuIdle());
+    };
+    settle();
+    const size_t sleeps_before = FakeClock::Sleeps().size();
+    int draws = 0;
+    const int frames = 90;
+    for (int i = 0; i < frames; i++) draws += drawn() ? 1 : 0;
+    // The drift needs a frame now and then, far fewer than the frames that passed.
+    EXPECT_GT(draws, 0);
+    EXPECT_LE(draws, frames / 4) << "interval " << game->MenuIdleInterval();
+    EXPECT_GT(FakeClock::Sleeps().size(), sleeps_before);
+
+    MoveMouse(Px(320), Py(240));
+    EXPECT_TRUE(drawn()) << "input";
+    EXPECT_FALSE(game->IsMenuIdle());
+
+    settle();
+    char name[32] = "";
+    ASSERT_EQ(1, Gui()->PopupGetText(nullptr, "Name:", name, sizeof(name), nullptr, nullptr));
+    EXPECT_TRUE(drawn()) << "popup";
+    // The text cursor blinks for as long as the line is edited.
+    for (int i = 0; i < 60; i++) ASSERT_TRUE(drawn()) << "text cursor, frame " << i;
+    PressKey(ENG_KEY_ESCAPE);
+    drawn();
+    ASSERT_EQ(0, Gui()->PopupIsOn());
+
+    settle();
+    Awards* awards = game->GetAwards()->GetAwards();
+    AwardsTask* task = awards->GetTask(0, 1);
+    ASSERT_NE(nullptr, task);
+    const EngInt32 level = task->level;
+    task->level = AWARDS_LEVEL_BRONZE;
+    ASSERT_EQ(1, awards->AddAwardPopup(task));
+    task->level = level;
+    // Asleep until the notice starts to fade in; that frame is drawn.
+    bool showing = false;
+    for (int i = 0; i < 400 && !showing; i++) {
+        const bool was_drawn = drawn();
+        showing = awards->GetNumNotices() > 0 && awards->GetNotice(0)->alpha > 0;
+        if (showing) EXPECT_TRUE(was_drawn) << "award notice";
+    }
+    EXPECT_TRUE(showing);
 }
 
 TEST_F(MenusTest, NetworkGameWithoutAnAccountAsksToConnectFirst) {
@@ -160,6 +224,44 @@ TEST_F(MenusTest, ExitLetsTheFrameFinishAndEndsTheLoop) {
     PressGui("Main", "Exit");
     EXPECT_EQ(1, TheProgram()->IsExiting());
     TheProgram()->ClearExitingFlag();
+}
+
+// Escape on the main menu asks before leaving: in a window the popup offers Exit and Cancel, in full screen Exit,
+// Windowed and Cancel; Cancel stays on the menu and Exit ends the loop.
+TEST_F(MenusTest, EscapeOnTheMainMenuAsksBeforeLeaving) {
+    const struct {
+        char windowed;
+        const char* message;
+        std::vector<std::pair<const char*, const char*>> buttons;
+    } cases[] = {
+        {1, "Do you want to exit the game?", {{"OK", "Exit"}, {"CANCEL", "Cancel"}}},
+        {0, "Do you want to exit the game, or go on playing in a window?",
+         {{"OK", "Exit"}, {"NO", "Windowed"}, {"CANCEL", "Cancel"}}},
+    };
+    const char windowed = eng_main_window_windowed;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        eng_main_window_windowed = c.windowed;
+        for (const char* answer : {"CANCEL", "OK"}) {
+            PressKey(ENG_KEY_ESCAPE);
+            ASSERT_TRUE(Gui()->PopupIsOn());
+            EXPECT_STREQ(c.message, Gui()->GetButtonFromIDs("MWIN_POPUP", "MWIN_POPUP_WIN", "MSG", 1)->GetTextP());
+            for (const auto& b : c.buttons) {
+                MWinButton* button = Gui()->GetButtonFromIDs("MWIN_POPUP", "MWIN_POPUP_WIN", b.first, 1);
+                ASSERT_NE(nullptr, button) << b.first;
+                EXPECT_STREQ(b.second, button->GetTextP());
+            }
+            if (c.windowed) SaveTableScreen("windowed");
+            MWinButton* button = Gui()->GetButtonFromIDs("MWIN_POPUP", "MWIN_POPUP_WIN", answer, 1);
+            ASSERT_NE(nullptr, button);
+            ClickMiddle(button);
+            EXPECT_FALSE(Gui()->PopupIsOn());
+            EXPECT_EQ(USER_SCREEN_MAIN_MENU, Screen());
+            EXPECT_EQ(strcmp(answer, "OK") == 0, TheProgram()->IsExiting() != 0) << answer;
+            TheProgram()->ClearExitingFlag();
+        }
+    }
+    eng_main_window_windowed = windowed;
 }
 
 // A game that cannot be set up brings the menu back with the reason instead of an empty table.

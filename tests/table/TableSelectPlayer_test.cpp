@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "DavaveScreens.h"
 #include "EngDebug.h"
@@ -102,7 +103,7 @@ TEST_F(SelectPlayerTest, TheLastPlayerIsLoadedByItselfWhenItAsks) {
     MakePlayer("Cleo", true);
     Gui()->GotoScreen(USER_SCREEN_SELECT, nullptr);
     ASSERT_EQ(USER_SELECT_WAITING, Select()->GetAutoLoadState());
-    EXPECT_STREQ("Loading...", GuiControl("UserSelect", "SelText")->GetTextP());
+    EXPECT_STREQ("Loading Player Cleo...", GuiControl("UserSelect", "SelText")->GetTextP());
     EXPECT_FALSE(GuiControl("UserSelect", "Panel")->IsEnabled());
     EXPECT_TRUE(GuiControl("UserSelect", "Exit")->IsEnabled());
     ASSERT_TRUE(RunUntil([&] { return Screen() == USER_SCREEN_MAIN_MENU; }, 2));
@@ -129,6 +130,41 @@ TEST_F(SelectPlayerTest, AFailedAutomaticLoadIsTriedOnceThenTheListIsOffered) {
     EXPECT_STREQ("Select Player", GuiControl("UserSelect", "SelText")->GetTextP());
     EXPECT_TRUE(GuiControl("UserSelect", "Panel")->IsEnabled());
     EXPECT_TRUE(GuiControl("UserSelect", "Delete")->IsEnabled());
+}
+
+// Loading a player from the player screens shows the load's progress on the screen's status control, frame by
+// frame, from 0 % up, before the main menu comes; the log starts with the program's banner.
+TEST_F(SelectPlayerTest, LoadingAPlayerShowsItsProgressOnThePlayerScreen) {
+    const std::vector<std::string> banner = {"Program:  Plondervik' Davave", "Arch:     ", "Date:     ",
+                                             "Versions: 2.700, 2.700, 2.000"};
+    size_t at = 0;
+    for (const std::string& m : LoggedMessages()) {
+        if (at < banner.size() && m.find(banner[at]) != std::string::npos) at++;
+    }
+    EXPECT_EQ(banner.size(), at) << "banner line " << at << " missing";
+
+    MakePlayer("Ada", false);
+    PressGui("Main", "PlayerChange");
+    ASSERT_EQ(USER_SCREEN_START, Screen());
+    MWinButton* progress = GuiControl("Users", "LoadProgress");
+    ASSERT_NE(nullptr, progress);
+    EXPECT_FALSE(progress->IsShown());
+    // Every text the status control is drawn with.
+    static std::vector<std::string> drawn;
+    drawn.clear();
+    progress->SetExtraRenderCB(
+        [](MWinButton* b, _Dimension*, MWinTextureState, int, void*) {
+            if (b->IsShown() && (drawn.empty() || drawn.back() != b->GetTextP())) drawn.push_back(b->GetTextP());
+        },
+        0, nullptr);
+    PressGui("Users", "Continue");
+    Frames(2);
+    EXPECT_EQ(USER_SCREEN_MAIN_MENU, Screen());
+    // The control's own text first, then a frame for each of the 13 parts.
+    ASSERT_EQ(14u, drawn.size());
+    EXPECT_EQ("Loading Player Ada: 0%", drawn[1]);
+    EXPECT_EQ("Loading Player Ada: 8%", drawn[2]);
+    EXPECT_EQ("Loading Player Ada: 92%", drawn.back());
 }
 
 }  // namespace

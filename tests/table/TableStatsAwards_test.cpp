@@ -9,6 +9,7 @@
 
 #include "Awards.h"
 #include "DavaveAwards.h"
+#include "DavaveScreens.h"
 #include "DavaveScreenIds.h"
 #include "EngMainClock.h"
 #include "Game.h"
@@ -80,6 +81,9 @@ TEST_F(StatsAwardsTest, TheStatisticsTableAndGraphAfterSeveralGames) {
     o->stats_row = 2;
     PressGui("Main", "Stats");
     ASSERT_EQ(STATS_SCREEN_ID, Screen());
+    // The screen's own picture is loaded while it is shown.
+    EngTexture* picture = TheGame()->GetScreens()->GetStatsCC()->GetTexture();
+    EXPECT_EQ(1, picture->IsOk());
     EXPECT_EQ(0, GuiControl("Stats", "GameType")->PanelGetPos());
     EXPECT_EQ(std::vector<std::string>({"8", "4", "50%", "2", "25%", "2", "25%", "40", "2", "5%", "2", "5%"}),
               Figures());
@@ -127,6 +131,7 @@ TEST_F(StatsAwardsTest, TheStatisticsTableAndGraphAfterSeveralGames) {
     EXPECT_EQ(USER_SCREEN_MAIN_MENU, Screen());
     EXPECT_EQ(STATS_TYPE_CASUAL, o->sc_last_game_type) << "the type is kept on Back";
     EXPECT_EQ(0, TheGame()->GetStats()->GetNumGames()) << "the games are freed on Back";
+    EXPECT_EQ(0, picture->IsOk()) << "the picture is freed on Back";
     // The next visit starts on the kept type; a spoiled stored type falls back to the first.
     PressGui("Main", "Stats");
     EXPECT_EQ(STATS_TYPE_CASUAL, GuiControl("Stats", "GameType")->PanelGetPos());

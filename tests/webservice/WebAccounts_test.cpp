@@ -222,9 +222,11 @@ TEST_P(WebAccountsTest, SignInsPastTheLimitAreRefusedUnchecked) {
     StartWith({{"account_attempts", 3}, {"address_attempts", 1000}});
     ASSERT_EQ(Register("Ann", "ann@example.org", "pw1"), "Y");
     EXPECT_EQ(SignIn("Ann", "bad"), "X PWBD");
-    EXPECT_EQ(SignIn("Ann", "bad"), "X PWBD");
     EXPECT_EQ(SignIn("Ann", "pw1"), "Y 0");
-    // The right password is no longer checked, and the refusal is logged without the hash.
+    EXPECT_EQ(SignIn("Ann", "bad"), "X PWBD");
+    EXPECT_EQ(SignIn("Ann", "bad"), "X PWBD");
+    // Three wrong ones: the right password is no longer checked from here, and the refusal is logged without the
+    // hash.
     EXPECT_EQ(SignIn("Ann", "pw1"), "X PWBD");
     const std::string out = web.Output();
     EXPECT_NE(out.find("too many attempts"), std::string::npos) << out;
@@ -273,6 +275,7 @@ TEST_P(WebAccountsTest, RatingsAndGamesComeFromTheRoomsReports) {
         auto r = web.Client().Post("/cgi-bin/network/SubmitGameIG.cgi", CodeBody(j.dump(), "KTR_WX_482"), "text/plain");
         ASSERT_TRUE(r && r->body.substr(0, 1) == "Y");
     };
+    ASSERT_TRUE(web.SeedAccounts({"Ann", "Bob", "Cy", "Dee"}));
     game({{"Ann", 10}, {"Bob", 40}, {"Cy", 55}, {"Dee", 90}});
     game({{"Bob", 10}, {"Ann", 40}, {"Cy", 55}, {"Dee", 90}}, 4);
     game({{"Bob", 10}, {"Cy", 40}, {"Dee", 55}, {"Ann", 90}});

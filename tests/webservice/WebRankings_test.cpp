@@ -171,6 +171,7 @@ protected:
 };
 
 TEST_P(WebRankingsPathTest, GamesAddWinsAndLossesThatTheCodedTableShows) {
+    ASSERT_TRUE(web.SeedAccounts({"Ann", "Bob", "Cyd", "Dee"}));
     Game({{"Ann", 10}, {"Bob", 40}, {"Cyd", 60}, {"Dee", 90}});
     Game({{"Ann", 10}, {"Cyd", 40}, {"Bob", 60}, {"Dee", 90}});
     Game({{"Bob", 30}, {"Ann", 30}, {"Cyd", 60}, {"Dee", 60}});

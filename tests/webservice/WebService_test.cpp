@@ -6,6 +6,7 @@
 #include <chrono>
 #include <fstream>
 #include <httplib.h>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -51,8 +52,8 @@ protected:
     void SetUp() override {
         std::string why;
         bool skipped = false;
-        const nlohmann::json config = {
-            {"lobby_address", "10.1.2.3"}, {"scrypt_log_n", 4}, {"scrypt_r", 1}, {"scrypt_p", 1}};
+        const nlohmann::json config = {{"lobby_address", "10.1.2.3"}, {"scrypt_log_n", 4}, {"scrypt_r", 1},
+                                       {"scrypt_p", 1},           {"ServerKey", kServerKey}};
         if (!web.Start(GetParam(), config, &why, &skipped)) {
             if (skipped) GTEST_SKIP() << why;
             FAIL() << why;
@@ -60,7 +61,23 @@ protected:
         // Reports come from a player's session: Ann plays in every rated game below.
         ASSERT_EQ(web.Register("Ann", "ann@example.org", "pass!word", &session), "Y");
         ASSERT_EQ(web.Register("Zed", "zed@example.org", "pass!word", &outsider), "Y");
+        const std::vector<std::string> seeded = {"Bob", kQuoted, "Dee"};
+        std::vector<long long> seeded_ids;
+        ASSERT_TRUE(web.SeedAccounts(seeded, &seeded_ids));
+        for (size_t i = 0; i < seeded.size(); i++) ids[seeded[i]] = seeded_ids[i];
+        ids["Ann"] = web.AccountOf(session, "Ann");
+        ids["Zed"] = web.AccountOf(outsider, "Zed");
+        ASSERT_GT(ids["Ann"], 0);
     }
+    // The lobby server's word that these players (by name) began a rated game; the service's reply.
+    std::string Start(const std::vector<std::pair<std::string, int>>& game) {
+        std::vector<long long> accounts;
+        for (const auto& e : game) accounts.push_back(Id(e.first));
+        return web.StartRatedGame(kServerKey, "g" + std::to_string(++games), accounts);
+    }
+    long long Id(const std::string& name) { return ids.count(name) ? ids[name] : 0; }
+    static constexpr const char* kServerKey = "lobby-to-web-key";
+    static constexpr const char* kQuoted = "O'Neil';DROP--";
     static httplib::Headers Cookie(const std::string& session) {
         return session.empty() ? httplib::Headers() : httplib::Headers{{"Cookie", "DVSESSION=" + session}};
     }
@@ -75,6 +92,8 @@ protected:
     }
     WebServiceProcess web;
     std::string session, outsider;
+    std::map<std::string, long long> ids;
+    int games = 0;
 };
 
 TEST_P(WebServiceTest, AnswersTheLobbyAddressAndTheCallersAddress) {
@@ -83,8 +102,8 @@ TEST_P(WebServiceTest, AnswersTheLobbyAddressAndTheCallersAddress) {
 }
 
 TEST_P(WebServiceTest, RatedGamesMoveRatingsInTheReportsOrder) {
-    const std::vector<std::pair<std::string, int>> game = {{"Ann", 20}, {"Bob", 40}, {"O'Neil'; DROP TABLE ratings;--", 60},
-                                                           {"Dee", 80}};
+    const std::vector<std::pair<std::string, int>> game = {{"Ann", 20}, {"Bob", 40}, {kQuoted, 60}, {"Dee", 80}};
+    ASSERT_EQ(Start(game), "Y");
     const std::string first = Post(GameReport(2, game));
     ASSERT_EQ(first.substr(0, 2), "Y ") << web.Output();
     int r[4];
@@ -94,17 +113,20 @@ TEST_P(WebServiceTest, RatedGamesMoveRatingsInTheReportsOrder) {
     EXPECT_LT(r[2], 1500);
     EXPECT_GT(r[2], r[3]);
     // The next game continues from the stored ratings: the same result moves them further apart.
+    ASSERT_EQ(Start(game), "Y");
     const std::string second = Post(GameReport(2, game));
     int s[4];
     ASSERT_EQ(sscanf(second.c_str(), "Y %d %d %d %d", &s[0], &s[1], &s[2], &s[3]), 4) << second;
     EXPECT_GT(s[0], r[0]);
     EXPECT_LT(s[3], r[3]);
     // Casual ratings are their own; an unrated game is stored and answered with "Y" alone.
+    ASSERT_EQ(Start(game), "Y");
     const std::string casual = Post(GameReport(3, game));
     int c0 = 0;
     ASSERT_EQ(sscanf(casual.c_str(), "Y %d", &c0), 1);
     EXPECT_EQ(c0, r[0]);
     EXPECT_EQ(Post(GameReport(10, game)), "Y");
+    ASSERT_EQ(Start(game), "Y");
     const std::string third = Post(GameReport(2, game));
     int t0 = 0;
     ASSERT_EQ(sscanf(third.c_str(), "Y %d", &t0), 1);
@@ -126,6 +148,7 @@ TEST_P(WebServiceTest, BadReportsAreRefusedAndChangeNothing) {
     };
     for (const std::string& body : refused) EXPECT_EQ(Post(body), "N") << body.substr(0, 40);
     // A good report without a live session, or from an account that did not play, is refused too.
+    ASSERT_EQ(Start(game), "Y");
     const std::string forged(32, 'a');
     for (const std::string& as : {std::string(), forged, session.substr(1) + "0", outsider}) {
         EXPECT_EQ(Post(GameReport(2, game), as), "N") << as;

@@ -227,6 +227,28 @@ bool MakeFacebookLogo(const std::string& out) {
     return c.SavePng(out);
 }
 
+// The statistics screen's picture (128 x 128): a framed chart of four rising bars with a trend line over them.
+bool MakeStats(const std::string& out) {
+    Canvas c(128, 128);
+    c.FillRoundRectGradient(4, 4, 124, 124, 14, {0.13f, 0.17f, 0.25f, 0.94f}, {0.05f, 0.07f, 0.11f, 0.94f});
+    c.StrokeRoundRect(4, 4, 124, 124, 14, 3, {0.85f, 0.72f, 0.40f, 1});
+    const Rgba bars[] = {{0.80f, 0.20f, 0.22f, 1}, {0.90f, 0.55f, 0.20f, 1}, {0.95f, 0.80f, 0.30f, 1},
+                         {0.35f, 0.80f, 0.42f, 1}};
+    const float heights[] = {28, 46, 60, 82};
+    for (int i = 0; i < 4; i++) {
+        const float x0 = 20 + i * 24.0f;
+        c.FillRoundRectGradient(x0, 106 - heights[i], x0 + 18, 106, 3, bars[i], Mix(bars[i], {0, 0, 0, 1}, 0.35f));
+    }
+    c.FillRoundRect(14, 106, 114, 110, 2, {0.85f, 0.72f, 0.40f, 1});
+    for (int i = 0; i < 3; i++) {
+        const float ax = 29 + i * 24.0f, ay = 100 - heights[i], bx = ax + 24, by = 100 - heights[i + 1];
+        // A thick segment as two triangles.
+        c.FillTriangle(ax, ay - 2, bx, by - 2, bx, by + 2, kWhite);
+        c.FillTriangle(ax, ay - 2, bx, by + 2, ax, ay + 2, kWhite);
+    }
+    return c.SavePng(out);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -237,7 +259,8 @@ int main(int argc, char** argv) {
     std::string dir = argv[1], font = argv[2], symbols = argv[3];
     if (!MakePlatformSheet(dir + "/Platform.png", font) || !MakeBattery(dir + "/Battery.tga") ||
         !MakeTitle(dir + "/DialogTitle.png", font, symbols) || !MakeAwards(dir + "/Awards.png") ||
-        !MakeOnline(dir + "/Online.png") || !MakeFacebookLogo(dir + "/FacebookLogo.png")) {
+        !MakeOnline(dir + "/Online.png") || !MakeFacebookLogo(dir + "/FacebookLogo.png") ||
+        !MakeStats(dir + "/Stats.png")) {
         fprintf(stderr, "platform_art: could not write the pictures into %s\n", dir.c_str());
         return 1;
     }

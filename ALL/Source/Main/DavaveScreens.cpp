@@ -126,7 +126,10 @@ void DavaveScreens::PostScreenChangeCB(EngUInt32) {
     MWin* mwin = GetMWin();
     if (mwin) mwin->ButtonsChanged();
     Game* game = mwin ? mwin->GetGame() : nullptr;
-    if (game && game->GetUser() && game->GetUser()->IsLoaded()) game->GetGameMisc()->UpdateButtonPositions();
+    if (!game || !game->GetUser() || !game->GetUser()->IsLoaded()) return;
+    game->GetGameMisc()->UpdateButtonPositions();
+    // The lobby's panel and box follow the new screen's layout.
+    if (NetworkControl* nc = game->GetNetworkControl()) nc->ResolutionChanged();
 }
 
 void DavaveScreens::PostScreensFinishCB() {
@@ -150,6 +153,7 @@ void DavaveScreens::PostScreensFinishCB() {
 
 void DavaveScreens::DestroyGraphics() {
     if (m_main) m_main->DestroyGraphics();
+    if (m_stats) m_stats->DestroyGraphics();
     if (m_players) m_players->DestroyGraphics();
     if (m_awards_screens) m_awards_screens->DestroyGraphics();
     if (m_game_ads) m_game_ads->DestroyGraphics();

@@ -98,6 +98,7 @@ Game::Game(const char* name, Program* program)
       m_redraw_needed(1),
       m_clean_frames(0),
       m_last_draw_time(0),
+      m_menu_activity(-1),
       m_use_test_seed(0),
       m_test_seed(0),
       m_file_win(nullptr),

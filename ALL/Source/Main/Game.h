@@ -13,6 +13,7 @@
 
 class DavaveScreens;
 class MWin;
+class MWinButton;
 class UserClass;
 class Program;
 class Cards;
@@ -214,10 +215,25 @@ public:
     char MoveMouse(int x, int y);
     char MouseButtonPressed(int button, char pressed);
     char KeyDown(int key);
+    void EscapeOnMainMenu();
+    // The player screen's status control in front while the screens are on, else null.
+    MWinButton* GetLoadingButton();
+    static void AfterEscapePressedWindowedCB(MWin* mwin, char result, void* game);
+    static void AfterEscapePressedFullscreenCB(MWin* mwin, char result, void* game);
     char KeyUp(int) { return 0; }
     char KeyDownUChar(int) { return 0; }
     void MovementOccurred();
     void SleepIfNoMovement();
+    // The menus' idle step: busy says something on the screens changes now (a popup, a fade, a text being edited,
+    // a control's animation). 1 when the menu's frame is to be drawn: always while anything changed in the last
+    // idle time, then only as often as the background's drift needs.
+    char MenuFrameDue(char busy);
+    char IsMenuIdle() const;
+    // Sleeps a little each tick while the menu is idle.
+    void SleepIfMenuIdle();
+    // The seconds between the idle menu's frames.
+    double MenuIdleInterval() const;
+    double GetLastDrawTime() const { return m_last_draw_time; }
     double GetLastMovementTime() const { return m_last_movement; }
     int GetMode() const { return m_mode; }
     void SetMode(int mode) {
@@ -346,6 +362,7 @@ private:
     char m_redraw_needed;
     int m_clean_frames;
     double m_last_draw_time;
+    double m_menu_activity;
     char m_use_test_seed;
     EngUInt32 m_test_seed;
     GetFileWin* m_file_win;

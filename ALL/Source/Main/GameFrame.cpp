@@ -1,5 +1,6 @@
 // GameFrame.cpp: the hub's frame: the tick and the drawing by mode, the table's idle sleep, and the input events
 // routed to the table and its corner buttons.
+#include <cmath>
 #include <cstring>
 
 #include "Cards.h"
@@ -8,7 +9,10 @@
 #include "DavaveScreens.h"
 #include "EngDebug.h"
 #include "EngDevice.h"
+#include "EngLanguages.h"
 #include "EngMain.h"
+#include "EngSystem.h"
+#include "EngWindow.h"
 #include "EngWindowGlobals.h"
 #include "Game.h"
 #include "GameMenu.h"
@@ -19,6 +23,7 @@
 #include "Scores.h"
 #include "Sets.h"
 #include "UserClass.h"
+#include "UserScreens.h"
 
 namespace {
 
@@ -27,6 +32,9 @@ const double kIdleAfter = 1.5;
 const double kIdleSleep = 0.02;
 // A still table keeps showing its last frame: it draws again when something changes, and at least this often.
 const double kStillRedraw = 10.0;
+// An idle menu is drawn when its background has drifted this many pixels, and at least this often.
+const double kMenuDriftPixels = 2.5;
+const double kMenuStillRedraw = 1.0;
 // Frames drawn unchanged before drawing stops: every buffer of the swap chain then holds the same picture.
 const int kCleanFramesBeforeStill = 3;
 
@@ -96,6 +104,31 @@ void Game::SleepIfNoMovement() {
     } else if (eng_main_current_time - m_last_movement > kIdleAfter) {
         m_last_movement = 0;
     }
+}
+
+char Game::IsMenuIdle() const {
+    return m_menu_activity >= 0 && eng_main_current_time - m_menu_activity > kIdleAfter;
+}
+
+double Game::MenuIdleInterval() const {
+    if (!m_menu_bg_ready) return kMenuStillRedraw;
+    const float speed = m_menu_bg.GetFastestMotion(eng_main_window_width / 640.0f, eng_main_window_height / 480.0f);
+    if (speed <= 0) return kMenuStillRedraw;
+    return std::fmax(1.0 / 60.0, std::fmin(kMenuStillRedraw, kMenuDriftPixels / speed));
+}
+
+char Game::MenuFrameDue(char busy) {
+    const double now = eng_main_current_time;
+    if (busy || m_redraw_needed || m_menu_activity < 0 || now < m_menu_activity) m_menu_activity = now;
+    m_redraw_needed = 0;
+    if (IsMenuIdle() && now >= m_last_draw_time && now - m_last_draw_time < MenuIdleInterval()) return 0;
+    m_last_draw_time = now;
+    return 1;
+}
+
+void Game::SleepIfMenuIdle() {
+    // A change seen by this tick (a notice fading, the file chooser) is drawn at once, without the sleep.
+    if (IsMenuIdle() && !m_redraw_needed) EngMiscCallPlatformSleepFunc(kIdleSleep);
 }
 
 void Game::RenderMenuBg() {
@@ -226,7 +259,41 @@ char Game::MouseButtonPressed(int button, char pressed) {
     return 0;
 }
 
+// Escape on the main menu offers to leave: in a window only Exit, in full screen Exit or a window instead.
+void Game::EscapeOnMainMenu() {
+    const char* exit = EngLanguagesGetString("Main_ExitOrWindowedButtons", 0);
+    if (eng_main_window_windowed) {
+        m_mwin->PopupChangeButtonTextsForNextPopup(exit, nullptr);
+        m_mwin->PopupOkCancel(nullptr, EngLanguagesGetString("Main_ExitMsg"), AfterEscapePressedWindowedCB, this);
+        return;
+    }
+    m_mwin->PopupMakeButtonsWide();
+    m_mwin->PopupChangeButtonTextsForNextPopup(exit, EngLanguagesGetString("Main_ExitOrWindowedButtons", 1), nullptr);
+    m_mwin->PopupYesNoCancel(nullptr, EngLanguagesGetString("Main_ExitOrWindowedMsg"), AfterEscapePressedFullscreenCB,
+                             this);
+    m_mwin->PopupRestoreButtonWidths();
+}
+
+void Game::AfterEscapePressedWindowedCB(MWin*, char result, void*) {
+    if (result == 1) EngMiscCloseProgram();
+}
+
+void Game::AfterEscapePressedFullscreenCB(MWin*, char result, void*) {
+    if (result == 1) {
+        EngMiscCloseProgram();
+    } else if (result == 2 && eng_main_window) {
+        eng_main_window->ToggleFullscreenMode();
+    }
+}
+
 char Game::KeyDown(int key) {
+    const char screens = m_mwin && m_mwin->AreScreensOn();
+    if (key == KEY_ESCAPE && screens && !m_mwin->PopupIsOn() && m_mwin->GetCurrentScreen() == USER_SCREEN_MAIN_MENU) {
+        EscapeOnMainMenu();
+        return 1;
+    }
+    // A screen over the table keeps its keys.
+    if (screens) return 0;
     // Escape leaves the table, as the hot keys do; with Command held it is not a hot key.
     if (key == KEY_ESCAPE && m_mode == GAME_MODE_TABLE && m_menu && eng_key_down[ENG_KEY_COMMAND] < 2) {
         eng_key_down[KEY_ESCAPE] = 0;

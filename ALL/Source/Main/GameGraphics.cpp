@@ -17,9 +17,12 @@
 #include "EngLights.h"
 #include "EngMain.h"
 #include "EngProgram.h"
+#include "EngSystem.h"
 #include "Game.h"
 #include "GameTime.h"
 #include "LoadCards.h"
+#include "MWin.h"
+#include "MWinButton.h"
 #include "Misc.h"
 #include "ModulesScreens.h"
 #include "OptionsScreens.h"
@@ -30,10 +33,16 @@
 #include "SetsControl.h"
 #include "Sound.h"
 #include "UserClass.h"
+#include "UserLoadControl.h"
+#include "UserScreens.h"
+#include "UserSelectControl.h"
+#include "UsersControl.h"
 
 namespace {
 
 const char kStandInPlayer[] = "Player";
+// A player's graphics come in 13 parts; the progress text shows part / 0.13 per cent.
+const double kLoadingParts = 0.13;
 
 struct LightPlace {
     float x, y;
@@ -82,17 +91,45 @@ char Game::CreateGraphics() {
     return CreateUserGraphics() >= 0 ? 1 : 0;
 }
 
+MWinButton* Game::GetLoadingButton() {
+    if (!m_mwin || !m_mwin->AreScreensOn() || !m_screens || !m_screens->GetUserScreens()) return nullptr;
+    UserScreens* users = m_screens->GetUserScreens();
+    switch (m_mwin->GetCurrentScreen()) {
+        case USER_SCREEN_START:
+            return users->GetUsersCC() ? users->GetUsersCC()->GetLoadProgressButton() : nullptr;
+        case USER_SCREEN_LOAD:
+            return users->GetUserLoadCC() ? users->GetUserLoadCC()->GetLoadProgressButton() : nullptr;
+        case USER_SCREEN_SELECT:
+            return users->GetUserSelectCC() ? users->GetUserSelectCC()->GetLoadProgressButton() : nullptr;
+        default: return nullptr;
+    }
+}
+
 char Game::CreateUserGraphics() {
     if (!m_user || !m_user->IsLoaded()) {
         return 1;
     }
     m_user->CreateGraphics();
+    // The player screen in front shows how far the player's graphics are.
+    MWinButton* progress = eng_main_device ? GetLoadingButton() : nullptr;
+    if (progress) {
+        progress->Show();
+        EngMiscRenderAndSwapBuffers(1, 0);
+        EngMiscRenderAndSwapBuffers(1, 0);
+    }
     for (int part = 0;; part++) {
         const int result = CreateUserGraphicsPart(part);
         if (result == 0) break;
         if (result < 0) {
             if (eng_main_program) eng_main_program->ForceExitNow("Error", "Internal Error 0x03");
             return 0;
+        }
+        if (progress && m_mwin->AreScreensOn()) {
+            char text[96];
+            snprintf(text, sizeof(text), "Loading Player %s: %d%%", GetPlayerName(),
+                     (int)std::lround(part / kLoadingParts));
+            progress->SetText(text);
+            EngMiscRenderAndSwapBuffers(1, 0);
         }
     }
     AfterCreateGraphics();

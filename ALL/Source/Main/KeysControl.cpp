@@ -21,11 +21,11 @@ enum { KEY_K = 75 };
                     1.1f, MWIN_ALIGN_LEFT)
 
 const UserScreensControl kControls[] = {
-    OPTIONS_CONTROL("Bg", MWIN_BUTTON_PUSH, "Back1", "", nullptr, 150, 89, 341, 214.27f, 1, 1.1f, MWIN_ALIGN_CENTRE),
+    OPTIONS_CONTROL("Bg", MWIN_BUTTON_PUSH, "Back1", "", nullptr, 150, 89, 341, 261.76f, 1, 1.1f, MWIN_ALIGN_CENTRE),
     OPTIONS_CONTROL("Note", MWIN_BUTTON_PUSH, "MWIN_TEXBUT_NONE",
                     "The following keys can be used while playing a game:", "Keys_Note", 157.5f, 92, 325, 18, 0.9f,
                     0.95f, MWIN_ALIGN_CENTRE),
-    OPTIONS_CONTROL("TextBg", MWIN_BUTTON_PUSH, "Back2", "", nullptr, 159, 111, 323, 186.27f, 0.9f, 0.95f,
+    OPTIONS_CONTROL("TextBg", MWIN_BUTTON_PUSH, "Back2", "", nullptr, 159, 111, 323, 233.76f, 0.9f, 0.95f,
                     MWIN_ALIGN_CENTRE),
     ACTION("MainOptions", "Show Options", 122.8f),
     ACTION("Cameras2", "Select Camera", 146.54f),
@@ -34,6 +34,8 @@ const UserScreensControl kControls[] = {
     ACTION("EditDeck", "Edit Created Card Deck", 217.78f),
     ACTION("MainMenu", "Main Menu", 241.52f),
     ACTION("Fullscreen", "Toggle Fullscreen Mode", 265.27f),
+    ACTION("Pause", "Pause", 289.01f),
+    ACTION("HowToPlay", "How to Play", 312.76f),
     OPTIONS_CONTROL("Title", MWIN_BUTTON_PUSH, "Back1", "KEYS", "Keys_Title", 150, 53, 341, 36, 1.3f, 1.4f,
                     MWIN_ALIGN_CENTRE),
     KEY("MainOptionsKey", "O", 122.8f),
@@ -42,13 +44,15 @@ const UserScreensControl kControls[] = {
     KEY("EditBoardKey", "Shift + B", 194.03f),
     KEY("EditDeckKey", "Shift + D", 217.78f),
     KEY("MainMenuKey", "Escape", 241.52f),
-    KEY("FullscreenKey", "Alt + Enter", 265.27f),
-    OPTIONS_CONTROL("Done", MWIN_BUTTON_PUSH, "MWIN_TEXBUT_DEFAULT", "Done", "Common_ButtonDone", 264, 303.73f, 112,
+    KEY("FullscreenKey", "Control + F or F11", 265.27f),
+    KEY("PauseKey", "P", 289.01f),
+    KEY("HowToPlayKey", "F1", 312.76f),
+    OPTIONS_CONTROL("Done", MWIN_BUTTON_PUSH, "MWIN_TEXBUT_DEFAULT", "Done", "Common_ButtonDone", 264, 351.22f, 112,
                     28, 1, 1.1f, MWIN_ALIGN_CENTRE),
 };
 
 const char* const kActions[] = {"MainOptions", "Cameras2", "Boards2", "EditBoard", "EditDeck", "MainMenu",
-                                "Fullscreen", "Note"};
+                                "Fullscreen", "Pause", "HowToPlay", "Note"};
 
 }  // namespace
 

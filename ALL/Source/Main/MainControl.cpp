@@ -23,6 +23,7 @@
 #include "MWinButton.h"
 #include "MWinWindow.h"
 #include "MainHooks.h"
+#include "NetworkControl.h"
 #include "Misc.h"
 #include "Scores.h"
 #include "UserClass.h"
@@ -212,7 +213,7 @@ void MainCC::OtherGamesCB() {
         return;
     }
     GameAdsSetupAdsToBeIncluded();
-    game_ads[16].include = game_ads[18].include = 0;
+    game_ads[10].include = game_ads[11].include = 0;
     ads->UseBrowseStyle();
     ads->CustomiseAppearence(0, 1, 0.75f);
     UserClass* user = game->GetUser();
@@ -248,8 +249,13 @@ void MainCC::MpGameCB() {
         }
         return;
     }
-    // The network screens come with network play; until then the way ends here.
-    if (GameScreensHave(m_mwin, MP_SELECT_SCREEN_ID)) {
+    // A lobby still logged in (left by its Back) is entered again directly; otherwise the connection choice.
+    Game* game = GetGame();
+    NetworkControl* nc = game ? game->GetNetworkControl() : nullptr;
+    if (nc && nc->IsUserLoggedIn() && GameScreensHave(m_mwin, MP_NETWORK_SCREEN_ID)) {
+        DestroyGraphics();
+        GameScreensGoto(m_mwin, MP_NETWORK_SCREEN_ID);
+    } else if (GameScreensHave(m_mwin, MP_SELECT_SCREEN_ID)) {
         DestroyGraphics();
         GameScreensGoto(m_mwin, MP_SELECT_SCREEN_ID);
     } else {

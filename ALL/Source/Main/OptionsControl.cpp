@@ -57,6 +57,9 @@ void MoveDown(MWinButton* b, float delta) {
     b->SetOrigPosNoBoundsCheck(a->x, a->y + delta, a->width, a->height);
 }
 
+static_assert(DECK_SCREEN_OPTIONS == OPTIONS_SCREEN, "the deck screens name the Options screen");
+static_assert((int)DECK_OPTIONS_PAGE == (int)OPTIONS_PAGE_DECKS, "the deck screens know their Options page");
+
 }  // namespace
 
 OptionsCC::OptionsCC(MWinScreens* screens, OptionsScreens* set)
@@ -98,6 +101,7 @@ char OptionsCC::CreateCollection(MWin* mwin) {
 }
 
 void OptionsCC::RemoveVars() {
+    if (DecksCC* decks = static_cast<DecksCC*>(PageController(OPTIONS_PAGE_DECKS))) decks->LetGoOfWindow(m_window);
     m_window = nullptr;
     m_title = m_type_bg = m_type = m_back = nullptr;
     if (m_set) m_set->ResetPageVars();
@@ -128,6 +132,8 @@ void OptionsCC::StartingCB(void*) {
     DebugAssertAlt(m_set != nullptr, __PRETTY_FUNCTION__, "No modules screens");
     DebugAssertAlt(game && game->GetScreens() && game->GetScreens()->GetCardsScreens(), __PRETTY_FUNCTION__,
                    "No cards screens");
+    DebugAssertAlt(game && game->GetScreens() && game->GetScreens()->GetMpGameScreens(), __PRETTY_FUNCTION__,
+                   "No mp screens");
     if (!game || !m_window) return;
     if (m_back) m_window->SetEscapeButton(m_back);
     if (m_type) {
@@ -170,6 +176,7 @@ void OptionsCC::TypeCB(MWinButtonCallbackInfo* info) {
     while (m_window->GetLastButton() && m_window->GetLastButton() != m_back) {
         if (!m_window->RemoveButton(m_window->GetLastButton())) break;
     }
+    if (DecksCC* decks = static_cast<DecksCC*>(PageController(OPTIONS_PAGE_DECKS))) decks->LetGoOfWindow(m_window);
     MWinCollectionController* controller = PageController(page);
     // A page the program does not have yet leaves the choice alone under the title.
     m_bg_id[0] = m_title_id[0] = m_back_id[0] = 0;

@@ -12,7 +12,9 @@
 #include "DesktopCommon.h"
 #include "EngDebug.h"
 #include "EngLanguages.h"
+#include "EngLayouts.h"
 #include "EngMain.h"
+#include "EngMiscDate.h"
 #include "EngWindow.h"
 #include "Game.h"
 #include "MWin.h"
@@ -30,6 +32,21 @@ namespace {
 // The GUI's font "Main" and the table's text, from one file.
 const char kGuiFont[] = "VeraBd.ttf";
 const int kTableFontSize = 32;
+// The version the shared modules were written for, third in the log's banner.
+const float kModulesVersion = 2.0f;
+const char kSeparator[] = "------------------------------------------------------";
+
+// The start of a run in the log: the program, the drawing device, now, and the versions.
+void LogBanner() {
+    EngMiscDateAndTime now;
+    EngMiscGetCurrentDateAndTime(&now);
+    DebugPlainText("%s", kSeparator);
+    DebugPlainText("Program:  %s", MainGetGameName());
+    DebugPlainText("Arch:     %s", EngWhichDeviceGetDeviceName(1));
+    DebugPlainText("Date:     %d/%02d/%04d %d:%02d", now.date.day, now.date.month, now.date.year, now.hour, now.minute);
+    DebugPlainText("Versions: %0.3f, %.3f, %.3f", MainGetGameVersion(), MainGetGameVersion(), kModulesVersion);
+    DebugPlainText("%s", kSeparator);
+}
 
 }  // namespace
 
@@ -103,6 +120,7 @@ char Program::CreateFonts() {
 // asks for it or when it was written by another version; then the record is saved asking for the dialog, so
 // that a run ending before a later save shows the dialog at the next start.
 char Program::SetupResolution() {
+    LogBanner();
     resolution.show_dialog = 1;
     char loaded = ResolutionLoadSettings();
     if (!loaded || resolution.show_dialog || resolution.program_version != MainGetGameVersion()) {
@@ -172,6 +190,18 @@ char Program::TableShown() const {
     return mode == GAME_MODE_TABLE || mode == GAME_MODE_DECKS;
 }
 
+char Program::MenusShown() const {
+    return m_mwin && m_screens && m_screens->AreScreensOn() && !TableShown();
+}
+
+char Program::MenusBusy() {
+    char busy = m_mwin->TakeChange();
+    if (m_mwin->PopupIsOn() || m_mwin->IsTextBeingEdited()) busy = 1;
+    // Network play shows what its thread learns: the lobby's box, the chat, the players.
+    if (m_game && m_game->GetMp()) busy = 1;
+    return busy;
+}
+
 char Program::TickCB() {
     if (!eng_main_device) return 0;
     // While the lobby sleeps only its slow tick runs (inside the game's).
@@ -182,6 +212,7 @@ char Program::TickCB() {
     if (m_mwin) m_mwin->Tick2();
     if (m_screens && m_screens->AreScreensOn()) m_screens->Tick();
     if (eng_main_window && m_game) m_game->Tick();
+    if (m_game && MenusShown()) m_game->SleepIfMenuIdle();
     return 1;
 }
 
@@ -208,6 +239,11 @@ void Program::RenderCB() {
         if (screens) m_screens->Render(MWIN_RENDER_AFTER_ALL);
         m_game->RenderAwards();
     } else if (m_mwin && m_screens && m_screens->AreScreensOn()) {
+        // A still menu keeps its last frame until something changes or the background has drifted.
+        if (m_game && !m_game->MenuFrameDue(MenusBusy())) {
+            SkipThisFramesSwap();
+            return;
+        }
         EngProgram::RenderCB();
         m_screens->Render(MWIN_RENDER_BEFORE_GUI);
         m_mwin->RenderMain();
@@ -231,9 +267,13 @@ char Program::InputCB(EngDesktopInputType type, EngInputParm1 parm1, EngInputPar
     // Network play sees every input first (its chat); then a popup takes every input; the screens take it while
     // they are shown (over the table too), the table otherwise.
     if (m_game && m_game->MpIsAsleep()) return 1;
+    // Any input wakes a still menu or table at once.
+    if (m_game) m_game->RedrawNeeded();
     if (m_game && m_game->MpProcessInput(type, parm1, parm2)) return 1;
     if (m_mwin && (m_mwin->PopupIsOn() || m_mwin->AreScreensOn())) {
-        return m_mwin->ProcessInput(type, parm1, parm2);
+        if (m_mwin->ProcessInput(type, parm1, parm2)) return 1;
+        // A key no screen took: Escape on the main menu offers to leave.
+        return type == ENG_INPUT_KEY_DOWN && m_game && m_game->KeyDown(parm1);
     }
     return m_game ? m_game->InputCB(type, parm1, parm2) : 0;
 }

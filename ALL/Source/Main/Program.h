@@ -43,6 +43,10 @@ private:
     char CreateFonts();
     // The GUI's input and drawing while the table is shown: its popups only.
     char TableShown() const;
+    // The menus are shown without the table.
+    char MenusShown() const;
+    // Whether anything on the menus changes now besides the background's drift.
+    char MenusBusy();
 
     Game* m_game;
     MWin* m_mwin;

@@ -12,6 +12,7 @@
 #include "MWinGraph.h"
 #include "MWinTabPanel.h"
 #include "MWinWindow.h"
+#include "Mp.h"
 #include "Stats.h"
 #include "UserClass.h"
 #include "UserOptions.h"
@@ -51,6 +52,25 @@ StatsCC::StatsCC(MWinScreens* screens) : GameScreenCC(screens, "Stats", &kWindow
     InitStatsSet(&m_table_set);
     InitStatsSet(&m_graph_set);
     RemoveVars();
+}
+
+char StatsCC::CreateGraphics() {
+    if (!m_tex.IsOk() && !m_tex.LoadFromFile("Stats.png", 1, 2, 0)) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "Could not load Stats.png");
+        return 0;
+    }
+    return 1;
+}
+
+void StatsCC::DestroyGraphics() {
+    m_tex.Destroy();
+}
+
+// A network game held behind the screen keeps its overlay (lost connections, players gone) in view, under the
+// popups.
+void StatsCC::RenderCB(MWinRenderStage stage) {
+    Game* game = GetGame();
+    if (stage == MWIN_RENDER_BEFORE_POPUP && game && game->GetMp()) game->GetMp()->Render();
 }
 
 void StatsCC::RemoveVars() {
@@ -197,6 +217,7 @@ void StatsCC::StartingCB(void*) {
         DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_NGAM);
         return;
     }
+    CreateGraphics();
     if (o->sc_last_game_type < 0 || o->sc_last_game_type >= Stats::GetNumGameTypes()) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "Bad sc_last_game_type %d.", (int)o->sc_last_game_type);
         o->sc_last_game_type = 0;
@@ -370,6 +391,7 @@ void StatsCC::Done() {
         game->GetUserOptions()->sc_last_game_type = (EngInt8)m_game_type->PanelGetPos();
     }
     if (game && game->GetStats()) game->GetStats()->Free();
+    DestroyGraphics();
     GoBack();
 }
 

@@ -2,6 +2,7 @@
 // recent games, as a table of twelve figures and a graph of the chosen figure game by game.
 #pragma once
 
+#include "EngTexture.h"
 #include "GameScreenCC.h"
 
 class MWinGraph;
@@ -45,7 +46,12 @@ public:
 
     void RemoveVars() override;
     void StartingCB(void* param) override;
+    void RenderCB(MWinRenderStage stage) override;
     char ButtonsCallback(MWinButton* button, MWinButtonCallbackInfo* info) override;
+    // The screen's own picture, loaded while the screen is shown.
+    char CreateGraphics();
+    void DestroyGraphics();
+    EngTexture* GetTexture() { return &m_tex; }
 
     // The figures, free of the screen, for the table, the graph and their tests.
     static void InitStatsSet(ScCurStats* set);
@@ -91,4 +97,5 @@ private:
     MWinButton* m_graph_bg;
     MWinButton* m_graph;
     MWinButton* m_no_data;
+    EngTexture m_tex;
 };

@@ -16,6 +16,8 @@ enum {
     ENG_PICTURE_MAX_TEXTURES = 32,
     ENG_PICTURE_MAX_LAYERS = 64
 };
+// The motion of a picture that changes all the time, in pixels per second.
+const float ENG_PICTURE_ALWAYS_MOVING = 1e9f;
 
 typedef struct _EngPictureLayer {
     char name[ENG_PICTURE_NAME_SIZE];
@@ -80,6 +82,9 @@ public:
 
     // Advances every layer by factor times the last frame's duration.
     void Tick(float factor);
+    // How fast the picture changes on screen, in pixels per second, given the pixels of one draw-area unit: the
+    // fastest drifting texture; a layer that moves, turns or throbs otherwise answers ENG_PICTURE_ALWAYS_MOVING.
+    float GetFastestMotion(float pixels_per_unit_x, float pixels_per_unit_y) const;
     void Draw();
     void DrawWithAlpha(float level);
     void DrawLayer(int layer, float level);

@@ -158,6 +158,21 @@ void EngPicture::Tick(float factor) {
     }
 }
 
+float EngPicture::GetFastestMotion(float pixels_per_unit_x, float pixels_per_unit_y) const {
+    float fastest = 0;
+    for (int n = 0; m_layers && n < m_num_layers; n++) {
+        const _EngPictureLayer& l = m_layers[n];
+        if (!l.show) continue;
+        if (l.trans_type > 0 || l.rotation_on || l.throb_on) return ENG_PICTURE_ALWAYS_MOVING;
+        if (!l.tc_move) continue;
+        // The texture slides speed x tile texture units a second over the layer's width of tile units.
+        const float x = std::fabs(l.tc_speed.x) * l.main_area.width * m_draw_area.width * pixels_per_unit_x;
+        const float y = std::fabs(l.tc_speed.y) * l.main_area.height * m_draw_area.height * pixels_per_unit_y;
+        fastest = std::fmax(fastest, std::fmax(x, y));
+    }
+    return fastest;
+}
+
 char EngPicture::CreateGraphics() {
     if (m_num_textures == 0) return 1;
     if (!m_textures) {

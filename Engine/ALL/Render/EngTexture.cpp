@@ -508,6 +508,14 @@ void EngTexture::DrawPartPure(_TexCoords* tc) {
     }
 }
 
+void EngTexture::BeginPieces() {
+    if (EngTextureGL* gl = GetGL()) gl->BeginPieces();
+}
+
+void EngTexture::EndPieces() {
+    if (EngTextureGL* gl = GetGL()) gl->EndPieces();
+}
+
 void EngTexture::DrawPartWithColour(float l, float t, float r, float b, float cr, float cg, float cb, float ca) {
     EngTextureGL* gl = GetGL();
     if (gl) {

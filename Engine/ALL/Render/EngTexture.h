@@ -100,6 +100,9 @@ public:
     void DrawPart(_TexCoords* tc);
     void DrawPartPure(float l, float t, float r, float b);
     void DrawPartPure(_TexCoords* tc);
+    // Between these the pieces drawn of this texture are gathered and drawn in as few calls as their colours allow.
+    void BeginPieces();
+    void EndPieces();
     void DrawPartWithColour(float l, float t, float r, float b, float cr, float cg, float cb, float ca);
     void DrawPartWithColour(float l, float t, float r, float b, const _ColourRGBA* colour);
     void DrawPartWithColour(_TexCoords* tc, const _ColourRGBA* colour);

@@ -117,6 +117,8 @@ public:
     char IsActive() const { return m_active; }
     char IsShown() const { return m_shown; }
     char IsCursorVisible() const { return m_cursor_visible; }
+    // 1 when a second click arrives as a double-click message.
+    char SendsDoubleClicks() const { return m_double_click_messages; }
     EngDevice* GetDevice() const { return m_device; }
     const char* GetTitle() const { return m_title; }
     const EngCreateWindowParms* GetCreateWindowParms() const { return &m_parms; }

@@ -622,7 +622,9 @@ void DeckGenCC::DoneCB(MWinButtonCallbackInfo* info) {
     }
     RestoreGameState();
     if (!info) return;
-    if (m_link.return_to_table && m_link.game_mode && *m_link.game_mode == DECK_MODE_TABLE) {
+    // Opened from play the designer returns to the table; opened from the decks page, to that page.
+    const char from_page = m_mwin && m_mwin->GetPreviousScreen() != 0;
+    if (!from_page && m_link.return_to_table && m_link.game_mode && *m_link.game_mode == DECK_MODE_TABLE) {
         m_link.return_to_table(m_link.user_data);
     } else if (m_mwin) {
         m_mwin->GoBackToPreviousScreen();

@@ -12,6 +12,9 @@ struct _UserInfo;
 #define DECK_SCREEN_DESIGNER ENG_FOURCC('c', 'D', 'G', 'N')
 #define DECK_SCREEN_PRINT ENG_FOURCC('c', 'P', 'R', 'T')
 #define DECK_SCREEN_PUBLISH ENG_FOURCC('c', 'P', 'U', 'B')
+// The Options screen, which shows the decks screen as its page 2.
+#define DECK_SCREEN_OPTIONS ENG_FOURCC('O', 'P', 'T', 'N')
+enum { DECK_OPTIONS_PAGE = 2 };
 
 // The game's mode byte: the menus, play at the table, the decks screen over the table, the designer.
 enum { DECK_MODE_MENUS = 2, DECK_MODE_TABLE = 3, DECK_MODE_DECKS = 4, DECK_MODE_DESIGNER = 5 };

@@ -66,6 +66,14 @@ const Spec kHead[] = {
     {"CardSel", MWIN_BUTTON_PUSH, "MWIN_TEXBUT_DEFAULT", "", nullptr, 62.92f, 409.67f, 20.5f, 20, 1.1f, 1.2f, MWIN_ALIGN_CENTRE},
 };
 
+// The black panel's place in the layout, which the samples' places are measured from.
+const Spec& Panel() {
+    for (const Spec& s : kHead) {
+        if (!strcmp(s.id, "CardsBg")) return s;
+    }
+    return kHead[0];
+}
+
 const char* DeckName(int item, MWinButton* button, void* context) {
     return CardsDecksGetDeckName(item, button, context);
 }
@@ -73,8 +81,8 @@ const char* DeckName(int item, MWinButton* button, void* context) {
 }  // namespace
 
 DecksCC::DecksCC(MWinScreens* screens, const DeckScreensLink* link)
-    : MWinCollectionController(screens), m_mwin(nullptr), m_window(nullptr), m_num_buttons(0), m_card_edit_num(-1),
-      m_saved_game_mode(-1), m_deck_being_loaded(-1), m_in_options(0) {
+    : MWinCollectionController(screens), m_mwin(screens ? screens->GetMWin() : nullptr), m_window(nullptr),
+      m_own_window(nullptr), m_num_buttons(0), m_card_edit_num(-1), m_saved_game_mode(-1), m_deck_being_loaded(-1) {
     SetLink(link);
     memset(m_sample_loaded, 0, sizeof(m_sample_loaded));
     memset(m_thumb_loaded, 0, sizeof(m_thumb_loaded));
@@ -96,6 +104,7 @@ char DecksCC::CreateCollection(MWin* mwin) {
     if (!AddMainWinWindowButtonsToWindowNormal(window)) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "Could not add buttons to window");
     }
+    m_own_window = window;
     return 1;
 }
 
@@ -139,9 +148,13 @@ char DecksCC::AddMainWinWindowButtonsToWindowNormal(MWinWindow* window) {
 }
 
 void DecksCC::RemoveVars() {
-    m_window = nullptr;
+    m_window = m_own_window = nullptr;
     m_num_buttons = 0;
     memset(m_buttons, 0, sizeof(m_buttons));
+}
+
+void DecksCC::LetGoOfWindow(const MWinWindow* window) {
+    if (window && m_window == window) RemoveVars();
 }
 
 MWinButton* DecksCC::Button(const char* id) const {
@@ -182,7 +195,8 @@ void DecksCC::StartingCB(void*) {
     // The list stands before the deck is made: the generation notice draws the screen.
     SetupPanel();
     const EngInt16 deck = options->cur_deck;
-    if (m_link.game_mode && m_saved_game_mode < 0) {
+    // A start while the screen is already over the table (a reload) keeps the mode it saved.
+    if (m_link.game_mode && (m_saved_game_mode < 0 || *m_link.game_mode != DECK_MODE_DECKS)) {
         m_saved_game_mode = *m_link.game_mode;
         if (*m_link.game_mode == DECK_MODE_TABLE) *m_link.game_mode = DECK_MODE_DECKS;
     }
@@ -214,7 +228,10 @@ void DecksCC::StartingCB(void*) {
         snprintf(id, sizeof(id), "Card%d", n + 1);
         if (MWinButton* b = Button(id)) b->SetBackTexButToNone();
     }
-    if (MWinButton* done = Button("Done")) done->SetEscapeButtonForParentWindow();
+    // Inside Options the Options screen chooses the escape button.
+    if (MWinButton* done = Button("Done")) {
+        if (m_window == m_own_window) done->SetEscapeButtonForParentWindow();
+    }
     UpdateCB();
 }
 
@@ -303,7 +320,10 @@ void DecksCC::UpdateCB() {
 
 char DecksCC::CreateGraphics() {
     const int mode = m_link.game_mode ? (int)*m_link.game_mode : (int)DECK_MODE_MENUS;
-    if (mode == DECK_MODE_DECKS || (m_mwin && m_mwin->GetCurrentScreen() == DECK_SCREEN_DECKS) || m_in_options) {
+    const EngUInt32 screen = m_mwin && m_mwin->AreScreensOn() ? m_mwin->GetCurrentScreen() : 0;
+    const char in_options = screen == DECK_SCREEN_OPTIONS && m_link.user &&
+                            m_link.user->options.options_page == DECK_OPTIONS_PAGE;
+    if (mode == DECK_MODE_DECKS || screen == DECK_SCREEN_DECKS || in_options) {
         LoadDeckGraphics();
     }
     return 1;
@@ -405,9 +425,15 @@ void DecksCC::RenderCB(MWinRenderStage stage) {
     cards->PrepareToRender();
     EngMatrix saved;
     eng_main_device->GetTransformMatrix(&saved);
+    // The fan keeps its place on the panel when the Options screen moves the page under its choice.
+    float dx = 0, dy = 0;
+    if (const MWinButton* panel = Button("CardsBg")) {
+        dx = panel->GetOrigArea()->x - Panel().x;
+        dy = panel->GetOrigArea()->y - Panel().y;
+    }
     for (int i = 0; i < DECKS_NUM_SAMPLES; i++) {
         if (!m_sample_loaded[i]) continue;
-        const float x = 360.0f + (i * 90 / 6), y = SampleY();
+        const float x = 360.0f + (i * 90 / 6) + dx, y = SampleY() + dy;
         EngMatrix m;
         SampleTransform(x, y, (i - 3) * -0.1f + FanTurn(), &m);
         eng_main_device->SetTransformMatrix(&m);
@@ -649,7 +675,11 @@ void DecksCC::DoneCB(MWinButtonCallbackInfo* info) {
     DecksEnsureUsingCorrectDeck(m_link.loader);
     DecksCheckIfDeckChanged(m_link.loader, DECKS_CHECK_IF_CHANGED, 1);
     DestroyGraphics();
-    if (!info) return;
+    // The page is left however it is left: a mode kept past this goes stale for the next visit.
+    if (!info) {
+        if (m_saved_game_mode >= 0) RestoreGameState();
+        return;
+    }
     RestoreGameState();
     if (m_link.return_to_table && m_link.game_mode && *m_link.game_mode == DECK_MODE_TABLE) {
         m_link.return_to_table(m_link.user_data);

@@ -33,6 +33,8 @@ public:
 
     // Adds the screen's controls into a window (its own, or the options screen's for its Card Decks page).
     char AddMainWinWindowButtonsToWindowNormal(MWinWindow* window);
+    // Forgets its controls when they lie in the window (the Options screen took them away).
+    void LetGoOfWindow(const MWinWindow* window);
     void SetLink(const DeckScreensLink* link);
     char CreateGraphics();
     void DestroyGraphics();
@@ -85,6 +87,7 @@ private:
     DeckScreensLink m_link;
     MWin* m_mwin;
     MWinWindow* m_window;
+    MWinWindow* m_own_window;  // the screen's own window; any other is the Options screen's
     MWinButton* m_buttons[96];
     int m_num_buttons;
     EngTexture m_samples[DECKS_NUM_SAMPLES];
@@ -95,5 +98,4 @@ private:
     int m_saved_game_mode;  // -1 not set
     char m_new_name[DECKS_NEW_NAME_SIZE];
     int m_deck_being_loaded;
-    char m_in_options;
 };

@@ -19,6 +19,8 @@ static_assert(sizeof(UserLoadEntry) == USER_LOAD_ENTRY_SIZE, "a listed player is
 
 class UserLoadCC final : public UserScreenCC {
 public:
+    // The status control that shows a player's loading progress.
+    MWinButton* GetLoadProgressButton() const { return m_progress; }
     UserLoadCC(MWinScreens* screens, UserScreens* user_screens);
     ~UserLoadCC();
 

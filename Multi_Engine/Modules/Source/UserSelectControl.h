@@ -11,6 +11,8 @@ enum { USER_SELECT_IDLE = 0, USER_SELECT_WAITING = 1, USER_SELECT_LOADING = 2 };
 
 class UserSelectCC final : public UserScreenCC {
 public:
+    // The status text, which shows a player's loading progress.
+    MWinButton* GetLoadProgressButton() const { return m_sel_text; }
     UserSelectCC(MWinScreens* screens, UserScreens* user_screens);
 
     void RemoveVars() override;

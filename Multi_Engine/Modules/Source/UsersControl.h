@@ -7,6 +7,8 @@
 
 class UsersCC final : public UserScreenCC {
 public:
+    // The status control that shows a player's loading progress.
+    MWinButton* GetLoadProgressButton() const { return m_progress; }
     UsersCC(MWinScreens* screens, UserScreens* user_screens);
 
     void RemoveVars() override;

@@ -260,6 +260,25 @@ void MpPreGameControl::DoUpdateButtons() {
         text = "Waiting for players to get avatars...";
     } else if (HasAPlayerLeft()) {
         text = "A player has left.";
+    } else if (!resume_ok) {
+        // The saved-game check: a popup stands over the screen in states 5 and 6.
+        static const char* const kResumeTexts[] = {"Initializing...",
+                                                   "Checking...",
+                                                   "Waiting for other players...",
+                                                   "Checking if a previous game exists...",
+                                                   "Communicating...",
+                                                   "",
+                                                   "",
+                                                   "Waiting to resume game..."};
+        text = resume_state < sizeof(kResumeTexts) / sizeof(kResumeTexts[0]) ? kResumeTexts[resume_state] : "...";
+    } else if (resume_state == MPPG_RESUME_READY_TO_RESUME) {
+        if (!local_pressed) {
+            text = "Press the \"Resume\" button to resume the game.";
+        } else if (!all_pressed_start) {
+            text = "Waiting for other players to resume...";
+        } else {
+            text = "Resuming the game...";
+        }
     } else {
         const char agreement = SettingsAgreement();
         if (agreement == 0) {

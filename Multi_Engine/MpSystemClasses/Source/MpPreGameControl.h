@@ -524,5 +524,5 @@ private:
     EngUInt8 debug_messages;
     EngUInt8 debug_resume;
     EngUInt8 debug_avatars;
-    double periodic_log[4];
+    double periodic_log[5];
 };

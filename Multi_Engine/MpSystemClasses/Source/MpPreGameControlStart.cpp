@@ -107,6 +107,14 @@ void MpPreGameControl::OnTickCB() {
         game_ended_state = 0;
         return;
     }
+    // A player's computer is asleep: nothing is asked of the others until it wakes.
+    if (game_suspended) {
+        if (debug_info) {
+            DebugGameInfoPeriodically(game_name, &periodic_log[4], 3.0, "%s: OnTickCB() > A player has suspended.",
+                                      game_name);
+        }
+        return;
+    }
     if (now < next_details_check) return;
     next_details_check = now + 0.5;
 

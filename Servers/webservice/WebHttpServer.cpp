@@ -1,0 +1,211 @@
+// WebHttpServer.cpp: connections of the service's HTTP server: the keep-alive loop, the bounded request head and
+// TLS over OpenSSL.
+#include "WebHttpServer.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "EngDebug.h"
+
+namespace {
+
+thread_local bool t_close_after = false;
+
+// One connection's bytes, plain or TLS. While a request's head is read, what is handed out is counted: past the
+// limits reading fails, and the request with it.
+class BoundedStream : public httplib::Stream {
+public:
+    BoundedStream(int sock, SSL* ssl, const WebHttpLimits& limits, int read_ms, int write_ms)
+        : m_sock(sock), m_ssl(ssl), m_limits(limits), m_read_ms(read_ms), m_write_ms(write_ms) {}
+
+    void NewRequest() {
+        m_in_head = true;
+        m_head_bytes = 0;
+        m_lines = 0;
+        m_line_length = 0;
+        m_last = 0;
+    }
+    bool Refused() const { return m_refused; }
+    // Whether a next request starts within the time.
+    bool WaitForRequest(int ms) const { return Buffered() || Wait(POLLIN, ms); }
+
+    bool is_readable() const override { return Buffered() || Wait(POLLIN, m_read_ms); }
+    bool is_writable() const override { return Wait(POLLOUT, m_write_ms); }
+
+    ssize_t read(char* ptr, size_t size) override {
+        if (m_refused) return -1;
+        if (m_at == m_filled) {
+            if (!is_readable()) return -1;
+            const int n = m_ssl ? SSL_read(m_ssl, m_buffer, sizeof(m_buffer))
+                                : (int)recv(m_sock, m_buffer, sizeof(m_buffer), 0);
+            if (n <= 0) return m_ssl && SSL_get_error(m_ssl, n) == SSL_ERROR_ZERO_RETURN ? 0 : (n == 0 ? 0 : -1);
+            m_at = 0;
+            m_filled = (size_t)n;
+        }
+        size_t n = m_filled - m_at < size ? m_filled - m_at : size;
+        for (size_t i = 0; m_in_head && i < n; i++) {
+            const char c = m_buffer[m_at + i];
+            m_head_bytes++;
+            if (c != '\n') {
+                m_line_length++;
+                m_last = c;
+                continue;
+            }
+            // A line of nothing but its CR ends the head; the body after it is the request's own.
+            const bool blank = m_line_length == 0 || (m_line_length == 1 && m_last == '\r');
+            m_lines++;
+            m_line_length = 0;
+            if (blank) {
+                m_in_head = false;
+                n = i + 1;
+            }
+        }
+        // The request line comes before the header lines.
+        if (m_in_head && (m_head_bytes > m_limits.max_head_bytes || m_lines > m_limits.max_headers + 1)) {
+            DebugInfo("WEB> Request refused: its head passed %d header lines or %zu bytes.", m_limits.max_headers,
+                      m_limits.max_head_bytes);
+            m_refused = true;
+            return -1;
+        }
+        memcpy(ptr, m_buffer + m_at, n);
+        m_at += n;
+        return (ssize_t)n;
+    }
+
+    ssize_t write(const char* ptr, size_t size) override {
+        if (!is_writable()) return -1;
+        if (m_ssl) {
+            const int n = SSL_write(m_ssl, ptr, (int)(size > 1u << 30 ? 1u << 30 : size));
+            return n > 0 ? n : -1;
+        }
+        return send(m_sock, ptr, size, MSG_NOSIGNAL);
+    }
+
+    void get_remote_ip_and_port(std::string& ip, int& port) const override { Address(true, &ip, &port); }
+    void get_local_ip_and_port(std::string& ip, int& port) const override { Address(false, &ip, &port); }
+    socket_t socket() const override { return m_sock; }
+
+private:
+    bool Buffered() const { return m_at < m_filled || (m_ssl && SSL_pending(m_ssl) > 0); }
+
+    bool Wait(short events, int ms) const {
+        pollfd p = {m_sock, events, 0};
+        int r;
+        while ((r = poll(&p, 1, ms)) < 0 && errno == EINTR) {
+        }
+        return r > 0 && !(p.revents & (POLLERR | POLLNVAL));
+    }
+
+    void Address(bool remote, std::string* ip, int* port) const {
+        sockaddr_storage a;
+        socklen_t length = sizeof(a);
+        ip->clear();
+        *port = 0;
+        if ((remote ? getpeername(m_sock, (sockaddr*)&a, &length) : getsockname(m_sock, (sockaddr*)&a, &length)) != 0) {
+            return;
+        }
+        char text[INET6_ADDRSTRLEN] = "";
+        if (a.ss_family == AF_INET) {
+            const sockaddr_in* v4 = (const sockaddr_in*)&a;
+            inet_ntop(AF_INET, &v4->sin_addr, text, sizeof(text));
+            *port = ntohs(v4->sin_port);
+        } else if (a.ss_family == AF_INET6) {
+            const sockaddr_in6* v6 = (const sockaddr_in6*)&a;
+            inet_ntop(AF_INET6, &v6->sin6_addr, text, sizeof(text));
+            *port = ntohs(v6->sin6_port);
+        }
+        *ip = text;
+    }
+
+    int m_sock;
+    SSL* m_ssl;
+    WebHttpLimits m_limits;
+    int m_read_ms, m_write_ms;
+    char m_buffer[4096];
+    size_t m_at = 0, m_filled = 0;
+    bool m_in_head = true, m_refused = false;
+    size_t m_head_bytes = 0, m_line_length = 0;
+    int m_lines = 0;
+    char m_last = 0;
+};
+
+}  // namespace
+
+WebHttpServer::WebHttpServer(const WebHttpLimits& limits) : m_limits(limits) {}
+
+WebHttpServer::~WebHttpServer() {
+    if (m_tls) SSL_CTX_free(m_tls);
+}
+
+void WebHttpServer::CloseAfterThisRequest() { t_close_after = true; }
+
+bool WebHttpServer::UseTls(const std::string& certificate_file, const std::string& key_file, std::string* why) {
+    SSL_CTX* ctx = SSL_CTX_new(TLS_server_method());
+    if (!ctx || SSL_CTX_set_min_proto_version(ctx, TLS1_2_VERSION) != 1 ||
+        SSL_CTX_use_certificate_chain_file(ctx, certificate_file.c_str()) != 1 ||
+        SSL_CTX_use_PrivateKey_file(ctx, key_file.c_str(), SSL_FILETYPE_PEM) != 1 ||
+        SSL_CTX_check_private_key(ctx) != 1) {
+        char text[256] = "cannot make the TLS context";
+        const unsigned long e = ERR_get_error();
+        if (e) ERR_error_string_n(e, text, sizeof(text));
+        *why = std::string("TLS certificate or key: ") + text;
+        if (ctx) SSL_CTX_free(ctx);
+        return false;
+    }
+    SSL_CTX_set_mode(ctx, SSL_MODE_AUTO_RETRY);
+    if (m_tls) SSL_CTX_free(m_tls);
+    m_tls = ctx;
+    return true;
+}
+
+bool WebHttpServer::process_and_close_socket(socket_t sock) {
+    const int read_ms = (int)(read_timeout_sec_ * 1000 + read_timeout_usec_ / 1000);
+    const int write_ms = (int)(write_timeout_sec_ * 1000 + write_timeout_usec_ / 1000);
+    // The handshake waits no longer than a read.
+    timeval tv = {read_timeout_sec_, (suseconds_t)read_timeout_usec_};
+    setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof(tv));
+    timeval wv = {write_timeout_sec_, (suseconds_t)write_timeout_usec_};
+    setsockopt(sock, SOL_SOCKET, SO_SNDTIMEO, &wv, sizeof(wv));
+    // A reply leaves in more than one write: without this each one waits on the client's delayed ACK.
+    const int one = 1;
+    setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
+    SSL* ssl = nullptr;
+    bool ok = false;
+    if (m_tls) {
+        ssl = SSL_new(m_tls);
+        if (!ssl || SSL_set_fd(ssl, sock) != 1 || SSL_accept(ssl) != 1) {
+            DebugInfo("WEB> A TLS handshake failed.");
+            if (ssl) SSL_free(ssl);
+            ::shutdown(sock, SHUT_RDWR);
+            ::close(sock);
+            return false;
+        }
+    }
+    {
+        BoundedStream stream(sock, ssl, m_limits, read_ms, write_ms);
+        const int keep_alive_ms = (int)keep_alive_timeout_sec_ * 1000;
+        for (size_t left = keep_alive_max_count_; left > 0 && svr_sock_ != INVALID_SOCKET; left--) {
+            if (!stream.WaitForRequest(keep_alive_ms)) break;
+            stream.NewRequest();
+            t_close_after = false;
+            bool closed = false;
+            ok = process_request(stream, left == 1, closed, nullptr);
+            if (!ok || closed || stream.Refused() || t_close_after) break;
+        }
+    }
+    if (ssl) {
+        SSL_shutdown(ssl);
+        SSL_free(ssl);
+    }
+    ::shutdown(sock, SHUT_RDWR);
+    ::close(sock);
+    return ok;
+}

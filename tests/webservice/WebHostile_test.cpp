@@ -1,0 +1,522 @@
+// Hostile requests to the real davave-web on SQLite and PostgreSQL, as tables of (request, expected answer) run
+// in order against one service: reports of games the lobby server never started, replays, outsiders, the server
+// key, sign-in floods, oversized bodies and headers, 8-bit texts, tournaments without a session, sessions across a
+// restart and a second service on the store, and HTTPS for clients that verify it.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <httplib.h>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "EngBase32.h"
+#include "EngEncryption.h"
+#include "EngMemory.h"
+#include "HttpTestServer.h"
+#include "TempHome.h"
+#include "EngZlib.h"
+#include "WebLimits.h"
+#include "WebRatedGames.h"
+#include "WebReports.h"
+#include "WebServiceProcess.h"
+#include "WebStore.h"
+#include "WebTours.h"
+
+namespace {
+
+const char kServerKey[] = "a-shared-lobby-key";
+const char kReportKey[] = "KTR_WX_482";
+
+std::string Code(const std::string& text, const char* key) {
+    char* coded = EngZlibEncryptCompressAndEncodeToBase64Data(key, text.c_str(), (EngUInt32)text.size() + 1, 0);
+    std::string out = coded ? coded : "";
+    EngFree(coded, 0, nullptr);
+    return out;
+}
+
+// A coded game report of the type over the names, the first placed best.
+std::string Report(int game_type, const std::vector<std::string>& names) {
+    nlohmann::ordered_json j = {{"vr", 1.1}, {"pr", "Davave"}, {"rn", "Room"}, {"gt", game_type}, {"ru", "r"}};
+    for (size_t i = 0; i < names.size(); i++) {
+        const std::string n = std::to_string(i + 1);
+        j["u" + n] = names[i];
+        j["s" + n] = (int)i * 10;
+        j["c" + n] = 1;
+    }
+    return Code(j.dump(), kReportKey);
+}
+
+// Bytes written raw to the service on loopback from one of its addresses, and its answer: the body of a 200,
+// "<status>" otherwise, or "<no reply>" when the service closes or stays silent for five seconds.
+std::string Raw(int port, const std::string& bytes, const char* from = "127.0.0.1") {
+    const int sock = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in source = {};
+    source.sin_family = AF_INET;
+    inet_pton(AF_INET, from, &source.sin_addr);
+    if (sock >= 0 && bind(sock, (sockaddr*)&source, sizeof(source)) != 0) {
+        close(sock);
+        return "<no source address>";
+    }
+    sockaddr_in a = {};
+    a.sin_family = AF_INET;
+    a.sin_port = htons((uint16_t)port);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (sock < 0 || connect(sock, (sockaddr*)&a, sizeof(a)) != 0) {
+        if (sock >= 0) close(sock);
+        return "<no connection>";
+    }
+    for (size_t at = 0; at < bytes.size();) {
+        const ssize_t n = send(sock, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL);
+        if (n <= 0) break;
+        at += (size_t)n;
+    }
+    shutdown(sock, SHUT_WR);
+    std::string in;
+    char buffer[4096];
+    pollfd p = {sock, POLLIN, 0};
+    while (poll(&p, 1, 5000) > 0) {
+        const ssize_t n = recv(sock, buffer, sizeof(buffer), 0);
+        if (n <= 0) break;
+        in.append(buffer, (size_t)n);
+    }
+    close(sock);
+    int status = 0;
+    if (sscanf(in.c_str(), "HTTP/1.%*d %d", &status) != 1) return "<no reply>";
+    const size_t body = in.find("\r\n\r\n");
+    return status == 200 && body != std::string::npos ? in.substr(body + 4) : "<" + std::to_string(status) + ">";
+}
+
+// A request head to the path with the extra header lines and a closing connection.
+std::string Head(const std::string& request_line, const std::string& lines) {
+    return request_line + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" + lines + "\r\n";
+}
+
+// One request as a hostile client sends it, and the answer the service must give (a trailing '*' takes any end).
+struct Request {
+    std::string method = "GET";
+    std::string path;
+    std::string body;
+    httplib::Headers headers;
+};
+// One row of a table: what a hostile client does, the answer it gets, and the answer it must get.
+struct Case {
+    const char* what;
+    std::function<std::string()> answer;
+    std::string expected;
+};
+
+class WebHostileTest : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override {
+        std::string why;
+        bool skipped = false;
+        const nlohmann::json config = {
+            {"scrypt_log_n", 4}, {"scrypt_r", 1}, {"scrypt_p", 1}, {"ServerKey", kServerKey}};
+        if (!web.Start(GetParam(), config, &why, &skipped)) {
+            if (skipped) GTEST_SKIP() << why;
+            FAIL() << why;
+        }
+        for (const char* name : {"Ann", "Bob", "Cyd", "Zed"}) {
+            std::string session;
+            ASSERT_EQ("Y", web.Register(name, std::string(name) + "@example.org", "pass!word", &session));
+            sessions[name] = session;
+            ids[name] = web.AccountOf(session, name);
+            ASSERT_GT(ids[name], 0) << name;
+        }
+    }
+    // The answer to a request: its body, or "<status>" when it is not 200.
+    std::string Send(const Request& r) {
+        auto reply = r.method == "POST" ? web.Client().Post(r.path.c_str(), r.headers, r.body, "text/plain")
+                                        : web.Client().Get(r.path.c_str(), r.headers);
+        if (!reply) return "<no reply>";
+        return reply->status == 200 ? reply->body : "<" + std::to_string(reply->status) + ">";
+    }
+    void Run(const std::vector<Case>& cases) {
+        for (const Case& c : cases) {
+            const std::string answer = c.answer();
+            const std::string& e = c.expected;
+            if (!e.empty() && e.back() == '*') {
+                EXPECT_EQ(e.substr(0, e.size() - 1), answer.substr(0, e.size() - 1)) << c.what;
+            } else {
+                EXPECT_EQ(e, answer) << c.what;
+            }
+        }
+    }
+    // The lobby server's word that a game started, sent with the key; the answer.
+    std::string Start(const std::string& key, const std::string& form) {
+        Request r;
+        r.method = "POST";
+        r.path = "/cgi-bin/network/RatedGameStart.cgi";
+        r.body = form;
+        if (!key.empty()) r.headers.emplace("X-Davave-Server-Key", key);
+        return Send(r);
+    }
+    std::string Accounts(const std::vector<std::string>& names) {
+        std::string list;
+        for (const std::string& n : names) list += (list.empty() ? "" : ",") + std::to_string(ids[n]);
+        return list;
+    }
+    // A game report sent in the session of the named player (none for ""); the answer.
+    std::string Submit(const std::string& as, const std::string& body) {
+        Request r;
+        r.method = "POST";
+        r.path = "/cgi-bin/network/SubmitGameIG.cgi";
+        r.body = body;
+        if (!as.empty()) r.headers.emplace("Cookie", "DVSESSION=" + sessions[as]);
+        return Send(r);
+    }
+    WebServiceProcess web;
+    std::map<std::string, std::string> sessions;
+    std::map<std::string, long long> ids;
+};
+
+TEST_P(WebHostileTest, RatedReportsCountOnlyForGamesTheLobbyStarted) {
+    const std::string game = "gid=match-1&acc=" + Accounts({"Ann", "Bob"});
+    Run({
+        {"a start without the key", [&] { return Start("", game); }, "N key"},
+        {"a start with a wrong key", [&] { return Start("a-shared-lobby-kex", game); }, "N key"},
+        {"a start with the key's start", [&] { return Start("a-shared", game); }, "N key"},
+        {"a game id with a path in it", [&] { return Start(kServerKey, "gid=../x&acc=" + Accounts({"Ann", "Bob"})); },
+         "N bad game id"},
+        {"a game id too long", [&] { return Start(kServerKey, "gid=" + std::string(65, 'a') + "&acc=1,2"); },
+         "N bad game id"},
+        {"one player", [&] { return Start(kServerKey, "gid=solo&acc=" + Accounts({"Ann"})); }, "N bad accounts"},
+        {"a player twice", [&] { return Start(kServerKey, "gid=twice&acc=" + Accounts({"Ann", "Ann"})); },
+         "N bad accounts"},
+        {"an account that does not exist",
+         [&] { return Start(kServerKey, "gid=ghost&acc=" + Accounts({"Ann"}) + ",999999"); }, "N unknown account"},
+        {"a report before any start", [&] { return Submit("Ann", Report(2, {"Ann", "Bob"})); }, "N"},
+        {"the lobby's start", [&] { return Start(kServerKey, game); }, "Y"},
+        {"the same game started again", [&] { return Start(kServerKey, game); }, "N game exists"},
+        {"an outsider's report of it", [&] { return Submit("Zed", Report(2, {"Ann", "Bob"})); }, "N"},
+        {"a report with an invented name", [&] { return Submit("Ann", Report(2, {"Ann", "Bob", "Ghost"})); }, "N"},
+        {"a report naming another player", [&] { return Submit("Ann", Report(2, {"Ann", "Cyd"})); }, "N"},
+        {"a report without a session", [&] { return Submit("", Report(2, {"Ann", "Bob"})); }, "N"},
+        {"the players' report", [&] { return Submit("Bob", Report(2, {"Bob", "Ann"})); }, "Y 1516 1484"},
+        {"the report replayed", [&] { return Submit("Bob", Report(2, {"Bob", "Ann"})); }, "N"},
+        {"the report replayed by the other player", [&] { return Submit("Ann", Report(2, {"Ann", "Bob"})); }, "N"},
+        {"the next game of the same players",
+         [&] { return Start(kServerKey, "gid=match-2&acc=" + Accounts({"Bob", "Ann"})); }, "Y"},
+        {"its report moves on from the stored ratings", [&] { return Submit("Ann", Report(2, {"Bob", "Ann"})); },
+         "Y 1531 1469"},
+    });
+}
+
+TEST_P(WebHostileTest, EightBitTextsAreKeptOnEitherStore) {
+    // The game writes 8-bit (ISO 8859-1) text: a chat line and a report's names and room with accents.
+    const std::string chat = "#VER:1.000#PR:Davave#RO:Caf\xe9#GT:2#UN1:Zo\xeb_#P_0_#T_d\xe9j\xe0 vu##";
+    const std::string game = "{\"vr\":1.1,\"pr\":\"Davave\",\"rn\":\"Caf\xe9\",\"gt\":10,\"ru\":\"r\","
+                             "\"u1\":\"Zo\xeb\",\"s1\":1,\"c1\":1,\"u2\":\"Ren\xe9" "e\",\"s2\":2,\"c2\":1}";
+    Run({
+        {"a chat report in 8-bit text",
+         [&] {
+             Request r;
+             r.path = "/cgi-bin/network/SubmitChatTexts.cgi?c=" + Code(chat, "PLM_HVD_73");
+             r.headers.emplace("Cookie", "DVSESSION=" + sessions["Ann"]);
+             return Send(r);
+         },
+         "Y"},
+        {"a game report in 8-bit text", [&] { return Submit("Ann", Code(game, kReportKey)); }, "Y"},
+    });
+}
+
+TEST_P(WebHostileTest, EachPathReadsABodyOfItsOwnSizeAndAHeadOfBoundedLines) {
+    const int port = web.Port();
+    std::string many, some;
+    for (int i = 0; i < 200; i++) many += "X-Filler-" + std::to_string(i) + ": x\r\n";
+    for (int i = 0; i < 40; i++) some += "X-Filler-" + std::to_string(i) + ": x\r\n";
+    const std::string report = Report(10, {"Ann", "Bob"});
+    const std::string cookie = "Cookie: DVSESSION=" + sessions["Ann"] + "\r\n";
+    const std::string report_head = "POST /cgi-bin/network/SubmitGameIG.cgi";
+    auto raw = [port](const std::string& bytes) { return [port, bytes] { return Raw(port, bytes); }; };
+    Run({
+        // A refused body is never sent: the service answers from the head alone.
+        {"a 20 MiB game report announced", raw(Head(report_head, "Content-Length: 20971520\r\n")), "<413>"},
+        {"a game report the size of a picture upload", raw(Head(report_head, "Content-Length: 100000\r\n")), "<413>"},
+        {"a game report in chunks", raw(Head(report_head, "Transfer-Encoding: chunked\r\n")), "<411>"},
+        {"a length that is no number", raw(Head(report_head, "Content-Length: 12x\r\n")), "<400>"},
+        {"two hundred header lines", raw(Head("GET /cgi-bin/common/GetIPAddress.cgi", many)), "<400>"},
+        {"a header line of 20 KiB",
+         raw(Head("GET /cgi-bin/common/GetIPAddress.cgi", "X-Long: " + std::string(20000, 'x') + "\r\n")), "<400>"},
+        {"forty header lines are served", raw(Head("GET /cgi-bin/common/GetIPAddress.cgi", some)), "127.0.0.1"},
+        {"a game report of its own size is taken",
+         raw(Head(report_head, cookie + "Content-Length: " + std::to_string(report.size()) + "\r\n") + report), "Y"},
+    });
+}
+
+TEST_P(WebHostileTest, SignInsAreBoundedPerAddressAndPerAccountInSlidingWindows) {
+    web.Stop();
+    std::string why;
+    bool skipped = false;
+    ASSERT_TRUE(web.Start(GetParam(),
+                          {{"scrypt_log_n", 4}, {"register_attempts", 2}, {"mail_attempts", 2}, {"account_attempts", 3},
+                           {"address_attempts", 12}},
+                          &why, &skipped))
+        << why;
+    auto script = [&](const std::string& query, const char* from = "127.0.0.1") {
+        return Raw(web.Port(), Head("GET /cgi-bin/network/AccountsLogin.cgi?" + query, ""), from);
+    };
+    auto registration = [&](const std::string& name) {
+        return script("ac=1&un=" + WebCodedForTest(name) + "&ph=" + WebPasswordHashForTest("pass!word", "abYZ") +
+                      "&em=" + WebCodedForTest(name + "@example.org") + "&cc=NL");
+    };
+    auto sign_in = [&](const std::string& password, const char* from) {
+        return script("ac=2&un=" + WebCodedForTest("Ann") + "&ph=" + WebPasswordHashForTest(password, "abYZ"), from);
+    };
+    Run({
+        {"a registration", [&] { return registration("Ann"); }, "Y"},
+        {"a second from the address", [&] { return registration("Bob"); }, "Y"},
+        {"a third from the address", [&] { return registration("Cyd"); }, "X NODB"},
+        {"an account's name asked by its e-mail without its session",
+         [&] { return script("ac=5&em=" + WebCodedForTest("Ann@example.org")); }, "X AUTH"},
+        {"an activation mail", [&] { return script("ac=3&un=" + WebCodedForTest("Ann")); }, "Y"},
+        {"a second activation mail", [&] { return script("ac=3&un=" + WebCodedForTest("Ann")); }, "Y"},
+        {"a third activation mail", [&] { return script("ac=3&un=" + WebCodedForTest("Ann")); }, "X NODB"},
+        {"a wrong password", [&] { return sign_in("wrong", "127.0.0.1"); }, "X PWBD"},
+        {"a second wrong password", [&] { return sign_in("wrong", "127.0.0.1"); }, "X PWBD"},
+        {"a third wrong password", [&] { return sign_in("wrong", "127.0.0.1"); }, "X PWBD"},
+        {"the right password from that address", [&] { return sign_in("pass!word", "127.0.0.1"); }, "X PWBD"},
+        {"the right password from another address", [&] { return sign_in("pass!word", "127.0.0.2"); }, "Y 0"},
+    });
+    // One address asking the status again and again has its allowance, then nothing.
+    for (int i = 0; i < 12; i++) EXPECT_EQ("Y 0", script("ac=6&un=" + WebCodedForTest("Bob"), "127.0.0.4")) << i;
+    EXPECT_EQ("X NODB", script("ac=6&un=" + WebCodedForTest("Bob"), "127.0.0.4"));
+    EXPECT_EQ("Y 0", script("ac=6&un=" + WebCodedForTest("Bob"), "127.0.0.5"));
+}
+
+TEST_P(WebHostileTest, TournamentsAreCreatedInASessionWithinAnAllowanceAndKeepTheirPasswordsAsAccountsDo) {
+    web.Stop();
+    std::string why;
+    bool skipped = false;
+    ASSERT_TRUE(web.Start(GetParam(), {{"scrypt_log_n", 4}, {"tour_creations", 2}}, &why, &skipped)) << why;
+    std::map<std::string, std::string> own;
+    for (const char* name : {"Ann", "Bob"}) {
+        ASSERT_EQ("Y", web.Register(name, std::string(name) + "@example.org", "pass!word", &own[name]));
+    }
+    auto create = [&](const std::string& name, const std::string& as) {
+        auto coded = [](const std::string& text) {
+            return std::string(EngCodedData("PlonTourKeyQ", text.c_str()).GetText());
+        };
+        Request r;
+        r.path = "/networking/ToursMain.php?fn=1&pn=" + coded("Davave") + "&tt=2&re=2&se=" + coded("111") +
+                 "&tn=" + coded(name) + "&pa=" + coded("Secret") + "&d1=" + coded("") + "&d2=" + coded("");
+        if (!as.empty()) r.headers.emplace("Cookie", "DVSESSION=" + own[as]);
+        return Send(r);
+    };
+    Run({
+        {"a tournament without a session", [&] { return create("Nobody's", ""); }, "X AUTH"},
+        {"a tournament with a forged session", [&] {
+             own["forged"] = std::string(32, 'f');
+             return create("Forged", "forged");
+         }, "X AUTH"},
+        {"a tournament", [&] { return create("Friday", "Ann"); }, "Y 1"},
+        {"a second one", [&] { return create("Saturday", "Ann"); }, "Y 2"},
+        {"a third one from the same account", [&] { return create("Sunday", "Ann"); }, "X LIMIT"},
+        {"one from another account", [&] { return create("Sunday", "Bob"); }, "Y 3"},
+    });
+    // The stored password is the accounts' scrypt, at the accounts' costs.
+    std::unique_ptr<WebStore> store = GetParam() == "sqlite" ? WebStoreMakeSqlite() : WebStoreMakePostgres();
+    ASSERT_TRUE(store->Open(GetParam() == "sqlite" ? web.Config()["sqlite_path"].get<std::string>()
+                                                   : web.Config()["postgresql"].get<std::string>(),
+                            &why))
+        << why;
+    WebRows rows_kept;
+    ASSERT_TRUE(
+        store->Run("SELECT pw_salt, pw_hash, pw_n, pw_r, pw_p FROM tournaments ORDER BY id", {}, &rows_kept, &why));
+    ASSERT_EQ(3u, rows_kept.size());
+    for (const std::vector<std::string>& t : rows_kept) {
+        EXPECT_EQ("16", t[2]);
+        EXPECT_TRUE(WebTourPasswordMatches("Secret", t[0], t[1], atoll(t[2].c_str()), atoi(t[3].c_str()),
+                                           atoi(t[4].c_str())));
+        EXPECT_FALSE(WebTourPasswordMatches("Secreu", t[0], t[1], atoll(t[2].c_str()), atoi(t[3].c_str()),
+                                            atoi(t[4].c_str())));
+    }
+}
+
+TEST_P(WebHostileTest, SessionsOutliveARestartAndServeASecondServiceOnTheStore) {
+    std::string why;
+    ASSERT_TRUE(web.Restart(&why)) << why;
+    WebServiceProcess second;
+    ASSERT_TRUE(second.StartSharing(web, &why)) << why;
+    auto check = [&](WebServiceProcess* on, const std::string& name, const std::string& session) {
+        Request r;
+        r.path = "/cgi-bin/network/CheckSession.cgi?s=" + session + "&un=" + WebCodedForTest(name);
+        auto reply = on->Client().Get(r.path.c_str());
+        return reply && reply->status == 200 ? reply->body : "<no reply>";
+    };
+    // A sign-in on the second service opens a session the first one knows.
+    auto signed_in = second.Client().Get(("/cgi-bin/network/AccountsLogin.cgi?ac=2&un=" + WebCodedForTest("Cyd") +
+                                          "&ph=" + WebPasswordHashForTest("pass!word", "abYZ"))
+                                             .c_str());
+    ASSERT_TRUE(signed_in);
+    ASSERT_EQ("Y 0", signed_in->body);
+    const std::string cookie = signed_in->get_header_value("Set-Cookie");
+    const std::string cyd = cookie.substr(cookie.find('=') + 1, 32);
+    const std::string game = "gid=shared-1&acc=" + Accounts({"Ann", "Bob"});
+    auto report_to = [&](WebServiceProcess* on, const std::string& as) {
+        auto r = on->Client().Post("/cgi-bin/network/SubmitGameIG.cgi", {{"Cookie", "DVSESSION=" + sessions[as]}},
+                                   Report(2, {"Ann", "Bob"}), "text/plain");
+        return r && r->status == 200 ? r->body : "<no reply>";
+    };
+    Run({
+        {"a session of before the restart", [&] { return check(&web, "Ann", sessions["Ann"]); }, "Y"},
+        {"the same session on the second service", [&] { return check(&second, "Ann", sessions["Ann"]); }, "Y"},
+        {"the second service's session on the first", [&] { return check(&web, "Cyd", cyd); }, "Y"},
+        {"a session under another name", [&] { return check(&second, "Bob", cyd); }, "N"},
+        {"the lobby's start on the first service", [&] { return Start(kServerKey, game); }, "Y"},
+        {"the report to the second service", [&] { return report_to(&second, "Ann"); }, "Y 1516 1484"},
+        {"the report replayed to the first", [&] { return report_to(&web, "Bob"); }, "N"},
+        {"the report replayed to the second", [&] { return report_to(&second, "Ann"); }, "N"},
+    });
+    // The store keeps digests of session ids, never the ids.
+    if (GetParam() == "sqlite") {
+        std::ifstream in(web.Dir() + "/web.sqlite", std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(bytes.empty());
+        for (const auto& s : sessions) EXPECT_EQ(std::string::npos, bytes.find(s.second)) << s.first;
+        EXPECT_EQ(std::string::npos, bytes.find(cyd));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Storage, WebHostileTest, ::testing::Values("sqlite", "postgresql"));
+
+// The service over HTTPS with a certificate of its own (a test CA's): clients that check it are served, clients
+// that do not trust it or do not speak TLS get nothing.
+class WebTlsTest : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override {
+        dir = MakeTempDir("webtls");
+        ASSERT_TRUE(MakeSelfSignedCertificate(dir, &cert, &key));
+        std::string why;
+        bool skipped = false;
+        const nlohmann::json config = {{"scrypt_log_n", 4}, {"tls_certificate", cert}, {"tls_key", key}};
+        if (!web.Start(GetParam(), config, &why, &skipped)) {
+            if (skipped) GTEST_SKIP() << why;
+            FAIL() << why;
+        }
+    }
+    void TearDown() override {
+        web.Stop();
+        RemoveTree(dir);
+    }
+    std::string dir, cert, key;
+    WebServiceProcess web;
+};
+
+TEST_P(WebTlsTest, HttpsIsServedOnlyToClientsThatVerifyTheCertificate) {
+    EXPECT_EQ(0u, web.BaseAddress().find("https://"));
+    auto trusted = web.Client().Get("/cgi-bin/common/GetIPAddress.cgi");
+    ASSERT_TRUE(trusted) << web.Output();
+    EXPECT_EQ("127.0.0.1", trusted->body);
+    EXPECT_EQ("Y", web.Register("Ann", "ann@example.org", "pass!word", nullptr));
+    // Verification stays on: a client with only the system's authorities refuses the service's certificate.
+    httplib::Client untrusting(web.BaseAddress());
+    untrusting.enable_server_certificate_verification(true);
+    untrusting.set_connection_timeout(5);
+    EXPECT_FALSE(untrusting.Get("/cgi-bin/common/GetIPAddress.cgi"));
+    EXPECT_EQ("<no reply>", Raw(web.Port(), Head("GET /cgi-bin/common/GetIPAddress.cgi", "")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Storage, WebTlsTest, ::testing::Values("sqlite", "postgresql"));
+
+TEST(WebLimitsTest, AnAllowanceSlidesWithTheWindow) {
+    WebSlidingLimit limit(3, 10.0);
+    // A fixed window would start afresh at 10 and let three more through at once.
+    const struct {
+        double at;
+        bool allowed;
+    } uses[] = {{0, true}, {8, true}, {9, true}, {9.5, false}, {10, true}, {10.5, false}, {17.9, false}, {18, true},
+                {19, true}};
+    for (const auto& u : uses) EXPECT_EQ(u.allowed, limit.Allow("10.0.0.1", u.at)) << u.at;
+    EXPECT_TRUE(limit.Allow("10.0.0.2", 9.5));
+    // Failures counted apart from the check: the allowance is what is left.
+    WebSlidingLimit failures(2, 60.0);
+    EXPECT_TRUE(failures.Left("a", 0));
+    failures.Count("a", 1);
+    failures.Count("a", 2);
+    EXPECT_FALSE(failures.Left("a", 3));
+    EXPECT_TRUE(failures.Left("b", 3));
+    EXPECT_TRUE(failures.Left("a", 61.5));
+    // Many keys: the table is swept of the idle ones and the live ones keep their uses.
+    for (int i = 0; i < 5000; i++) limit.Allow("k" + std::to_string(i), 19.5);
+    EXPECT_FALSE(limit.Allow("10.0.0.1", 19.6)) << "the live key lost its uses";
+}
+
+TEST(WebLimitsTest, CostlyWorkWaitsForASlotAndGivesUpInTime) {
+    WebWorkSlots slots(1);
+    {
+        const WebWorkSlot first(&slots, 0);
+        ASSERT_TRUE(first.Held());
+        const WebWorkSlot second(&slots, 20);
+        EXPECT_FALSE(second.Held());
+    }
+    const WebWorkSlot again(&slots, 0);
+    EXPECT_TRUE(again.Held());
+}
+
+TEST(WebTourPasswordTest, RowsKeptBeforeTheScryptStayReadable) {
+    // A row of before: one SHA-256 of salt and password, costs 0.
+    const std::string salt = "00112233445566778899aabbccddeeff", both = salt + "Secret";
+    unsigned char digest[ENG_SHA256_SIZE];
+    ASSERT_TRUE(EngEncryptionGetSha256(both.data(), (EngUInt32)both.size(), digest));
+    char hex[2 * ENG_SHA256_SIZE + 1];
+    for (int i = 0; i < ENG_SHA256_SIZE; i++) snprintf(hex + 2 * i, 3, "%02x", digest[i]);
+    EXPECT_TRUE(WebTourPasswordMatches("Secret", salt, hex, 0, 0, 0));
+    EXPECT_FALSE(WebTourPasswordMatches("secret", salt, hex, 0, 0, 0));
+    EXPECT_FALSE(WebTourPasswordMatches("Secret", salt, std::string(hex).substr(2), 0, 0, 0));
+}
+
+TEST(WebTextTest, EightBitTextBecomesUtf8AndUtf8IsToldApart) {
+    EXPECT_EQ("Caf\xc3\xa9 \xc3\xbf", WebLatin1ToUtf8("Caf\xe9 \xff"));
+    EXPECT_EQ("plain", WebLatin1ToUtf8("plain"));
+    const struct {
+        const char* text;
+        bool utf8;
+    } rows[] = {{"plain", true},          {"Caf\xc3\xa9", true},  {"\xe2\x82\xac", true}, {"\xf0\x9f\x82\xa1", true},
+                {"Caf\xe9", false},       {"\xc3", false},        {"\xc0\xaf", false},     {"\xe0\x80\xaf", false},
+                {"\xed\xa0\x80", false}, {"\xf4\x90\x80\x80", false}, {"\x80", false}};
+    for (const auto& r : rows) EXPECT_EQ(r.utf8, WebIsUtf8(r.text)) << r.text;
+}
+
+TEST(WebRatedStartTest, TheLobbysFormIsCheckedFieldByField) {
+    struct Row {
+        const char* body;
+        bool ok;
+        size_t accounts;
+    } rows[] = {
+        {"gid=G-1&acc=4,7", true, 2},
+        {"acc=4%2C7%2C9&gid=abc", true, 3},
+        {"gid=G-1&acc=4,7&gid=G-2", false, 0},
+        {"gid=G 1&acc=4,7", false, 0},
+        {"gid=&acc=4,7", false, 0},
+        {"gid=G&acc=4,,7", false, 0},
+        {"gid=G&acc=04,7", false, 0},
+        {"gid=G&acc=4,-7", false, 0},
+        {"gid=G&acc=4,7,", false, 0},
+        {"gid=G&acc=1,2,3,4,5,6,7,8,9,10,11,12", false, 0},
+        {"gid=G&acc=1234567890123456789,2", false, 0},
+        {"gid=G&acc=4,7%", false, 0},
+        {"gid=G", false, 0},
+    };
+    for (const Row& r : rows) {
+        WebRatedStart start;
+        std::string why;
+        EXPECT_EQ(r.ok, WebDecodeRatedStart(r.body, &start, &why)) << r.body;
+        if (r.ok) EXPECT_EQ(r.accounts, start.accounts.size()) << r.body;
+    }
+    EXPECT_TRUE(WebServerKeyMatches("key", "key"));
+    EXPECT_FALSE(WebServerKeyMatches("", ""));
+    EXPECT_FALSE(WebServerKeyMatches("key", "ke"));
+    EXPECT_FALSE(WebServerKeyMatches("key", "key "));
+}
+
+}  // namespace
