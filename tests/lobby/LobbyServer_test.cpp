@@ -30,6 +30,12 @@ namespace {
 
 typedef std::vector<uint8_t> Bytes;
 
+size_t Occurrences(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
+    return n;
+}
+
 // A UDP port on loopback that was free a moment ago.
 int FreeUdpPort() {
     const int fd = socket(AF_INET, SOCK_DGRAM, 0);
@@ -605,10 +611,7 @@ TEST_F(LobbyServerTest, AFloodIsCutAndLoggedAsOneSummary) {
     ann->Pump(2, [&] { return !ann->connected; });
     EXPECT_TRUE(WaitFor([&] { return server.Output().find("more messages from") != std::string::npos; }, 5))
         << server.Output();
-    const std::string out = server.Output();
-    size_t lines = 0;
-    for (size_t at = out.find("Dropped message "); at != std::string::npos; at = out.find("Dropped message ", at + 1)) lines++;
-    EXPECT_EQ(lines, 1u) << out;
+    EXPECT_EQ(Occurrences(server.Output(), "Dropped message "), 1u) << server.Output();
 }
 
 // A web service standing in for ours: it knows two sessions and records the rated-game notices.
@@ -681,6 +684,45 @@ TEST_F(LobbyServerTest, ARatedGameStartIsToldToTheWebServiceWithItsAccounts) {
     EXPECT_EQ(n.substr(0, 8), "k3y gid=");
     EXPECT_EQ(n.substr(n.size() - 10), "&acc=11,12") << n;
     EXPECT_EQ(n.find("-1&"), 8 + 16) << n;  // the process's 64-bit id, then its first game
+}
+
+// The same start against the real web service: it takes the lobby's key and the accounts of the players' sessions;
+// the same players' next game is a game of its own there.
+TEST_F(LobbyServerTest, TheRealWebServiceTakesARatedGameStartOnce) {
+    WebServiceProcess web;
+    std::string why, ann_session, bob_session;
+    bool skipped = false;
+    ASSERT_TRUE(web.Start("sqlite", {{"scrypt_log_n", 4}, {"scrypt_r", 1}, {"scrypt_p", 1}, {"ServerKey", "k3y"}}, &why,
+                          &skipped))
+        << why;
+    ASSERT_EQ(web.Register("Ann", "ann@example.org", "pw", &ann_session), "Y");
+    ASSERT_EQ(web.Register("Bob", "bob@example.org", "pw", &bob_session), "Y");
+    Start({{"check_account_sessions", true}, {"web_service_address", web.BaseAddress()}, {"ServerKey", "k3y"}});
+    for (int game = 0; game < 2; game++) {
+        auto ann = Connect();
+        auto bob = Connect();
+        ASSERT_NE(ann->Login("Ann", 30090, 2, "Room", "ZododoZ1", 2700, nullptr, ann_session), 0) << ann->reject_text;
+        ASSERT_NE(bob->Login("Bob", 30090, 2, "Room", "ZododoZ1", 2700, nullptr, bob_session), 0) << bob->reject_text;
+        uint8_t create[MPL_CREATE_GAME_SIZE];
+        MpLobbyGameRequestEncode(MPL_CREATE_GAME, 30090, ann->table, "Evening", create);
+        ann->Send(create, sizeof(create));
+        ASSERT_EQ(ann->WaitFor(MPL_CREATE_GAME_RESULT), (Bytes{MPL_CREATE_GAME_RESULT, MPL_CREATED}));
+        MpLobbyGameEntry entry;
+        memset(entry.name, 0, sizeof(entry.name));
+        entry.marker = 0;
+        entry.seats = {{ann->table, 30090, 1}, {bob->table, 30090, 8}};
+        std::vector<uint8_t> up = MpLobbyUpdateGameEncode(entry);
+        ann->Send(up.data(), up.size());
+        EXPECT_FALSE(bob->WaitFor(MPL_GAMES_UPDATED).empty());
+        MpLobbyHead h = {MPL_LOGOUT_V3, 0, ann->table, 30090};
+        uint8_t out[MPL_HEAD_SIZE];
+        MpLobbyHeadEncode(&h, out);
+        ann->Send(out, sizeof(out));
+        // Each game is new to the service: the lobby's ids never repeat.
+        EXPECT_TRUE(WaitFor([&] {
+            return Occurrences(server.Output(), "answered 200 \"Y") == (size_t)game + 1;
+        }, 10)) << server.Output() << web.Output();
+    }
 }
 
 TEST(LobbyTableIdTest, NoTableIdReadsAsANetworkGameMessage) {
