@@ -1,5 +1,6 @@
 // LobbyGames.cpp: the lobby server's games: the list per room, create, update and end (only by the game's host),
-// join requests and results relayed between players of one room, and join forwards answered with addresses.
+// join requests and results relayed between players of one room, join forwards answered with addresses, and
+// the web service told of each rated game that starts.
 #include <cstdio>
 #include <cstring>
 
@@ -62,6 +63,7 @@ void LobbyServer::OnCreateGame(LobbySession* s, const uint8_t* data, uint32_t le
         g.entry.marker = m_next_marker++;
         g.entry.seats.push_back({s->table_id, s->login.user_id, 1});
         m_games.push_back(g);
+        NoteSeatAccounts(&m_games.back());
     }
     Send(s->peer, result, sizeof(result));
     if (result[1] == MPL_CREATED) GamesChanged(s->room_key);
@@ -77,7 +79,39 @@ void LobbyServer::OnUpdateGame(LobbySession* s, const uint8_t* data, uint32_t le
     }
     // The listed seats are the host's to say; the name and marker stay as created.
     g->entry.seats = e.seats;
+    NoteSeatAccounts(g);
     GamesChanged(g->room);
+}
+
+void LobbyServer::NoteSeatAccounts(LobbyGame* game) {
+    // Players leave the lobby as their game starts, so their accounts are noted while they are still here.
+    for (const MpLobbySeat& seat : game->entry.seats) {
+        const LobbySession* p = FindInRoom(game->room, seat.table_id, seat.user_id);
+        if (p && !p->account.empty()) game->accounts[seat.table_id] = p->account;
+    }
+}
+
+void LobbyServer::RatedGameStarted(LobbySession* host, const LobbyGame& game) {
+    if (host->login.game_type != 2 && host->login.game_type != 3) return;
+    std::vector<std::string> accounts;
+    for (const MpLobbySeat& seat : game.entry.seats) {
+        // The host's seat and the seats that joined play; the rest never came.
+        if (seat.status != 1 && seat.status != 8) continue;
+        auto it = game.accounts.find(seat.table_id);
+        if (it == game.accounts.end()) {
+            DebugInfo("LOBBY> A rated game started with a seat of no known account; the web service is not told.");
+            return;
+        }
+        accounts.push_back(it->second);
+    }
+    if (accounts.size() < 2) return;
+    if (m_config.server_key.empty()) {
+        DebugInfo("LOBBY> A rated game started, but no ServerKey is set to tell the web service.");
+        return;
+    }
+    char id[40];
+    snprintf(id, sizeof(id), "%s-%u", m_process_id.c_str(), ++m_games_started);
+    if (!m_web->RatedGameStarted(id, accounts)) DebugInfo("LOBBY> Rated game %s: the web queue is full.", id);
 }
 
 void LobbyServer::OnEndGame(LobbySession* s, const uint8_t* data, uint32_t length) {

@@ -1,14 +1,42 @@
 // LobbyServer.cpp: the lobby server's sessions, rooms, list, chat, details and keep-alives.
 #include "LobbyServer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <httplib.h>
 #include <nlohmann/json.hpp>
+#include <random>
 
 #include "EngDebug.h"
-#include "EngMemory.h"
-#include "EngZlib.h"
+
+namespace {
+// The largest lobby message is 354 bytes; anything much longer is not ours and is never put together.
+const size_t kMaxPacketBytes = 1024;
+// What one peer may keep waiting in enet's buffers.
+const size_t kMaxWaitingBytes = 16 * 1024;
+// What all peers together may send the server each second; enet throttles honest peers to their share.
+const enet_uint32 kIncomingBandwidthPerSession = 8 * 1024;
+// The least time between two lines about one peer's dropped messages.
+const double kDropSummarySeconds = 10;
+const double kSweepSeconds = 0.25;
+const int kSocketBufferBytes = 4 << 20;
+// A peer this far behind is not reading and is dropped.
+const size_t kMaxBacklog = 8192;
+
+// The peer's address and port for the log.
+std::string PeerText(const ENetPeer* peer) {
+    char ip[64] = "";
+    enet_address_get_host_ip(&peer->address, ip, sizeof(ip));
+    return std::string(ip) + ":" + std::to_string(peer->address.port);
+}
+
+// Gives enet a packet from a backlog, whose reference passes to enet (or ends the packet when enet refuses it).
+void HandToEnet(ENetPeer* peer, ENetPacket* p) {
+    p->referenceCount--;
+    enet_peer_send(peer, 0, p);
+    if (p->referenceCount == 0) enet_packet_destroy(p);
+}
+}  // namespace
 
 bool LobbyConfigRead(const std::string& path, LobbyConfig* out, std::string* why) {
     std::ifstream in(path);
@@ -30,17 +58,25 @@ bool LobbyConfigRead(const std::string& path, LobbyConfig* out, std::string* why
                       : k == "max_sessions" ? &c.max_sessions
                       : k == "max_sessions_per_address" ? &c.max_sessions_per_address
                       : k == "max_messages_per_second" ? &c.max_messages_per_second
+                      : k == "max_logins_per_connection" ? &c.max_logins_per_connection
+                      : k == "max_logins_per_address_per_minute" ? &c.max_logins_per_address_per_minute
+                      : k == "max_checks_per_address" ? &c.max_checks_per_address
                                                        : nullptr;
+        double* seconds = k == "keep_alive_seconds" ? &c.keep_alive_seconds
+                          : k == "login_seconds" ? &c.login_seconds
+                          : k == "session_cache_seconds" ? &c.session_cache_seconds
+                                                         : nullptr;
         if (number && v.is_number_integer()) {
             *number = v.get<int>();
-        } else if ((k == "bind" || k == "motd" || k == "web_service_address") && v.is_string()) {
-            (k == "bind" ? c.bind : k == "motd" ? c.motd : c.web_service_address) = v.get<std::string>();
+        } else if ((k == "bind" || k == "motd" || k == "web_service_address" || k == "ServerKey") && v.is_string()) {
+            (k == "bind" ? c.bind : k == "motd" ? c.motd : k == "ServerKey" ? c.server_key : c.web_service_address) =
+                v.get<std::string>();
         } else if (k == "check_account_sessions" && v.is_boolean()) {
             c.check_account_sessions = v.get<bool>();
         } else if ((k == "max_games_per_host" || k == "max_forwards_per_second") && v.is_number_integer()) {
             (k == "max_games_per_host" ? c.max_games_per_host : c.max_forwards_per_second) = v.get<int>();
-        } else if (k == "keep_alive_seconds" && v.is_number()) {
-            c.keep_alive_seconds = v.get<double>();
+        } else if (seconds && v.is_number()) {
+            *seconds = v.get<double>();
         } else if (k == "game_ids" && v.is_array()) {
             c.game_ids.clear();
             for (const auto& g : v) {
@@ -59,6 +95,11 @@ bool LobbyConfigRead(const std::string& path, LobbyConfig* out, std::string* why
         *why = "bad port, session limit or keep-alive";
         return false;
     }
+    if (c.login_seconds <= 0 || c.session_cache_seconds < 0 || c.max_logins_per_connection < 1 ||
+        c.max_logins_per_address_per_minute < 1 || c.max_checks_per_address < 1) {
+        *why = "bad login limits";
+        return false;
+    }
     *out = c;
     return true;
 }
@@ -66,6 +107,11 @@ bool LobbyConfigRead(const std::string& path, LobbyConfig* out, std::string* why
 LobbyServer::LobbyServer(const LobbyConfig& config) : m_config(config) {}
 
 LobbyServer::~LobbyServer() {
+    for (auto& it : m_sessions) {
+        for (ENetPacket* p : it.second.backlog) {
+            if (--p->referenceCount == 0) enet_packet_destroy(p);
+        }
+    }
     if (m_host) enet_host_destroy(m_host);
 }
 
@@ -76,11 +122,26 @@ bool LobbyServer::Open(std::string* why) {
         return false;
     }
     address.port = (enet_uint16)m_config.port;
-    m_host = enet_host_create(&address, (size_t)m_config.max_sessions, 1, 0, 0);
+    m_host = enet_host_create(&address, (size_t)m_config.max_sessions, 1,
+                              kIncomingBandwidthPerSession * (enet_uint32)m_config.max_sessions, 0);
     if (!m_host) {
         *why = "cannot bind the port";
         return false;
     }
+    // A thousand players' acknowledgements can arrive between two reads; enet's own buffers hold a few hundred.
+    enet_socket_set_option(m_host->socket, ENET_SOCKOPT_RCVBUF, kSocketBufferBytes);
+    enet_socket_set_option(m_host->socket, ENET_SOCKOPT_SNDBUF, kSocketBufferBytes);
+    m_host->maximumPacketSize = kMaxPacketBytes;
+    m_host->maximumWaitingData = kMaxWaitingBytes;
+    std::random_device random;
+    char id[17];
+    snprintf(id, sizeof(id), "%08x%08x", (unsigned)random(), (unsigned)random());
+    m_process_id = id;
+    LobbyWebSettings web;
+    web.address = m_config.web_service_address;
+    web.server_key = m_config.server_key;
+    web.max_queued = (size_t)m_config.max_sessions;
+    m_web.reset(new LobbyWeb(web));
     return true;
 }
 
@@ -108,19 +169,110 @@ LobbySession* LobbyServer::SessionOf(ENetPeer* peer) {
 
 void LobbyServer::Send(ENetPeer* peer, const void* data, uint32_t length) {
     ENetPacket* p = enet_packet_create(data, length, ENET_PACKET_FLAG_RELIABLE);
-    if (p && enet_peer_send(peer, 0, p) < 0) enet_packet_destroy(p);
+    if (!p) return;
+    SendPacket(peer, p);
+    if (p->referenceCount == 0) enet_packet_destroy(p);
+}
+
+// What one peer gets from enet at a time: enet walks a peer's whole queue on every pass, so a room's burst waits
+// in the peer's backlog instead, in order, with one shared copy of each message for the whole room. Enet takes
+// what its window for the peer lets it send now, and no more.
+bool LobbyServer::RoomInEnet(const LobbySession* s) const {
+    const ENetPeer* p = s->peer;
+    // Left over from an earlier tick: the window is full.
+    const enet_uint32 handed = s->handed_tick == m_ticks ? s->handed_bytes : 0;
+    if (!handed && !enet_list_empty(&p->outgoingCommands)) return false;
+    // The window enet keeps for a peer (its throttle scales it, down to one datagram).
+    const enet_uint32 window = std::max(p->packetThrottle * p->windowSize / ENET_PEER_PACKET_THROTTLE_SCALE, p->mtu);
+    return p->reliableDataInTransit + handed < window;
+}
+
+void LobbyServer::NoteHanded(LobbySession* s, const ENetPacket* packet) {
+    if (s->handed_tick != m_ticks) {
+        s->handed_tick = m_ticks;
+        s->handed_bytes = 0;
+    }
+    s->handed_bytes += (enet_uint32)packet->dataLength;
+}
+
+void LobbyServer::SendPacket(ENetPeer* peer, ENetPacket* packet) {
+    LobbySession* s = SessionOf(peer);
+    if (!s || (s->backlog.empty() && RoomInEnet(s))) {
+        if (s) NoteHanded(s, packet);
+        enet_peer_send(peer, 0, packet);
+        return;
+    }
+    if (s->overflowed) return;
+    if (s->backlog.size() >= kMaxBacklog) {
+        s->overflowed = true;
+        return;
+    }
+    packet->referenceCount++;
+    s->backlog.push_back(packet);
+    m_backlogged.insert(peer);
 }
 
 void LobbyServer::SendToRoom(const std::string& room, const void* data, uint32_t length, const LobbySession* except) {
+    ENetPacket* p = enet_packet_create(data, length, ENET_PACKET_FLAG_RELIABLE);
+    if (!p) return;
     for (auto& it : m_sessions) {
-        if (it.second.logged_in && it.second.room_key == room && &it.second != except) Send(it.first, data, length);
+        if (it.second.logged_in && it.second.room_key == room && &it.second != except) SendPacket(it.first, p);
+    }
+    if (p->referenceCount == 0) enet_packet_destroy(p);
+}
+
+void LobbyServer::ReleaseBacklog(LobbySession* s) {
+    // Handed on, not thrown away: a peer that is let go later still gets what was sent before (a LOGOUT_V3).
+    for (ENetPacket* p : s->backlog) HandToEnet(s->peer, p);
+    s->backlog.clear();
+    m_backlogged.erase(s->peer);
+}
+
+void LobbyServer::DrainBacklogs() {
+    std::vector<ENetPeer*> behind;
+    for (auto it = m_backlogged.begin(); it != m_backlogged.end();) {
+        LobbySession* s = SessionOf(*it);
+        if (!s) {
+            it = m_backlogged.erase(it);
+            continue;
+        }
+        if (s->overflowed) behind.push_back(*it);
+        while (!s->overflowed && !s->backlog.empty() && RoomInEnet(s)) {
+            ENetPacket* p = s->backlog.front();
+            s->backlog.pop_front();
+            NoteHanded(s, p);
+            HandToEnet(s->peer, p);
+        }
+        it = s->backlog.empty() ? m_backlogged.erase(it) : std::next(it);
+    }
+    for (ENetPeer* p : behind) {
+        DebugInfo("LOBBY> A player who did not take the messages sent was dropped.");
+        Drop(p, true);
+        enet_peer_disconnect_now(p, 0);
     }
 }
 
 void LobbyServer::Refuse(ENetPeer* peer, const char* why, uint8_t number, uint32_t length) {
-    char ip[64] = "";
-    enet_address_get_host_ip(&peer->address, ip, sizeof(ip));
-    DebugInfo("LOBBY> Dropped message %u (%u bytes) from %s:%u: %s.", number, length, ip, peer->address.port, why);
+    LobbySession* s = SessionOf(peer);
+    // The first drop of a peer is told at once; the rest go into a summary at most every few seconds.
+    if (s && s->dropped_since) {
+        s->dropped++;
+        s->dropped_why = why;
+        return;
+    }
+    DebugInfo("LOBBY> Dropped message %u (%u bytes) from %s: %s.", number, length, PeerText(peer).c_str(), why);
+    if (s) s->dropped_since = m_now > 0 ? m_now : 1e-9;
+}
+
+void LobbyServer::SummariseDrops(LobbySession* s, double now, bool last) {
+    if (!s->dropped_since || (!last && now - s->dropped_since < kDropSummarySeconds)) return;
+    if (s->dropped) {
+        DebugInfo("LOBBY> Dropped %d more messages from %s in %.0f s (the last: %s).", s->dropped,
+                  PeerText(s->peer).c_str(), now - s->dropped_since, s->dropped_why.c_str());
+    }
+    // A peer that goes on dropping gets one line a period: the summary opens the next one.
+    s->dropped_since = s->dropped && !last ? now : 0;
+    s->dropped = 0;
 }
 
 void LobbyServer::Connect(ENetPeer* peer, double now) {
@@ -133,6 +285,8 @@ void LobbyServer::Connect(ENetPeer* peer, double now) {
     }
     LobbySession s;
     s.peer = peer;
+    s.serial = m_next_serial++;
+    s.connected_at = now;
     s.last_heard = now;
     s.rate_window = now;
     m_sessions[peer] = s;
@@ -141,6 +295,7 @@ void LobbyServer::Connect(ENetPeer* peer, double now) {
 void LobbyServer::Drop(ENetPeer* peer, bool tell_room) {
     LobbySession* s = SessionOf(peer);
     if (!s) return;
+    SummariseDrops(s, m_now, true);
     if (s->logged_in && tell_room) {
         MpLobbyHead h = {MPL_PLAYER_LEFT, 0, s->table_id, s->login.user_id};
         uint8_t out[MPL_HEAD_SIZE];
@@ -152,6 +307,7 @@ void LobbyServer::Drop(ENetPeer* peer, bool tell_room) {
         it = (it->first.first == peer || it->first.second == peer) ? m_forward_rate.erase(it) : std::next(it);
     }
     m_table_ids.erase(s->table_id);
+    ReleaseBacklog(s);
     m_sessions.erase(peer);
 }
 
@@ -186,105 +342,6 @@ void LobbyServer::OnInit(LobbySession* s, const uint8_t* data, uint32_t length) 
     uint8_t out[MPL_INIT_SIZE];
     MpLobbyInitEncode(MPL_INIT_RESPONSE, user_id, out);
     Send(s->peer, out, sizeof(out));
-}
-
-bool LobbyServer::AccountSessionIsLive(const uint8_t session[16], const char* name) {
-    static const char digits[] = "0123456789abcdef";
-    std::string hex;
-    bool any = false;
-    for (int i = 0; i < 16; i++) {
-        any = any || session[i];
-        hex.push_back(digits[session[i] >> 4]);
-        hex.push_back(digits[session[i] & 15]);
-    }
-    if (!any || !name[0]) return false;
-    char* coded = EngZlibGetBase64StringForString(name);
-    if (!coded) return false;
-    const std::string path = "/cgi-bin/network/CheckSession.cgi?s=" + hex + "&un=" + coded;
-    EngFree(coded, 0, nullptr);
-    // A short wait: the web service runs beside the lobby.
-    httplib::Client web(m_config.web_service_address);
-    web.set_connection_timeout(2);
-    web.set_read_timeout(2);
-    auto reply = web.Get(path.c_str());
-    if (!reply || reply->status != 200) {
-        DebugInfo("LOBBY> The web service did not confirm a session.");
-        return false;
-    }
-    return reply->body == "Y";
-}
-
-void LobbyServer::OnLogin(LobbySession* s, const uint8_t* data, uint32_t length, double now) {
-    MpLobbyLoginV6 m;
-    if (!MpLobbyLoginV6Decode(data, length, &m)) return Refuse(s->peer, "bad login", data[0], length);
-    if (!s->initialised || s->logged_in || m.user_id != s->init_user_id) {
-        return Refuse(s->peer, "login out of turn", data[0], length);
-    }
-    bool known = false;
-    for (const std::string& g : m_config.game_ids) known = known || g == m.game_id;
-    if (!known) return Reject(s, MPL_REJECT_GAME_ID, "");
-    if (m.version_x1000 < m_config.min_version_x1000) return Reject(s, MPL_REJECT_VERSION, "");
-    if (!m.name[0]) return Reject(s, MPL_REJECT_TEXT, "A name is needed.");
-    const bool account_room = m.game_type == 2 || m.game_type == 3;
-    if (account_room && m_config.check_account_sessions && !AccountSessionIsLive(m.session, m.name)) {
-        return Reject(s, MPL_REJECT_TEXT, "Sign in to your account to play in this room.");
-    }
-    const std::string room = std::string(m.game_id) + "\n" + std::to_string(m.game_type) + "\n" + m.room;
-    char listed[64];
-    MpLobbyFormatName(m.name, listed, sizeof(listed));
-    // A second login of the same identity replaces the stale session.
-    for (auto it = m_sessions.begin(); it != m_sessions.end(); ++it) {
-        LobbySession& other = it->second;
-        if (&other == s || !other.logged_in || other.room_key != room || other.login.user_id != m.user_id ||
-            strcmp(other.entry.name, listed) != 0) {
-            continue;
-        }
-        ENetPeer* stale = it->first;
-        MpLobbyHead h = {MPL_LOGOUT_V3, 0, other.table_id, other.login.user_id};
-        uint8_t out[MPL_HEAD_SIZE];
-        MpLobbyHeadEncode(&h, out);
-        Send(stale, out, sizeof(out));
-        Drop(stale, true);
-        enet_peer_disconnect_later(stale, 0);
-        break;
-    }
-    const uint16_t table_id = NextTableId();
-    if (!table_id) return Reject(s, MPL_REJECT_TEXT, "The lobby is full.");
-    s->table_id = table_id;
-    m_table_ids.insert(table_id);
-    s->login = m;
-    s->room_key = room;
-    s->logged_in = true;
-    s->last_heard = now;
-    MpLobbyPlayerEntry& e = s->entry;
-    memset(&e, 0, sizeof(e));
-    e.table_id = table_id;
-    e.user_id = m.user_id;
-    memcpy(e.name, listed, sizeof(e.name));
-    memcpy(e.country, m.country, sizeof(e.country));
-    memcpy(e.extra_info, m.extra_info, sizeof(e.extra_info));
-    e.platform = m.platform;
-    enet_address_get_host_ip(&s->peer->address, e.net_ip, sizeof(e.net_ip));
-    e.net_port = s->peer->address.port;
-    memcpy(e.external_ip, m.external_ip, 16);
-    memcpy(e.local_ip, m.local_ip, 16);
-    memcpy(e.lan_ip, m.lan_ip, 16);
-    e.game_port = m.game_port;
-    memcpy(e.stun_ip, m.stun_ip, 16);
-    e.stun_port = m.stun_port;
-    e.level = 1500;
-    MpLobbyHead h = {MPL_LOGIN_ACCEPTED, 0, table_id, m.user_id};
-    uint8_t accepted[MPL_HEAD_SIZE];
-    MpLobbyHeadEncode(&h, accepted);
-    Send(s->peer, accepted, sizeof(accepted));
-    uint8_t joined[MPL_PLAYER_ENTRY_SIZE];
-    MpLobbyPlayerEntryEncode(MPL_PLAYER_JOINED, &e, joined);
-    SendToRoom(room, joined, sizeof(joined), s);
-    if (!m_config.motd.empty()) {
-        uint8_t chat[MPL_CHAT_TEXT_SIZE];
-        MpLobbyChatEncode(MPL_SERVER_USER_ID, MPL_SERVER_USER_ID, m_config.motd.c_str(), chat);
-        Send(s->peer, chat, sizeof(chat));
-    }
 }
 
 void LobbyServer::OnList(LobbySession* s, const uint8_t* data, uint32_t length) {
@@ -338,21 +395,29 @@ void LobbyServer::OnDetails(LobbySession* s, const uint8_t* data, uint32_t lengt
 void LobbyServer::OnLogout(LobbySession* s, const uint8_t* data, uint32_t length) {
     MpLobbyHead h;
     if (length != MPL_HEAD_SIZE || !MpLobbyHeadDecode(data, length, &h)) return Refuse(s->peer, "bad logout", data[0], length);
+    // A host logs out with LOGOUT_V3 only when its game starts: its players leave by disconnecting.
+    LobbyGame* game = GameOf(s->peer);
+    if (game) {
+        NoteSeatAccounts(game);
+        RatedGameStarted(s, *game);
+    }
     ENetPeer* peer = s->peer;
     Drop(peer, true);
     enet_peer_disconnect_later(peer, 0);
 }
 
 void LobbyServer::HandleMessage(ENetPeer* peer, const uint8_t* data, uint32_t length, double now) {
+    m_now = now;
     LobbySession* s = SessionOf(peer);
     if (!s) return;
     if (!data || length == 0) return Refuse(peer, "empty", 0, length);
     if (!RateOk(s, now)) return Refuse(peer, "too many messages", data[0], length);
-    s->last_heard = now;
     const uint8_t number = data[0];
     if (number == MPL_INIT_REQUEST) return OnInit(s, data, length);
     if (number == MPL_LOGIN_V6) return OnLogin(s, data, length, now);
+    // Only a logged-in player's messages keep its connection; before the login the login time runs regardless.
     if (!s->logged_in) return Refuse(peer, "not logged in", number, length);
+    s->last_heard = now;
     switch (number) {
     case MPL_KEEP_ALIVE:
         if (length != MPL_HEAD_SIZE) return Refuse(peer, "bad keep-alive", number, length);
@@ -386,6 +451,8 @@ void LobbyServer::HandleMessage(ENetPeer* peer, const uint8_t* data, uint32_t le
 }
 
 void LobbyServer::Tick(double now, int wait_ms) {
+    m_now = now;
+    TakeWebAnswers(now);
     ENetEvent event;
     int handled = 0;
     while (handled++ < 10000 && enet_host_service(m_host, &event, handled == 1 ? (enet_uint32)wait_ms : 0) > 0) {
@@ -404,12 +471,17 @@ void LobbyServer::Tick(double now, int wait_ms) {
             break;
         }
     }
+    DrainBacklogs();
+    if (now >= m_next_sweep) {
+        m_next_sweep = now + kSweepSeconds;
+        Sweep(now);
+    }
     if (now >= m_next_keep_alive) {
         m_next_keep_alive = now + m_config.keep_alive_seconds;
         std::vector<ENetPeer*> silent;
         for (auto& it : m_sessions) {
             LobbySession& s = it.second;
-            if (now - s.last_heard > m_config.silence_seconds) {
+            if (s.logged_in && now - s.last_heard > m_config.silence_seconds) {
                 silent.push_back(it.first);
                 continue;
             }
@@ -425,4 +497,21 @@ void LobbyServer::Tick(double now, int wait_ms) {
         }
     }
     enet_host_flush(m_host);
+    m_ticks++;
+}
+
+void LobbyServer::Sweep(double now) {
+    std::vector<ENetPeer*> late;
+    for (auto& it : m_sessions) {
+        LobbySession& s = it.second;
+        SummariseDrops(&s, now, false);
+        // A login waiting for the web service has the worker's own time-outs besides.
+        const double allowed = m_config.login_seconds * (s.checking ? 4 : 1);
+        if (!s.logged_in && now - s.connected_at > allowed) late.push_back(it.first);
+    }
+    for (ENetPeer* p : late) {
+        DebugInfo("LOBBY> Dropped a connection from %s that did not log in in time.", PeerText(p).c_str());
+        Drop(p, false);
+        enet_peer_disconnect_now(p, 0);
+    }
 }

@@ -5,11 +5,14 @@
 
 #include <enet/enet.h>
 
+#include <deque>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "LobbyWeb.h"
 #include "MpLobbyGamesWire.h"
 #include "MpLobbyWire.h"
 
@@ -30,6 +33,17 @@ struct LobbyConfig {
     // the web service at this address confirms.
     bool check_account_sessions = true;
     std::string web_service_address = "http://127.0.0.1:8418";
+    // The secret that the web service takes with a rated game's start.
+    std::string server_key;
+    // A connection that has not logged in this long after connecting is dropped (the client may spend up to
+    // 5.5 s learning its addresses again between its init and its login).
+    double login_seconds = 10;
+    int max_logins_per_connection = 5;
+    int max_logins_per_address_per_minute = 120;
+    // Account-session checks waiting at the web service for one address.
+    int max_checks_per_address = 2;
+    // How long a session the web service confirmed is taken without asking again (its idle lifetime there).
+    double session_cache_seconds = 3600;
 };
 
 bool LobbyConfigRead(const std::string& path, LobbyConfig* out, std::string* why);
@@ -38,10 +52,14 @@ struct LobbyGame {
     std::string room;
     ENetPeer* host = nullptr;
     MpLobbyGameEntry entry;
+    // The account of each seated player, by table id, noted while both were in the room.
+    std::map<uint16_t, std::string> accounts;
 };
 
 struct LobbySession {
     ENetPeer* peer = nullptr;
+    uint64_t serial = 0;  // tells a connection from a later one on the same enet peer
+    double connected_at = 0;
     uint16_t table_id = 0;
     uint16_t init_user_id = 0;
     bool initialised = false;
@@ -52,6 +70,21 @@ struct LobbySession {
     double last_heard = 0;
     double rate_window = 0;
     int rate_count = 0;
+    int login_attempts = 0;
+    bool checking = false;  // a login waits for the web service's word on its session
+    MpLobbyLoginV6 pending;
+    std::string account;  // the account id behind a checked session
+    // Messages waiting for room in enet's queue, oldest first (each holds a reference), and whether the peer fell
+    // too far behind.
+    std::deque<ENetPacket*> backlog;
+    bool overflowed = false;
+    // Given to enet in the tick handed_tick, which ends with a flush.
+    enet_uint32 handed_bytes = 0;
+    uint64_t handed_tick = 0;
+    // Dropped messages since the last line about them.
+    int dropped = 0;
+    double dropped_since = 0;
+    std::string dropped_why;
 };
 
 class LobbyServer {
@@ -74,13 +107,32 @@ private:
     void Connect(ENetPeer* peer, double now);
     void Drop(ENetPeer* peer, bool tell_room);
     void Send(ENetPeer* peer, const void* data, uint32_t length);
+    // Hands the packet to enet, or to the peer's backlog while enet holds enough of the peer's messages.
+    void SendPacket(ENetPeer* peer, ENetPacket* packet);
+    // Moves backlogs into enet as their peers' queues empty; drops peers that fell too far behind.
+    void DrainBacklogs();
+    void ReleaseBacklog(LobbySession* s);
+    // Whether enet may take another message for the peer now.
+    bool RoomInEnet(const LobbySession* s) const;
+    void NoteHanded(LobbySession* s, const ENetPacket* packet);
     void SendToRoom(const std::string& room, const void* data, uint32_t length, const LobbySession* except);
     void Refuse(ENetPeer* peer, const char* why, uint8_t number, uint32_t length);
     bool RateOk(LobbySession* s, double now);
     void OnInit(LobbySession* s, const uint8_t* data, uint32_t length);
     void OnLogin(LobbySession* s, const uint8_t* data, uint32_t length, double now);
-    // Whether the web service knows the session as live and the named account's.
-    bool AccountSessionIsLive(const uint8_t session[16], const char* name);
+    // Whether this login may be tried now (per connection and per address); a refusal is sent or the peer dropped.
+    bool LoginAllowed(LobbySession* s, double now);
+    // Asks the web service about the login's account session, or takes a cached answer; false when the login
+    // waits for the answer or was refused.
+    bool AccountChecked(LobbySession* s, const MpLobbyLoginV6& m, double now);
+    void TakeWebAnswers(double now);
+    void FinishLogin(LobbySession* s, const MpLobbyLoginV6& m, double now);
+    // Drops connections that did not log in in time and writes the dropped-message summaries that are due.
+    void Sweep(double now);
+    // Logs how many messages the peer had dropped since its last line, once the period is over or last is set.
+    void SummariseDrops(LobbySession* s, double now, bool last);
+    void RatedGameStarted(LobbySession* host, const LobbyGame& game);
+    void NoteSeatAccounts(LobbyGame* game);
     void OnList(LobbySession* s, const uint8_t* data, uint32_t length);
     void OnChat(LobbySession* s, const uint8_t* data, uint32_t length);
     void OnDetails(LobbySession* s, const uint8_t* data, uint32_t length);
@@ -107,4 +159,18 @@ private:
     std::map<std::pair<ENetPeer*, ENetPeer*>, std::pair<double, int>> m_forward_rate;
     uint16_t m_next_table_id = 1;
     double m_next_keep_alive = 0;
+    double m_next_sweep = 0;
+    double m_now = 0;  // the clock of the message or tick being handled
+    uint64_t m_ticks = 1;
+    std::unique_ptr<LobbyWeb> m_web;
+    std::set<ENetPeer*> m_backlogged;
+    struct CachedSession {
+        std::string account;
+        double until = 0;
+    };
+    std::map<std::string, CachedSession> m_session_cache;
+    std::map<enet_uint32, std::deque<double>> m_login_times;
+    uint64_t m_next_serial = 1;
+    std::string m_process_id;  // random per process, so that game ids of several lobby processes never meet
+    uint32_t m_games_started = 0;
 };

@@ -1,6 +1,7 @@
 // The real davave-lobby as a child process on loopback, walked through by scripted enet clients built on the
 // wire library: init, login and its refusals, the list with the requester, arrivals and departures, chat with
-// the true sender written in, details, keep-alives, a replaced stale session, and malformed messages.
+// the true sender written in, details, keep-alives, a replaced stale session, and malformed messages; then hostile
+// clients: a stalled web service, floods, oversized packets, connections that never log in, impersonation.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,26 +9,81 @@
 #include <enet/enet.h>
 #include <fstream>
 #include <memory>
+#include <mutex>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <nlohmann/json.hpp>
 #include <thread>
 #include <vector>
 
+#include "HttpTestServer.h"
 #include "LobbyServer.h"
 #include "MpLobbyGamesWire.h"
 #include "MpLobbyWire.h"
 #include "ServerProcess.h"
 #include "TempHome.h"
+#include "WaitFor.h"
 #include "WebServiceProcess.h"
 
 namespace {
 
 typedef std::vector<uint8_t> Bytes;
 
+size_t Occurrences(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
+    return n;
+}
+
+// A UDP port on loopback that was free a moment ago.
+int FreeUdpPort() {
+    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a = {};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t n = sizeof(a);
+    int port = 0;
+    if (fd >= 0 && bind(fd, (sockaddr*)&a, sizeof(a)) == 0 && getsockname(fd, (sockaddr*)&a, &n) == 0) {
+        port = ntohs(a.sin_port);
+    }
+    if (fd >= 0) close(fd);
+    return port;
+}
+
+// A web service that takes connections and never answers.
+class StalledService {
+public:
+    StalledService() {
+        m_fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a = {};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t n = sizeof(a);
+        if (m_fd >= 0 && bind(m_fd, (sockaddr*)&a, sizeof(a)) == 0 && listen(m_fd, 64) == 0 &&
+            getsockname(m_fd, (sockaddr*)&a, &n) == 0) {
+            m_port = ntohs(a.sin_port);
+        }
+    }
+    ~StalledService() {
+        if (m_fd >= 0) close(m_fd);
+    }
+    std::string Address() const { return "http://127.0.0.1:" + std::to_string(m_port); }
+
+private:
+    int m_fd = -1;
+    int m_port = 0;
+};
+
 // One scripted lobby client on its own enet host.
 class Client {
 public:
-    explicit Client(int port) {
-        host = enet_host_create(nullptr, 1, 1, 0, 0);
+    // local_port 0: any port.
+    explicit Client(int port, int local_port = 0) {
+        ENetAddress local;
+        local.host = ENET_HOST_ANY;
+        local.port = (enet_uint16)local_port;
+        host = enet_host_create(local_port ? &local : nullptr, 1, 1, 0, 0);
         ENetAddress a;
         enet_address_set_host_ip(&a, "127.0.0.1");
         a.port = (enet_uint16)port;
@@ -76,16 +132,15 @@ public:
         }
         return true;
     }
-    // Init and login; the table id given, or 0 with the rejection in reason.
-    uint16_t Login(const char* name, uint16_t user_id, int game_type = 10, const char* room = "Room",
-                   const char* game_id = "ZododoZ1", uint16_t version = 2700, uint8_t* reason = nullptr,
-                   const std::string& session_hex = "") {
+    // Init, then the login message without waiting for its answer; false when the init was not answered.
+    bool SendLogin(const char* name, uint16_t user_id, int game_type = 10, const char* room = "Room",
+                   const char* game_id = "ZododoZ1", uint16_t version = 2700, const std::string& session_hex = "") {
         uint8_t init[MPL_INIT_SIZE];
         MpLobbyInitEncode(MPL_INIT_REQUEST, user_id, init);
         Send(init, sizeof(init));
         uint16_t echoed = 0;
         Bytes r = WaitFor(MPL_INIT_RESPONSE);
-        if (!MpLobbyInitDecode(r.data(), (uint32_t)r.size(), MPL_INIT_RESPONSE, &echoed) || echoed != user_id) return 0;
+        if (!MpLobbyInitDecode(r.data(), (uint32_t)r.size(), MPL_INIT_RESPONSE, &echoed) || echoed != user_id) return false;
         MpLobbyLoginV6 m;
         memset(&m, 0, sizeof(m));
         m.game_type = (uint8_t)game_type;
@@ -102,6 +157,13 @@ public:
         uint8_t out[MPL_LOGIN_V6_SIZE];
         MpLobbyLoginV6Encode(&m, out);
         Send(out, sizeof(out));
+        return true;
+    }
+    // Init and login; the table id given, or 0 with the rejection in reason.
+    uint16_t Login(const char* name, uint16_t user_id, int game_type = 10, const char* room = "Room",
+                   const char* game_id = "ZododoZ1", uint16_t version = 2700, uint8_t* reason = nullptr,
+                   const std::string& session_hex = "") {
+        if (!SendLogin(name, user_id, game_type, room, game_id, version, session_hex)) return 0;
         Pump(3, [&] {
             for (auto& b : inbox) {
                 if (b[0] == MPL_LOGIN_ACCEPTED || b[0] == MPL_LOGIN_REJECTED) return true;
@@ -169,8 +231,8 @@ protected:
         server.Stop();
         RemoveTree(dir);
     }
-    std::unique_ptr<Client> Connect() {
-        std::unique_ptr<Client> c(new Client(port));
+    std::unique_ptr<Client> Connect(int local_port = 0) {
+        std::unique_ptr<Client> c(new Client(port, local_port));
         EXPECT_TRUE(c->Connected()) << server.Output();
         return c;
     }
@@ -298,15 +360,30 @@ TEST_F(LobbyServerTest, AccountRoomsAdmitTheWebServicesLiveSessions) {
     }
 }
 
-TEST_F(LobbyServerTest, SecondLoginReplacesTheStaleSessionAndKeepAlivesArrive) {
+TEST_F(LobbyServerTest, OnlyTheSamePlaceReplacesAGuestSessionAndKeepAlivesArrive) {
     Start({{"keep_alive_seconds", 0.2}});
-    auto first = Connect();
-    ASSERT_NE(first->Login("Ann", 101), 0);
+    const int first_port = FreeUdpPort();
+    auto first = Connect(first_port);
+    const uint16_t first_table = first->Login("Ann", 101);
+    ASSERT_NE(first_table, 0);
     EXPECT_EQ(first->WaitFor(MPL_KEEP_ALIVE).size(), (size_t)MPL_HEAD_SIZE);
-    auto second = Connect();
-    ASSERT_NE(second->Login("Ann", 101), 0);
-    EXPECT_EQ(first->WaitFor(MPL_LOGOUT_V3).size(), (size_t)MPL_HEAD_SIZE);
-    EXPECT_EQ(second->List().size(), 1u);
+    // Someone else with Ann's ids from the player list: a player of its own, and Ann stays.
+    auto impostor = Connect();
+    const uint16_t impostor_table = impostor->Login("Ann", 101);
+    ASSERT_NE(impostor_table, 0);
+    EXPECT_NE(impostor_table, first_table);
+    EXPECT_EQ(impostor->List().size(), 2u);
+    EXPECT_TRUE(first->WaitFor(MPL_LOGOUT_V3, 0.3).empty());
+    EXPECT_TRUE(first->connected);
+    // Ann's game restarted on the same port: the stale session goes.
+    enet_host_destroy(first->host);
+    first->host = nullptr;
+    auto again = Connect(first_port);
+    ASSERT_NE(again->Login("Ann", 101), 0);
+    // The stale session is dropped before the new one is accepted.
+    const auto list = again->List();
+    EXPECT_EQ(list.size(), 2u);
+    for (const auto& e : list) EXPECT_NE(e.table_id, first_table);
 }
 
 TEST_F(LobbyServerTest, MalformedMessagesLeaveTheServerAsItWas) {
@@ -421,6 +498,231 @@ TEST_F(LobbyServerTest, GamesAreCreatedListedUpdatedAndEndedByTheirHostOnly) {
     host->Send(end, sizeof(end));
     guest->WaitFor(MPL_GAMES_UPDATED);
     EXPECT_TRUE(games(guest.get()).empty());
+}
+
+TEST_F(LobbyServerTest, AStalledWebServiceHoldsUpOnlyTheLoginsThatAskIt) {
+    StalledService stalled;
+    Start({{"check_account_sessions", true}, {"web_service_address", stalled.Address()}});
+    const std::string forged = "00112233445566778899aabbccddeeff";
+    auto hammer = Connect();
+    ASSERT_TRUE(hammer->SendLogin("Mallory", 30090, 2, "Room", "ZododoZ1", 2700, forged));
+    // Logins again while the first waits are out of turn and cost nothing.
+    uint8_t again[MPL_LOGIN_V6_SIZE];
+    MpLobbyLoginV6 m;
+    memset(&m, 0, sizeof(m));
+    m.user_id = 30090;
+    MpLobbyLoginV6Encode(&m, again);
+    for (int i = 0; i < 20; i++) hammer->Send(again, sizeof(again));
+    auto honest = Connect();
+    ASSERT_NE(honest->Login("Ann", 101), 0);
+    EXPECT_EQ(honest->List().size(), 1u);
+    // All of that was served while the hammer's check still waited at the web service.
+    hammer->Pump(0.05, [] { return false; });
+    EXPECT_TRUE(hammer->WaitFor(MPL_LOGIN_REJECTED, 0).empty());
+    // One address's checks beyond its share are refused at once rather than queued.
+    auto second = Connect();
+    ASSERT_TRUE(second->SendLogin("Mallory", 30090, 2, "Room", "ZododoZ1", 2700, forged));
+    auto third = Connect();
+    uint8_t reason = 0;
+    EXPECT_EQ(third->Login("Mallory", 30090, 2, "Room", "ZododoZ1", 2700, &reason, forged), 0);
+    EXPECT_EQ(reason, MPL_REJECT_TEXT);
+    EXPECT_NE(third->reject_text.find("busy"), std::string::npos) << third->reject_text;
+    // The check that never got an answer ends in a refusal, not a login.
+    Bytes no = hammer->WaitFor(MPL_LOGIN_REJECTED, 10);
+    EXPECT_EQ(no.size(), (size_t)MPL_LOGIN_REJECTED_SIZE);
+    EXPECT_EQ(honest->List().size(), 1u);
+}
+
+TEST_F(LobbyServerTest, LoginAttemptsAreLimitedPerConnectionAndPerAddress) {
+    Start({{"max_logins_per_connection", 3}, {"max_logins_per_address_per_minute", 5}});
+    auto first = Connect();
+    uint8_t reason = 0;
+    for (int i = 0; i < 3; i++) {
+        EXPECT_EQ(first->Login("Ann", 101, 10, "Room", "Other", 2700, &reason), 0);
+        EXPECT_EQ(reason, MPL_REJECT_GAME_ID) << "attempt " << i + 1;
+    }
+    // The fourth attempt on one connection ends it.
+    first->SendLogin("Ann", 101, 10, "Room", "Other");
+    EXPECT_TRUE(first->Pump(5, [&] { return !first->connected; })) << "the connection was kept";
+    EXPECT_TRUE(first->WaitFor(MPL_LOGIN_REJECTED, 0).empty());
+    // Two more from the address are answered; then the address waits, whatever the connection.
+    auto second = Connect();
+    EXPECT_EQ(second->Login("Ann", 101, 10, "Room", "Other", 2700, &reason), 0);
+    EXPECT_EQ(reason, MPL_REJECT_GAME_ID);
+    auto third = Connect();
+    EXPECT_NE(third->Login("Ann", 101), 0);
+    auto fourth = Connect();
+    EXPECT_EQ(fourth->Login("Bob", 102, 10, "Room", "ZododoZ1", 2700, &reason), 0);
+    EXPECT_EQ(reason, MPL_REJECT_TEXT);
+    EXPECT_NE(fourth->reject_text.find("Too many logins"), std::string::npos) << fourth->reject_text;
+}
+
+TEST_F(LobbyServerTest, ConnectionsThatDoNotLogInInTimeAreDropped) {
+    Start({{"login_seconds", 0.3}});
+    const struct {
+        const char* what;
+        Bytes each_pass;
+    } cases[] = {
+        {"silent", {}},
+        {"junk all the time", {MPL_KEEP_ALIVE, 0, 0, 0, 0, 0}},
+        {"init requests all the time", {MPL_INIT_REQUEST, 0, 7}},
+    };
+    for (const auto& c : cases) {
+        auto client = Connect();
+        const bool dropped = client->Pump(5, [&] {
+            if (!c.each_pass.empty()) client->Send(c.each_pass.data(), c.each_pass.size());
+            return !client->connected;
+        });
+        EXPECT_TRUE(dropped) << c.what;
+    }
+    // A player who logs in in time stays.
+    auto ann = Connect();
+    ASSERT_NE(ann->Login("Ann", 101), 0);
+    ann->Pump(0.6, [] { return false; });
+    EXPECT_TRUE(ann->connected);
+    EXPECT_EQ(ann->List().size(), 1u);
+}
+
+TEST_F(LobbyServerTest, OversizedPacketsAreNeverPutTogether) {
+    Start();
+    auto mallory = Connect();
+    ASSERT_NE(mallory->Login("Mallory", 666), 0);
+    Bytes big(32 * 1024, MPL_CHAT_TEXT);
+    mallory->Send(big.data(), big.size());
+    // Every fragment has left the client once.
+    EXPECT_TRUE(mallory->Pump(5, [&] { return enet_list_empty(&mallory->peer->outgoingCommands); }));
+    // Datagrams are read in order, so the server has seen them all by the time it answers a later client.
+    auto ann = Connect();
+    ASSERT_NE(ann->Login("Ann", 101), 0);
+    EXPECT_EQ(ann->List().size(), 2u);
+    EXPECT_EQ(server.Output().find("(32768 bytes)"), std::string::npos) << server.Output();
+}
+
+TEST_F(LobbyServerTest, AFloodIsCutAndLoggedAsOneSummary) {
+    Start();
+    auto ann = Connect();
+    ASSERT_NE(ann->Login("Ann", 101), 0);
+    uint8_t chat[MPL_CHAT_TEXT_SIZE];
+    MpLobbyChatEncode(ann->table, 101, "spam", chat);
+    for (int i = 0; i < 300; i++) ann->Send(chat, sizeof(chat));
+    Bytes junk = {200, 1, 2, 3, 4, 5};
+    for (int i = 0; i < 100; i++) ann->Send(junk.data(), junk.size());
+    enet_peer_disconnect(ann->peer, 0);
+    ann->Pump(2, [&] { return !ann->connected; });
+    EXPECT_TRUE(WaitFor([&] { return server.Output().find("more messages from") != std::string::npos; }, 5))
+        << server.Output();
+    EXPECT_EQ(Occurrences(server.Output(), "Dropped message "), 1u) << server.Output();
+}
+
+// A web service standing in for ours: it knows two sessions and records the rated-game notices.
+class FakeWebService {
+public:
+    FakeWebService() {
+        web.Server().Get("/cgi-bin/network/CheckSession.cgi", [this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard<std::mutex> hold(mutex);
+            checks++;
+            const std::string s = req.get_param_value("s");
+            if (s == kAnn || s == kBob) res.set_header("X-Davave-Account", s == kAnn ? "11" : "12");
+            res.set_content(s == kAnn || s == kBob ? "Y" : "N", "text/plain");
+        });
+        web.Server().Post("/cgi-bin/network/RatedGameStart.cgi", [this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard<std::mutex> hold(mutex);
+            notices.push_back(req.get_header_value("X-Davave-Server-Key") + " " + req.body);
+            res.set_content("Y", "text/plain");
+        });
+    }
+    static constexpr const char* kAnn = "a0a1a2a3a4a5a6a7a8a9aaabacadaeaf";
+    static constexpr const char* kBob = "b0b1b2b3b4b5b6b7b8b9babbbcbdbebf";
+    HttpTestServer web;
+    std::mutex mutex;
+    int checks = 0;
+    std::vector<std::string> notices;
+};
+
+TEST_F(LobbyServerTest, ARatedGameStartIsToldToTheWebServiceWithItsAccounts) {
+    FakeWebService fake;
+    ASSERT_TRUE(fake.web.Start());
+    Start({{"check_account_sessions", true}, {"web_service_address", fake.web.Url("")}, {"ServerKey", "k3y"}});
+    auto ann = Connect();
+    auto bob = Connect();
+    ASSERT_NE(ann->Login("Ann", 30090, 2, "Room", "ZododoZ1", 2700, nullptr, FakeWebService::kAnn), 0);
+    ASSERT_NE(bob->Login("Bob", 30090, 2, "Room", "ZododoZ1", 2700, nullptr, FakeWebService::kBob), 0);
+    // Bob's game comes back on another connection: his session is taken from the cache and proves him.
+    auto bob2 = Connect();
+    ASSERT_NE(bob2->Login("Bob", 30090, 2, "Room", "ZododoZ1", 2700, nullptr, FakeWebService::kBob), 0);
+    EXPECT_FALSE(bob->WaitFor(MPL_LOGOUT_V3).empty());
+    {
+        std::lock_guard<std::mutex> hold(fake.mutex);
+        EXPECT_EQ(fake.checks, 2);
+    }
+    uint8_t create[MPL_CREATE_GAME_SIZE];
+    MpLobbyGameRequestEncode(MPL_CREATE_GAME, 30090, ann->table, "Evening", create);
+    ann->Send(create, sizeof(create));
+    ASSERT_EQ(ann->WaitFor(MPL_CREATE_GAME_RESULT), (Bytes{MPL_CREATE_GAME_RESULT, MPL_CREATED}));
+    MpLobbyGameEntry game;
+    memset(game.name, 0, sizeof(game.name));
+    snprintf(game.name, sizeof(game.name), "Evening");
+    game.marker = 0;
+    game.seats = {{ann->table, 30090, 1}, {bob2->table, 30090, 8}};
+    std::vector<uint8_t> up = MpLobbyUpdateGameEncode(game);
+    ann->Send(up.data(), up.size());
+    EXPECT_FALSE(bob2->WaitFor(MPL_GAMES_UPDATED).empty());
+    // The game starts: the player leaves by disconnecting, the host by its logout.
+    enet_peer_disconnect_now(bob2->peer, 0);
+    enet_host_flush(bob2->host);
+    MpLobbyHead h = {MPL_LOGOUT_V3, 0, ann->table, 30090};
+    uint8_t out[MPL_HEAD_SIZE];
+    MpLobbyHeadEncode(&h, out);
+    ann->Send(out, sizeof(out));
+    ASSERT_TRUE(WaitFor([&] {
+        std::lock_guard<std::mutex> hold(fake.mutex);
+        return !fake.notices.empty();
+    }, 10)) << server.Output();
+    std::lock_guard<std::mutex> hold(fake.mutex);
+    ASSERT_EQ(fake.notices.size(), 1u);
+    const std::string& n = fake.notices[0];
+    EXPECT_EQ(n.substr(0, 8), "k3y gid=");
+    EXPECT_EQ(n.substr(n.size() - 10), "&acc=11,12") << n;
+    EXPECT_EQ(n.find("-1&"), 8 + 16) << n;  // the process's 64-bit id, then its first game
+}
+
+// The same start against the real web service: it takes the lobby's key and the accounts of the players' sessions;
+// the same players' next game is a game of its own there.
+TEST_F(LobbyServerTest, TheRealWebServiceTakesARatedGameStartOnce) {
+    WebServiceProcess web;
+    std::string why, ann_session, bob_session;
+    bool skipped = false;
+    ASSERT_TRUE(web.Start("sqlite", {{"scrypt_log_n", 4}, {"scrypt_r", 1}, {"scrypt_p", 1}, {"ServerKey", "k3y"}}, &why,
+                          &skipped))
+        << why;
+    ASSERT_EQ(web.Register("Ann", "ann@example.org", "pw", &ann_session), "Y");
+    ASSERT_EQ(web.Register("Bob", "bob@example.org", "pw", &bob_session), "Y");
+    Start({{"check_account_sessions", true}, {"web_service_address", web.BaseAddress()}, {"ServerKey", "k3y"}});
+    for (int game = 0; game < 2; game++) {
+        auto ann = Connect();
+        auto bob = Connect();
+        ASSERT_NE(ann->Login("Ann", 30090, 2, "Room", "ZododoZ1", 2700, nullptr, ann_session), 0) << ann->reject_text;
+        ASSERT_NE(bob->Login("Bob", 30090, 2, "Room", "ZododoZ1", 2700, nullptr, bob_session), 0) << bob->reject_text;
+        uint8_t create[MPL_CREATE_GAME_SIZE];
+        MpLobbyGameRequestEncode(MPL_CREATE_GAME, 30090, ann->table, "Evening", create);
+        ann->Send(create, sizeof(create));
+        ASSERT_EQ(ann->WaitFor(MPL_CREATE_GAME_RESULT), (Bytes{MPL_CREATE_GAME_RESULT, MPL_CREATED}));
+        MpLobbyGameEntry entry;
+        memset(entry.name, 0, sizeof(entry.name));
+        entry.marker = 0;
+        entry.seats = {{ann->table, 30090, 1}, {bob->table, 30090, 8}};
+        std::vector<uint8_t> up = MpLobbyUpdateGameEncode(entry);
+        ann->Send(up.data(), up.size());
+        EXPECT_FALSE(bob->WaitFor(MPL_GAMES_UPDATED).empty());
+        MpLobbyHead h = {MPL_LOGOUT_V3, 0, ann->table, 30090};
+        uint8_t out[MPL_HEAD_SIZE];
+        MpLobbyHeadEncode(&h, out);
+        ann->Send(out, sizeof(out));
+        // Each game is new to the service: the lobby's ids never repeat.
+        EXPECT_TRUE(WaitFor([&] {
+            return Occurrences(server.Output(), "answered 200 \"Y") == (size_t)game + 1;
+        }, 10)) << server.Output() << web.Output();
+    }
 }
 
 TEST(LobbyTableIdTest, NoTableIdReadsAsANetworkGameMessage) {

@@ -325,15 +325,30 @@ TEST_F(MpLobbyLoginTest, LogoutFormsSendOrKeepWhatTheyShould) {
 }
 
 TEST_F(MpLobbyLoginTest, TheServersLogoutLogsTheClientOutAndItLogsInAgain) {
+    ASSERT_EQ(1, CurlInterface_InitCurl());
+    WebServiceProcess web;
+    std::string why;
+    bool skipped = false;
+    ASSERT_TRUE(web.Start("sqlite", {{"scrypt_log_n", 4}, {"scrypt_r", 1}, {"scrypt_p", 1}}, &why, &skipped)) << why;
+    ASSERT_TRUE(MpLobbyTestLoadSettings(m_dir, m_lobby_port, "127.0.0.1", web.BaseAddress()));
+    char in_use = 0;
+    ASSERT_EQ(1, Account_RegisterNewUser(1, "Flo", "pass!word", nullptr, nullptr, "flo@example.org", "NL", &in_use,
+                                         nullptr, 0));
     MpLobbyTestServer server;
-    ASSERT_TRUE(server.Start(m_dir, m_lobby_port));
-    MpLobbyDriver d(Options("Flo", 105));
+    ASSERT_TRUE(server.Start(m_dir, m_lobby_port,
+                             nlohmann::json({{"check_account_sessions", true}, {"web_service_address", web.BaseAddress()}}).dump()));
+    auto account_room = [&](MpLobbyDriverOptions o) {
+        o.game_type = MPS_GAME_COMPETITIVE;
+        o.answer_wait_ms = 3000;
+        EXPECT_EQ(1, Account_GetSessionId(o.session));
+        return o;
+    };
+    MpLobbyDriver d(account_room(Options("Flo", 105)));
     ASSERT_EQ(LoginOnce(&d), "");
     EngUInt16 first = 0;
     d.Run([&](MpSystem* s) { first = s->GetTableId(); });
-    // A second login of the same person replaces the first session: the server sends it LOGOUT_V3.
-    MpLobbyDriverOptions twin = Options("Flo", 105);
-    MpLobbyDriver other(twin);
+    // A second login of the same account, proven by its session, replaces the first: the server sends it LOGOUT_V3.
+    MpLobbyDriver other(account_room(Options("Flo", 105)));
     ASSERT_EQ(LoginOnce(&other), "");
     ASSERT_TRUE(MpLobbyDriver::WaitUntil([&] { return d.Count("logged_in") >= 2; }, 10));
     EngUInt16 second = 0;
@@ -344,6 +359,7 @@ TEST_F(MpLobbyLoginTest, TheServersLogoutLogsTheClientOutAndItLogsInAgain) {
     EXPECT_NE(second, 0);
     EXPECT_NE(second, first);
     other.Stop();
+    Account_ForgetSession();
 }
 
 TEST_F(MpLobbyLoginTest, KeepAlivesHoldTheSessionAndASilentServerMeansANewLoginWithBackOff) {

@@ -5,6 +5,7 @@
 // Everything is pressed and clicked through the window's input.
 #include <sys/stat.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -268,9 +269,9 @@ TEST_F(LobbyScreenTest, SleepSlowsTheLobbyAndARequestOrTheRestoredWindowWakesIt)
     EXPECT_FALSE(Nc()->IsAsleepFlag());
 }
 
-// The login lost while asleep: the same player logging in elsewhere replaces this session on the server (both
-// clients then log in again by turns). Input while logged in leaves the game asleep; the first input that finds
-// the login lost requests the wake-up, which the next sleeping tick carries out.
+// The login lost while asleep: the lobby server falls silent and the client's keep-alive watch logs it out. Input
+// while logged in leaves the game asleep; the first input that finds the login lost requests the wake-up, which
+// the next sleeping tick carries out.
 TEST_F(LobbyScreenTest, ALoginLostWhileAsleepWakesTheGameAtTheNextInput) {
     EnterPrivateLobby("Sleepers");
     EngMainSetSleepHook([](double seconds) { s_now += seconds; });
@@ -280,13 +281,7 @@ TEST_F(LobbyScreenTest, ALoginLostWhileAsleepWakesTheGameAtTheNextInput) {
     Frame();
     EXPECT_TRUE(Nc()->IsAsleepFlag());
     EXPECT_FALSE(Nc()->IsWakeRequested());
-    MpLobbyDriverOptions again;
-    again.name = "Ann";
-    again.user_id = (EngUInt16)game_->GetMp()->Details()->user_id;
-    again.room = "Sleepers";
-    again.port = (EngUInt16)MpTestFreeUdpPort();
-    MpLobbyDriver elsewhere(again);
-    elsewhere.Start();
+    kill(server_.Process().Pid(), SIGSTOP);
     ASSERT_TRUE(RunUntil([&] {
         MoveTo(320, 240);
         return Nc()->IsWakeRequested() || !Nc()->IsAsleepFlag();
@@ -295,7 +290,7 @@ TEST_F(LobbyScreenTest, ALoginLostWhileAsleepWakesTheGameAtTheNextInput) {
     Frame();
     EXPECT_FALSE(Nc()->IsAsleepFlag());
     EXPECT_TRUE(LogContains("NC> Waking up."));
-    elsewhere.Stop();
+    kill(server_.Process().Pid(), SIGCONT);
     // Awake: the game's own frames run again, and the lobby thread is back at its full pace.
     EXPECT_EQ(0, game_->MpIsAsleep());
     EXPECT_EQ(0, game_->MpTick());

@@ -1,0 +1,72 @@
+// LobbyWeb.h: the lobby server's one worker for the web service: account-session checks and rated-game notices
+// run here off the lobby's thread, from a bounded queue; the check answers wait for the lobby's thread to take them.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+struct LobbyWebSettings {
+    std::string address;     // the web service's base address
+    std::string server_key;  // the shared secret of server-to-server requests
+    int timeout_seconds = 2;  // connect and read, each
+    size_t max_queued = 64;
+    int notice_tries = 4;  // a rated-game notice: sends in all, with a doubling wait between them
+    double notice_first_wait = 0.5;
+};
+
+// What a session check found, for the connection that asked.
+struct LobbySessionAnswer {
+    uint64_t connection = 0;
+    std::string session_hex;
+    std::string name;
+    bool live = false;
+    std::string account;  // the account id the web service named, when it named one
+};
+
+class LobbyWeb {
+public:
+    explicit LobbyWeb(const LobbyWebSettings& settings);
+    ~LobbyWeb();
+    LobbyWeb(const LobbyWeb&) = delete;
+    LobbyWeb& operator=(const LobbyWeb&) = delete;
+
+    // Queues a check of a session for the named account (name as sent, coded_name as the query carries it); 0
+    // when the queue is full.
+    int CheckSession(uint64_t connection, const std::string& session_hex, const std::string& name,
+                     const std::string& coded_name);
+    // Queues the notice that a rated game started with these accounts; 0 when the queue is full.
+    int RatedGameStarted(const std::string& game_id, const std::vector<std::string>& accounts);
+    // The answers ready so far, oldest first.
+    std::vector<LobbySessionAnswer> TakeAnswers();
+
+private:
+    struct Job {
+        bool notice = false;
+        LobbySessionAnswer check;
+        std::string coded_name, game_id, body;
+        int tries = 0;
+        double due = 0;
+    };
+    int Queue(Job job);
+    void Run();
+    void DoCheck(Job* job);
+    // Sends the notice once; false when it should be tried again.
+    bool DoNotice(Job* job);
+
+    LobbyWebSettings m_settings;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<Job> m_jobs;
+    std::vector<LobbySessionAnswer> m_answers;
+    bool m_stop = false;
+    std::thread m_thread;
+};
+
+// The check's reply read: "Y" is live, and the account id comes in the X-Davave-Account header (digits only, or
+// none is taken); anything else is not live.
+bool LobbyReadSessionReply(const std::string& body, const std::string& account_header, std::string* account);
