@@ -24,8 +24,6 @@ MpPreGameControl::MpPreGameControl(const char* name) {
     memset(identity_avatar_path, 0, sizeof(identity_avatar_path));
     internet_test = nullptr;
     internet_test_context = nullptr;
-    can_process_input = nullptr;
-    can_process_input_context = nullptr;
     resume_data = nullptr;
     memset(&saved_game, 0, sizeof(saved_game));
     saved_game_context = nullptr;
