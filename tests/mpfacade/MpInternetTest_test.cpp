@@ -1,5 +1,5 @@
-// The network game's Internet test against a loopback web server that answers, refuses or stalls, on a program
-// clock that runs ahead of the wall clock so that the read's limit passes in a moment; its kept answer.
+// The network game's Internet test against a loopback web server that answers, refuses or stalls (with a limit of
+// 1 s instead of 5 s), and its answer kept for a few seconds of the program clock.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -19,18 +19,14 @@ double WallNow() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// The program clock at 20 times the wall clock plus whatever a test moves it on by; sleeps shrink alike.
+// The program clock stands still unless a test moves it on.
 class InternetTestTest : public ::testing::Test {
 protected:
     static std::atomic<double> s_offset;
-    static double s_start;
 
     void SetUp() override {
         s_offset = 0;
-        s_start = WallNow();
-        EngMainSetClockHook([] { return 1000.0 + (WallNow() - s_start) * 20.0 + s_offset; });
-        EngMainSetSleepHook(
-            [](double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds / 20.0)); });
+        EngMainSetClockHook([] { return 1000.0 + s_offset; });
         server_.Server().Get("/up", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("127.0.0.1", "text/plain");
         });
@@ -43,13 +39,11 @@ protected:
     void TearDown() override {
         server_.Release();
         EngMainSetClockHook(nullptr);
-        EngMainSetSleepHook(nullptr);
     }
 
     HttpTestServer server_;
 };
 std::atomic<double> InternetTestTest::s_offset;
-double InternetTestTest::s_start = 0;
 
 TEST_F(InternetTestTest, APageThatAnswersMeansTheInternetAndOneThatRefusesOrStallsMeansNone) {
     struct Case {
@@ -62,11 +56,11 @@ TEST_F(InternetTestTest, APageThatAnswersMeansTheInternetAndOneThatRefusesOrStal
         {server_.Url("/stall"), 0},
     };
     for (const Case& c : cases) {
-        MpInternetTest test(c.url.c_str());
+        MpInternetTest test(c.url.c_str(), 1);
         const double started = WallNow();
         EXPECT_EQ(c.available, test.Available()) << c.url;
-        // Bounded by the read's own limit of 5 s on the program clock, a quarter of a second here.
-        EXPECT_LT(WallNow() - started, 2.0) << c.url;
+        // Bounded by the read's own limit on the wall clock, though the program clock stands still.
+        EXPECT_LT(WallNow() - started, 2.5) << c.url;
         EXPECT_EQ(1, test.Reads()) << c.url;
     }
 }

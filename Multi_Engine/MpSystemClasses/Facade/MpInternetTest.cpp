@@ -1,11 +1,11 @@
-// MpInternetTest.cpp: the network game's Internet test: one bounded GET of the connectivity page on the test's
-// own thread, its answer kept for a few seconds so that a burst of lost connections costs one read.
+// MpInternetTest.cpp: the network game's Internet test: one GET of the connectivity page, bounded at 5 s, on the
+// test's own thread, its answer kept for a few seconds so that a burst of lost connections costs one read.
 #include "MpInternetTest.h"
 
 #include <chrono>
 
+#include "CurlInterface.h"
 #include "EngDebug.h"
-#include "EngInternet.h"
 #include "EngMainClock.h"
 #include "EngSettings.h"
 #include "MpPreGameControl.h"
@@ -15,10 +15,13 @@ namespace {
 const double WAIT_MARGIN_SECONDS = 2.0;
 }  // namespace
 
-MpInternetTest::MpInternetTest(const char* url)
-    : m_reading(false), m_answer(1), m_answered_at(0), m_reads(0) {
+MpInternetTest::MpInternetTest(const char* url, int timeout)
+    : m_timeout(timeout > 0 ? timeout : TIMEOUT_SECONDS),
+      m_reading(false), m_answer(1), m_answered_at(0), m_reads(0) {
     const char* page = url && url[0] ? url : EngSettingsGetString(ENG_SETTING_CONNECTIVITY_PAGE);
     m_url = page ? page : "";
+    // libcurl starts here, on the main thread, rather than inside the first read's thread.
+    if (!CurlInterface_IsCurlInitialised()) CurlInterface_InitCurl();
 }
 
 MpInternetTest::~MpInternetTest() {
@@ -55,7 +58,7 @@ char MpInternetTest::Available() {
         m_thread = std::thread(&MpInternetTest::Read, this);
     }
     const int reads = m_reads;
-    const auto limit = std::chrono::duration<double>(TIMEOUT_SECONDS + WAIT_MARGIN_SECONDS);
+    const auto limit = std::chrono::duration<double>(m_timeout + WAIT_MARGIN_SECONDS);
     if (!m_done.wait_for(hold, limit, [&] { return m_reads != reads; })) {
         // The read outlived its own limit: no answer in time counts as no Internet; the read's end still updates
         // the kept answer.
@@ -66,10 +69,12 @@ char MpInternetTest::Available() {
 }
 
 void MpInternetTest::Read() {
-    char reply[BUFFER_SIZE];
-    EngUInt32 received = 0;
-    const char result =
-        EngInternetConnectAndReadURL(m_url.c_str(), reply, sizeof(reply), &received, nullptr, nullptr, TIMEOUT_SECONDS, 0);
+    // The limit is the wall clock's (libcurl's own time-out): the program clock belongs to the main loop.
+    char result = 0;
+    {
+        CurlInterface client("MPPG_InternetTest", 0);
+        result = client.DownloadFromUrl(m_url.c_str(), nullptr, BUFFER_SIZE, 0, m_timeout, nullptr);
+    }
     std::lock_guard<std::mutex> hold(m_lock);
     m_answer = result > 0 ? 1 : 0;
     m_answered_at = EngMainGetCurrentTimeWithoutUpdatingGlobalCurrentTime();

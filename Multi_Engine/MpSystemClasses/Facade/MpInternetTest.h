@@ -21,14 +21,15 @@ public:
     // How long an answer stands before the page is read again.
     static constexpr double CACHE_SECONDS = 4.0;
 
-    // url: the page to read; null or empty takes the ConnectivityTestPage setting.
-    explicit MpInternetTest(const char* url = nullptr);
+    // url: the page to read; null or empty takes the ConnectivityTestPage setting. timeout: the read's limit.
+    explicit MpInternetTest(const char* url = nullptr, int timeout = TIMEOUT_SECONDS);
     ~MpInternetTest();
     MpInternetTest(const MpInternetTest&) = delete;
     MpInternetTest& operator=(const MpInternetTest&) = delete;
 
     // 1 when the page answered within the limit. A fresh answer is given at once; otherwise the read runs on the
-    // test's thread while the caller waits for it (bounded by the read's own limit).
+    // test's thread while the caller waits for it (bounded by the read's own limit on the wall clock, which a
+    // program clock running ahead or standing still does not change).
     char Available();
     // Makes the control ask this test (the control's hook); the test must outlive the control's use of it.
     void InstallOn(MpPreGameControl* control);
@@ -41,6 +42,7 @@ private:
     void Read();
 
     std::string m_url;
+    int m_timeout;
     mutable std::mutex m_lock;
     std::condition_variable m_done;
     std::thread m_thread;

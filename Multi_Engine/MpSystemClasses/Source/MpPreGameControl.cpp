@@ -498,6 +498,14 @@ char MpPreGameControl::GetExternalToTakeOverPlayer(char seat, MpPgPlayerLeftReas
         DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_BAPA);
         return 0;
     }
+    // The fault may be this machine's own: nobody is replaced until it reaches the Internet again.
+    if (no_internet) {
+        if (debug_info) {
+            DebugGameInfoPeriodically(game_name, &periodic_log[1], 1.0, "%s: ExtTakeOver(%d) > No internet access.",
+                                      game_name, (int)seat);
+        }
+        return 0;
+    }
     if (is_host && players_disconnected) {
         if (debug_info) {
             DebugGameInfoPeriodically(game_name, &periodic_log[1], 1.0, "%s: ExtTakeOver(%d) > Clients are disconnected still.",
