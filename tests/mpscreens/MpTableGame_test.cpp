@@ -1,10 +1,13 @@
 // A network game through the game's own code: the real program, its network facade made as the game's network
 // menu makes it, the lobby's hand-over record from real enet connections with a netbot on the other seat, the
 // pre-game screen's Start, the whole game at the table (the person plays with the mouse), the network chat and
-// overlay drawn over the table by the program's frame, and back to the pre-game screen with the winner counted.
+// overlay drawn over the table by the program's frame, and back to the pre-game screen with the winner counted;
+// the table's presses while the other machine is lost, and a departed person's seat played by a computer person.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,9 +19,11 @@
 #include "DavaveScreens.h"
 #include "EngWindow.h"
 #include "EngMain.h"
+#include "EngSettings.h"
 #include "EngWindowGlobals.h"
 #include "Game.h"
 #include "GameServer.h"
+#include "HttpTestServer.h"
 #include "MWin.h"
 #include "MWinTabPanel.h"
 #include "Mp.h"
@@ -29,6 +34,7 @@
 #include "MpPlayersPanel.h"
 #include "Scores.h"
 #include "NetbotHandOver.h"
+#include "Players.h"
 #include "PreMpGameControl.h"
 #include "Program.h"
 #include "TableFixture.h"
@@ -56,6 +62,7 @@ protected:
         bots_.clear();
         TableFixture::TearDown();
         MpBaseExit();
+        EngSettingsReset();
     }
     MpGameScreens* Net() { return TheGame()->GetScreens()->GetMpGameScreens(); }
     PreMpGameCC* Pre() { return Net()->GetPreMpGameCC(); }
@@ -73,41 +80,85 @@ protected:
         return chat && chat->GetNumLines() > 0 ? chat->GetChatEntryText(chat->GetNumLines() - 1) : "";
     }
 
+    // The host's network game up to the pre-game screen's Start: the shortest game with the host's two computer
+    // players, seat 1 a netbot person (with the extra arguments), the Internet test pointed at a page on loopback
+    // that answers.
+    void HandOverToPreGameScreen(const std::vector<std::string>& bot_args) {
+        Game* game = TheGame();
+        web_.Server().Get("/ip", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("127.0.0.1", "text/plain");
+        });
+        ASSERT_TRUE(web_.Start());
+        const std::string settings = bot_home_.Path() + "/Settings.json";
+        std::ofstream(settings) << "{\"ConnectivityTestPage\": \"" << web_.Url("/ip") << "\"}";
+        ASSERT_EQ(1, EngSettingsLoad(settings.c_str()));
+        UserOptions* options = game->GetUserOptions();
+        options->mp_options.game_vars.rules.game_length = 0;
+        game->SetDealSeedForTest(1, 7);
+        strcpy(game->GetUser()->GetAccount(1)->GetRecord()->user_name, "Tabler");
+        ASSERT_EQ(1, game->MpSetup(MPPG_GAME_PRIVATE, "Table room", 0));
+        Mp* mp = game->GetMp();
+        ASSERT_NE(nullptr, mp);
+        MpSystemConnectedGame record;
+        std::string why;
+        ASSERT_TRUE(NetbotHandOver(bot_home_.Path(), 2, true, "Tabler", bot_args, &record, &bots_, &why)) << why;
+        snprintf(record.country, sizeof(record.country), "GB");
+        // The lobby's hand-over, as the lobby controller makes it.
+        MpSystemConnectedGame* handed = mp->CreateConnectedGame();
+        ASSERT_NE(nullptr, handed);
+        *handed = record;
+        ASSERT_EQ(1, mp->SetupConnectedGameForMpPreGame(nullptr, nullptr, 1));
+        ASSERT_EQ(Control(), Net()->GetControl());
+        ASSERT_EQ(1, mp->GotToMpPreGameScreen());
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                return Control()->IsStartEnabled() && CurrentScreen() == PRE_MP_GAME_SCREEN_ID &&
+                       strcmp(Control()->GetStatusText(), "Press the \"Start\" button to play.") == 0;
+            },
+            300))
+            << Control()->GetStatusText() << "\n" << bots_[0]->Tail();
+    }
+
+    // Start pressed: the table deals, with the seats that scripts play thinking least.
+    void StartAtTable() {
+        ClickMiddle(Pre()->GetButtons()->start);
+        ASSERT_TRUE(
+            RunUntil([&] { return TheGame()->GetMode() == GAME_MODE_TABLE && Table()->GetVars() != nullptr; }, 120));
+        ASSERT_TRUE(TheGame()->GetDavave()->GetDavaveMp()->IsGameRunning());
+        GameServer* server = Table()->GetGameServer();
+        ASSERT_NE(nullptr, server);
+        ASSERT_EQ(4, server->GetVars()->num_players);
+        // The styles go with the state to the other machine.
+        for (int seat = 1; seat < 4; seat++) server->GetVarsForTest()->players[seat].styles[2] = kLeastEffort;
+    }
+
+    // Plays through the mouse as PlayToTheEnd does until stop holds (checked before every step).
+    bool PlayUntil(const std::function<bool()>& stop, double max_seconds) {
+        return RunUntil(
+            [&] {
+                if (stop()) return true;
+                if (PersonChoosesPass()) {
+                    ClickHandCard(0);
+                } else if (ReceivedCardsWaitForClick() || ScoresWaitForClick()) {
+                    ClickTable();
+                } else if (PersonMayPlay() && LegalCard() >= 0) {
+                    ClickHandCard(LegalCard());
+                }
+                return false;
+            },
+            max_seconds);
+    }
+
     std::vector<std::unique_ptr<Netbot>> bots_;
     TempHome bot_home_;
+    HttpTestServer web_;
 };
 
 TEST_F(MpTableGameTest, AHandedOverGameIsPlayedFromThePreGameScreenToItsEndAndBack) {
     Game* game = TheGame();
-    // The shortest game, with the host's two computer players: four seats, two of them people.
-    UserOptions* options = game->GetUserOptions();
-    options->mp_options.game_vars.rules.game_length = 0;
-    game->SetDealSeedForTest(1, 7);
-    strcpy(game->GetUser()->GetAccount(1)->GetRecord()->user_name, "Tabler");
-    ASSERT_EQ(1, game->MpSetup(MPPG_GAME_PRIVATE, "Table room", 0));
+    HandOverToPreGameScreen({"--until", "totals", "--linger", "2"});
+    if (HasFatalFailure()) return;
     Mp* mp = game->GetMp();
-    ASSERT_NE(nullptr, mp);
-
-    MpSystemConnectedGame record;
-    std::string why;
-    ASSERT_TRUE(NetbotHandOver(bot_home_.Path(), 2, true, "Tabler", {"--until", "totals", "--linger", "2"}, &record,
-                               &bots_, &why))
-        << why;
-    snprintf(record.country, sizeof(record.country), "GB");
-    // The lobby's hand-over, as the lobby controller makes it.
-    MpSystemConnectedGame* handed = mp->CreateConnectedGame();
-    ASSERT_NE(nullptr, handed);
-    *handed = record;
-    ASSERT_EQ(1, mp->SetupConnectedGameForMpPreGame(nullptr, nullptr, 1));
-    ASSERT_EQ(Control(), Net()->GetControl());
-    ASSERT_EQ(1, mp->GotToMpPreGameScreen());
-    ASSERT_TRUE(RunUntil(
-        [&] {
-            return Control()->IsStartEnabled() && CurrentScreen() == PRE_MP_GAME_SCREEN_ID &&
-                   strcmp(Control()->GetStatusText(), "Press the \"Start\" button to play.") == 0;
-        },
-        300))
-        << Control()->GetStatusText() << "\n" << bots_[0]->Tail();
 
     // A line typed at the pre-game screen goes through the program's input to the chat, to the other machine
     // and back.
@@ -119,15 +170,9 @@ TEST_F(MpTableGameTest, AHandedOverGameIsPlayedFromThePreGameScreenToItsEndAndBa
     EXPECT_FALSE(mp->IsChatModeOn());
     SaveTableScreen("BeforeStart");
 
-    ClickMiddle(Pre()->GetButtons()->start);
-    ASSERT_TRUE(RunUntil([&] { return game->GetMode() == GAME_MODE_TABLE && Table()->GetVars() != nullptr; }, 120));
-    ASSERT_TRUE(game->GetDavave()->GetDavaveMp()->IsGameRunning());
+    StartAtTable();
+    if (HasFatalFailure()) return;
     GameServer* server = Table()->GetGameServer();
-    ASSERT_NE(nullptr, server);
-    ASSERT_EQ(4, server->GetVars()->num_players);
-    // The seats played by scripts (the host's computers and the netbot's person) think least; the styles go
-    // with the state to the other machine.
-    for (int seat = 1; seat < 4; seat++) server->GetVarsForTest()->players[seat].styles[2] = kLeastEffort;
     // Every seat comes to the table with 40 points, so that the first hand ends the game of 50.
     for (int seat = 0; seat < 4; seat++) server->GetVarsForTest()->players[seat].total = 40;
 
@@ -161,6 +206,77 @@ TEST_F(MpTableGameTest, AHandedOverGameIsPlayedFromThePreGameScreenToItsEndAndBa
     const auto sent = bots_[0]->Events("totals");
     ASSERT_EQ(1u, sent.size());
     EXPECT_EQ(totals, sent[0].get<std::vector<int>>());
+}
+
+TEST_F(MpTableGameTest, APressWhileTheOtherMachineIsLostLeavesTheCardInTheHandAndPlayGoesOnAfterItReconnects) {
+    HandOverToPreGameScreen({"--until", "totals", "--timeout", "150"});
+    if (HasFatalFailure()) return;
+    StartAtTable();
+    if (HasFatalFailure()) return;
+    run_frame_seconds_ = 0.1;
+    frame_pause_ms_ = 1;
+    ASSERT_TRUE(PlayUntil([&] { return PersonMayPlay() && Play()->round > 0; }, 600));
+    // The person's turn, and the other machine stops answering: the host marks its seat lost.
+    bots_[0]->Pause(true);
+    ASSERT_TRUE(RunUntil([&] { return Control()->ArePlayersDisconnected(); }, 60)) << bots_[0]->Tail();
+    EXPECT_FALSE(TheGame()->GetMp()->CanGameProcessInput());
+    const int cards = Hand()->GetNumCards();
+    const int card = LegalCard();
+    ASSERT_GE(card, 0);
+    ClickHandCard(card);
+    Frames(15, kFrame, 1);
+    EXPECT_EQ(cards, Hand()->GetNumCards());
+    EXPECT_EQ(cards, ShownInHand());
+    EXPECT_TRUE(PersonMayPlay());
+    char line1[MP_OVERLAY_LINE_SIZE], line2[MP_OVERLAY_LINE_SIZE], light = 0;
+    EXPECT_EQ(2, MpOverlayTexts(Control(), line1, line2, &light));
+    EXPECT_STREQ("Connection to P1 lost.", line1);
+    EXPECT_STREQ("Trying to reconnect...", line2);
+    SaveTableScreen("Lost");
+
+    // The machine answers again: it reconnects (in real time now, as the netbot runs), and the press plays.
+    run_frame_seconds_ = kFrame;
+    frame_pause_ms_ = 40;
+    bots_[0]->Pause(false);
+    ASSERT_TRUE(RunUntil([&] { return !Control()->ArePlayersDisconnected(); }, 50)) << bots_[0]->Tail();
+    EXPECT_FALSE(Control()->HasPlayerLeft(1));
+    EXPECT_TRUE(TheGame()->GetMp()->CanGameProcessInput());
+    run_frame_seconds_ = 0.1;
+    frame_pause_ms_ = 1;
+    ASSERT_TRUE(PersonMayPlay());
+    ClickHandCard(LegalCard());
+    EXPECT_TRUE(RunUntil([&] { return Hand()->GetNumCards() == cards - 1; }, 10));
+    SaveTableScreen();
+}
+
+TEST_F(MpTableGameTest, ADepartedPersonsSeatIsPlayedByAComputerPersonWithItsNameAndPicture) {
+    // Seat 1's person quits once the first hand has been played.
+    HandOverToPreGameScreen({"--quit-in-play", "--timeout", "150"});
+    if (HasFatalFailure()) return;
+    StartAtTable();
+    if (HasFatalFailure()) return;
+    run_frame_seconds_ = 0.1;
+    frame_pause_ms_ = 1;
+    GameServer* server = Table()->GetGameServer();
+    ASSERT_TRUE(PlayUntil([&] { return server->GetVars()->players[1].type == GS_PLAYER_COMPUTER; }, 900))
+        << bots_[0]->Tail();
+    EXPECT_TRUE(Control()->HasPlayerLeft(1));
+    const GsPlayerVars seat = server->GetVars()->players[1];
+    // A computer person that no other computer seat has, with its name, level and thinking time.
+    EXPECT_GE(seat.comp_index, 0);
+    for (int s : {2, 3}) EXPECT_NE(seat.comp_index, server->GetVars()->players[s].comp_index) << s;
+    const AiPlayer* person = Table()->GetAIPlayerForPlayer(1, server->GetVars());
+    ASSERT_NE(nullptr, person);
+    EXPECT_STREQ(person->first_name, seat.name);
+    EXPECT_STRNE("P1", seat.name);
+    EXPECT_EQ(person->comp_level, seat.ai_level);
+    EXPECT_EQ(person->think_factor, seat.think_factor);
+    // The table's own copy and its picture follow.
+    ASSERT_TRUE(RunUntil([&] { return strcmp(Table()->GetVars()->players[1].name, seat.name) == 0; }, 10));
+    ASSERT_TRUE(RunUntil([&] { return Table()->GetPlayerPicture(1) != nullptr; }, 10));
+    // The computer person plays the seat: its card lies on a trick with its name and picture beside it.
+    ASSERT_TRUE(PlayUntil([&] { return Table()->GetPlayerGroups(1)->play.GetNumCards() > 0 && AnimsIdle(); }, 600));
+    SaveTableScreen();
 }
 
 }  // namespace

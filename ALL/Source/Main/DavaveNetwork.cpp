@@ -92,14 +92,30 @@ char Davave::SetupGameClientForComputerPlayerReplacingMpOpp(int seat) {
         DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_NOSU);
         return 0;
     }
+    if (seat == m_local_player) {
+        DebugGameError(m_game->GetName(), __PRETTY_FUNCTION__, "Player %d is our player.", seat);
+        return 0;
+    }
+    if (m_clients[seat]) {
+        DebugGameError(m_game->GetName(), __PRETTY_FUNCTION__, "Player %d already has a game client.", seat);
+        return 0;
+    }
+    DebugGameInfo(m_game->GetName(), "H> Computer taking over P%d.", seat);
+    FinishAnyAnimations();
+    m_clients[seat] = new (std::nothrow) GameClient(&m_mp_rules, m_game->GetName(), &m_link, (EngInt8)seat);
     if (!m_clients[seat]) {
-        m_clients[seat] = new (std::nothrow) GameClient(&m_mp_rules, m_game->GetName(), &m_link, (EngInt8)seat);
-        if (!m_clients[seat]) {
-            DebugGameError(m_game->GetName(), __PRETTY_FUNCTION__, "No memory (GC).");
-            return 0;
-        }
+        DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_OMEM);
+        return 0;
+    }
+    // The seat becomes a computer seat with a computer person no other computer seat has: its name, picture,
+    // level, thinking time and styles are that person's, not the departed player's.
+    if (!m_server->SetupPlayer((EngInt8)seat, 0, nullptr, 0, 2)) {
+        delete m_clients[seat];
+        m_clients[seat] = nullptr;
+        return 0;
     }
     m_clients[seat]->JustTakenOverMpPlayer();
+    m_vars->players[seat] = m_server->GetVars()->players[seat];
     return 1;
 }
 
