@@ -80,10 +80,10 @@ protected:
         return chat && chat->GetNumLines() > 0 ? chat->GetChatEntryText(chat->GetNumLines() - 1) : "";
     }
 
-    // The host's network game up to the pre-game screen's Start: the shortest game with the host's two computer
-    // players, seat 1 a netbot person (with the extra arguments), the Internet test pointed at a page on loopback
-    // that answers.
-    void HandOverToPreGameScreen(const std::vector<std::string>& bot_args) {
+    // A network game of two people up to the pre-game screen's Start: the shortest game with the host's two computer
+    // players; this program hosts at seat 0 or sits at seat 1, a netbot (with the extra arguments) at the other seat;
+    // the Internet test pointed at a page on loopback that answers.
+    void HandOverToPreGameScreen(const std::vector<std::string>& bot_args, bool host = true) {
         Game* game = TheGame();
         web_.Server().Get("/ip", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("127.0.0.1", "text/plain");
@@ -101,7 +101,7 @@ protected:
         ASSERT_NE(nullptr, mp);
         MpSystemConnectedGame record;
         std::string why;
-        ASSERT_TRUE(NetbotHandOver(bot_home_.Path(), 2, true, "Tabler", bot_args, &record, &bots_, &why)) << why;
+        ASSERT_TRUE(NetbotHandOver(bot_home_.Path(), 2, host, "Tabler", bot_args, &record, &bots_, &why)) << why;
         snprintf(record.country, sizeof(record.country), "GB");
         // The lobby's hand-over, as the lobby controller makes it.
         MpSystemConnectedGame* handed = mp->CreateConnectedGame();
@@ -119,13 +119,17 @@ protected:
             << Control()->GetStatusText() << "\n" << bots_[0]->Tail();
     }
 
-    // Start pressed: the table deals, with the seats that scripts play thinking least.
-    void StartAtTable() {
+    // Start pressed: the table deals, with the seats that scripts play thinking least (set by the host).
+    void StartAtTable(bool host = true) {
         ClickMiddle(Pre()->GetButtons()->start);
         ASSERT_TRUE(
             RunUntil([&] { return TheGame()->GetMode() == GAME_MODE_TABLE && Table()->GetVars() != nullptr; }, 120));
         ASSERT_TRUE(TheGame()->GetDavave()->GetDavaveMp()->IsGameRunning());
         GameServer* server = Table()->GetGameServer();
+        if (!host) {
+            ASSERT_EQ(nullptr, server);
+            return;
+        }
         ASSERT_NE(nullptr, server);
         ASSERT_EQ(4, server->GetVars()->num_players);
         // The styles go with the state to the other machine.
@@ -278,5 +282,86 @@ TEST_F(MpTableGameTest, ADepartedPersonsSeatIsPlayedByAComputerPersonWithItsName
     ASSERT_TRUE(PlayUntil([&] { return Table()->GetPlayerGroups(1)->play.GetNumCards() > 0 && AnimsIdle(); }, 600));
     SaveTableScreen();
 }
+
+// What the table shows of each seat: its cards in hand (with those still on their way from the pass or lying on
+// the trick), its tricks' cards, its total.
+struct SeatShown {
+    int cards;
+    int won;
+    int total;
+    bool operator==(const SeatShown& o) const { return cards == o.cards && won == o.won && total == o.total; }
+};
+
+// The host quits at a moment of the first hand; this program's table becomes the host and the game server starts
+// from what the table shows: every seat keeps its cards, tricks and score, the pass or the trick in progress is
+// made again, and the game is played to its end.
+class MpHostChangeTest : public MpTableGameTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    std::vector<SeatShown> Shown() {
+        std::vector<SeatShown> seats;
+        const GameServerVars* v = Table()->GetVars();
+        for (int s = 0; v && s < v->num_players; s++) {
+            DavavePlayerCardGroups* g = Table()->GetPlayerGroups(s);
+            seats.push_back({g->hand.GetNumCards() + g->prec.GetNumCards() + g->pass.GetNumCards() +
+                                 g->play.GetNumCards(),
+                             g->win.GetNumCards(), (int)v->players[s].total});
+        }
+        return seats;
+    }
+};
+
+TEST_P(MpHostChangeTest, TheNewHostsServerStartsFromTheTableAndTheGameGoesOn) {
+    // This machine waits for the host's messages: its clock may not run ahead of the netbot's, which is the wall
+    // clock, until it hosts itself.
+    run_frame_seconds_ = kFrame;
+    frame_pause_ms_ = 34;
+    HandOverToPreGameScreen({"--quit-at", GetParam(), "--computers", "2", "--game-length", "0", "--thought", "1",
+                             "--timeout", "150"},
+                            false);
+    if (HasFatalFailure()) return;
+    StartAtTable(false);
+    if (HasFatalFailure()) return;
+    // The table as it stood when the host went.
+    std::vector<SeatShown> before;
+    ASSERT_TRUE(PlayUntil(
+        [&] {
+            if (Table()->GetGameServer()) return true;
+            if (!Control()->HasPlayerLeft(0) && AnimsIdle()) before = Shown();
+            return false;
+        },
+        600))
+        << bots_[0]->Tail();
+    EXPECT_TRUE(Control()->IsHost());
+    GameServer* server = Table()->GetGameServer();
+    const GameServerVars* v = server->GetVars();
+    ASSERT_EQ(4, v->num_players);
+    int cards = v->deck_num;
+    std::vector<SeatShown> after;
+    for (int s = 0; s < 4; s++) {
+        const GsPileVars* p = &v->piles[s];
+        EXPECT_EQ(0, p->pass_num) << s;
+        EXPECT_EQ(0, p->play_num) << s;
+        cards += p->hand_num + p->win_num;
+        after.push_back({p->hand_num, p->win_num, (int)v->players[s].total});
+    }
+    EXPECT_EQ(52, cards);
+    ASSERT_EQ(4u, before.size());
+    for (int s = 0; s < 4; s++) {
+        EXPECT_EQ(before[s].cards, after[s].cards) << s;
+        EXPECT_EQ(before[s].won, after[s].won) << s;
+        EXPECT_EQ(before[s].total, after[s].total) << s;
+    }
+    run_frame_seconds_ = 0.1;
+    frame_pause_ms_ = 1;
+    // Every seat comes to the end of this hand with 40 points, so that the game ends with it.
+    for (int s = 0; s < 4; s++) server->GetVarsForTest()->players[s].total = 40;
+    ASSERT_TRUE(PlayUntil([&] { return Table()->GetClientState() == TABLE_CLIENT_GAME_OVER; }, 1500));
+    SaveTableScreen();
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, MpHostChangeTest, ::testing::Values("passing", "mid-trick"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param) == "passing" ? "Passing" : "MidTrick";
+                         });
 
 }  // namespace

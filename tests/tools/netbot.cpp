@@ -62,6 +62,7 @@ struct Options {
     int user_id = 0;
     bool quick_game = false;
     bool quit_in_play = false;  // the person quits once the second hand is being played
+    std::string quit_at;  // the person quits at this moment of the first hand: "passing" or "mid-trick"
     bool killed_in_play = false;  // the program is killed (SIGKILL) once the second hand is being played
     double clock_rate = 1;  // the engine clock runs this many times as fast as the wall clock
     std::string host_address = "127.0.0.1";  // where a player finds the host's game port
@@ -132,6 +133,8 @@ bool Parse(int argc, char** argv, Options* o) {
             o->killed_in_play = true;
         } else if (v && a == "--clock-rate") {
             o->clock_rate = atof(argv[++i]);
+        } else if (v && a == "--quit-at") {
+            o->quit_at = argv[++i];
         } else if (v && a == "--turn-limit") {
             o->turn_limit = atof(argv[++i]);
         } else if (v && a == "--think-once") {
@@ -239,6 +242,20 @@ public:
     void Step(bool hold = false) {
         m_front->Tick();
         if (m_harness && !(hold && LocalTurn(nullptr))) m_harness->Step();
+    }
+    // Whether the first hand is at the moment: "passing" (some seat has chosen its cards) or "mid-trick" (a trick
+    // after the first with some of its cards down).
+    bool AtMoment(const std::string& moment) const {
+        const GameServerVars* v = m_harness ? m_harness->TableVars() : nullptr;
+        if (!v || v->setup != 1 || v->hands_played > 0) return false;
+        int chosen = 0, down = 0;
+        for (int s = 0; s < v->num_players; s++) {
+            chosen += v->pass[s].num_chosen > 0;
+            down += v->play.players[s].played != 0;
+        }
+        if (moment == "passing") return v->main_state == GS_STATE_PASSING && chosen > 0;
+        return moment == "mid-trick" && v->main_state == GS_STATE_PLAYING && v->play.round >= 1 && down > 0 &&
+               down < v->num_players;
     }
     // Whether the seat's card is awaited; mid_trick: another seat's card is already down.
     bool LocalTurn(bool* mid_trick) const {
@@ -443,7 +460,7 @@ int main(int argc, char** argv) {
                         "              [--ask-end] [--agree] [--quick-game] [--computers N] [--game-length L]\n"
                         "              [--quit-in-play] [--killed-in-play] [--clock-rate R] [--host-address A]\n"
                         "              [--thought D] [--turn-limit S] [--think-once S] [--internet URL]\n"
-                        "              [--serve-connectivity PORT]\n"
+                        "              [--serve-connectivity PORT] [--quit-at passing|mid-trick]\n"
                         "              [--game-type T] [--settings B] [--timeout S] [--lobby PORT --user-id ID] [--ready-delay S]\n");
         return 2;
     }
@@ -570,7 +587,8 @@ int main(int argc, char** argv) {
                     played = true;
                     seat.FinishGame(PlayGame(seat));
                 }
-                if (table && seat.started && o.quit_in_play && table->HandsPlayed() >= 1) {
+                if (table && seat.started &&
+                    ((o.quit_in_play && table->HandsPlayed() >= 1) || (!o.quit_at.empty() && table->AtMoment(o.quit_at)))) {
                     // The person quits in the middle of play: the leave is announced and the program ends at once,
                     // leaving its port free for the seat that hosts next.
                     seat.Log("quit", table->Totals());
