@@ -237,8 +237,7 @@ TEST_F(LossyTest, AHostThatLosesItsOwnConnectionFor30SecondsWaitsAndShowsWhy) {
     // The host's Internet test reads a page that seat 1's machine serves across the host's link. Once play has
     // begun, nothing crosses either of the host's links for 30 s of the games' time: the host finds that it has
     // no Internet, gives none of its players up, and its overlay says so; then its links come back, it finds the
-    // Internet again and its players, who lost it meanwhile, reconnect. (Game messages sent into the dark links are
-    // not sent again, so the game need not end.)
+    // Internet again and its players, who lost it meanwhile, reconnect. The game need not end.
     StartGame(3, kGamePort, {"--clock-rate", "10", "--game-length", "0", "--thought", "1"},
               {{"--internet", "http://10.89.1.2:47300/"}, {"--serve-connectivity", "47300"}});
     ASSERT_TRUE(WaitFor([&] { return m_bots[0]->Said().find("netbot: play started") != std::string::npos; }, 20.0))
