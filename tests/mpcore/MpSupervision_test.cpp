@@ -85,6 +85,35 @@ TEST(MpSupervisionTest, ALocalPlayerWhoDoesNotPlayFor20SecondsLeaves) {
     EXPECT_EQ(table.seat[2]->control.GetPlayWarning(), 0);
 }
 
+TEST(MpSupervisionTest, APlayerWhoLostTheHostFor30SecondsIsNotTimedOutAndPlaysOnAfterReconnecting) {
+    MpTable table(3);
+    ASSERT_TRUE(table.StartAll());
+    // The host stands still (its machine stops answering): seat 1 misses its deadline and starts reconnecting.
+    table.gone[0] = true;
+    ASSERT_TRUE(table.RunUntil([&] { return table.seat[1]->control.IsLocalDisconnected(); }, 1000));
+    EXPECT_FALSE(table.seat[1]->control.CanGameProcessInput());
+    // It is seat 1's turn all along: the play time-out must not count while the host is lost.
+    table.seat[1]->timed_out = true;
+    const int resets = table.seat[1]->timer_resets;
+    table.RunUntil([] { return false; }, 600);
+    EXPECT_EQ(table.seat[1]->control.GetLocalLeftState(), 0);
+    EXPECT_EQ(table.seat[1]->control.GetPlayWarning(), 0);
+    EXPECT_GT(table.seat[1]->timer_resets, resets);
+    // The host is back: seat 1 reconnects, may play again, and plays before its time-out runs out.
+    table.gone[0] = false;
+    ASSERT_TRUE(table.RunUntil([&] {
+        return !table.seat[1]->control.IsLocalDisconnected() && !table.seat[0]->control.ArePlayersDisconnected() &&
+               table.seat[1]->control.CanGameProcessInput();
+    }, 2000));
+    ASSERT_TRUE(table.RunUntil([&] { return table.seat[1]->control.GetPlayWarning() > 0; }, 100));
+    table.seat[1]->timed_out = false;
+    table.RunUntil([] { return false; }, 400);
+    for (int s : {0, 1, 2}) {
+        EXPECT_FALSE(table.seat[s]->control.HasAPlayerLeft()) << s;
+        EXPECT_EQ(table.seat[s]->control.GetLocalLeftState(), 0) << s;
+    }
+}
+
 TEST(MpSupervisionTest, AHostWithoutTheInternetGivesNoSeatUpAndLeavesAfterAMinute) {
     MpTable table(3);
     ASSERT_TRUE(table.StartAll());

@@ -2,12 +2,19 @@
 // the order of input, and the hand-over of a started lobby game to a network game control on real connections.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "EngMainClock.h"
+#include "EngSettings.h"
+#include "HttpTestServer.h"
 #include "LogCapture.h"
+#include "TempHome.h"
 #include "Mp.h"
 #include "MpBase.h"
 #include "MpTestGame.h"
@@ -191,6 +198,57 @@ TEST(MpFacadeTest, AStartedLobbyGameIsHandedToANetworkGameControlAndItsScreen) {
     EXPECT_EQ(nullptr, mp.GetMpPreGameControl(1));
     EXPECT_EQ(nullptr, mp.GetConnectedGame());
     if (records[0].host) enet_host_destroy(records[0].host);
+}
+
+// A player's machine whose host falls silent: the facade's control asks the Internet test at the settings'
+// connectivity page. A page that answers means the host is lost (reconnecting, the table's presses gated); one that
+// refuses means this machine lost the Internet.
+TEST(MpFacadeTest, TheHandedOverControlAsksTheConnectivityPageWhenTheHostFallsSilent) {
+    ASSERT_TRUE(MpBaseHasBeenInitialised() || MpBaseInit(0));
+    HttpTestServer web;
+    web.Server().Get("/ip", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("127.0.0.1", "text/plain");
+    });
+    ASSERT_TRUE(web.Start());
+    static std::atomic<double> now;
+    now = 5000.0;
+    EngMainSetClockHook([]() -> double { return now; });
+    // The read waits on the wall clock: the program clock moves only with the frames.
+    EngMainSetSleepHook([](double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); });
+    TempHome home;
+    for (const std::string& page : {web.Url("/ip"), UnusedLoopbackUrl("/ip")}) {
+        const bool answers = page == web.Url("/ip");
+        const std::string settings = home.Path() + "/Settings.json";
+        std::ofstream(settings) << "{\"ConnectivityTestPage\": \"" << page << "\"}";
+        ASSERT_EQ(1, EngSettingsLoad(settings.c_str()));
+        EngMainUpdateCurrentTime();
+        FakeGame g;
+        const MpDetails d = Details(MPPG_GAME_PRIVATE);
+        Mp mp(&g.link, &d);
+        MpSystemConnectedGame records[2];
+        ASSERT_TRUE(MpTestLoopbackGame(MpTestFreeUdpPort(), 2, records, 5.0));
+        MpSystemConnectedGame* record = mp.CreateConnectedGame();
+        ASSERT_NE(nullptr, record);
+        *record = records[1];
+        MpSystemConnectedGamePointTags(record);
+        ASSERT_EQ(1, mp.SetupConnectedGameForMpPreGame(nullptr, nullptr, 0));
+        MpPreGameControl* control = mp.GetMpPreGameControl(1);
+        EXPECT_EQ(1, mp.CanGameProcessInput());
+        // The host's machine never answers: after its deadline the player's machine looks for the Internet.
+        for (int f = 0; f < 1200 && !control->IsLocalDisconnected() && !control->HasNoInternet(); f++) {
+            now = now + 0.05;
+            EngMainUpdateCurrentTime();
+            mp.Tick();
+        }
+        EXPECT_EQ(answers, control->IsLocalDisconnected() != 0) << page;
+        EXPECT_EQ(!answers, control->HasNoInternet() != 0) << page;
+        EXPECT_EQ(answers ? 0 : 1, mp.CanGameProcessInput()) << page;
+        mp.Exit();
+        if (records[0].host) enet_host_destroy(records[0].host);
+    }
+    EngSettingsReset();
+    EngMainSetClockHook(nullptr);
+    EngMainSetSleepHook(nullptr);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Lossy_test.cpp: network games between netbot processes in network namespaces, one machine each, over links that
 // lose, delay and black out: nftables rules on the players' veth links drop datagrams at a set rate or all of them,
 // and udp_lag stands in front of the host's game port with a seeded delay and jitter. The engine clocks run faster
-// than the wall clock, so the supervision's minutes pass in seconds. Needs root, ip(8) and nft(8); skips elsewhere.
+// than the wall clock, so the supervision's minutes pass in seconds. A player's link that drops while its person
+// thinks, and a host that loses its own connection (its Internet test reads a page across its links) wait and go on.
+// Needs root, ip(8) and nft(8); skips elsewhere.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -69,6 +71,8 @@ protected:
 
     // Every datagram on seat k's link dropped in both directions from now on; Restore ends every drop.
     bool Blackout(int k) { return Drop(k, "meta l4proto udp"); }
+    // Every datagram and TCP segment: nothing at all crosses the link.
+    bool Cut(int k) { return Drop(k, "meta l4proto { tcp, udp }"); }
     bool Restore(int k) {
         return In(m_ns[k], {m_nft, "flush chain inet lossy in"}) && In(m_ns[0], {m_nft, "flush chain inet lossy in"});
     }
@@ -95,15 +99,18 @@ protected:
     }
 
     // The machines: the host on its game port, the players through port (udp_lag's or the game's).
-    void StartGame(int seats, int port, const Args& common) {
+    // per_seat: further arguments of each seat.
+    void StartGame(int seats, int port, const Args& common, const std::vector<Args>& per_seat = {}) {
         const std::string n = std::to_string(seats);
         Args host = {"--host", "--port", std::to_string(kGamePort), "--seats", n, "--timeout", "60"};
         host.insert(host.end(), common.begin(), common.end());
+        if (!per_seat.empty()) host.insert(host.end(), per_seat[0].begin(), per_seat[0].end());
         m_bots.emplace_back(new Netbot(m_home.Path(), 0, host, {m_ip, "netns", "exec", m_ns[0]}));
         for (int k = 1; k < seats; k++) {
             Args args = {"--port", std::to_string(port), "--host-address", "10.89." + std::to_string(k) + ".1",
                          "--seats", n, "--timeout", "60"};
             args.insert(args.end(), common.begin(), common.end());
+            if ((int)per_seat.size() > k) args.insert(args.end(), per_seat[k].begin(), per_seat[k].end());
             m_bots.emplace_back(new Netbot(m_home.Path(), k, args, {m_ip, "netns", "exec", m_ns[k]}));
         }
     }
@@ -192,6 +199,75 @@ TEST_F(LossyTest, AMinuteLongBlackoutGivesTheSeatUpAndTheComputerPlaysIt) {
     EXPECT_EQ(given_up[0]["reason"], 6);
     for (int s : {0, 1}) {
         EXPECT_EQ(m_bots[s]->Events("notice"), std::vector<nlohmann::json>{"The computer will play for P2."}) << s;
+    }
+}
+
+TEST_F(LossyTest, APlayerWhoseLinkDropsFor30SecondsMidTrickIsNotSentAwayAndPlaysOn) {
+    // Seat 1 is a person at a table with an 8-s play time-out, who once, in the middle of a trick, thinks for 28 s.
+    // While it thinks its link goes dark for 30 s (of the games' time, ten times the wall clock's): its machine
+    // loses the host after 25 s, may then not play, and its play time-out (which would have sent it away 20 s after
+    // the warning at 8 s) starts again. Once back it plays, and the game ends alike everywhere.
+    StartGame(3, kGamePort, {"--clock-rate", "10", "--game-length", "0", "--thought", "1"},
+              {{}, {"--turn-limit", "8", "--think-once", "28"}});
+    ASSERT_TRUE(WaitFor([&] { return m_bots[1]->Said().find("netbot: thinking") != std::string::npos; }, 40.0))
+        << m_bots[1]->Tail();
+    ASSERT_TRUE(Blackout(1));
+    EXPECT_TRUE(WaitFor([&] { return m_bots[1]->Said().find("MPPG> Local player (1) disconnected") != std::string::npos; },
+                        10.0))
+        << m_bots[1]->Tail();
+    // The rest of the 30 s.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(Restore(1));
+    for (auto& b : m_bots) ASSERT_EQ(b->Wait(60), 0) << b->Tail();
+    const std::string said = m_bots[1]->Said();
+    EXPECT_TRUE(said.find("MPPG> Got a reconnect for our local player (1).", said.find("Local player (1) disconnected")) !=
+                std::string::npos)
+        << m_bots[1]->Tail();
+    EXPECT_EQ(said.find("has not played for some time"), std::string::npos);
+    const auto totals = m_bots[0]->Events("totals");
+    ASSERT_EQ(totals.size(), 1u);
+    for (auto& b : m_bots) {
+        EXPECT_EQ(b->Events("totals"), totals);
+        EXPECT_TRUE(b->Events("take_over").empty()) << b->Tail();
+        EXPECT_TRUE(b->Events("disconnected").empty()) << b->Tail();
+    }
+}
+
+TEST_F(LossyTest, AHostThatLosesItsOwnConnectionFor30SecondsWaitsAndShowsWhy) {
+    // The host's Internet test reads a page that seat 1's machine serves across the host's link. Once play has
+    // begun, nothing crosses either of the host's links for 30 s of the games' time: the host finds that it has
+    // no Internet, gives none of its players up, and its overlay says so; then its links come back, it finds the
+    // Internet again and its players, who lost it meanwhile, reconnect. The game need not end.
+    StartGame(3, kGamePort, {"--clock-rate", "10", "--game-length", "0", "--thought", "1"},
+              {{"--internet", "http://10.89.1.2:47300/"}, {"--serve-connectivity", "47300"}});
+    ASSERT_TRUE(WaitFor([&] { return m_bots[0]->Said().find("netbot: play started") != std::string::npos; }, 20.0))
+        << m_bots[0]->Tail();
+    ASSERT_TRUE(Cut(1));
+    ASSERT_TRUE(Cut(2));
+    const std::string lost = "netbot: overlay [You have lost internet access. / Check your internet connection.]";
+    EXPECT_TRUE(WaitFor([&] { return m_bots[0]->Said().find(lost) != std::string::npos; }, 10.0)) << m_bots[0]->Tail();
+    // The rest of the 30 s.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(Restore(1));
+    ASSERT_TRUE(Restore(2));
+    EXPECT_TRUE(WaitFor([&] { return m_bots[0]->Said().find("MPPG> Have internet access again.") != std::string::npos; },
+                        10.0))
+        << m_bots[0]->Tail();
+    for (int k : {1, 2}) {
+        const std::string gone = "MPPG> Local player (" + std::to_string(k) + ") disconnected";
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                const std::string said = m_bots[k]->Said();
+                const size_t at = said.find(gone);
+                return at != std::string::npos && said.find("Got a reconnect for our local player", at) != std::string::npos;
+            },
+            15.0))
+            << m_bots[k]->Tail();
+    }
+    const std::string host = m_bots[0]->Said();
+    EXPECT_NE(host.find("netbot: overlay []", host.find(lost)), std::string::npos);
+    for (const char* never : {"Disconnecting due to no internet access.", "Giving up trying to reconnect", " left (r:"}) {
+        for (auto& b : m_bots) EXPECT_EQ(b->Said().find(never), std::string::npos) << never << "\n" << b->Tail();
     }
 }
 

@@ -1,10 +1,13 @@
 // A network game through the game's own code: the real program, its network facade made as the game's network
 // menu makes it, the lobby's hand-over record from real enet connections with a netbot on the other seat, the
 // pre-game screen's Start, the whole game at the table (the person plays with the mouse), the network chat and
-// overlay drawn over the table by the program's frame, and back to the pre-game screen with the winner counted.
+// overlay drawn over the table by the program's frame, and back to the pre-game screen with the winner counted;
+// the table's presses while the other machine is lost, and a departed person's seat played by a computer person.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,9 +19,11 @@
 #include "DavaveScreens.h"
 #include "EngWindow.h"
 #include "EngMain.h"
+#include "EngSettings.h"
 #include "EngWindowGlobals.h"
 #include "Game.h"
 #include "GameServer.h"
+#include "HttpTestServer.h"
 #include "MWin.h"
 #include "MWinTabPanel.h"
 #include "Mp.h"
@@ -29,6 +34,7 @@
 #include "MpPlayersPanel.h"
 #include "Scores.h"
 #include "NetbotHandOver.h"
+#include "Players.h"
 #include "PreMpGameControl.h"
 #include "Program.h"
 #include "TableFixture.h"
@@ -56,6 +62,7 @@ protected:
         bots_.clear();
         TableFixture::TearDown();
         MpBaseExit();
+        EngSettingsReset();
     }
     MpGameScreens* Net() { return TheGame()->GetScreens()->GetMpGameScreens(); }
     PreMpGameCC* Pre() { return Net()->GetPreMpGameCC(); }
@@ -73,41 +80,89 @@ protected:
         return chat && chat->GetNumLines() > 0 ? chat->GetChatEntryText(chat->GetNumLines() - 1) : "";
     }
 
+    // A network game of two people up to the pre-game screen's Start: the shortest game with the host's two computer
+    // players; this program hosts at seat 0 or sits at seat 1, a netbot (with the extra arguments) at the other seat;
+    // the Internet test pointed at a page on loopback that answers.
+    void HandOverToPreGameScreen(const std::vector<std::string>& bot_args, bool host = true) {
+        Game* game = TheGame();
+        web_.Server().Get("/ip", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("127.0.0.1", "text/plain");
+        });
+        ASSERT_TRUE(web_.Start());
+        const std::string settings = bot_home_.Path() + "/Settings.json";
+        std::ofstream(settings) << "{\"ConnectivityTestPage\": \"" << web_.Url("/ip") << "\"}";
+        ASSERT_EQ(1, EngSettingsLoad(settings.c_str()));
+        UserOptions* options = game->GetUserOptions();
+        options->mp_options.game_vars.rules.game_length = 0;
+        game->SetDealSeedForTest(1, 7);
+        strcpy(game->GetUser()->GetAccount(1)->GetRecord()->user_name, "Tabler");
+        ASSERT_EQ(1, game->MpSetup(MPPG_GAME_PRIVATE, "Table room", 0));
+        Mp* mp = game->GetMp();
+        ASSERT_NE(nullptr, mp);
+        MpSystemConnectedGame record;
+        std::string why;
+        ASSERT_TRUE(NetbotHandOver(bot_home_.Path(), 2, host, "Tabler", bot_args, &record, &bots_, &why)) << why;
+        snprintf(record.country, sizeof(record.country), "GB");
+        // The lobby's hand-over, as the lobby controller makes it.
+        MpSystemConnectedGame* handed = mp->CreateConnectedGame();
+        ASSERT_NE(nullptr, handed);
+        *handed = record;
+        ASSERT_EQ(1, mp->SetupConnectedGameForMpPreGame(nullptr, nullptr, 1));
+        ASSERT_EQ(Control(), Net()->GetControl());
+        ASSERT_EQ(1, mp->GotToMpPreGameScreen());
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                return Control()->IsStartEnabled() && CurrentScreen() == PRE_MP_GAME_SCREEN_ID &&
+                       strcmp(Control()->GetStatusText(), "Press the \"Start\" button to play.") == 0;
+            },
+            300))
+            << Control()->GetStatusText() << "\n" << bots_[0]->Tail();
+    }
+
+    // Start pressed: the table deals, with the seats that scripts play thinking least (set by the host).
+    void StartAtTable(bool host = true) {
+        ClickMiddle(Pre()->GetButtons()->start);
+        ASSERT_TRUE(
+            RunUntil([&] { return TheGame()->GetMode() == GAME_MODE_TABLE && Table()->GetVars() != nullptr; }, 120));
+        ASSERT_TRUE(TheGame()->GetDavave()->GetDavaveMp()->IsGameRunning());
+        GameServer* server = Table()->GetGameServer();
+        if (!host) {
+            ASSERT_EQ(nullptr, server);
+            return;
+        }
+        ASSERT_NE(nullptr, server);
+        ASSERT_EQ(4, server->GetVars()->num_players);
+        // The styles go with the state to the other machine.
+        for (int seat = 1; seat < 4; seat++) server->GetVarsForTest()->players[seat].styles[2] = kLeastEffort;
+    }
+
+    // Plays through the mouse as PlayToTheEnd does until stop holds (checked before every step).
+    bool PlayUntil(const std::function<bool()>& stop, double max_seconds) {
+        return RunUntil(
+            [&] {
+                if (stop()) return true;
+                if (PersonChoosesPass()) {
+                    ClickHandCard(0);
+                } else if (ReceivedCardsWaitForClick() || ScoresWaitForClick()) {
+                    ClickTable();
+                } else if (PersonMayPlay() && LegalCard() >= 0) {
+                    ClickHandCard(LegalCard());
+                }
+                return false;
+            },
+            max_seconds);
+    }
+
     std::vector<std::unique_ptr<Netbot>> bots_;
     TempHome bot_home_;
+    HttpTestServer web_;
 };
 
 TEST_F(MpTableGameTest, AHandedOverGameIsPlayedFromThePreGameScreenToItsEndAndBack) {
     Game* game = TheGame();
-    // The shortest game, with the host's two computer players: four seats, two of them people.
-    UserOptions* options = game->GetUserOptions();
-    options->mp_options.game_vars.rules.game_length = 0;
-    game->SetDealSeedForTest(1, 7);
-    strcpy(game->GetUser()->GetAccount(1)->GetRecord()->user_name, "Tabler");
-    ASSERT_EQ(1, game->MpSetup(MPPG_GAME_PRIVATE, "Table room", 0));
+    HandOverToPreGameScreen({"--until", "totals", "--linger", "2"});
+    if (HasFatalFailure()) return;
     Mp* mp = game->GetMp();
-    ASSERT_NE(nullptr, mp);
-
-    MpSystemConnectedGame record;
-    std::string why;
-    ASSERT_TRUE(NetbotHandOver(bot_home_.Path(), 2, true, "Tabler", {"--until", "totals", "--linger", "2"}, &record,
-                               &bots_, &why))
-        << why;
-    snprintf(record.country, sizeof(record.country), "GB");
-    // The lobby's hand-over, as the lobby controller makes it.
-    MpSystemConnectedGame* handed = mp->CreateConnectedGame();
-    ASSERT_NE(nullptr, handed);
-    *handed = record;
-    ASSERT_EQ(1, mp->SetupConnectedGameForMpPreGame(nullptr, nullptr, 1));
-    ASSERT_EQ(Control(), Net()->GetControl());
-    ASSERT_EQ(1, mp->GotToMpPreGameScreen());
-    ASSERT_TRUE(RunUntil(
-        [&] {
-            return Control()->IsStartEnabled() && CurrentScreen() == PRE_MP_GAME_SCREEN_ID &&
-                   strcmp(Control()->GetStatusText(), "Press the \"Start\" button to play.") == 0;
-        },
-        300))
-        << Control()->GetStatusText() << "\n" << bots_[0]->Tail();
 
     // A line typed at the pre-game screen goes through the program's input to the chat, to the other machine
     // and back.
@@ -119,15 +174,9 @@ TEST_F(MpTableGameTest, AHandedOverGameIsPlayedFromThePreGameScreenToItsEndAndBa
     EXPECT_FALSE(mp->IsChatModeOn());
     SaveTableScreen("BeforeStart");
 
-    ClickMiddle(Pre()->GetButtons()->start);
-    ASSERT_TRUE(RunUntil([&] { return game->GetMode() == GAME_MODE_TABLE && Table()->GetVars() != nullptr; }, 120));
-    ASSERT_TRUE(game->GetDavave()->GetDavaveMp()->IsGameRunning());
+    StartAtTable();
+    if (HasFatalFailure()) return;
     GameServer* server = Table()->GetGameServer();
-    ASSERT_NE(nullptr, server);
-    ASSERT_EQ(4, server->GetVars()->num_players);
-    // The seats played by scripts (the host's computers and the netbot's person) think least; the styles go
-    // with the state to the other machine.
-    for (int seat = 1; seat < 4; seat++) server->GetVarsForTest()->players[seat].styles[2] = kLeastEffort;
     // Every seat comes to the table with 40 points, so that the first hand ends the game of 50.
     for (int seat = 0; seat < 4; seat++) server->GetVarsForTest()->players[seat].total = 40;
 
@@ -162,5 +211,157 @@ TEST_F(MpTableGameTest, AHandedOverGameIsPlayedFromThePreGameScreenToItsEndAndBa
     ASSERT_EQ(1u, sent.size());
     EXPECT_EQ(totals, sent[0].get<std::vector<int>>());
 }
+
+TEST_F(MpTableGameTest, APressWhileTheOtherMachineIsLostLeavesTheCardInTheHandAndPlayGoesOnAfterItReconnects) {
+    HandOverToPreGameScreen({"--until", "totals", "--timeout", "150"});
+    if (HasFatalFailure()) return;
+    StartAtTable();
+    if (HasFatalFailure()) return;
+    run_frame_seconds_ = 0.1;
+    frame_pause_ms_ = 1;
+    ASSERT_TRUE(PlayUntil([&] { return PersonMayPlay() && Play()->round > 0; }, 600));
+    // The person's turn, and the other machine stops answering: the host marks its seat lost.
+    bots_[0]->Pause(true);
+    ASSERT_TRUE(RunUntil([&] { return Control()->ArePlayersDisconnected(); }, 60)) << bots_[0]->Tail();
+    EXPECT_FALSE(TheGame()->GetMp()->CanGameProcessInput());
+    const int cards = Hand()->GetNumCards();
+    const int card = LegalCard();
+    ASSERT_GE(card, 0);
+    ClickHandCard(card);
+    Frames(15, kFrame, 1);
+    EXPECT_EQ(cards, Hand()->GetNumCards());
+    EXPECT_EQ(cards, ShownInHand());
+    EXPECT_TRUE(PersonMayPlay());
+    char line1[MP_OVERLAY_LINE_SIZE], line2[MP_OVERLAY_LINE_SIZE], light = 0;
+    EXPECT_EQ(2, MpOverlayTexts(Control(), line1, line2, &light));
+    EXPECT_STREQ("Connection to P1 lost.", line1);
+    EXPECT_STREQ("Trying to reconnect...", line2);
+    SaveTableScreen("Lost");
+
+    // The machine answers again: it reconnects (in real time now, as the netbot runs), and the press plays.
+    run_frame_seconds_ = kFrame;
+    frame_pause_ms_ = 40;
+    bots_[0]->Pause(false);
+    ASSERT_TRUE(RunUntil([&] { return !Control()->ArePlayersDisconnected(); }, 50)) << bots_[0]->Tail();
+    EXPECT_FALSE(Control()->HasPlayerLeft(1));
+    EXPECT_TRUE(TheGame()->GetMp()->CanGameProcessInput());
+    run_frame_seconds_ = 0.1;
+    frame_pause_ms_ = 1;
+    ASSERT_TRUE(PersonMayPlay());
+    ClickHandCard(LegalCard());
+    EXPECT_TRUE(RunUntil([&] { return Hand()->GetNumCards() == cards - 1; }, 10));
+    SaveTableScreen();
+}
+
+TEST_F(MpTableGameTest, ADepartedPersonsSeatIsPlayedByAComputerPersonWithItsNameAndPicture) {
+    // Seat 1's person quits once the first hand has been played.
+    HandOverToPreGameScreen({"--quit-in-play", "--timeout", "150"});
+    if (HasFatalFailure()) return;
+    StartAtTable();
+    if (HasFatalFailure()) return;
+    run_frame_seconds_ = 0.1;
+    frame_pause_ms_ = 1;
+    GameServer* server = Table()->GetGameServer();
+    ASSERT_TRUE(PlayUntil([&] { return server->GetVars()->players[1].type == GS_PLAYER_COMPUTER; }, 900))
+        << bots_[0]->Tail();
+    EXPECT_TRUE(Control()->HasPlayerLeft(1));
+    const GsPlayerVars seat = server->GetVars()->players[1];
+    // A computer person that no other computer seat has, with its name, level and thinking time.
+    EXPECT_GE(seat.comp_index, 0);
+    for (int s : {2, 3}) EXPECT_NE(seat.comp_index, server->GetVars()->players[s].comp_index) << s;
+    const AiPlayer* person = Table()->GetAIPlayerForPlayer(1, server->GetVars());
+    ASSERT_NE(nullptr, person);
+    EXPECT_STREQ(person->first_name, seat.name);
+    EXPECT_STRNE("P1", seat.name);
+    EXPECT_EQ(person->comp_level, seat.ai_level);
+    EXPECT_EQ(person->think_factor, seat.think_factor);
+    // The table's own copy and its picture follow.
+    ASSERT_TRUE(RunUntil([&] { return strcmp(Table()->GetVars()->players[1].name, seat.name) == 0; }, 10));
+    ASSERT_TRUE(RunUntil([&] { return Table()->GetPlayerPicture(1) != nullptr; }, 10));
+    // The computer person plays the seat: its card lies on a trick with its name and picture beside it.
+    ASSERT_TRUE(PlayUntil([&] { return Table()->GetPlayerGroups(1)->play.GetNumCards() > 0 && AnimsIdle(); }, 600));
+    SaveTableScreen();
+}
+
+// What the table shows of each seat: its cards in hand (with those still on their way from the pass or lying on
+// the trick), its tricks' cards, its total.
+struct SeatShown {
+    int cards;
+    int won;
+    int total;
+    bool operator==(const SeatShown& o) const { return cards == o.cards && won == o.won && total == o.total; }
+};
+
+// The host quits at a moment of the first hand; this program's table becomes the host and the game server starts
+// from what the table shows: every seat keeps its cards, tricks and score, the pass or the trick in progress is
+// made again, and the game is played to its end.
+class MpHostChangeTest : public MpTableGameTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    std::vector<SeatShown> Shown() {
+        std::vector<SeatShown> seats;
+        const GameServerVars* v = Table()->GetVars();
+        for (int s = 0; v && s < v->num_players; s++) {
+            DavavePlayerCardGroups* g = Table()->GetPlayerGroups(s);
+            seats.push_back({g->hand.GetNumCards() + g->prec.GetNumCards() + g->pass.GetNumCards() +
+                                 g->play.GetNumCards(),
+                             g->win.GetNumCards(), (int)v->players[s].total});
+        }
+        return seats;
+    }
+};
+
+TEST_P(MpHostChangeTest, TheNewHostsServerStartsFromTheTableAndTheGameGoesOn) {
+    // This machine waits for the host's messages: its clock may not run ahead of the netbot's, which is the wall
+    // clock, until it hosts itself.
+    run_frame_seconds_ = kFrame;
+    frame_pause_ms_ = 34;
+    HandOverToPreGameScreen({"--quit-at", GetParam(), "--computers", "2", "--game-length", "0", "--thought", "1",
+                             "--timeout", "150"},
+                            false);
+    if (HasFatalFailure()) return;
+    StartAtTable(false);
+    if (HasFatalFailure()) return;
+    // The table as it stood when the host went.
+    std::vector<SeatShown> before;
+    ASSERT_TRUE(PlayUntil(
+        [&] {
+            if (Table()->GetGameServer()) return true;
+            if (!Control()->HasPlayerLeft(0) && AnimsIdle()) before = Shown();
+            return false;
+        },
+        600))
+        << bots_[0]->Tail();
+    EXPECT_TRUE(Control()->IsHost());
+    GameServer* server = Table()->GetGameServer();
+    const GameServerVars* v = server->GetVars();
+    ASSERT_EQ(4, v->num_players);
+    int cards = v->deck_num;
+    std::vector<SeatShown> after;
+    for (int s = 0; s < 4; s++) {
+        const GsPileVars* p = &v->piles[s];
+        EXPECT_EQ(0, p->pass_num) << s;
+        EXPECT_EQ(0, p->play_num) << s;
+        cards += p->hand_num + p->win_num;
+        after.push_back({p->hand_num, p->win_num, (int)v->players[s].total});
+    }
+    EXPECT_EQ(52, cards);
+    ASSERT_EQ(4u, before.size());
+    for (int s = 0; s < 4; s++) {
+        EXPECT_EQ(before[s].cards, after[s].cards) << s;
+        EXPECT_EQ(before[s].won, after[s].won) << s;
+        EXPECT_EQ(before[s].total, after[s].total) << s;
+    }
+    run_frame_seconds_ = 0.1;
+    frame_pause_ms_ = 1;
+    // Every seat comes to the end of this hand with 40 points, so that the game ends with it.
+    for (int s = 0; s < 4; s++) server->GetVarsForTest()->players[s].total = 40;
+    ASSERT_TRUE(PlayUntil([&] { return Table()->GetClientState() == TABLE_CLIENT_GAME_OVER; }, 1500));
+    SaveTableScreen();
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, MpHostChangeTest, ::testing::Values("passing", "mid-trick"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param) == "passing" ? "Passing" : "MidTrick";
+                         });
 
 }  // namespace

@@ -8,6 +8,10 @@
 // server and the computer seats, every machine its own seat's client, and the game's own scripts decide for every
 // seat this machine plays; each machine logs the final totals its seat's client was sent. --quick-game plays the
 // host's game alone with a random legal strategy instead and sends the totals as a game message.
+// --turn-limit and --think-once make the seat a person at a rated table: its card waits while the network game may
+// not take input, the play time-out is asked of it, and once, in the middle of a trick, it thinks a while.
+// --internet installs the game's Internet test on a page, --serve-connectivity answers such a page; every change of
+// the overlay drawn over the table is said on standard error.
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -15,6 +19,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <httplib.h>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
@@ -25,7 +30,9 @@
 #include "EngMainClock.h"
 #include "GameHarness.h"
 #include "MpBase.h"
+#include "MpInternetTest.h"
 #include "MpLobbyDriver.h"
+#include "MpPlayersPanel.h"
 #include "MpTestGame.h"
 #include "MpTestSeat.h"
 #include "MpGameVars.h"
@@ -55,6 +62,7 @@ struct Options {
     int user_id = 0;
     bool quick_game = false;
     bool quit_in_play = false;  // the person quits once the second hand is being played
+    std::string quit_at;  // the person quits at this moment of the first hand: "passing" or "mid-trick"
     bool killed_in_play = false;  // the program is killed (SIGKILL) once the second hand is being played
     double clock_rate = 1;  // the engine clock runs this many times as fast as the wall clock
     std::string host_address = "127.0.0.1";  // where a player finds the host's game port
@@ -63,6 +71,10 @@ struct Options {
     double linger = 0;  // seconds the seat stays connected after its end (a moment by default)
     int thought = 0;  // the computer players' depth of thought (1..10) at every seat the host deals for; 0 keeps theirs
     double ready_delay = 0;  // seconds between the lobby's hand-over and this seat's network game speaking
+    double turn_limit = 0;  // the seat's turn times out after this many seconds (0: never, as in private games)
+    double think_once = 0;  // once, in the middle of a trick, the seat thinks this long before playing
+    std::string internet;  // the Internet test's page (none: the Internet counts as present)
+    int serve_connectivity = 0;  // a port on which this machine answers any page (for another's Internet test)
 };
 
 bool Parse(int argc, char** argv, Options* o) {
@@ -121,6 +133,16 @@ bool Parse(int argc, char** argv, Options* o) {
             o->killed_in_play = true;
         } else if (v && a == "--clock-rate") {
             o->clock_rate = atof(argv[++i]);
+        } else if (v && a == "--quit-at") {
+            o->quit_at = argv[++i];
+        } else if (v && a == "--turn-limit") {
+            o->turn_limit = atof(argv[++i]);
+        } else if (v && a == "--think-once") {
+            o->think_once = atof(argv[++i]);
+        } else if (v && a == "--internet") {
+            o->internet = argv[++i];
+        } else if (v && a == "--serve-connectivity") {
+            o->serve_connectivity = atoi(argv[++i]);
         } else if (v && a == "--host-address") {
             o->host_address = argv[++i];
         } else {
@@ -215,9 +237,34 @@ public:
         const GameServerVars* v = m_harness ? m_harness->TableVars() : nullptr;
         return v && v->setup == 1 ? v->hands_played : 0;
     }
-    void Step() {
+    // hold: the seat's own card waits (a person who may not or does not play yet); the rest of the table goes on
+    // only when it is not the seat's turn.
+    void Step(bool hold = false) {
         m_front->Tick();
-        if (m_harness) m_harness->Step();
+        if (m_harness && !(hold && LocalTurn(nullptr))) m_harness->Step();
+    }
+    // Whether the first hand is at the moment: "passing" (some seat has chosen its cards) or "mid-trick" (a trick
+    // after the first with some of its cards down).
+    bool AtMoment(const std::string& moment) const {
+        const GameServerVars* v = m_harness ? m_harness->TableVars() : nullptr;
+        if (!v || v->setup != 1 || v->hands_played > 0) return false;
+        int chosen = 0, down = 0;
+        for (int s = 0; s < v->num_players; s++) {
+            chosen += v->pass[s].num_chosen > 0;
+            down += v->play.players[s].played != 0;
+        }
+        if (moment == "passing") return v->main_state == GS_STATE_PASSING && chosen > 0;
+        return moment == "mid-trick" && v->main_state == GS_STATE_PLAYING && v->play.round >= 1 && down > 0 &&
+               down < v->num_players;
+    }
+    // Whether the seat's card is awaited; mid_trick: another seat's card is already down.
+    bool LocalTurn(bool* mid_trick) const {
+        const GameServerVars* v = m_harness ? m_harness->TableVars() : nullptr;
+        if (!v || v->setup != 1 || v->main_state != GS_STATE_PLAYING) return false;
+        const GameServerPlayingVars* p = &v->play;
+        if (p->cur_player != m_local || p->players[m_local].played || p->round >= v->cards_per_hand) return false;
+        if (mid_trick) *mid_trick = p->leader != m_local;
+        return true;
     }
     std::vector<int> Totals() const {
         std::vector<int> t;
@@ -412,7 +459,8 @@ int main(int argc, char** argv) {
                         "              [--until start|totals|take_over|game_end] [--no-start] [--leave-when-ready]\n"
                         "              [--ask-end] [--agree] [--quick-game] [--computers N] [--game-length L]\n"
                         "              [--quit-in-play] [--killed-in-play] [--clock-rate R] [--host-address A]\n"
-                        "              [--thought D]\n"
+                        "              [--thought D] [--turn-limit S] [--think-once S] [--internet URL]\n"
+                        "              [--serve-connectivity PORT] [--quit-at passing|mid-trick]\n"
                         "              [--game-type T] [--settings B] [--timeout S] [--lobby PORT --user-id ID] [--ready-delay S]\n");
         return 2;
     }
@@ -444,9 +492,21 @@ int main(int argc, char** argv) {
                                         : MpTestJoinGame(o.host_address.c_str(), o.port, o.seat, o.name.c_str(), &record, o.timeout);
     // A slow machine: the host's lobby waits for this seat to be ready meanwhile.
     if (connected && o.ready_delay > 0) std::this_thread::sleep_for(std::chrono::duration<double>(o.ready_delay));
+    // Another machine's Internet test may read any page of this one.
+    httplib::Server connectivity;
+    std::thread serving;
+    if (o.serve_connectivity > 0) {
+        connectivity.Get(".*", [](const httplib::Request&, httplib::Response& res) { res.set_content("up", "text/plain"); });
+        if (!connectivity.bind_to_port("0.0.0.0", o.serve_connectivity)) return 3;
+        serving = std::thread([&] { connectivity.listen_after_bind(); });
+    }
     int status = 0;
     nlohmann::json out;
     {
+        // Made before the seat's control, which asks it until the control is gone.
+        std::unique_ptr<MpInternetTest> internet;
+        // A second's limit: on an engine clock that runs ahead, the game's five would be most of its minute.
+        if (!o.internet.empty()) internet.reset(new MpInternetTest(o.internet.c_str(), 1));
         MpTestSeat seat(o.name.c_str());
         // The host's settings travel to the others: the computer seats for this many people and the game's length.
         if (o.computers >= 0 && o.seats <= MP_GAME_VARS_NUM_COUNTS) {
@@ -473,7 +533,14 @@ int main(int argc, char** argv) {
         if (!connected || !seat.Setup(&record, o.game_type)) {
             status = 4;
         } else {
+            if (internet) internet->InstallOn(&seat.control);
             const double end = Now() + o.timeout;
+            const bool person = o.turn_limit > 0 || o.think_once > 0;
+            double turn_since = 0;
+            double think_until = 0;
+            bool thought = false;
+            int resets_seen = 0;
+            std::string overlay;
             bool pressed = false;
             bool played = false;
             bool asked = false;
@@ -520,7 +587,8 @@ int main(int argc, char** argv) {
                     played = true;
                     seat.FinishGame(PlayGame(seat));
                 }
-                if (table && seat.started && o.quit_in_play && table->HandsPlayed() >= 1) {
+                if (table && seat.started &&
+                    ((o.quit_in_play && table->HandsPlayed() >= 1) || (!o.quit_at.empty() && table->AtMoment(o.quit_at)))) {
                     // The person quits in the middle of play: the leave is announced and the program ends at once,
                     // leaving its port free for the seat that hosts next.
                     seat.Log("quit", table->Totals());
@@ -536,8 +604,43 @@ int main(int argc, char** argv) {
                     fflush(nullptr);
                     kill(getpid(), SIGKILL);
                 }
+                // What the overlay over the table says, whenever it changes.
+                char line1[MP_OVERLAY_LINE_SIZE], line2[MP_OVERLAY_LINE_SIZE], light = 0;
+                const int lines = MpOverlayTexts(&seat.control, line1, line2, &light);
+                const std::string said = lines == 0 ? "" : lines == 1 ? line1 : std::string(line1) + " / " + line2;
+                if (said != overlay) {
+                    overlay = said;
+                    seat.Log("overlay", said);
+                    fprintf(stderr, "netbot: overlay [%s]\n", said.c_str());
+                    fflush(stderr);
+                }
+                bool hold = false;
+                if (table && seat.started && person) {
+                    // The person's turn: its timer (reset whenever the network game resets it), one long thought
+                    // in the middle of a trick, and no card while the game may not take input.
+                    const double now = eng_main_current_time;
+                    bool mid_trick = false;
+                    const bool turn = table->LocalTurn(&mid_trick);
+                    if (!turn) {
+                        turn_since = 0;
+                    } else if (turn_since <= 0) {
+                        turn_since = now;
+                        if (o.think_once > 0 && !thought && mid_trick) {
+                            thought = true;
+                            think_until = now + o.think_once;
+                            fprintf(stderr, "netbot: thinking\n");
+                            fflush(stderr);
+                        }
+                    }
+                    if (seat.timer_resets != resets_seen) {
+                        resets_seen = seat.timer_resets;
+                        if (turn) turn_since = now;
+                    }
+                    seat.timed_out = o.turn_limit > 0 && turn && now - turn_since >= o.turn_limit;
+                    hold = !seat.control.CanGameProcessInput() || now < think_until;
+                }
                 if (table && seat.started) {
-                    table->Step();
+                    table->Step(hold);
                     if (table->IsOver() && seat.totals.empty()) {
                         seat.totals = table->Totals();
                         seat.Log("totals", seat.totals);
@@ -565,6 +668,10 @@ int main(int argc, char** argv) {
         out["lobby"] = lobby_events;
     }
     std::ofstream(o.log) << out.dump(1) << "\n";
+    if (serving.joinable()) {
+        connectivity.stop();
+        serving.join();
+    }
     MpBaseExit();
     if (!o.quick_game) ScriptsExitLua();
     return status;

@@ -19,6 +19,7 @@
 #include "GameServer.h"
 #include "GameTime.h"
 #include "Misc.h"
+#include "Mp.h"
 #include "Passing.h"
 #include "Players.h"
 #include "Playing.h"
@@ -475,6 +476,12 @@ void Davave::MoveMouse(int x, int y) {
 }
 
 void Davave::MouseButtonPressed(int button, char pressed) {
+    // While a network game's connection is lost or a player has gone away, a press would play into a game that
+    // cannot go on: the table ignores it.
+    Mp* mp = m_game->GetMp();
+    if (m_state.game_type == DAVAVE_GAME_NETWORK && mp && !mp->CanGameProcessInput()) {
+        return;
+    }
     char used = 0;
     if (m_state.client_state == TABLE_CLIENT_PASSING) {
         used = m_passing->MouseButtonPressed(button, pressed, 0);

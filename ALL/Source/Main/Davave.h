@@ -207,6 +207,10 @@ public:
     char SetupGameClientForComputerPlayerReplacingMpOpp(int seat);
     // The host has gone: this machine runs the game server from its own seat's state.
     char TakeOverGameServerRole(int departed);
+    // The state a new host's server starts from, rebuilt from what this table shows: every pile from its card
+    // group, the pass choices from the table's state; passed and played cards go back into the hands, so that the
+    // pass and the trick in progress are made again.
+    char UpdateServerVarsFromLocalState(GameServerVars* vars);
 
 private:
     void MainTick();

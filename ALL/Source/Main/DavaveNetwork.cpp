@@ -92,14 +92,30 @@ char Davave::SetupGameClientForComputerPlayerReplacingMpOpp(int seat) {
         DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_NOSU);
         return 0;
     }
+    if (seat == m_local_player) {
+        DebugGameError(m_game->GetName(), __PRETTY_FUNCTION__, "Player %d is our player.", seat);
+        return 0;
+    }
+    if (m_clients[seat]) {
+        DebugGameError(m_game->GetName(), __PRETTY_FUNCTION__, "Player %d already has a game client.", seat);
+        return 0;
+    }
+    DebugGameInfo(m_game->GetName(), "H> Computer taking over P%d.", seat);
+    FinishAnyAnimations();
+    m_clients[seat] = new (std::nothrow) GameClient(&m_mp_rules, m_game->GetName(), &m_link, (EngInt8)seat);
     if (!m_clients[seat]) {
-        m_clients[seat] = new (std::nothrow) GameClient(&m_mp_rules, m_game->GetName(), &m_link, (EngInt8)seat);
-        if (!m_clients[seat]) {
-            DebugGameError(m_game->GetName(), __PRETTY_FUNCTION__, "No memory (GC).");
-            return 0;
-        }
+        DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_OMEM);
+        return 0;
+    }
+    // The seat becomes a computer seat with a computer person no other computer seat has: its name, picture,
+    // level, thinking time and styles are that person's, not the departed player's.
+    if (!m_server->SetupPlayer((EngInt8)seat, 0, nullptr, 0, 2)) {
+        delete m_clients[seat];
+        m_clients[seat] = nullptr;
+        return 0;
     }
     m_clients[seat]->JustTakenOverMpPlayer();
+    m_vars->players[seat] = m_server->GetVars()->players[seat];
     return 1;
 }
 
@@ -109,10 +125,45 @@ char Davave::TakeOverGameServerRole(int departed) {
         return 0;
     }
     DebugGameInfo(m_game->GetName(), "H> Taking over the game server from P%d.", departed);
-    if (!m_mp->TakeOverServer(&m_mp_rules, &m_link, m_vars, &m_server, m_clients)) {
+    // The state the old host last sent whole holds the hands of the hand's start: the piles come from the table.
+    GameServerVars state = *m_vars;
+    state.setup = 1;
+    if (!UpdateServerVarsFromLocalState(&state)) {
+        DebugGameError(m_game->GetName(), __PRETTY_FUNCTION__, "Could not rebuild the state from the table.");
+        return 0;
+    }
+    if (!m_mp->TakeOverServer(&m_mp_rules, &m_link, &state, &m_server, m_clients)) {
         delete m_server;
         m_server = nullptr;
         return 0;
     }
     return 1;
+}
+
+char Davave::UpdateServerVarsFromLocalState(GameServerVars* vars) {
+    if (!vars || vars->setup != 1 || vars->num_players < 1 || vars->num_players > DAVAVE_MAX_SEATS) {
+        DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_NOSU);
+        return 0;
+    }
+    FinishAnyAnimations();
+    char ok = Davave_FillBasicCardsFromCardGroup(vars->deck, &vars->deck_num, &m_groups.deck, GS_DECK_CARDS);
+    for (int seat = 0; seat < vars->num_players; seat++) {
+        DavavePlayerCardGroups* g = &m_groups.players[seat];
+        GsPileVars* p = &vars->piles[seat];
+        ok = Davave_FillBasicCardsFromCardGroup(p->hand, &p->hand_num, &g->hand, GS_MAX_HAND) && ok;
+        // Cards a person here received in the pass and has not sorted in yet are the hand's.
+        for (int i = 0; i < g->prec.GetNumCards(); i++) {
+            ok = CardsAddCardToCardBasicGroup(g->prec.GetCard(i), p->hand, &p->hand_num, GS_MAX_HAND) && ok;
+        }
+        ok = Davave_FillBasicCardsFromCardGroup(p->pass, &p->pass_num, &g->pass, GS_MAX_PASS) && ok;
+        ok = Davave_FillBasicCardsFromCardGroup(p->play, &p->play_num, &g->play, 1) && ok;
+        ok = Davave_FillBasicCardsFromCardGroup(p->win, &p->win_num, &g->win, GS_MAX_WIN) && ok;
+        const PassingPlayerState* chosen = &m_state.passing.players[seat];
+        vars->pass[seat].num_chosen = chosen->cards_passed;
+        memcpy(vars->pass[seat].cards, chosen->chosen, sizeof(vars->pass[seat].cards));
+        // Past the deal every seat has watched it.
+        if (m_state.client_state >= TABLE_CLIENT_PASSING) vars->players[seat].progress = 1;
+    }
+    GameServer_PutAllPassedCardsBackIntoPlayersHands(vars);
+    return GameServer_PutAllPlayedCardsBackIntoPlayersHands(vars) && ok;
 }

@@ -9,6 +9,7 @@
 
 #include "Countries.h"
 #include "Davave.h"
+#include "DavaveMp.h"
 #include "DavaveScreenIds.h"
 #include "DavaveScreens.h"
 #include "EngDebug.h"
@@ -585,36 +586,13 @@ char PreMpGameCC::TakeOverPlayer(char seat, int reason) {
         DebugInfoAlt(__PRETTY_FUNCTION__, "Ignoring take over player %d as game not started.", seat);
         return 1;
     }
-    DebugInfoAlt(__PRETTY_FUNCTION__, "Take over: p:%d  Reason:%d", seat, reason);
-    MpPgPlayerDetails* d = m_control->GetPlayerDetails(seat);
-    if (!d) return 0;
+    // The table's network front hands the seat to a computer and, when the seat hosted, moves the game server here
+    // or to the new host.
     Davave* davave = GetGame() ? GetGame()->GetDavave() : nullptr;
-    GameServer* server = davave ? davave->GetGameServer() : nullptr;
-    const GameServerVars* vars = davave ? davave->GetVars() : nullptr;
-    if (server && vars) {
-        int found = -1;
-        for (int s = 0; s < GS_MAX_PLAYERS; s++) {
-            if (strncmp(vars->players[s].name, d->name, sizeof(vars->players[s].name)) == 0 &&
-                vars->players[s].user_id == d->user_id) {
-                found = s;
-            }
-        }
-        if (found < 0) {
-            DebugErrorAlt(__PRETTY_FUNCTION__, "Could not find player %d (%.20s:%u).", seat, d->name,
-                          (unsigned)d->user_id);
-            return 0;
-        }
-        if (!server->TakeOverFromDisconnectedPlayer((EngInt8)found)) return 0;
-        if (server->IsPlayerWinning((EngInt8)found)) {
-            DebugInfoAlt(__PRETTY_FUNCTION__, "Player %d is winning so not punishing for quitting.", seat);
-            m_control->SetPlayerLeftFromAgreement(seat);
-        }
-    }
-    if (m_chat) {
-        char line[128];
-        snprintf(line, sizeof(line), "The computer will play for %.60s.", d->name);
-        m_chat->GetChat()->IncomingChatText("", line, 0);
-    }
+    DavaveMp* front = davave ? davave->GetDavaveMp() : nullptr;
+    char line[128] = "";
+    if (!front || !front->TakeOverPlayer(seat, (MpPgPlayerLeftReason)reason, line, sizeof(line))) return 0;
+    if (m_chat && line[0]) m_chat->GetChat()->IncomingChatText("", line, 0);
     return 1;
 }
 

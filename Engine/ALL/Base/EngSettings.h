@@ -18,6 +18,8 @@
 #define ENG_SETTING_IP_LOOKUP_PAGE "IpLookupPage"
 #define ENG_SETTING_IP_LOOKUP_CAPTION "IpLookupCaption"
 #define ENG_SETTING_WEB_SERVICE_BASE "WebServiceBaseAddress"
+// The page a network game reads to learn whether this machine still reaches the Internet.
+#define ENG_SETTING_CONNECTIVITY_PAGE "ConnectivityTestPage"
 #define ENG_SETTING_GAME_REPORT_KEY "GameReportKey"
 #define ENG_SETTING_CHAT_REPORT_KEY "ChatReportKey"
 // The STUN servers ("host" or "host:port").

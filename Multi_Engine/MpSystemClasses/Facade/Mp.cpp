@@ -122,6 +122,8 @@ char Mp::SetupConnectedGameForMpPreGame(void (*done)(char ok, void*), void* cont
     if (m_link.setup_pre_game(this, m_link.context) &&
         m_pre_game_control->SetupFromConnectedGame(m_details.game_type, m_connected_game, done, context, debug,
                                                    m_details.network_control_debug[5])) {
+        if (!m_internet_test) m_internet_test.reset(new (std::nothrow) MpInternetTest());
+        if (m_internet_test) m_internet_test->InstallOn(m_pre_game_control);
         return 1;
     }
     delete m_pre_game_control;
@@ -168,6 +170,10 @@ char Mp::ProcessInput(EngDesktopInputType type, EngInputParm1 parm1, EngInputPar
     if (m_network_control && m_network_control->ProcessInput(type, parm1, parm2)) return 1;
     return m_pre_game_control && m_link.process_input_external &&
            m_link.process_input_external(this, m_link.context, type, parm1, parm2);
+}
+
+char Mp::CanGameProcessInput() const {
+    return !m_pre_game_control || m_pre_game_control->CanGameProcessInput();
 }
 
 char Mp::CreateGraphics() {

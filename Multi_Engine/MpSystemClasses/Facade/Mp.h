@@ -4,8 +4,10 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
 
 #include "EngTypes.h"
+#include "MpInternetTest.h"
 #include "MpPreGameControl.h"
 #include "MpSystemConnectedGame.h"
 
@@ -124,6 +126,8 @@ public:
     char Tick();
     void Render();
     char ProcessInput(EngDesktopInputType type, EngInputParm1 parm1, EngInputParm2 parm2);
+    // Whether the table may act on a mouse press now: not while the network game's connections are in trouble.
+    char CanGameProcessInput() const;
     char CreateGraphics();
     void DestroyGraphics();
     void WindowWasMinimized(char minimised);
@@ -156,6 +160,8 @@ private:
     char m_ok;
     MpLobbyControl* m_network_control;
     MpPreGameControl* m_pre_game_control;
+    // The Internet test the network game's control asks; it outlives every control of this facade.
+    std::unique_ptr<MpInternetTest> m_internet_test;
     MpSystemConnectedGame* m_connected_game;
     std::atomic<char> m_remove_network_control;
 };

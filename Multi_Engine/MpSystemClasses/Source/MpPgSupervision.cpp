@@ -55,11 +55,6 @@ void MpPreGameControl::SetInternetTest(MpPgInternetTestCB cb, void* context) {
     internet_test_context = context;
 }
 
-void MpPreGameControl::SetCanProcessInput(char (*cb)(void*), void* context) {
-    can_process_input = cb;
-    can_process_input_context = context;
-}
-
 char MpPreGameControl::InternetAvailable() {
     if (!internet_test) return 1;
     const char ok = internet_test(internet_test_context);
@@ -283,8 +278,7 @@ void MpPreGameControl::SupervisionHostReconnectWatch(double now) {
 void MpPreGameControl::SupervisionPlayTimeOut(double now) {
     if (!callbacks.play_timed_out || local_player < 0 || now < next_play_check) return;
     next_play_check = now + PLAY_CHECK_INTERVAL;
-    const char can_input = can_process_input ? can_process_input(can_process_input_context) : 1;
-    if (!can_input) {
+    if (!CanGameProcessInput()) {
         play_warning = 0;
         callbacks.play_timed_out(this, 1, callbacks_context);
         return;

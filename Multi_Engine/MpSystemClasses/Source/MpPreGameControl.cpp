@@ -24,8 +24,6 @@ MpPreGameControl::MpPreGameControl(const char* name) {
     memset(identity_avatar_path, 0, sizeof(identity_avatar_path));
     internet_test = nullptr;
     internet_test_context = nullptr;
-    can_process_input = nullptr;
-    can_process_input_context = nullptr;
     resume_data = nullptr;
     memset(&saved_game, 0, sizeof(saved_game));
     saved_game_context = nullptr;
@@ -517,6 +515,14 @@ void MpPreGameControl::TickExternal() {
 char MpPreGameControl::GetExternalToTakeOverPlayer(char seat, MpPgPlayerLeftReason reason) {
     if (!SeatOk(seat)) {
         DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_BAPA);
+        return 0;
+    }
+    // The fault may be this machine's own: nobody is replaced until it reaches the Internet again.
+    if (no_internet) {
+        if (debug_info) {
+            DebugGameInfoPeriodically(game_name, &periodic_log[1], 1.0, "%s: ExtTakeOver(%d) > No internet access.",
+                                      game_name, (int)seat);
+        }
         return 0;
     }
     if (is_host && players_disconnected) {

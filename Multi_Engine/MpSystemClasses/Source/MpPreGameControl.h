@@ -235,9 +235,8 @@ public:
     void MessagesSetPeerTimeoutTimes(char long_deadline);
     void MessagesServerGotAValidMessageFromClient(char seat);
     void MessagesClientGotAValidMessage();
+    // The Internet test the game installs (without one the Internet counts as present).
     void SetInternetTest(MpPgInternetTestCB cb, void* context);
-    // Whether the game may act on the local player's input now (the game's play time-out counts only then).
-    void SetCanProcessInput(char (*cb)(void*), void* context);
     char ProcessIncomingMessageWhilePlaying(char for_server, char sender, EngUInt8 id, const void* data,
                                             EngUInt32 length);
     char SendChatTextToAllPlayers(char system, char to, char except, const char* text);
@@ -295,6 +294,9 @@ public:
     char IsWaitingForInitialMessage() const { return waiting_initial_message; }
     int GetLocalLeftState() const { return local_left_state; }
     char IsLocalDisconnected() const { return local_disconnected; }
+    // Whether the game may act on the local player's input: not while a connection is lost or a player has gone
+    // away (the play time-out counts only while it may).
+    char CanGameProcessInput() const { return !players_disconnected && !local_disconnected && !game_suspended; }
     char ArePlayersDisconnected() const { return players_disconnected; }
     EngIndexedList* GetChatTexts() const { return chat_texts; }
     // Clears the game's chat texts once they were reported.
@@ -489,8 +491,6 @@ private:
     double next_play_check;
     MpPgInternetTestCB internet_test;
     void* internet_test_context;
-    char (*can_process_input)(void*);
-    void* can_process_input_context;
     EngUInt16 game_port;
     EngUInt8 waiting_initial_message;
     double next_initial_request;
