@@ -119,6 +119,8 @@ void TableFixture::TearDown() {
         delete game_program_;
         game_program_ = nullptr;
     }
+    // The next test starts from an empty home, as a fresh program would.
+    if (g_home) g_home->Empty();
 }
 
 Game* TableFixture::TheGame() const {
