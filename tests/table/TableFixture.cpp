@@ -119,7 +119,9 @@ void TableFixture::TearDown() {
         delete game_program_;
         game_program_ = nullptr;
     }
-    // The next test starts from an empty home, as a fresh program would.
+}
+
+TableFixture::~TableFixture() {
     if (g_home) g_home->Empty();
 }
 
