@@ -14,9 +14,8 @@
 
 // Starts the netbots (each in its own folder under dir, with --port, --seats, --timeout 40 and the extra
 // arguments; seat 0 hosts) and fills the record of this process's seat. On failure the bots' logs are in `why`.
-// A player only knocks once the host listens: enet repeats an unanswered connect ever more rarely, so a knock on a
-// port that is not open yet may be answered only seconds after the host has started. The waits are bounded only
-// against hangs: a bot that starts under AddressSanitizer on a busy machine may take many seconds.
+// A player only knocks once the host listens. The waits are bounded only against hangs: a bot that starts under
+// AddressSanitizer on a busy machine may take many seconds.
 inline bool NetbotHandOver(const std::string& dir, int seats, bool host, const char* name,
                            const std::vector<std::string>& extra, MpSystemConnectedGame* record,
                            std::vector<std::unique_ptr<Netbot>>* bots, std::string* why) {
@@ -38,7 +37,7 @@ inline bool NetbotHandOver(const std::string& dir, int seats, bool host, const c
             if (s == 0) args.push_back("--host");
             args.insert(args.end(), extra.begin(), extra.end());
             bots->emplace_back(new Netbot(dir, s, args));
-            if (s == 0 && !bots->back()->WaitToSay("netbot: listening on port " + p, kHangSeconds)) {
+            if (s == 0 && !bots->back()->WaitToListen(p, kHangSeconds)) {
                 *why += "the hosting netbot is not listening; ";
                 break;
             }

@@ -77,6 +77,11 @@ public:
         }
         return true;
     }
+    // True once a hosting bot listens on its game port, so that a player's first knock is answered at once (enet
+    // repeats an unanswered connect ever more rarely); false when it ended first or after seconds (a hang).
+    bool WaitToListen(const std::string& port, double seconds = 40.0) {
+        return WaitToSay("netbot: listening on port " + port, seconds);
+    }
     // Everything the bot wrote to its standard error.
     std::string Said() const { return ReadWholeFile(m_dir + "/stderr.txt"); }
     // The end of what the bot logged, for a failure's message.
