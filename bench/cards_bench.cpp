@@ -8,6 +8,7 @@
 #include "Cards.h"
 #include "EngDevice.h"
 #include "EngMain.h"
+#include "EngProcess.h"
 #include "EngProgram.h"
 #include "EngWindow.h"
 #include "EngWindowLink.h"
@@ -30,15 +31,23 @@ Game* BenchGame() {
     return reinterpret_cast<Game*>(&game);
 }
 
-void GenerationTimes(const std::string& folder) {
+// The bundle's Resources beside the program, wherever it is started from.
+std::string ResourcesFolder() {
+    char exe[480];
+    if (!EngMiscGetExecutableFolder_LINUX(exe, sizeof(exe))) return "./Resources";
+    return std::string(exe) + "/Resources";
+}
+
+void GenerationTimes(const std::string& resources, const std::string& folder) {
     auto cards = std::make_unique<Cards>(BenchGame());
-    if (!cards->DecksSetPaths("./Resources/Deck Settings", "./Resources/Elements", nullptr, folder.c_str())) {
-        printf("no decks under ./Resources\n");
+    if (!cards->DecksSetPaths((resources + "/Deck Settings").c_str(), (resources + "/Elements").c_str(), nullptr,
+                              folder.c_str())) {
+        printf("no decks under %s\n", resources.c_str());
         return;
     }
-    cards->GenerateSetElementPathAndFilename(CARDS_ELEM_BACK, "./Resources", "Back Indo Black");
-    cards->GenerateSetElementPathAndFilename(CARDS_ELEM_SIDE, "./Resources", "Side Dark Gray");
-    cards->GenerateSetElementPathAndFilename(CARDS_ELEM_BACK_OVERLAY, "./Resources", "Back Overlay");
+    cards->GenerateSetElementPathAndFilename(CARDS_ELEM_BACK, resources.c_str(), "Back Indo Black");
+    cards->GenerateSetElementPathAndFilename(CARDS_ELEM_SIDE, resources.c_str(), "Side Dark Gray");
+    cards->GenerateSetElementPathAndFilename(CARDS_ELEM_BACK_OVERLAY, resources.c_str(), "Back Overlay");
     for (int quality = 0; quality <= 3; quality++) {
         cards->DecksSetDeckTextureQuality(quality, 0);
         cards->SetCardsNeedGeneratingFlag();
@@ -75,7 +84,7 @@ const char* BackName(Game*, Cards*, CardsTextureFilenameType kind, char* half, c
 
 const char* NoFolder(int) { return nullptr; }
 
-void FrameCost(const std::string& folder) {
+void FrameCost(const std::string& resources, const std::string& folder) {
     EngWindowInstallProgramLink();
     BenchProgram program;
     EngCreateWindowParms parms = {};
@@ -92,7 +101,8 @@ void FrameCost(const std::string& folder) {
     auto cards = std::make_unique<Cards>(BenchGame());
     cards->SetCardModelDimensionsForGame(5.8f, 8.12f, 0.05f, 0, 0, 0);
     // The deck generated above (at the highest quality, the last one made), as the table would show it.
-    cards->DecksSetPaths("./Deck Settings", "./Elements", nullptr, folder.c_str());
+    cards->DecksSetPaths((resources + "/Deck Settings").c_str(), (resources + "/Elements").c_str(), nullptr,
+                         folder.c_str());
     cards->DecksUpdateGeneratedPathForDeck(1);
     g_back = std::string(cards->GenerateGetGeneratedCardsPath()) + "/ba.tga";
     cards->SetPathFilenameCB(NoFolder);
@@ -128,8 +138,9 @@ void FrameCost(const std::string& folder) {
 int main(int argc, char** argv) {
     TempHome home;
     const std::string folder = argc > 1 ? argv[1] : MakeTempDir("bench_cards");
-    GenerationTimes(folder);
-    FrameCost(folder);
+    const std::string resources = ResourcesFolder();
+    GenerationTimes(resources, folder);
+    FrameCost(resources, folder);
     if (argc <= 1) {
         RemoveTree(folder);
     }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "EngLanguages.h"
+#include "KeepWorkingFolder.h"
 #include "LogCapture.h"
 #include "MainHooks.h"
 #include "Program.h"
@@ -13,6 +14,7 @@ namespace {
 TEST(GameProgramTest, StartUpLoadsTheLanguageTextsAndTheEndReleasesThem) {
     // A returning player's display settings: no start-up dialog.
     TempHome home;
+    KeepWorkingFolder folder;
     MainSetupMainSettings();
     ResolutionSetDefaultResolution();
     resolution.windowed = 1;

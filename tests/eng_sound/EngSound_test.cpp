@@ -173,15 +173,15 @@ TEST_F(SoundTest, LoadingRefusalsAreLoggedAndLeaveNoSound) {
     };
     EngSound loaded;
     const std::string tone = TestSound("Tone440.wav");
-    // Before the module starts nothing loads.
-    EXPECT_EQ(0, loaded.LoadSoundFromFile(tone.c_str(), 0));
-    EXPECT_TRUE(LogContains("Not implemented."));
+    // Without a sound system chosen nothing loads (an earlier test in this program may have chosen one).
     EXPECT_EQ(0, EngSoundInit(ENG_SOUND_SYSTEM_NONE, 0, 0, 0, nullptr, 1));
     EXPECT_TRUE(LogContains("Sound parameters not setup"));
+    EXPECT_EQ(0, loaded.LoadSoundFromFile(tone.c_str(), 0));
+    EXPECT_TRUE(LogContains("Not implemented."));
     ASSERT_EQ(1, Start());
     ASSERT_EQ(1, loaded.LoadSoundFromFile(tone.c_str(), 0));
 
-    const std::string lying = capture_.WavPath() + ".lying.wav";
+    const std::string lying = capture_.Home() + "/lying.wav";
     std::string bytes = ReadWholeFile(tone);
     bytes[43] = '\x7f';  // the data chunk's size now claims far more than the file holds
     WriteWholeFile(lying, bytes);
@@ -239,7 +239,7 @@ TEST_F(SoundTest, CallsOnASoundWithoutBufferAreLoggedWhileRunningAndSilentAfter)
 }
 
 TEST_F(SoundTest, WithoutASoundDeviceTheGameRunsSilent) {
-    Capture no_device("no-such-backend");
+    Capture no_device(false);
     ResetLogForTest();
     EXPECT_EQ(0, Start());
     EXPECT_EQ(1u, LoggedMessages().size());

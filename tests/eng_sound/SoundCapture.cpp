@@ -2,21 +2,59 @@
 #include "SoundCapture.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "EngFile.h"
 #include "EngMemory.h"
+#include "TempHome.h"
 
 namespace sound_capture {
 
-Capture::Capture(const char* drivers) {
-    m_wav = m_home.Path() + "/played.wav";
-    // Mono 16-bit at 44.1 kHz keeps the written samples the same as the sounds played at full gain.
-    WriteWholeFile(m_home.Path() + "/.alsoftrc", std::string("[general]\ndrivers = ") + drivers +
-                                                     "\nchannels = mono\nsample-type = int16\nfrequency = 44100\n"
-                                                     "[wave]\nfile = " + m_wav + "\n");
+namespace {
+
+// OpenAL-soft reads its configuration once, at its first use in the program: the program's configuration is in
+// place before any test runs, whatever test opens a sound device first, and its folder goes when the program ends.
+class ProgramConfig {
+public:
+    ProgramConfig() : m_dir(MakeTempDir("sound")) {
+        // Mono 16-bit at 44.1 kHz keeps the written samples the same as the sounds played at full gain.
+        const std::string conf = m_dir + "/alsoft.conf";
+        WriteWholeFile(conf, "[general]\ndrivers = wave\nchannels = mono\nsample-type = int16\nfrequency = 44100\n"
+                             "[wave]\nfile = " + Wav() + "\n");
+        setenv("ALSOFT_CONF", conf.c_str(), 1);
+    }
+    ~ProgramConfig() { RemoveTree(m_dir); }
+    std::string Wav() const { return m_dir + "/played.wav"; }
+
+private:
+    std::string m_dir;
+};
+
+const ProgramConfig& Config() {
+    static ProgramConfig config;
+    return config;
 }
+
+// Set up when the program starts.
+const ProgramConfig& program_config = Config();
+
+// The writer's file and whatever stands in its place.
+void RemoveWav(const std::string& path) {
+    unlink(path.c_str());
+    rmdir(path.c_str());
+}
+
+}  // namespace
+
+Capture::Capture(bool device) : m_device(device), m_wav(Config().Wav()) {
+    RemoveWav(m_wav);
+    if (!m_device) mkdir(m_wav.c_str(), 0700);
+}
+
+Capture::~Capture() { RemoveWav(m_wav); }
 
 bool Capture::Read() {
     euint size = 0;

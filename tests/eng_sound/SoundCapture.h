@@ -1,5 +1,5 @@
-// SoundCapture.h: OpenAL-soft sent to its wave writer for one test (through its configuration file in a
-// temporary HOME), and the written file read back as 10 ms windows of loudness and pitch.
+// SoundCapture.h: OpenAL-soft sent to its wave writer (through one configuration file for the whole program, since
+// the library reads it once), and the file written for one test read back as 10 ms windows of loudness and pitch.
 #pragma once
 
 #include <chrono>
@@ -28,9 +28,15 @@ struct Region {
 
 class Capture {
 public:
-    // Points OpenAL-soft at the wave writer with the given driver list ("wave" to capture).
-    explicit Capture(const char* drivers = "wave");
+    // Starts a new file for the wave writer; without a device, the writer's file cannot be opened, so opening the
+    // sound device fails as on a machine without one.
+    explicit Capture(bool device = true);
+    ~Capture();
+    Capture(const Capture&) = delete;
+    Capture& operator=(const Capture&) = delete;
     const std::string& WavPath() const { return m_wav; }
+    // The test's temporary HOME.
+    const std::string& Home() const { return m_home.Path(); }
     // Reads the file written once the device was closed; false when it is missing or not a checked WAV.
     bool Read();
     const std::vector<Window>& Windows() const { return m_windows; }
@@ -44,7 +50,8 @@ public:
     bool PassWritten(double seconds) const;
 
 private:
-    TempHome m_home;
+    TempHome m_home;  // what the code under test writes for the person
+    bool m_device;
     std::string m_wav;
     std::vector<Window> m_windows;
 };

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -29,6 +30,7 @@
 #include "Screens.h"
 #include "TempHome.h"
 #include "UserInfo.h"
+#include "WaitFor.h"
 
 namespace {
 
@@ -42,6 +44,8 @@ char FourColours(void*) { return 1; }
 class DeckGenScreenTest : public GameGuiFixture {
 protected:
     void SetUp() override {
+        saved_time_ = eng_main_current_time;
+        saved_windowed_ = eng_main_window_windowed;
         home_ = std::make_unique<TempHome>();
         PrefFolderSetup("Davave Designer Test", 0, nullptr, 1);
         GameGuiFixture::SetUp();
@@ -80,6 +84,8 @@ protected:
         GameGuiFixture::TearDown();
         EngLanguagesExit();
         home_.reset();
+        eng_main_current_time = saved_time_;
+        eng_main_window_windowed = saved_windowed_;
     }
     DeckGenCC* Designer() { return set_->GetDesigner(); }
     MWinButton* B(const char* id) { return Designer()->Button(id); }
@@ -92,12 +98,19 @@ protected:
         ASSERT_EQ(1, Designer()->ButtonsCallback(B("EditSet"), nullptr));
         Draw();
     }
+    // The next poll of the designer for an outside edit, which looks once a second on the main clock.
+    void PollForEdits() {
+        eng_main_current_time += 1.0;
+        Designer()->TickCB();
+    }
     void SetOwnBase() {
         DeckGenLoadSettings(loader_.get());
         cards_->DecksGetCurrentDeckSettings()->base_type = 1;
         ASSERT_EQ(1, DeckGenSaveSettings(loader_.get()));
     }
 
+    double saved_time_ = 0;
+    char saved_windowed_ = 0;
     std::unique_ptr<TempHome> home_;
     UserInfo user_;
     EngUInt8 card_loading_ = 1, quality_ = 0, game_mode_ = DECK_MODE_MENUS;
@@ -181,14 +194,22 @@ TEST_F(DeckGenScreenTest, AnEditByTheChosenEditorIsPickedUp) {
     Start();
     ShowPage(2);
     const int before = Designer()->Regenerations();
+    const std::string picture = folder_ + "/Base.jpg";
+    // A poll before the editor has run finds nothing new.
+    PollForEdits();
+    EXPECT_EQ(before, Designer()->Regenerations());
     ASSERT_EQ(1, Designer()->EditElemCB());
-    // The editor runs on its own; the poll sees its change within a bounded wait.
-    for (int i = 0; i < 200 && Designer()->Regenerations() == before; i++) {
-        Designer()->TickCB();
-        usleep(10000);
-    }
+    // The editor runs on its own; its last step dates the picture into the future.
+    ASSERT_TRUE(WaitFor([&] {
+        struct stat st;
+        return stat(picture.c_str(), &st) == 0 && st.st_mtime > time(nullptr) + 86400;
+    })) << "the editor did not rewrite " << picture;
+    EXPECT_EQ('x', ReadWholeFile(picture).back());
+    PollForEdits();
     EXPECT_EQ(before + 1, Designer()->Regenerations());
-    EXPECT_EQ('x', ReadWholeFile(folder_ + "/Base.jpg").back());
+    // Once seen, the change is not seen again.
+    PollForEdits();
+    EXPECT_EQ(before + 1, Designer()->Regenerations());
 }
 
 TEST_F(DeckGenScreenTest, DoneDeletesBothColourVariantsAndRebuildsTheDeck) {

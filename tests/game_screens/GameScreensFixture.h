@@ -10,6 +10,7 @@
 #include "GameGuiFixture.h"
 #include "PrefFolder.h"
 #include "ProgramModules.h"
+#include "Resolution.h"
 #include "Splash.h"
 #include "UserScreens.h"
 
@@ -20,6 +21,8 @@ protected:
         unsetenv("LC_ALL");
         unsetenv("LC_MESSAGES");
         PrefFolderSetup("Davave Test", 0, nullptr, 1);
+        // A fresh program's display record: no last player from an earlier test.
+        ResolutionSetDefaultResolution();
         ASSERT_EQ(1, EngEncryptionInit("PLAYER_BOX_TIN"));
         ProgramSetupModules(nullptr);
         BeforeGame();

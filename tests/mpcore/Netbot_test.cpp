@@ -31,6 +31,7 @@ std::vector<std::unique_ptr<Netbot>> StartGame(const std::string& dir, int seats
     std::vector<std::string> host = {"--host", "--port", port, "--seats", std::to_string(seats), "--timeout", "80"};
     host.insert(host.end(), host_extra.begin(), host_extra.end());
     bots.emplace_back(new Netbot(dir, 0, host));
+    if (!bots[0]->WaitToListen(port)) ADD_FAILURE() << "the host does not listen: " << bots[0]->Tail();
     for (int s = 1; s < seats; s++) {
         std::vector<std::string> args = {"--port", port, "--seats", std::to_string(seats), "--timeout", "80"};
         args.insert(args.end(), player_extra.begin(), player_extra.end());
@@ -178,6 +179,7 @@ TEST(NetbotTest, AnEndVoteBetweenMachinesEndsTheGameEverywhere) {
     std::vector<std::string> host = {"--host"};
     host.insert(host.end(), common.begin(), common.end());
     bots.emplace_back(new Netbot(home.Path(), 0, host));
+    ASSERT_TRUE(bots[0]->WaitToListen(port)) << bots[0]->Tail();
     for (int s : {1, 2}) {
         std::vector<std::string> args = common;
         args.push_back(s == 1 ? "--agree" : "--ask-end");

@@ -365,12 +365,21 @@ TEST_F(MpLobbyLoginTest, TheServersLogoutLogsTheClientOutAndItLogsInAgain) {
 TEST_F(MpLobbyLoginTest, KeepAlivesHoldTheSessionAndASilentServerMeansANewLoginWithBackOff) {
     MpLobbyTestServer server;
     ASSERT_TRUE(server.Start(m_dir, m_lobby_port, R"({"keep_alive_seconds": 0.2})"));
-    MpLobbyDriver d(Options("Gus", 106));
+    MpLobbyDriverOptions o = Options("Gus", 106);
+    o.log_level = 2;  // each keep-alive received is logged
+    MpLobbyDriver d(o);
     ASSERT_EQ(LoginOnce(&d), "");
-    // The server's keep-alives are answered and keep the watch quiet across the client's clock jumps.
+    // The server's keep-alives are answered and keep the watch quiet across the client's clock jumps: after each
+    // jump the next jump waits for keep-alives read on the new clock.
     for (int i = 0; i < 3; i++) {
+        int seen = 0;
+        d.Run([&](MpSystem*) { seen = CountLogged("Received KEEP_ALIVE from QvServer"); });
         d.AdvanceClock(20);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(MpLobbyDriver::WaitUntil([&] {
+            int now_seen = 0;
+            d.Run([&](MpSystem*) { now_seen = CountLogged("Received KEEP_ALIVE from QvServer"); });
+            return now_seen >= seen + 2;
+        }, 10)) << "no keep-alive after clock jump " << i;
     }
     EXPECT_EQ(d.Count("logged_in"), 1);
     d.Run([&](MpSystem*) { EXPECT_TRUE(LogContains("Sending players details")); });

@@ -120,6 +120,8 @@ TEST(MpLobbyPeerJoinTest, ForwardsGoOnlyToTheSendersListedAddressAndAreRateLimit
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        // A forward to the listed address may still be on its way on a busy machine.
+        if (c.reached) MpLobbyDriver::WaitUntil([&] { return c.target->Forwards() > 0; }, 10);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const int got = c.target->Forwards();
         EXPECT_EQ(got > 0, c.reached) << c.what;

@@ -106,6 +106,7 @@ protected:
         host.insert(host.end(), common.begin(), common.end());
         if (!per_seat.empty()) host.insert(host.end(), per_seat[0].begin(), per_seat[0].end());
         m_bots.emplace_back(new Netbot(m_home.Path(), 0, host, {m_ip, "netns", "exec", m_ns[0]}));
+        if (!m_bots[0]->WaitToListen(std::to_string(kGamePort))) ADD_FAILURE() << "the host does not listen";
         for (int k = 1; k < seats; k++) {
             Args args = {"--port", std::to_string(port), "--host-address", "10.89." + std::to_string(k) + ".1",
                          "--seats", n, "--timeout", "60"};

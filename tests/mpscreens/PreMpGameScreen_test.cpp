@@ -1,6 +1,7 @@
 // The pre-game screen of a network game in the real window, with netbot processes on the other seats: the players
 // table, the rules, the computer players, the Start agreement, the tally after a game, the paused screen and the
 // overlay over a stopped machine.
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,17 @@ namespace {
 
 class PreMpGameScreenTest : public MpScreenFixture {
 protected:
+    // The players table once every seat's details have come round: a row per seat, the first with its name.
+    bool TableFilled(int seats, const char* first_name) {
+        MWinTabPanel* table = (MWinTabPanel*)pre_->GetButtons()->players;
+        if (!table || table->GetNumRows() != seats) return false;
+        for (int seat = 0; seat < seats; seat++) {
+            const char* level = table->GetEntryString(seat, 2);
+            if (!level || strcmp(level, "") == 0) return false;
+        }
+        const char* first = table->GetEntryString(0, 1);
+        return first && strcmp(first, first_name) == 0;
+    }
     void ExpectScreen(int seats, bool host, const char* first_name) {
         const PreMpGameButtons* b = pre_->GetButtons();
         MWinTabPanel* table = (MWinTabPanel*)b->players;
@@ -112,7 +124,7 @@ TEST_F(PreMpGameScreenTest, HostStartsAndTalliesTheWinnerAfterTheGame) {
 TEST_F(PreMpGameScreenTest, APlayerSeesTheHostsRulesAndCannotChangeThem) {
     ASSERT_TRUE(SetupGame(2, false));
     ASSERT_TRUE(RunUntil([&] { return ReadyToStart(); }, 30.0)) << control_->GetStatusText();
-    RunUntil([] { return false; }, 0.3);
+    ASSERT_TRUE(RunUntil([&] { return TableFilled(2, "P0"); })) << "the players' details never came round";
     ExpectScreen(2, false, "P0");
     Press(pre_->GetButtons()->rules_change);
     EXPECT_TRUE(mwin_->PopupIsOn());
@@ -122,7 +134,7 @@ TEST_F(PreMpGameScreenTest, APlayerSeesTheHostsRulesAndCannotChangeThem) {
 TEST_F(PreMpGameScreenTest, FourPeoplePausedScreenAndAStoppedMachine) {
     ASSERT_TRUE(SetupGame(4, true, {"--until", "totals"}));
     ASSERT_TRUE(RunUntil([&] { return ReadyToStart(); }, 30.0)) << control_->GetStatusText();
-    RunUntil([] { return false; }, 0.3);
+    ASSERT_TRUE(RunUntil([&] { return TableFilled(4, "Ann"); })) << "the players' details never came round";
     ExpectScreen(4, true, "Ann");
     SaveNamed("Ready");
     Press(pre_->GetButtons()->start);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -92,6 +93,22 @@ public:
             g_now += step;
         }
         return done();
+    }
+    // Runs the browser with the clock held until done holds: for what the browser does in its own time, which on a
+    // busy machine may be seconds that the injected clock must not count. False after seconds (a hang).
+    bool Await(const std::function<bool()>& done, double seconds = 30.0) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            EngBrowserProcessEvents();
+            usleep(10000);
+        }
+        return true;
+    }
+    bool AwaitRequest(const std::string& prefix) {
+        if (Await([&] { return provider->Requested(prefix); })) return true;
+        ADD_FAILURE() << "the browser never asked for " << prefix;
+        return false;
     }
     // Nothing the provider issued may reach the log.
     void ExpectNoSecretLogged() {
@@ -404,8 +421,8 @@ protected:
         GLTestFixture::SetUp();
     }
 
-    // The browser's window is the one window this process shows: found, given the keyboard, and a moment left for
-    // the page to take it.
+    // The browser's window is the one window this process shows: found and given the keyboard, until the login
+    // form says its e-mail field has it.
     static bool FocusShownBrowser(OnlineWorld* world) {
         std::string window;
         if (!world->Poll([&] {
@@ -425,8 +442,7 @@ protected:
             ADD_FAILURE() << output;
             return false;
         }
-        world->Poll([] { return false; }, 0, 20);
-        return true;
+        return world->AwaitRequest("GET /form/ready");
     }
 };
 
@@ -436,6 +452,8 @@ TEST_F(OnlineWindowTest, FacebookLoginFormIsFilledInTheShownWindow) {
     Window()->Show(1);
     Facebook fb("Accounts", nullptr, 1);
     ASSERT_EQ(fb.UpdateFriendsList(nullptr, nullptr), 1);
+    // The browser's first page may take seconds to come up: the clock, which times the exchange out, waits for it.
+    ASSERT_TRUE(world.AwaitRequest("GET /form/loaded"));
     ASSERT_TRUE(world.Poll([&] {
         fb.Tick();
         return fb.GetState() == 2;
@@ -469,6 +487,8 @@ TEST_F(OnlineWindowTest, FacebookCancelAtTheLoginFormEndsTheExchange) {
     Window()->Show(1);
     Facebook fb("Accounts", nullptr, 1);
     ASSERT_EQ(fb.UpdateFriendsList(nullptr, nullptr), 1);
+    // The browser's first page may take seconds to come up: the clock, which times the exchange out, waits for it.
+    ASSERT_TRUE(world.AwaitRequest("GET /form/loaded"));
     ASSERT_TRUE(world.Poll([&] {
         fb.Tick();
         return fb.GetState() == 2;
@@ -501,6 +521,7 @@ TEST_F(OnlineWindowTest, FriendsAreInvitedThroughTheServicesPages) {
     world.provider->already_allowed = true;
     Facebook fb("Accounts", nullptr, 1);
     ASSERT_EQ(fb.InviteFriends(), 1);
+    ASSERT_TRUE(world.AwaitRequest("GET /connect/login_success.html"));
     FbTickResult last = FB_TICK_RUNNING;
     ASSERT_TRUE(world.Poll([&] {
         last = fb.Tick();

@@ -18,6 +18,13 @@ const char kPageStyle[] =
     "form{margin:60px auto;width:360px;background:#fff;color:#1d2129;padding:24px;border-radius:8px}"
     "input{display:block;width:100%;margin:10px 0;padding:8px;font-size:18px;box-sizing:border-box}</style>";
 
+// A login form tells the provider, for tests that drive it with real keys, that it has loaded (its address is the
+// browser's now) and, later, that its e-mail field holds the keyboard in the focused window.
+const char kFormSignals[] =
+    "<script>fetch('/form/loaded');var told=false;var ready=setInterval(function(){"
+    "if(told||!document.hasFocus()||document.activeElement!==document.getElementById('email'))return;"
+    "told=true;clearInterval(ready);fetch('/form/ready');},20);</script>";
+
 std::string RandomHex(int bytes) {
     static std::mt19937 random{std::random_device{}()};
     std::string out;
@@ -48,7 +55,8 @@ std::string LoginForm(const char* title, const char* action, const std::string& 
            "<input id=\"email\" name=\"email\" placeholder=\"Email\" autofocus>"
            "<input id=\"pass\" name=\"pass\" type=\"password\" placeholder=\"Password\">"
            "<input id=\"login\" type=\"submit\" value=\"Log In\">"
-           "<input id=\"cancel\" name=\"cancel\" type=\"submit\" value=\"Cancel\"></form></body></html>";
+           "<input id=\"cancel\" name=\"cancel\" type=\"submit\" value=\"Cancel\"></form>" + kFormSignals +
+           "</body></html>";
 }
 
 }  // namespace
@@ -190,6 +198,7 @@ void FakeProvider::Routes() {
             res.set_redirect("/login.php?next=" + httplib::detail::encode_query_param(next));
         }
     });
+    s.Get(R"(/form/(loaded|ready))", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
     s.Get("/connect/login_success.html", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("<html><head><title>Success</title></head><body>Success</body></html>", "text/html");
     });

@@ -11,6 +11,7 @@
 
 #include "EngProgram.h"
 #include "EngWindowParms.h"
+#include "KeepWorkingFolder.h"
 
 class EngDevice;
 class EngWindow;
@@ -80,6 +81,8 @@ protected:
     // coordinates in 2D mode); lighting is whatever the device has switched on.
     static void FillQuadNdc(float x0, float y0, float x1, float y1, float r, float g, float b, float a);
 
+    // The program object makes the bundle's resources the working folder; the next test finds the one it had.
+    KeepWorkingFolder working_folder_;
     int window_width_ = 320;
     int window_height_ = 240;
     // Set by fixtures whose tests draw a screen or a control: the final frame is kept for review.

@@ -14,9 +14,12 @@
 
 // Starts the netbots (each in its own folder under dir, with --port, --seats, --timeout 40 and the extra
 // arguments; seat 0 hosts) and fills the record of this process's seat. On failure the bots' logs are in `why`.
+// A player only knocks once the host listens. The waits are bounded only against hangs: a bot that starts under
+// AddressSanitizer on a busy machine may take many seconds.
 inline bool NetbotHandOver(const std::string& dir, int seats, bool host, const char* name,
                            const std::vector<std::string>& extra, MpSystemConnectedGame* record,
                            std::vector<std::unique_ptr<Netbot>>* bots, std::string* why) {
+    const double kHangSeconds = 40.0;
     const int port = MpTestFreeUdpPort();
     const std::string p = std::to_string(port);
     const int local = host ? 0 : seats - 1;
@@ -34,13 +37,17 @@ inline bool NetbotHandOver(const std::string& dir, int seats, bool host, const c
             if (s == 0) args.push_back("--host");
             args.insert(args.end(), extra.begin(), extra.end());
             bots->emplace_back(new Netbot(dir, s, args));
+            if (s == 0 && !bots->back()->WaitToListen(p, kHangSeconds)) {
+                *why += "the hosting netbot is not listening; ";
+                break;
+            }
         }
         if (chdir(here) != 0) *why += "lost the working folder; ";
     };
     memset(record, 0, sizeof(*record));
     if (!host) start_bots();
-    const bool ok = host ? MpTestHostGame(port, seats, name, record, 10.0, start_bots)
-                         : MpTestJoinGame("127.0.0.1", port, local, name, record, 10.0);
+    const bool ok = host ? MpTestHostGame(port, seats, name, record, kHangSeconds, start_bots)
+                         : why->empty() && MpTestJoinGame("127.0.0.1", port, local, name, record, kHangSeconds);
     if (!ok) {
         *why += "no connection; ";
         for (auto& b : *bots) *why += "a netbot says: " + b->Tail() + "\n";

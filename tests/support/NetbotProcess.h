@@ -68,6 +68,20 @@ public:
     void Pause(bool stop) {
         if (m_pid > 0 && !m_done) kill(m_pid, stop ? SIGSTOP : SIGCONT);
     }
+    // True once the bot's standard error holds text; false when the bot ended first or after seconds (a hang).
+    bool WaitToSay(const std::string& text, double seconds) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (Said().find(text) == std::string::npos) {
+            if (std::chrono::steady_clock::now() > end || Wait(0) != -1) return Said().find(text) != std::string::npos;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
+    }
+    // True once a hosting bot listens on its game port, so that a player's first knock is answered at once (enet
+    // repeats an unanswered connect ever more rarely); false when it ended first or after seconds (a hang).
+    bool WaitToListen(const std::string& port, double seconds = 40.0) {
+        return WaitToSay("netbot: listening on port " + port, seconds);
+    }
     // Everything the bot wrote to its standard error.
     std::string Said() const { return ReadWholeFile(m_dir + "/stderr.txt"); }
     // The end of what the bot logged, for a failure's message.

@@ -48,6 +48,15 @@ TempHome::TempHome() : m_path(MakeTempDir("home")), m_had{false, false, false} {
     setenv("XDG_CONFIG_HOME", ConfigHome().c_str(), 1);
 }
 
+void TempHome::Empty() const {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(m_path, ec)) {
+        std::filesystem::remove_all(entry.path(), ec);
+    }
+    std::filesystem::create_directories(DataHome(), ec);
+    std::filesystem::create_directories(ConfigHome(), ec);
+}
+
 TempHome::~TempHome() {
     for (int i = 0; i < 3; i++) {
         if (m_had[i]) {

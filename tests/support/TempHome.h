@@ -11,6 +11,9 @@ public:
     TempHome& operator=(const TempHome&) = delete;
 
     const std::string& Path() const { return m_path; }
+    // Removes everything written into the home, leaving its empty XDG folders: for a home shared by a program's
+    // tests, so that no test sees what another left.
+    void Empty() const;
     std::string DataHome() const { return m_path + "/.local/share"; }
     std::string ConfigHome() const { return m_path + "/.config"; }
 

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -32,8 +33,9 @@
 
 namespace {
 
-// One home for the whole test program: the data folder is fixed at the first set-up of the process.
-TempHome* g_home = nullptr;
+// One home for the whole test program: the data folder is fixed at the first set-up of the process. It goes when
+// the program ends.
+std::unique_ptr<TempHome> g_home;
 FakeClock* g_clock = nullptr;
 
 }  // namespace
@@ -41,7 +43,7 @@ FakeClock* g_clock = nullptr;
 void TableFixture::SetUp() {
     window_width_ = 1024;
     window_height_ = 768;
-    if (!g_home) g_home = new TempHome();
+    if (!g_home) g_home = std::make_unique<TempHome>();
     if (!g_clock) g_clock = new FakeClock();
     ResetLogForTest();
     MainSetupMainSettings();
@@ -137,6 +139,10 @@ void TableFixture::TearDown() {
         delete game_program_;
         game_program_ = nullptr;
     }
+}
+
+TableFixture::~TableFixture() {
+    if (g_home) g_home->Empty();
 }
 
 Game* TableFixture::TheGame() const {

@@ -27,6 +27,8 @@ protected:
     // Starts the program and its window on the player screens, and loads a player, which opens the table.
     void SetUp() override;
     void TearDown() override;
+    // The next test starts from an empty home, as a fresh program would (a test may restart the program within).
+    ~TableFixture() override;
 
     Game* TheGame() const;
     Program* TheProgram() const { return game_program_; }

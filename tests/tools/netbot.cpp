@@ -488,7 +488,11 @@ int main(int argc, char** argv) {
     MpSystemConnectedGame record;
     nlohmann::json lobby_events = nlohmann::json::array();
     const bool connected = o.lobby_port ? LobbyGame(o, &record, &lobby_events)
-                           : o.host     ? MpTestHostGame(o.port, o.seats, o.name.c_str(), &record, o.timeout)
+                           : o.host     ? MpTestHostGame(o.port, o.seats, o.name.c_str(), &record, o.timeout, [&] {
+                                 // Players may connect from now on: tests wait for this line.
+                                 fprintf(stderr, "netbot: listening on port %d\n", o.port);
+                                 fflush(stderr);
+                             })
                                         : MpTestJoinGame(o.host_address.c_str(), o.port, o.seat, o.name.c_str(), &record, o.timeout);
     // A slow machine: the host's lobby waits for this seat to be ready meanwhile.
     if (connected && o.ready_delay > 0) std::this_thread::sleep_for(std::chrono::duration<double>(o.ready_delay));

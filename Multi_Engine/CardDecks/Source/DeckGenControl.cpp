@@ -456,6 +456,8 @@ char DeckGenCC::ButtonsCallback(MWinButton* button, MWinButtonCallbackInfo* info
         LoadElementTexture();
         UpdateButtons();
         UpdateButtonPictures();
+        // The new page's picture as it is now: only a later change by the editor regenerates.
+        CheckCustomFileModifiedTime(1);
         return 1;
     }
     if (!strcmp(id, "EditElem")) return EditElemCB(), 1;
