@@ -49,7 +49,8 @@ void UpdaterSetLink(const char* link);
 char UpdaterLinkFileName(const char* link, char* out, int size);
 
 // Downloads the stored link (null) as the game's own update, or a given link as another game's installer whose
-// file must have the SHA-256 (64 hex digits) given. 0 for a link without "/"; 1 once tried and its result shown.
+// file must have the SHA-256 (64 hex digits) given; an installer ".zip" is unpacked into a folder on the Desktop
+// and deleted. 0 for a link without "/"; 1 once tried and its result shown.
 char UpdaterStartDownload(const char* link);
 char UpdaterStartCustomDownload(const char* link, const char* sha256_hex);
 // The result message of the last finished download, or empty.
@@ -58,6 +59,8 @@ const char* UpdaterGetResultMessage();
 const char* UpdaterGetPlacedPath();
 // The partial file of a running download.
 const char* UpdaterGetPartialPath();
+// The folder another game's archive was unpacked into by the last download (empty when none).
+const char* UpdaterGetUnpackedFolder();
 
 // The window of the check or download while one is open (null otherwise), for tests that press its buttons.
 SWin* UpdaterGetWindow();

@@ -1,6 +1,7 @@
 // UpdaterDownload.cpp: the download of a new version or of another game's installer onto the Desktop, with its
 // progress window, its safe file name, the installer's hash check and the result alerts.
 #include <curl/curl.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include "PrefFolder.h"
 #include "SWin.h"
 #include "Updater.h"
+#include "UpdaterUnpack.h"
 #include "UpdaterWindow.h"
 
 namespace {
@@ -35,6 +37,7 @@ char up_link_filename[UPDATER_LINK_SIZE];
 char up_result[512];
 char up_placed[1024];
 char up_partial[1024];
+char up_unpacked[1024];
 char up_custom_download = 0;
 
 // How often the progress text changes.
@@ -164,6 +167,23 @@ char Place() {
     return 1;
 }
 
+// The placed archive unpacked into a new folder named after it ("Latest_" before the name when that folder
+// exists); 1 with up_unpacked set.
+char UnpackPlaced() {
+    std::string folder(up_placed);
+    const size_t zip = folder.rfind(".zip");
+    folder.erase(zip);
+    const size_t slash = folder.rfind('/');
+    struct stat st;
+    if (lstat(folder.c_str(), &st) == 0) folder.insert(slash + 1, "Latest_");
+    if (!UpdaterUnpackZip(up_placed, folder.c_str())) {
+        DebugInfo("Could not unpack <%s> into <%s>.", up_placed, folder.c_str());
+        return 0;
+    }
+    snprintf(up_unpacked, sizeof(up_unpacked), "%s", folder.c_str());
+    return 1;
+}
+
 // The finished download handed over: the result message, or 0 when it must not be used.
 char Finish(const char* sha256_hex) {
     if (!Place()) return 0;
@@ -183,8 +203,13 @@ char Finish(const char* sha256_hex) {
         return 0;
     }
     if (strstr(name, ".zip")) {
-        // The archive is opened by its default application, which does not wait: the archive stays.
-        if (!EngMiscOpenWithSystem(up_placed)) DebugInfo("Could not open <%s>.", up_placed);
+        // The program is unpacked into a folder of its own beside the archive, which then goes.
+        const char ok = UnpackPlaced();
+        EngFileDeleteIfExists(up_placed, 0);
+        if (!ok) {
+            up_placed[0] = 0;
+            return 0;
+        }
         snprintf(up_result, sizeof(up_result), "The program \"%s\" is now %s.", UpdaterGetProgramName(), kOnDesktop);
     } else {
         snprintf(up_result, sizeof(up_result), "The file \"%.63s\" is now %s.", name, kOnDesktop);
@@ -195,6 +220,7 @@ char Finish(const char* sha256_hex) {
 char UpdaterDoDownload(const char* link, const char* sha256_hex) {
     up_result[0] = 0;
     up_placed[0] = 0;
+    up_unpacked[0] = 0;
     UpdaterLinkFileName(link, up_link_filename, sizeof(up_link_filename));
     snprintf(up_partial, sizeof(up_partial), "%s", PrefFolderGetMainFolderWithFileAppended(kPartialName));
     UpdaterWindow window;
@@ -260,3 +286,5 @@ const char* UpdaterGetResultMessage() { return up_result; }
 const char* UpdaterGetPlacedPath() { return up_placed; }
 
 const char* UpdaterGetPartialPath() { return up_partial; }
+
+const char* UpdaterGetUnpackedFolder() { return up_unpacked; }

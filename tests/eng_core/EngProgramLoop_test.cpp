@@ -1,6 +1,7 @@
 // Tests of the constant-frame-rate main loop with a scripted window and an injected clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -323,6 +324,50 @@ TEST(ClockTest, EngineTimeStartsNearZeroAndMovesForward) {
     double m1 = EngMainGetMonotonicTime();
     double m2 = EngMainGetMonotonicTime();
     EXPECT_GE(m2, m1);
+}
+
+// What the program had done when its after-exit callback ran.
+RecordingProgram* after_exit_program = nullptr;
+std::vector<std::string> after_exit_saw;
+void RecordAfterExit() {
+    after_exit_saw = after_exit_program->calls;
+    after_exit_saw.push_back(eng_main_program ? "program left" : "no program");
+}
+
+TEST_F(LoopTest, AnExitAskedForInsideATickIsCarriedOutAfterTheLoop) {
+    after_exit_program = &program;
+    after_exit_saw.clear();
+    program.on_tick = [this](int ticks) {
+        if (ticks < 2) return;
+        program.SetAfterExitCB(RecordAfterExit);
+        program.Exit(1);
+        // The tick's callers are still running: nothing of the program is gone yet.
+        EXPECT_EQ(1, program.IsExiting());
+        EXPECT_EQ(1, program.IsExitPending());
+        EXPECT_EQ(&program, (RecordingProgram*)eng_main_program);
+        EXPECT_NE(nullptr, program.GetMainWindow());
+        EXPECT_EQ(0, program.Count("ExitCB"));
+        EXPECT_TRUE(after_exit_saw.empty());
+        // A display change that takes its own exit back does not take this one.
+        program.ClearExitingFlag();
+        EXPECT_EQ(1, program.IsExiting());
+    };
+    EXPECT_EQ(0, program.RunMainLoop());
+    EXPECT_EQ(2, program.ticks);
+    EXPECT_EQ(1, program.renders);
+    EXPECT_TRUE(after_exit_saw.empty());
+    EXPECT_TRUE(LogContains("Exit asked for inside a callback: leaving after the main loop."));
+
+    // The loop's owner exits as after any loop: now the close-down runs once, then the after-exit callback.
+    program.Exit();
+    EXPECT_EQ(0, program.IsExitPending());
+    EXPECT_EQ(nullptr, eng_main_program);
+    EXPECT_EQ(nullptr, program.GetMainWindow());
+    ASSERT_FALSE(after_exit_saw.empty());
+    EXPECT_EQ("no program", after_exit_saw.back());
+    EXPECT_EQ(1, std::count(after_exit_saw.begin(), after_exit_saw.end(), "ExitCB"));
+    program.Exit();
+    EXPECT_EQ(1, program.Count("ExitCB"));
 }
 
 TEST(ClockTest, MonotonicClockIgnoresTheClockHook) {

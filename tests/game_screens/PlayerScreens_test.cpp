@@ -296,6 +296,31 @@ TEST_F(PlayerScreensTest, TheLastPlayerIsContinuedAndADamagedOneIsNotOffered) {
     EXPECT_EQ(0, mwin_->PopupIsOn());
 }
 
+TEST_F(PlayerScreensTest, ALastPlayerOfAnUnknownCountryIsLookedUpOncePerShowing) {
+    // A locale without a country gives a new player the unknown code.
+    setenv("LANG", "C.UTF-8", 1);
+    const std::string code = CountryGetLocalCountryCode();
+    ASSERT_EQ("??", code);
+    MakePlayer("Cid", code.c_str());
+    const auto misses = [] {
+        int n = 0;
+        for (const std::string& m : LoggedMessages()) n += m.find("Code [??] not found.") != std::string::npos;
+        return n;
+    };
+    for (int showing = 1; showing <= 2; showing++) {
+        SCOPED_TRACE(showing);
+        ResetLogForTest();
+        screens_->GotoScreen(USER_SCREEN_START, nullptr);
+        ASSERT_EQ(USER_SCREEN_START, mwin_->GetCurrentScreen());
+        ASSERT_TRUE(Control("Users", "Continue")->IsShown());
+        for (int frame = 0; frame < 60; frame++) {
+            Tick();
+            Draw();
+        }
+        EXPECT_EQ(1, misses());
+    }
+}
+
 TEST_F(PlayerScreensTest, ALastPlayerWhoAlwaysStartsIsLoadedWithoutAQuestion) {
     // As the start screen's tick box or the Startup page leave it in the player's file.
     UserClass* user = game_->GetUser();

@@ -1,7 +1,9 @@
 // The update check from the display-settings dialog's button against the real web service, with the new
 // version's file served over HTTPS under a test certificate: the out-of-date window, the download onto the
 // Desktop, cancelling, the short answers, and the reply and link-name rules; and another game's installer from
-// the other-games catalogue, opened only when its digest matches.
+// the other-games catalogue, unpacked from real zip archives only when its digest matches.
+#include <archive.h>
+#include <archive_entry.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +15,7 @@
 
 #include "CurlInterface.h"
 #include "EngGui.h"
+#include "EngEncryption.h"
 #include "EngInternet.h"
 #include "EngMain.h"
 #include "EngMainClock.h"
@@ -263,8 +266,9 @@ TEST_F(UpdateCheckTest, CancelInTheMiddleLeavesNoPartialFile) {
 }
 
 // The catalogue's download: the game is shut down first, then the installer is fetched from the web site's
-// downloads; its archive reaches the launcher only when its SHA-256 is the catalogue's.
-TEST_F(UpdateCheckTest, AnotherGamesInstallerIsOpenedOnlyWhenItsDigestMatches) {
+// downloads; only a file whose SHA-256 is the catalogue's is unpacked (this one is no archive, so the unpacking
+// refuses it), and neither leaves anything on the Desktop.
+TEST_F(UpdateCheckTest, AnotherGamesInstallerIsUnpackedOnlyWhenItsDigestMatches) {
     const std::string settings = std::string(getenv("HOME")) + "/site.json";
     std::ofstream(settings) << "{\"WebSite\": \"" << files_->Url("") << "\"}";
     ASSERT_EQ(1, EngSettingsLoad(settings.c_str()));
@@ -274,14 +278,15 @@ TEST_F(UpdateCheckTest, AnotherGamesInstallerIsOpenedOnlyWhenItsDigestMatches) {
     const struct {
         const char* name;
         const char* body;
-        bool opened;
-    } cases[] = {{"the published file", "Plondervik Brisk installer\n", true},
-                 {"a tampered file", "Plondervik Brisk installer!\n", false}};
+        const char* logged;
+    } cases[] = {{"the published file", "Plondervik Brisk installer\n", "Could not unpack"},
+                 {"a tampered file", "Plondervik Brisk installer!\n", "is not the one offered: removed."}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         downloads_["Brisk.zip"] = c.body;
         AlertCapture::Alerts().clear();
         AlertCapture::Launched().clear();
+        ResetLogForTest();
         EngProgram* before = eng_main_program;
         RecordingProgram program;
         eng_main_program = &program;
@@ -291,19 +296,11 @@ TEST_F(UpdateCheckTest, AnotherGamesInstallerIsOpenedOnlyWhenItsDigestMatches) {
         EXPECT_EQ(1, program.IsExiting());
         eng_main_program = before;
         ASSERT_EQ(1u, AlertCapture::Alerts().size());
-        const std::string placed = desktop_ + "/Brisk.zip";
-        if (c.opened) {
-            EXPECT_EQ("Download Complete", AlertCapture::Alerts()[0].title);
-            EXPECT_NE(std::string::npos, AlertCapture::Alerts()[0].text.find("Plondervik' Brisk"));
-            ASSERT_EQ(1u, AlertCapture::Launched().size());
-            EXPECT_NE(std::string::npos, AlertCapture::Launched()[0].find(placed)) << AlertCapture::Launched()[0];
-            EXPECT_EQ(c.body, ReadDesktop("Brisk.zip"));
-            ASSERT_EQ(0, unlink(placed.c_str()));
-        } else {
-            EXPECT_EQ("The download was not completed.", AlertCapture::Alerts()[0].text);
-            EXPECT_TRUE(AlertCapture::Launched().empty());
-            EXPECT_FALSE(Exists(placed));
-        }
+        EXPECT_EQ("The download was not completed.", AlertCapture::Alerts()[0].text);
+        EXPECT_TRUE(LogContains(c.logged));
+        EXPECT_TRUE(AlertCapture::Launched().empty());
+        EXPECT_FALSE(Exists(desktop_ + "/Brisk.zip"));
+        EXPECT_FALSE(Exists(desktop_ + "/Brisk"));
         EXPECT_FALSE(Exists(UpdaterGetPartialPath()));
     }
     // An entry without an installer downloads nothing and leaves the program running.
@@ -314,6 +311,116 @@ TEST_F(UpdateCheckTest, AnotherGamesInstallerIsOpenedOnlyWhenItsDigestMatches) {
     GameAdsDownloadCB();
     EXPECT_EQ(&program, eng_main_program);
     eng_main_program = before;
+}
+
+// One entry of a zip archive made by a test: a file with its bytes, or a link to its target.
+struct ZipEntry {
+    std::string path;
+    std::string body;
+    std::string link;
+};
+
+std::string MakeZip(const std::vector<ZipEntry>& entries) {
+    std::vector<char> buffer(1 << 20);
+    size_t used = 0;
+    archive* a = archive_write_new();
+    archive_write_set_format_zip(a);
+    EXPECT_EQ(ARCHIVE_OK, archive_write_open_memory(a, buffer.data(), buffer.size(), &used));
+    for (const ZipEntry& e : entries) {
+        archive_entry* entry = archive_entry_new();
+        archive_entry_set_pathname(entry, e.path.c_str());
+        archive_entry_set_mtime(entry, 1700000000, 0);
+        if (!e.link.empty()) {
+            archive_entry_set_filetype(entry, AE_IFLNK);
+            archive_entry_set_perm(entry, 0777);
+            archive_entry_set_symlink(entry, e.link.c_str());
+        } else {
+            archive_entry_set_filetype(entry, AE_IFREG);
+            archive_entry_set_perm(entry, 0755);
+            archive_entry_set_size(entry, (la_int64_t)e.body.size());
+        }
+        EXPECT_EQ(ARCHIVE_OK, archive_write_header(a, entry)) << e.path;
+        if (!e.body.empty()) EXPECT_EQ((la_ssize_t)e.body.size(), archive_write_data(a, e.body.data(), e.body.size()));
+        archive_entry_free(entry);
+    }
+    archive_write_close(a);
+    archive_write_free(a);
+    return std::string(buffer.data(), used);
+}
+
+std::string Sha256Hex(const std::string& bytes) {
+    unsigned char digest[ENG_SHA256_SIZE];
+    EXPECT_EQ(1, EngEncryptionGetSha256(bytes.data(), (EngUInt32)bytes.size(), digest));
+    std::string hex;
+    char two[3];
+    for (unsigned char b : digest) {
+        snprintf(two, sizeof(two), "%02x", b);
+        hex += two;
+    }
+    return hex;
+}
+
+// Real zip archives through the whole download: a good one lands unpacked in a folder of its own and the archive
+// goes; one whose entries would leave that folder, or that is cut short, is refused whole and leaves nothing.
+TEST_F(UpdateCheckTest, AnInstallerArchiveIsUnpackedIntoItsOwnFolderAndRemoved) {
+    const std::string home = getenv("HOME");
+    const std::vector<ZipEntry> good = {{"Brisk/run.sh", "#!/bin/sh\necho brisk\n", ""},
+                                        {"Brisk/data/deck.txt", std::string(70000, 'q'), ""},
+                                        {"Brisk/deck", "", "data/deck.txt"},
+                                        {"README.txt", "Plondervik Brisk\n", ""}};
+    std::string truncated = MakeZip(good);
+    truncated.resize(truncated.size() / 2);
+    const struct {
+        const char* name;
+        std::string zip;
+        const char* folder;  // where it lands, or null when refused
+        const char* logged;
+    } cases[] = {
+        {"parent steps", MakeZip({{"README.txt", "x", ""}, {"../escaped.txt", "out", ""}}), nullptr, "leaves its folder"},
+        {"nested parent steps", MakeZip({{"Brisk/../../escaped.txt", "out", ""}}), nullptr, "leaves its folder"},
+        {"an absolute path", MakeZip({{home + "/escaped.txt", "out", ""}}), nullptr, "leaves its folder"},
+        {"a link out", MakeZip({{"Brisk/out", "", "../../escaped.txt"}}), nullptr, "points out of its folder"},
+        {"an absolute link", MakeZip({{"Brisk/out", "", home + "/escaped.txt"}}), nullptr, "points out of its folder"},
+        {"cut short", truncated, nullptr, "Could not unpack"},
+        {"good", MakeZip(good), "Brisk", nullptr},
+        {"good again", MakeZip(good), "Latest_Brisk", nullptr},
+    };
+    ASSERT_EQ(1, UpdaterSetupUrl(3, 0, 0));
+    const std::string program = UpdaterGetProgramName();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetLogForTest();
+        AlertCapture::Alerts().clear();
+        downloads_["Brisk.zip"] = c.zip;
+        EXPECT_EQ(1, UpdaterStartCustomDownload(files_->Url("/downloads/Brisk.zip").c_str(), Sha256Hex(c.zip).c_str()));
+        ASSERT_EQ(1u, AlertCapture::Alerts().size());
+        EXPECT_FALSE(Exists(desktop_ + "/Brisk.zip"));
+        EXPECT_FALSE(Exists(UpdaterGetPartialPath()));
+        EXPECT_FALSE(Exists(home + "/escaped.txt"));
+        EXPECT_TRUE(AlertCapture::Launched().empty());
+        if (!c.folder) {
+            EXPECT_EQ("The download was not completed.", AlertCapture::Alerts()[0].text);
+            EXPECT_TRUE(LogContains(c.logged));
+            EXPECT_FALSE(Exists(desktop_ + "/Brisk"));
+            continue;
+        }
+        EXPECT_EQ("Download Complete", AlertCapture::Alerts()[0].title);
+        EXPECT_EQ("The program \"" + program + "\" is now on your Desktop.", AlertCapture::Alerts()[0].text);
+        const std::string folder = desktop_ + "/" + c.folder;
+        EXPECT_EQ(folder, UpdaterGetUnpackedFolder());
+        for (const ZipEntry& e : good) {
+            if (!e.link.empty()) continue;
+            std::ifstream in(folder + "/" + e.path, std::ios::binary);
+            EXPECT_TRUE(e.body == std::string(std::istreambuf_iterator<char>(in), {})) << e.path;
+        }
+        struct stat st;
+        ASSERT_EQ(0, lstat((folder + "/Brisk/deck").c_str(), &st));
+        EXPECT_TRUE(S_ISLNK(st.st_mode));
+        ASSERT_EQ(0, stat((folder + "/Brisk/run.sh").c_str(), &st));
+        EXPECT_TRUE(st.st_mode & S_IXUSR);
+    }
+    // The first unpacked folder was kept when the second came.
+    EXPECT_TRUE(Exists(desktop_ + "/Brisk/README.txt"));
 }
 
 std::vector<std::string>* texts_seen = nullptr;

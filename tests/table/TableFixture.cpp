@@ -49,17 +49,17 @@ void TableFixture::SetUp() {
     MainSetupMainSettings();
     // A returning player's display settings: no start-up dialog.
     ResolutionSetDefaultResolution();
-    resolution.windowed = 1;
+    resolution.windowed = windowed_ ? 1 : 0;
     resolution.show_dialog = 0;
     resolution.terms_due = 0;
     ResolutionSaveSettings();
     EngWindowInstallProgramLink();
     game_program_ = new Program();
     ASSERT_EQ(1, game_program_->Init(nullptr, 0, nullptr));
-    EngCreateWindowParms parms = TestWindowParms(window_width_, window_height_, 1);
+    EngCreateWindowParms parms = TestWindowParms(window_width_, window_height_, windowed_ ? 1 : 0);
     parms.anti_aliasing = anti_aliasing_;
     ASSERT_EQ(1, game_program_->CreateMainWindowAndDevice("Table test", &parms)) << "no window or device";
-    eng_main_window->Show(0);
+    if (windowed_) eng_main_window->Show(0);
     ASSERT_NE(nullptr, game_program_->GetGame());
     if (load_player_) LoadPlayer("Tabler", sit_down_);
 }

@@ -105,6 +105,8 @@ protected:
     bool load_player_ = true;
     // Whether the loaded player is sat down at the table with New Game, or left at the main menu.
     bool sit_down_ = true;
+    // Cleared by a test that needs the program in full screen (its suite lists it among the mode changers).
+    bool windowed_ = true;
 
 private:
     Program* game_program_ = nullptr;

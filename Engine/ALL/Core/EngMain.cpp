@@ -199,7 +199,12 @@ char EngMiscExitProgramNow(char return_after) {
         DebugInfo("Exiting main program.");
     }
     if (eng_main_program) {
-        eng_main_program->Exit();
+        // Without a return the process ends below, so nothing on the stack runs again.
+        if (return_after) {
+            eng_main_program->Exit();
+        } else {
+            eng_main_program->ExitNow();
+        }
     }
     if (return_after) {
         return (!eng_main_device || eng_main_window_windowed) ? 1 : 0;

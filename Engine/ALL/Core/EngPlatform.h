@@ -33,6 +33,8 @@ void EngMiscShowFrameRatePeriodically(const char* process_name);
 
 // Linux bodies.
 char EngMiscGetDesktopDimensions_LINUX(int* x, int* y, int* width, int* height, char less_height);
+// Starts SDL's video part once and keeps it for the rest of the run; 1 when it is up, else logged for caller.
+char EngPlatformVideoReady_LINUX(const char* caller);
 char EngMiscGetDefaultUsersName_LINUX(char* buffer, int size);
 long EngMiscGetOsxVersion_LINUX();
 long EngUtilsGetOsxVersion_LINUX();

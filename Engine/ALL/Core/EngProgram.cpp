@@ -203,6 +203,20 @@ void EngProgram::Exit(char) {
         return;
     }
     m_exiting = 1;
+    if (m_callback_depth > 0) {
+        if (!m_exit_pending) DebugInfo("Exit asked for inside a callback: leaving after the main loop.");
+        m_exit_pending = 1;
+        return;
+    }
+    ExitNow();
+}
+
+void EngProgram::ExitNow() {
+    if (!eng_main_program) {
+        return;
+    }
+    m_exiting = 1;
+    m_exit_pending = 0;
     if (m_main_window) {
         EngWindow* window = m_main_window;
         m_main_window = nullptr;

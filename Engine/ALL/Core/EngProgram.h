@@ -58,12 +58,22 @@ public:
     EngWindow* GetMainWindow() const { return m_main_window; }
 
     void SetExitingFlag() { m_exiting = 1; }
-    // The window's display changes destroy and re-create it, which asks for an exit they then take back.
-    void ClearExitingFlag() { m_exiting = 0; }
+    // The window's display changes destroy and re-create it, which asks for an exit they then take back; an exit
+    // already asked for from a callback stays.
+    void ClearExitingFlag() { m_exiting = m_exit_pending; }
     char IsExiting() const { return m_exiting; }
     void QuitMainLoop();
     char GetEvents();
+    // Closes the program down. Asked for from inside a tick, render or input callback it only ends the main loop:
+    // the window, the game and its screens are still on the stack there, so they go when the loop's owner calls
+    // Exit again after the loop (the after-exit callback runs then).
     void Exit(char unused = 0);
+    // The same close-down at once, also inside a callback: only for a caller that ends the process right after.
+    void ExitNow();
+    // An exit asked for inside a callback and not yet carried out.
+    char IsExitPending() const { return m_exit_pending; }
+    // Hands a window input message to InputCB as one callback.
+    char DispatchInput(EngDesktopInputType type, EngInputParm1 parm1, EngInputParm2 parm2);
     void ForceExitNow(const char* title, const char* text);
     void SetAfterExitCB(void (*cb)()) { m_after_exit_cb = cb; }
     void ShowPopupAfterExiting();
@@ -129,6 +139,9 @@ private:
     void StopWindowNotifications();
 
     char m_exiting;
+    char m_exit_pending = 0;
+    // How many tick, render and input callbacks are running.
+    int m_callback_depth = 0;
     char m_computer_sleeping;
     char m_show_popup_after_exit;
     EngWindow* m_main_window;

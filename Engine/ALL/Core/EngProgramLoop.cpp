@@ -5,6 +5,22 @@
 #include "EngProgram.h"
 #include "EngWindowLink.h"
 
+namespace {
+
+// Counts a program callback for as long as it runs.
+class CallbackScope {
+public:
+    explicit CallbackScope(int* depth) : m_depth(depth) { ++*m_depth; }
+    ~CallbackScope() { --*m_depth; }
+    CallbackScope(const CallbackScope&) = delete;
+    CallbackScope& operator=(const CallbackScope&) = delete;
+
+private:
+    int* m_depth;
+};
+
+}  // namespace
+
 char EngProgram::CheckProgramStillExists(const char* message) {
     if (eng_main_program) {
         return 1;
@@ -94,6 +110,7 @@ void EngProgram::DoTick() {
     if (DoMinimizedSleep(1, 0)) {
         return;
     }
+    CallbackScope scope(&m_callback_depth);
     TickCB();
 }
 
@@ -105,13 +122,24 @@ void EngProgram::DoRender2() {
         return;
     }
     m_skip_swap = 0;
-    RenderCB();
+    {
+        CallbackScope scope(&m_callback_depth);
+        RenderCB();
+    }
+    if (m_exiting) {
+        return;
+    }
     const EngWindowLink* link = EngProgramGetWindowLink();
     if (link && link->swap_buffers && eng_main_device && !m_skip_swap) {
         link->swap_buffers(eng_main_device);
     }
     m_skip_swap = 0;
     FullLoopCalcFrameRate();
+}
+
+char EngProgram::DispatchInput(EngDesktopInputType type, EngInputParm1 parm1, EngInputParm2 parm2) {
+    CallbackScope scope(&m_callback_depth);
+    return InputCB(type, parm1, parm2);
 }
 
 void EngProgram::DoTickAndRender() {

@@ -81,7 +81,7 @@ char EngWindowRestrictSize(const _EngWindowRestrictResizingInfo* limits, char ho
 
 char EngWindow::MsgsSend(int type, int parm1, int parm2) {
     if (!m_program) return 0;
-    return m_program->InputCB((EngDesktopInputType)type, parm1, parm2);
+    return m_program->DispatchInput((EngDesktopInputType)type, parm1, parm2);
 }
 
 void EngWindow::TellLoopInputArrived(char mouse_move) {

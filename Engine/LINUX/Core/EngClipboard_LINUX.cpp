@@ -6,20 +6,14 @@
 #include "EngDebug.h"
 #include "EngLanguages.h"
 #include "EngMemory.h"
+#include "EngPlatform.h"
 #include "TextFile.h"
 
 namespace {
 
-// The clipboard lives in SDL's video part; it stays up once opened, since the copied text is lost with it.
+// The clipboard lives in SDL's video part, which stays up once opened: the copied text would be lost with it.
 char ClipboardReady(const char* caller) {
-    if (SDL_WasInit(SDL_INIT_VIDEO)) {
-        return 1;
-    }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        DebugErrorAlt(caller, "SDL video could not start: %s", SDL_GetError());
-        return 0;
-    }
-    return 1;
+    return EngPlatformVideoReady_LINUX(caller);
 }
 
 }  // namespace

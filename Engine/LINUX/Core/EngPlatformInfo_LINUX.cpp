@@ -65,15 +65,26 @@ char SystemUptime(double* seconds) {
 
 }  // namespace
 
-char EngMiscGetDesktopDimensions_LINUX(int* x, int* y, int* width, int* height, char less_height) {
-    // SDL's video part is counted: opening it here for one query leaves a running window untouched.
+// The window, the clipboard and the display queries share it. Stopping it closes the program's display
+// connections, and an X server whose last client has just left resets and drops the next connection: GTK's, when
+// the start-up dialogs follow the display queries, which then fail with "no display".
+char EngPlatformVideoReady_LINUX(const char* caller) {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) {
+        return 1;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "SDL video could not start: %s", SDL_GetError());
+        DebugErrorAlt(caller, "SDL video could not start: %s", SDL_GetError());
+        return 0;
+    }
+    return 1;
+}
+
+char EngMiscGetDesktopDimensions_LINUX(int* x, int* y, int* width, int* height, char less_height) {
+    if (!EngPlatformVideoReady_LINUX(__PRETTY_FUNCTION__)) {
         return 0;
     }
     SDL_DisplayMode mode;
     int rc = SDL_GetDesktopDisplayMode(0, &mode);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (rc != 0 || mode.w <= 1 || mode.h <= 1) {
         DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_OPFA);
         return 0;

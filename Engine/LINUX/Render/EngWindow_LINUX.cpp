@@ -21,12 +21,7 @@ SDL_Window* Sdl(void* window) {
 }  // namespace
 
 char EngWindowVideoReady_LINUX() {
-    if (SDL_WasInit(SDL_INIT_VIDEO)) return 1;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "SDL video init failed: %s", SDL_GetError());
-        return 0;
-    }
-    return 1;
+    return EngPlatformVideoReady_LINUX(__PRETTY_FUNCTION__);
 }
 
 void EngWindow::OnCreate_LINUX() {

@@ -38,8 +38,8 @@ char UsersControlSplashWaitCB(double, void*) {
 }  // namespace
 
 UsersCC::UsersCC(MWinScreens* screens, UserScreens* user_screens)
-    : UserScreenCC(screens, kCollection), m_user_screens(user_screens), m_auto_time(0), m_language(0),
-      m_language_binding(&m_language), m_lost_files_told(0) {
+    : UserScreenCC(screens, kCollection), m_user_screens(user_screens), m_country_num(-1), m_auto_time(0),
+      m_language(0), m_language_binding(&m_language), m_lost_files_told(0) {
     DebugAssertAlt(user_screens != nullptr, __PRETTY_FUNCTION__, "No user screens");
     m_country[0] = 0;
     RemoveVars();
@@ -122,6 +122,8 @@ void UsersCC::StartingCB(void*) {
     char always_load = 0;
     m_country[0] = 0;
     char last_ok = load ? load->IsLastUserLoadedOk(&always_load, m_country) : 0;
+    // Once per player: the flag is drawn every frame, and a code missing from the table is logged only here.
+    m_country_num = m_country[0] ? CountryGetCountryNumFromCode(m_country) : -1;
     if (m_continue) {
         const char* text = UserScreensText("Users_ContinuePlayer", last_ok ? "Continue Player" : "Continue User");
         if (last_ok) {
@@ -337,10 +339,8 @@ void UsersCC::UpdateFlag() {
 
 void UsersCC::ContinueExtraRenderCB(MWinButton* button, _Dimension* area, MWinTextureState, int, void* context) {
     UsersCC* cc = (UsersCC*)context;
-    if (!cc || !button || !area || !cc->m_country[0]) return;
-    int num = CountryGetCountryNumFromCode(cc->m_country);
-    if (num < 0) return;
+    if (!cc || !button || !area || cc->m_country_num < 0) return;
     button->RestoreAfterRenderAreaCrop();
-    CountryDrawFlagOnOutsideRightOfButton(num, area);
+    CountryDrawFlagOnOutsideRightOfButton(cc->m_country_num, area);
     button->CropRenderAreaToButtonNew2();
 }

@@ -51,6 +51,8 @@ private:
     MWinButton* m_always;
     MWinButton* m_lang;
     char m_country[USER_COUNTRY_CODE_SIZE];
+    // The row of m_country in the country table, looked up when the last player is read; -1 when unknown.
+    int m_country_num;
     double m_auto_time;
     // The row of the language list, bound to the popup while it is open.
     int m_language;
