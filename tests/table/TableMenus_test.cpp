@@ -148,6 +148,10 @@ TEST_F(MenusTest, AStillMenuSleepsAndWakesAtOnce) {
         for (int i = 0; i < 60 && !game->IsMenuIdle(); i++) drawn();
         ASSERT_TRUE(game->IsMenuIdle());
     };
+    // Award notices of earlier games come and go first, and the corner buttons' last change: each wakes the menu.
+    Awards* awards = game->GetAwards()->GetAwards();
+    ASSERT_TRUE(RunUntil([&] { return awards->GetNumNotices() == 0; }, 120));
+    Frames(90, kFrame, 1);
     settle();
     const size_t sleeps_before = FakeClock::Sleeps().size();
     int draws = 0;
@@ -173,7 +177,6 @@ TEST_F(MenusTest, AStillMenuSleepsAndWakesAtOnce) {
     ASSERT_EQ(0, Gui()->PopupIsOn());
 
     settle();
-    Awards* awards = game->GetAwards()->GetAwards();
     AwardsTask* task = awards->GetTask(0, 1);
     ASSERT_NE(nullptr, task);
     const EngInt32 level = task->level;
