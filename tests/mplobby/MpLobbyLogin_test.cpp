@@ -50,6 +50,19 @@ protected:
         return o;
     }
 
+    // The real web service on SQLite at a low password cost, the lobby's settings pointing at it, and a new account
+    // registered there through the account layer (which keeps its session).
+    void StartWebWithAccount(WebServiceProcess* web, const char* name, const char* email) {
+        ASSERT_EQ(1, CurlInterface_InitCurl());
+        std::string why;
+        bool skipped = false;
+        ASSERT_TRUE(web->Start("sqlite", {{"scrypt_log_n", 4}, {"scrypt_r", 1}, {"scrypt_p", 1}}, &why, &skipped))
+            << why;
+        ASSERT_TRUE(MpLobbyTestLoadSettings(m_dir, m_lobby_port, "127.0.0.1", web->BaseAddress()));
+        char in_use = 0;
+        ASSERT_EQ(1, Account_RegisterNewUser(1, name, "pass!word", nullptr, nullptr, email, "NL", &in_use, nullptr, 0));
+    }
+
     // Runs one login to its end; the client's last error text comes back.
     static std::string LoginOnce(MpLobbyDriver* d) {
         d->Start();
@@ -122,15 +135,9 @@ TEST_F(MpLobbyLoginTest, AcceptedLoginAndEachRefusalOfTheServer) {
 // The session a registration opens on the web service, as the account layer hands it to the lobby login, admits
 // the player to an account room of the real lobby server; the same id with one byte changed does not.
 TEST_F(MpLobbyLoginTest, TheAccountsSessionOpensAnAccountRoom) {
-    ASSERT_EQ(1, CurlInterface_InitCurl());
     WebServiceProcess web;
-    std::string why;
-    bool skipped = false;
-    ASSERT_TRUE(web.Start("sqlite", {{"scrypt_log_n", 4}, {"scrypt_r", 1}, {"scrypt_p", 1}}, &why, &skipped)) << why;
-    ASSERT_TRUE(MpLobbyTestLoadSettings(m_dir, m_lobby_port, "127.0.0.1", web.BaseAddress()));
-    char in_use = 0;
-    ASSERT_EQ(1, Account_RegisterNewUser(1, "Ann", "pass!word", nullptr, nullptr, "ann@example.org", "NL", &in_use,
-                                         nullptr, 0));
+    StartWebWithAccount(&web, "Ann", "ann@example.org");
+    if (HasFatalFailure()) return;
     EngUInt8 session[16];
     ASSERT_EQ(1, Account_GetSessionId(session));
     MpLobbyTestServer server;
@@ -325,15 +332,9 @@ TEST_F(MpLobbyLoginTest, LogoutFormsSendOrKeepWhatTheyShould) {
 }
 
 TEST_F(MpLobbyLoginTest, TheServersLogoutLogsTheClientOutAndItLogsInAgain) {
-    ASSERT_EQ(1, CurlInterface_InitCurl());
     WebServiceProcess web;
-    std::string why;
-    bool skipped = false;
-    ASSERT_TRUE(web.Start("sqlite", {{"scrypt_log_n", 4}, {"scrypt_r", 1}, {"scrypt_p", 1}}, &why, &skipped)) << why;
-    ASSERT_TRUE(MpLobbyTestLoadSettings(m_dir, m_lobby_port, "127.0.0.1", web.BaseAddress()));
-    char in_use = 0;
-    ASSERT_EQ(1, Account_RegisterNewUser(1, "Flo", "pass!word", nullptr, nullptr, "flo@example.org", "NL", &in_use,
-                                         nullptr, 0));
+    StartWebWithAccount(&web, "Flo", "flo@example.org");
+    if (HasFatalFailure()) return;
     MpLobbyTestServer server;
     ASSERT_TRUE(server.Start(m_dir, m_lobby_port,
                              nlohmann::json({{"check_account_sessions", true}, {"web_service_address", web.BaseAddress()}}).dump()));
