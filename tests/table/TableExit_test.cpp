@@ -51,6 +51,9 @@ const ExitCase kCases[] = {
      nullptr},
     {"OtherGamesTellAFriend", true, 19, {{"Main", "OtherGames"}, {"GameAds", "TellAFriend"}},
      "&user_name=Tabler", nullptr},
+    // From the sign-in screen with its name field empty: the first press only ends that field's editing.
+    {"SignInForgot", true, -1, {{"Main", "Connect"}, {"AccNewSel", "Login"}, {"AccLogin", "Forgot"}, {"AccLogin", "Forgot"}},
+     "/network/forgot.html", nullptr},
     // In any window mode. The installer's address is the web site's, here a port where nothing listens: the
     // fetch fails at once.
     {"OtherGamesDownload", false, 0, {{"Main", "OtherGames"}, {"GameAds", "Download"}}, nullptr,
