@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Account.h"
 #include "AlertCapture.h"
 #include "DavaveScreenIds.h"
 #include "EngMain.h"
@@ -20,14 +21,16 @@
 #include "MWin.h"
 #include "Program.h"
 #include "TableFixture.h"
+#include "UserClass.h"
 #include "UserOptions.h"
 
 namespace {
 
-// A control pressed on the way: its collection and id.
+// A control pressed on the way: its collection, id and window.
 struct Press {
     const char* collection;
     const char* id;
+    const char* window = "MainWin";
 };
 
 struct ExitCase {
@@ -36,6 +39,8 @@ struct ExitCase {
     bool full_screen;
     // The other-games entry to show (-1: none).
     int game_ad;
+    // Whether the player's network account is signed in.
+    bool signed_in;
     // The presses from the main menu; the last one leaves the program.
     std::vector<Press> route;
     // What the launcher receives after the close-down ends with, or null when an alert ends it.
@@ -44,19 +49,31 @@ struct ExitCase {
 };
 
 const ExitCase kCases[] = {
-    {"AboutHome", true, -1, {{"Main", "About"}, {"About", "Home"}}, "www.plondervik.com/davave", nullptr},
-    {"AboutForums", true, -1, {{"Main", "About"}, {"About", "Forums"}}, "www.plondervik.com/davave/forum",
+    {"AboutHome", true, -1, false, {{"Main", "About"}, {"About", "Home"}}, "www.plondervik.com/davave", nullptr},
+    {"AboutForums", true, -1, false, {{"Main", "About"}, {"About", "Forums"}}, "www.plondervik.com/davave/forum",
      nullptr},
-    {"OtherGamesHomePage", true, 19, {{"Main", "OtherGames"}, {"GameAds", "Download"}}, "/m_wendletogo.html",
+    {"OtherGamesHomePage", true, 19, false, {{"Main", "OtherGames"}, {"GameAds", "Download"}}, "/m_wendletogo.html",
      nullptr},
-    {"OtherGamesTellAFriend", true, 19, {{"Main", "OtherGames"}, {"GameAds", "TellAFriend"}},
+    {"OtherGamesTellAFriend", true, 19, false, {{"Main", "OtherGames"}, {"GameAds", "TellAFriend"}},
      "&user_name=Tabler", nullptr},
     // From the sign-in screen with its name field empty: the first press only ends that field's editing.
-    {"SignInForgot", true, -1, {{"Main", "Connect"}, {"AccNewSel", "Login"}, {"AccLogin", "Forgot"}, {"AccLogin", "Forgot"}},
+    {"SignInForgot", true, -1, false,
+     {{"Main", "Connect"}, {"AccNewSel", "Login"}, {"AccLogin", "Forgot"}, {"AccLogin", "Forgot"}},
      "/network/forgot.html", nullptr},
+    // The profile's password Change asks first; its Yes leaves.
+    {"PasswordChange", true, -1, true,
+     {{"Main", "Connect"}, {"AccProfile", "Change"}, {"AccReg", "PasswordChange"}, {"MWIN_POPUP", "OK", "MWIN_POPUP_WIN"}},
+     "/network", nullptr},
+    // The profile's rankings "?" explains; its "More Info..." asks whether to leave for the page.
+    {"RankingsInfo", true, -1, true,
+     {{"Main", "Connect"},
+      {"AccProfile", "RankingsInfo"},
+      {"MWIN_POPUP", "CANCEL", "MWIN_POPUP_WIN"},
+      {"MWIN_POPUP", "OK", "MWIN_POPUP_WIN"}},
+     "/network/rankings", nullptr},
     // In any window mode. The installer's address is the web site's, here a port where nothing listens: the
     // fetch fails at once.
-    {"OtherGamesDownload", false, 0, {{"Main", "OtherGames"}, {"GameAds", "Download"}}, nullptr,
+    {"OtherGamesDownload", false, 0, false, {{"Main", "OtherGames"}, {"GameAds", "Download"}}, nullptr,
      "The download was not completed."},
 };
 
@@ -110,13 +127,19 @@ TEST_P(TableExitTest, TheCloseDownWaitsForThePressToReturn) {
         TheGame()->GetUserOptions()->game_ads_counter = (EngInt16)c.game_ad;
         if (!c.launched_end) PointTheWebSiteAtANoOne();
     }
+    if (c.signed_in) {
+        Account* account = TheGame()->GetUser()->GetAccount(1);
+        ASSERT_NE(nullptr, account);
+        snprintf(account->GetRecord()->user_name, sizeof(account->GetRecord()->user_name), "Tabler");
+        account->GetRecord()->verified = account->GetRecord()->set_up = 1;
+    }
     AlertCapture capture;
     for (const Press& p : c.route) {
         if (&p == &c.route.back()) {
             screen = TheProgram()->GetMWin()->GetCurrentScreen();
             ResetLogForTest();
         }
-        PressGui(p.collection, p.id);
+        PressGui(p.collection, p.id, p.window);
         if (HasFatalFailure()) return;
         // The other-games screen acts in the tick after a press.
         Frames(2);
