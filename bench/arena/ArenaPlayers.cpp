@@ -1,6 +1,7 @@
 // ArenaPlayers.cpp: timing and pass records around every seat's decisions, and the built-in strategies.
 #include "ArenaPlayers.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -11,23 +12,19 @@
 
 namespace {
 
-double CpuSeconds() {
-    timespec ts;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec + ts.tv_nsec * 1e-9;
-}
-
 class DecisionTimer {
 public:
-    DecisionTimer(std::vector<float>* wall, std::vector<float>* cpu, bool keep)
-        : m_wall(wall), m_cpu(cpu), m_keep(keep), m_start(std::chrono::steady_clock::now()), m_cpu_start(CpuSeconds()) {}
+    DecisionTimer(const ArenaPlayer* player, std::vector<float>* wall, std::vector<float>* cpu, bool keep)
+        : m_player(player), m_wall(wall), m_cpu(cpu), m_keep(keep), m_start(std::chrono::steady_clock::now()),
+          m_cpu_start(player->CpuSeconds()) {}
     ~DecisionTimer() {
         if (!m_keep) return;
         m_wall->push_back((float)(std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count() * 1000));
-        m_cpu->push_back((float)((CpuSeconds() - m_cpu_start) * 1000));
+        m_cpu->push_back((float)((m_player->CpuSeconds() - m_cpu_start) * 1000));
     }
 
 private:
+    const ArenaPlayer* m_player;
     std::vector<float>* m_wall;
     std::vector<float>* m_cpu;
     bool m_keep;
@@ -120,6 +117,76 @@ private:
     std::mt19937 m_rng;
 };
 
+// The moon seeker: the reference player's sampled worlds, with every legal card played out twice, once ducking and
+// once going for the moon itself; each card counts by the better of the two, in points against the others' mean,
+// so it goes for the moon wherever the worlds say it may come off and ducks otherwise. With a hand that has the
+// high cards for it, it passes its lowest cards.
+class MoonerPlayer : public ArenaPlayer {
+public:
+    MoonerPlayer(const std::string& label, ArenaGameRecord* record, unsigned seed) : ArenaPlayer(label, record), m_rng(seed) {}
+
+protected:
+    bool Pass(GameHarness&, const ArenaView& view, std::vector<CardBasic>* out) override {
+        ArenaCards hand = 0;
+        for (const CardBasic& c : view.hand) hand |= ArenaBit(ArenaCardIndex(c));
+        if (!ArenaMoonPlausible(hand)) {
+            ArenaDuckerPass(view, out);
+            return true;
+        }
+        std::vector<CardBasic> cards = view.hand;
+        std::stable_sort(cards.begin(), cards.end(), [](const CardBasic& a, const CardBasic& b) { return a.rank < b.rank; });
+        cards.resize(std::min<size_t>(cards.size(), (size_t)view.cards_to_pass));
+        *out = cards;
+        return true;
+    }
+    bool Play(GameHarness&, const ArenaView& view, CardBasic* out) override {
+        if (view.legal.size() == 1) {
+            *out = view.legal[0];
+            return true;
+        }
+        const ArenaRules rules(view.rules);
+        const ArenaDeal known = ArenaDealFromView(view);
+        bool moon_open = true;
+        for (int s = 0; s < view.num_players; s++) moon_open = moon_open && (s == view.seat || known.positive[s] == 0);
+        std::vector<double> duck(view.legal.size(), 0.0), moon(view.legal.size(), 0.0);
+        for (int w = 0; w < kWorlds; w++) {
+            ArenaDeal world;
+            ArenaSampleWorld(view, known, m_rng, &world);
+            for (size_t i = 0; i < view.legal.size(); i++) {
+                for (int plan = 0; plan < (moon_open ? 2 : 1); plan++) {
+                    ArenaDeal deal = world;
+                    rules.Play(deal, ArenaCardIndex(view.legal[i]));
+                    ArenaPlayOut(rules, deal, plan == 1 ? view.seat : -1);
+                    (plan == 1 ? moon : duck)[i] += Payoff(rules, deal, view.seat);
+                }
+            }
+        }
+        size_t best = 0;
+        double best_value = 0;
+        for (size_t i = 0; i < view.legal.size(); i++) {
+            const double value = moon_open ? std::min(duck[i], moon[i]) : duck[i];
+            if (i == 0 || value < best_value) {
+                best = i;
+                best_value = value;
+            }
+        }
+        *out = view.legal[best];
+        return true;
+    }
+
+private:
+    // The seat's points less the mean of the others' (lower is better), with a moon scored the old way.
+    static double Payoff(const ArenaRules& rules, const ArenaDeal& deal, int seat) {
+        int points[GS_MAX_PLAYERS];
+        rules.Score(deal, points);
+        double others = 0;
+        for (int s = 0; s < deal.np; s++) others += s == seat ? 0 : points[s];
+        return points[seat] - others / (deal.np - 1);
+    }
+    static const int kWorlds = 30;
+    std::mt19937 m_rng;
+};
+
 // The scripts through the real Scripts object, as the table's computer seats.
 class ScriptPlayer : public ArenaPlayer {
 public:
@@ -141,11 +208,17 @@ private:
 
 }  // namespace
 
+double ArenaPlayer::CpuSeconds() const {
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec + ts.tv_nsec * 1e-9;
+}
+
 bool ArenaPlayer::ChoosePass(GameHarness& game, int seat, std::vector<CardBasic>* out) {
     const ArenaView view = ArenaMakeView(game, seat, m_record->passes, nullptr);
     bool ok;
     {
-        DecisionTimer timer(&wall_ms, &cpu_ms, true);
+        DecisionTimer timer(this, &wall_ms, &cpu_ms, true);
         ok = Pass(game, view, out);
     }
     if (ok) {
@@ -157,13 +230,13 @@ bool ArenaPlayer::ChoosePass(GameHarness& game, int seat, std::vector<CardBasic>
 
 bool ArenaPlayer::ChoosePlay(GameHarness& game, int seat, const std::vector<CardBasic>& legal, CardBasic* out) {
     const ArenaView view = ArenaMakeView(game, seat, m_record->passes, &legal);
-    DecisionTimer timer(&wall_ms, &cpu_ms, legal.size() > 1);
+    DecisionTimer timer(this, &wall_ms, &cpu_ms, legal.size() > 1);
     return Play(game, view, out);
 }
 
 int ArenaPlayer::ChooseShoot(GameHarness& game, int seat) {
     const ArenaView view = ArenaMakeView(game, seat, m_record->passes, nullptr);
-    DecisionTimer timer(&wall_ms, &cpu_ms, true);
+    DecisionTimer timer(this, &wall_ms, &cpu_ms, true);
     return Shoot(game, view);
 }
 
@@ -187,6 +260,7 @@ std::unique_ptr<ArenaPlayer> ArenaMakePlayer(const std::string& strategy, ArenaG
     if (strategy == "random") return std::unique_ptr<ArenaPlayer>(new RandomPlayer(strategy, record, seed));
     if (strategy == "ducker") return std::unique_ptr<ArenaPlayer>(new DuckerPlayer(strategy, record));
     if (strategy == "reference") return std::unique_ptr<ArenaPlayer>(new ReferencePlayer(strategy, record, seed));
+    if (strategy == "mooner") return std::unique_ptr<ArenaPlayer>(new MoonerPlayer(strategy, record, seed));
     EngUInt8 styles[5];
     if (ArenaScriptStyles(strategy, styles)) return std::unique_ptr<ArenaPlayer>(new ScriptPlayer(strategy, record, scripts, table));
     if (strategy.compare(0, 8, "outside:") == 0) {

@@ -37,7 +37,7 @@ void Usage() {
             "usage: bench_arena play --a STRATEGY --b STRATEGY [--players 4] [--pattern ABBB] [--seeds 1-100] [--length 2]\n"
             "                        [--out results.jsonl] [--resources DIR] [--label NAME] [--trace 1]\n"
             "       bench_arena report FILE...\n"
-            "STRATEGY: random, ducker, reference, script, script:s1,s2,s3,s4,s5, outside:PROGRAM ARGS...\n");
+            "STRATEGY: random, ducker, reference, mooner, script, script:s1,s2,s3,s4,s5, outside:PROGRAM ARGS...\n");
 }
 
 struct PlayArgs {
