@@ -73,63 +73,21 @@ protected:
     }
 };
 
-// Sampled worlds consistent with the voids and the passed cards; each legal card played out by the ducker at
-// every seat; the card with the lowest mean points of its own wins.
-class ReferencePlayer : public ArenaPlayer {
+// Sampled worlds consistent with the voids and the passed cards, each legal card played out to the end. The
+// reference player plays out with the ducker at every seat and takes the card with the lowest mean points of its
+// own. The moon seeker plays each card out twice, once ducking and once going for the moon itself, and counts it
+// by the better of the two in points against the others' mean, so it goes for the moon wherever the worlds say it
+// may come off and ducks otherwise; with a hand that has the high cards for it, it passes its lowest cards.
+class SearchPlayer : public ArenaPlayer {
 public:
-    ReferencePlayer(const std::string& label, ArenaGameRecord* record, unsigned seed) : ArenaPlayer(label, record), m_rng(seed) {}
-
-protected:
-    bool Pass(GameHarness&, const ArenaView& view, std::vector<CardBasic>* out) override {
-        ArenaDuckerPass(view, out);
-        return true;
-    }
-    bool Play(GameHarness&, const ArenaView& view, CardBasic* out) override {
-        if (view.legal.size() == 1) {
-            *out = view.legal[0];
-            return true;
-        }
-        const ArenaRules rules(view.rules);
-        const ArenaDeal known = ArenaDealFromView(view);
-        std::vector<double> total(view.legal.size(), 0.0);
-        for (int w = 0; w < kWorlds; w++) {
-            ArenaDeal world;
-            ArenaSampleWorld(view, known, m_rng, &world);
-            for (size_t i = 0; i < view.legal.size(); i++) {
-                ArenaDeal deal = world;
-                rules.Play(deal, ArenaCardIndex(view.legal[i]));
-                ArenaPlayOutWithDucker(rules, deal);
-                int points[GS_MAX_PLAYERS];
-                rules.Score(deal, points);
-                total[i] += points[view.seat];
-            }
-        }
-        size_t best = 0;
-        for (size_t i = 1; i < total.size(); i++) {
-            if (total[i] < total[best]) best = i;
-        }
-        *out = view.legal[best];
-        return true;
-    }
-
-private:
-    static const int kWorlds = 40;
-    std::mt19937 m_rng;
-};
-
-// The moon seeker: the reference player's sampled worlds, with every legal card played out twice, once ducking and
-// once going for the moon itself; each card counts by the better of the two, in points against the others' mean,
-// so it goes for the moon wherever the worlds say it may come off and ducks otherwise. With a hand that has the
-// high cards for it, it passes its lowest cards.
-class MoonerPlayer : public ArenaPlayer {
-public:
-    MoonerPlayer(const std::string& label, ArenaGameRecord* record, unsigned seed) : ArenaPlayer(label, record), m_rng(seed) {}
+    SearchPlayer(const std::string& label, ArenaGameRecord* record, unsigned seed, bool seeks_moon)
+        : ArenaPlayer(label, record), m_rng(seed), m_seeks_moon(seeks_moon), m_worlds(seeks_moon ? 30 : 40) {}
 
 protected:
     bool Pass(GameHarness&, const ArenaView& view, std::vector<CardBasic>* out) override {
         ArenaCards hand = 0;
         for (const CardBasic& c : view.hand) hand |= ArenaBit(ArenaCardIndex(c));
-        if (!ArenaMoonPlausible(hand)) {
+        if (!m_seeks_moon || !ArenaMoonPlausible(hand)) {
             ArenaDuckerPass(view, out);
             return true;
         }
@@ -146,10 +104,10 @@ protected:
         }
         const ArenaRules rules(view.rules);
         const ArenaDeal known = ArenaDealFromView(view);
-        bool moon_open = true;
+        bool moon_open = m_seeks_moon;
         for (int s = 0; s < view.num_players; s++) moon_open = moon_open && (s == view.seat || known.positive[s] == 0);
         std::vector<double> duck(view.legal.size(), 0.0), moon(view.legal.size(), 0.0);
-        for (int w = 0; w < kWorlds; w++) {
+        for (int w = 0; w < m_worlds; w++) {
             ArenaDeal world;
             ArenaSampleWorld(view, known, m_rng, &world);
             for (size_t i = 0; i < view.legal.size(); i++) {
@@ -157,7 +115,7 @@ protected:
                     ArenaDeal deal = world;
                     rules.Play(deal, ArenaCardIndex(view.legal[i]));
                     ArenaPlayOut(rules, deal, plan == 1 ? view.seat : -1);
-                    (plan == 1 ? moon : duck)[i] += Payoff(rules, deal, view.seat);
+                    (plan == 1 ? moon : duck)[i] += Value(rules, deal, view.seat);
                 }
             }
         }
@@ -175,16 +133,19 @@ protected:
     }
 
 private:
-    // The seat's points less the mean of the others' (lower is better), with a moon scored the old way.
-    static double Payoff(const ArenaRules& rules, const ArenaDeal& deal, int seat) {
+    // Lower is better: the seat's own points, or for the moon seeker its points less the mean of the others'
+    // (a moon scored the old way).
+    double Value(const ArenaRules& rules, const ArenaDeal& deal, int seat) const {
         int points[GS_MAX_PLAYERS];
         rules.Score(deal, points);
+        if (!m_seeks_moon) return points[seat];
         double others = 0;
         for (int s = 0; s < deal.np; s++) others += s == seat ? 0 : points[s];
         return points[seat] - others / (deal.np - 1);
     }
-    static const int kWorlds = 30;
     std::mt19937 m_rng;
+    bool m_seeks_moon;
+    int m_worlds;
 };
 
 // The scripts through the real Scripts object, as the table's computer seats.
@@ -259,8 +220,8 @@ std::unique_ptr<ArenaPlayer> ArenaMakePlayer(const std::string& strategy, ArenaG
                                              HarnessScriptsTable* table, unsigned seed, std::string* error) {
     if (strategy == "random") return std::unique_ptr<ArenaPlayer>(new RandomPlayer(strategy, record, seed));
     if (strategy == "ducker") return std::unique_ptr<ArenaPlayer>(new DuckerPlayer(strategy, record));
-    if (strategy == "reference") return std::unique_ptr<ArenaPlayer>(new ReferencePlayer(strategy, record, seed));
-    if (strategy == "mooner") return std::unique_ptr<ArenaPlayer>(new MoonerPlayer(strategy, record, seed));
+    if (strategy == "reference") return std::unique_ptr<ArenaPlayer>(new SearchPlayer(strategy, record, seed, false));
+    if (strategy == "mooner") return std::unique_ptr<ArenaPlayer>(new SearchPlayer(strategy, record, seed, true));
     EngUInt8 styles[5];
     if (ArenaScriptStyles(strategy, styles)) return std::unique_ptr<ArenaPlayer>(new ScriptPlayer(strategy, record, scripts, table));
     if (strategy.compare(0, 8, "outside:") == 0) {

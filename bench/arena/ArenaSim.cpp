@@ -149,8 +149,6 @@ void ArenaDuckerPass(const ArenaView& view, std::vector<CardBasic>* out) {
     *out = cards;
 }
 
-void ArenaPlayOutWithDucker(const ArenaRules& rules, ArenaDeal& deal) { ArenaPlayOut(rules, deal, -1); }
-
 int ArenaShooterPlay(const ArenaRules& rules, const ArenaDeal& deal, ArenaCards legal) {
     const int seat = rules.SeatToPlay(deal);
     const ArenaCards hand = deal.hands[seat];

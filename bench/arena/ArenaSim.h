@@ -54,8 +54,6 @@ private:
 int ArenaDuckerPlay(const ArenaRules& rules, const ArenaDeal& deal, ArenaCards legal);
 // Its pass: the highest cards, the most dangerous first among equals.
 void ArenaDuckerPass(const ArenaView& view, std::vector<CardBasic>* out);
-// Plays the hand out with the ducker at every seat.
-void ArenaPlayOutWithDucker(const ArenaRules& rules, ArenaDeal& deal);
 
 // The would-be shooter: leads its sure winners, else its highest card; takes the trick when it can, else
 // follows low; when void throws its lowest card that carries no points, so that no point card goes to another seat.
