@@ -779,15 +779,12 @@ local function Evaluate(G, legal, worlds, with_shoot)
                     leader, n, tricks = winner, 0, tricks + 1
                 end
                 local u = PlayOut(me, leader, n, lsuit, wrank, winner, tpts, tpos, tbreak, tricks, broken, mode == 2 and me or rival)
-                if mode == 1 then sum[i] = sum[i] + u * weight else sum_shoot[i] = sum_shoot[i] + u * weight end
+                if mode == 1 then sum[i] = sum[i] + u * weight else sum_shoot[i] = sum_shoot[i] + u end
             end
         end
     end
-    -- Sums as over the number of deals drawn.
-    for i = 1, #legal do
-        sum[i] = sum[i] * worlds / weights
-        sum_shoot[i] = sum_shoot[i] * worlds / weights
-    end
+    -- Sums as over the number of deals drawn (the seat's own moon plan is weighed over the deals as drawn).
+    for i = 1, #legal do sum[i] = sum[i] * worlds / weights end
     return sum, sum_shoot
 end
 AI.Evaluate = Evaluate
