@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <sstream>
 
@@ -79,6 +80,14 @@ void ArenaOutsidePlayer::Stop() {
         waitpid(m_pid, nullptr, 0);
     }
     m_pid = -1;
+}
+
+// The program's processor time so far, all its threads, from its process clock. 0 once it has stopped.
+double ArenaOutsidePlayer::CpuSeconds() const {
+    clockid_t clock;
+    timespec ts;
+    if (m_pid <= 0 || clock_getcpuclockid(m_pid, &clock) != 0 || clock_gettime(clock, &ts) != 0) return 0;
+    return ts.tv_sec + ts.tv_nsec * 1e-9;
 }
 
 // Sends the line and waits for the answer line with the same id (or without one); false on a late or missing

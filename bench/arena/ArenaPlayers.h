@@ -1,5 +1,6 @@
 // ArenaPlayers.h: the strategies a seat can take in the arena: a random legal player, the ducker, the
-// reference search player, the scripts through the real bridge, and an outside program over a line protocol.
+// reference search player, the moon seeker, the scripts through the real bridge, and an outside program over a
+// line protocol.
 #pragma once
 
 #include <memory>
@@ -30,6 +31,9 @@ public:
     // Wall and processor milliseconds of each decision (passes, plays with a choice, moon choices).
     std::vector<float> wall_ms;
     std::vector<float> cpu_ms;
+    // The processor seconds the decisions are timed by: the arena thread's own, or for another program its
+    // process's.
+    virtual double CpuSeconds() const;
     void SetRecord(ArenaGameRecord* record) { m_record = record; }
 
 protected:
@@ -43,7 +47,8 @@ private:
     ArenaGameRecord* m_record;
 };
 
-// A strategy by its name: "random", "ducker", "reference", "script" (the strongest styles), "script:a,b,c,d,e"
+// A strategy by its name: "random", "ducker", "reference", "mooner" (a search player that goes for the moon
+// when it may come off), "script" (the strongest styles), "script:a,b,c,d,e"
 // (those five styles), "outside:program args...". Null with a message for an unknown name.
 std::unique_ptr<ArenaPlayer> ArenaMakePlayer(const std::string& strategy, ArenaGameRecord* record, Scripts* scripts,
                                              HarnessScriptsTable* table, unsigned seed, std::string* error);
@@ -56,6 +61,7 @@ public:
     ArenaOutsidePlayer(const std::string& label, ArenaGameRecord* record, const std::string& command, double timeout);
     ~ArenaOutsidePlayer() override;
     bool Started() const { return m_pid > 0; }
+    double CpuSeconds() const override;
     static std::string ViewJson(const ArenaView& view, const char* decision);
 
 protected:

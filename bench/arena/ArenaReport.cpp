@@ -66,7 +66,12 @@ struct Pairing {
     Ratio points_a, points_b, payoff_a, wins_a, moons_a, moons_b;
     std::vector<float> cpu_a, wall_a, cpu_b, wall_b;
     std::map<int, int> seeds;
+    // By the kind of hand (A shot, B shot, no moon): its share of the hands, A's and B's points per hand of the
+    // kind, and what the kind adds to "A better by" per hand of all.
+    Ratio kind_share[3], kind_a[3], kind_b[3], kind_gain[3];
 };
+
+const char* const kKindNames[3] = {"A shot", "B shot", "no moon"};
 
 void AddGame(Pairing& p, const nlohmann::json& g) {
     const int seed = g["seed"].get<int>();
@@ -79,10 +84,23 @@ void AddGame(Pairing& p, const nlohmann::json& g) {
     p.script_errors += g.value("script_errors", 0);
     const auto& hands = g["hands"];
     const auto& shooters = g["shooters"];
+    const int seats_a = (int)std::count(seats.begin(), seats.end(), 'A');
     for (size_t h = 0; h < hands.size(); h++) {
         p.hands++;
-        double sum = 0;
-        for (int s = 0; s < np; s++) sum += hands[h][s].get<double>();
+        double sum = 0, sum_a = 0;
+        for (int s = 0; s < np; s++) {
+            sum += hands[h][s].get<double>();
+            if (seats[s] == 'A') sum_a += hands[h][s].get<double>();
+        }
+        const int shooter = shooters[h].get<int>();
+        const int kind = shooter < 0 || shooter >= np ? 2 : seats[shooter] == 'A' ? 0 : 1;
+        const double mean_a = sum_a / seats_a, mean_b = (sum - sum_a) / (np - seats_a);
+        for (int k = 0; k < 3; k++) {
+            p.kind_share[k].Add(seed, k == kind, 1);
+            p.kind_gain[k].Add(seed, k == kind ? mean_b - mean_a : 0, 1);
+        }
+        p.kind_a[kind].Add(seed, mean_a, 1);
+        p.kind_b[kind].Add(seed, mean_b, 1);
         for (int s = 0; s < np; s++) {
             const double own = hands[h][s].get<double>();
             const bool moon = shooters[h].get<int>() == s;
@@ -129,6 +147,11 @@ void Print(const Pairing& p, FILE* out) {
             100 * interval(p.wins_a), 100.0 / p.players);
     fprintf(out, "moons per 100 hands  A %5.2f +- %.2f   B %5.2f +- %.2f\n", 100 * p.moons_a.Value(), 100 * interval(p.moons_a),
             100 * p.moons_b.Value(), 100 * interval(p.moons_b));
+    for (int k = 0; k < 3; k++) {
+        fprintf(out, "hands where %-7s   %5.1f%% of hands   points per such hand A %6.2f  B %6.2f   adds %+6.3f +- %.3f to A better by\n",
+                kKindNames[k], 100 * p.kind_share[k].Value(), p.kind_a[k].Value(), p.kind_b[k].Value(), p.kind_gain[k].Value(),
+                interval(p.kind_gain[k]));
+    }
     fprintf(out, "decision ms (cpu)    A median %.1f  p95 %.1f  (%zu)   B median %.1f  p95 %.1f\n", Percentile(p.cpu_a, 0.5),
             Percentile(p.cpu_a, 0.95), p.cpu_a.size(), Percentile(p.cpu_b, 0.5), Percentile(p.cpu_b, 0.95));
     fprintf(out, "decision ms (wall)   A median %.1f  p95 %.1f           B median %.1f  p95 %.1f\n", Percentile(p.wall_a, 0.5),

@@ -149,11 +149,50 @@ void ArenaDuckerPass(const ArenaView& view, std::vector<CardBasic>* out) {
     *out = cards;
 }
 
-void ArenaPlayOutWithDucker(const ArenaRules& rules, ArenaDeal& deal) {
-    while (!rules.HandOver(deal)) {
-        const ArenaCards legal = rules.Legal(deal, rules.SeatToPlay(deal));
-        rules.Play(deal, ArenaDuckerPlay(rules, deal, legal));
+int ArenaShooterPlay(const ArenaRules& rules, const ArenaDeal& deal, ArenaCards legal) {
+    const int seat = rules.SeatToPlay(deal);
+    const ArenaCards hand = deal.hands[seat];
+    if (deal.num_played == 0) {
+        // A sure winner first: a card above every card of its suit the other seats hold.
+        ArenaCards others = 0;
+        for (int s = 0; s < deal.np; s++) others |= s == seat ? 0 : deal.hands[s];
+        ArenaCards sure = 0;
+        for (int suit = 0; suit < 4; suit++) {
+            const ArenaCards mine = legal & ArenaSuitMask(suit);
+            if (mine && Highest(mine) > Highest((others & ArenaSuitMask(suit)) | ArenaBit(suit * 13))) sure |= ArenaBit(Highest(mine));
+        }
+        return HighestByRank(sure ? sure : legal, hand);
     }
+    const int led = SuitOf(deal.trick_card[0]);
+    if (legal & ArenaSuitMask(led)) {
+        int win = -1;
+        for (int i = 0; i < deal.num_played; i++) {
+            if (SuitOf(deal.trick_card[i]) == led) win = std::max(win, RankOf(deal.trick_card[i]));
+        }
+        const ArenaCards above = legal & ArenaSuitMask(led) & ~(ArenaBit(led * 13 + win + 1) - 1);
+        return above ? Highest(above) : Lowest(legal & ArenaSuitMask(led));
+    }
+    ArenaCards safe = 0;
+    for (ArenaCards c = legal; c; c &= c - 1) {
+        if (rules.Value(Lowest(c)) <= 0) safe |= ArenaBit(Lowest(c));
+    }
+    return LowestByRank(safe ? safe : legal, hand);
+}
+
+void ArenaPlayOut(const ArenaRules& rules, ArenaDeal& deal, int shooter) {
+    while (!rules.HandOver(deal)) {
+        const int seat = rules.SeatToPlay(deal);
+        const ArenaCards legal = rules.Legal(deal, seat);
+        rules.Play(deal, seat == shooter ? ArenaShooterPlay(rules, deal, legal) : ArenaDuckerPlay(rules, deal, legal));
+    }
+}
+
+bool ArenaMoonPlausible(ArenaCards hand) {
+    int strength = 0;
+    for (ArenaCards c = hand; c; c &= c - 1) strength += std::max(0, RankOf(Lowest(c)) - 8);  // J 1 .. A 4
+    const ArenaCards hearts = hand & ArenaSuitMask(0);
+    const bool top_hearts = (hearts & ArenaBit(12)) && (Count(hearts & (ArenaBit(11) | ArenaBit(10))) > 0 || Count(hearts) >= 5);
+    return top_hearts && strength >= 16;
 }
 
 ArenaDeal ArenaDealFromView(const ArenaView& view) {

@@ -54,8 +54,15 @@ private:
 int ArenaDuckerPlay(const ArenaRules& rules, const ArenaDeal& deal, ArenaCards legal);
 // Its pass: the highest cards, the most dangerous first among equals.
 void ArenaDuckerPass(const ArenaView& view, std::vector<CardBasic>* out);
-// Plays the hand out with the ducker at every seat.
-void ArenaPlayOutWithDucker(const ArenaRules& rules, ArenaDeal& deal);
+
+// The would-be shooter: leads its sure winners, else its highest card; takes the trick when it can, else
+// follows low; when void throws its lowest card that carries no points, so that no point card goes to another seat.
+int ArenaShooterPlay(const ArenaRules& rules, const ArenaDeal& deal, ArenaCards legal);
+// Plays the hand out with the shooter's policy at seat shooter (none when -1) and the ducker at the others.
+void ArenaPlayOut(const ArenaRules& rules, ArenaDeal& deal, int shooter);
+// Whether a hand of 13 or 17 cards has the high cards to go for the moon: enough aces, kings and queens, with the
+// top hearts among them.
+bool ArenaMoonPlausible(ArenaCards hand);
 
 // The deal as the seat knows it: its hand, the trick, the tricks before; the other hands empty.
 ArenaDeal ArenaDealFromView(const ArenaView& view);

@@ -90,7 +90,8 @@ int ArenaMoonChoice(const ArenaView& view) {
     const int np = view.num_players;
     const int burn = RulesBurnScoreAmount(&view.rules);
     const int length = RulesGameLength(&view.rules);
-    // Totals after each choice (the hand's own points are already in view.totals when asked after the hand).
+    // Totals after each choice: view.totals are the totals before the hand, since the moon is asked before the
+    // hand is scored.
     int old_totals[GS_MAX_PLAYERS] = {}, new_totals[GS_MAX_PLAYERS] = {};
     for (int s = 0; s < np; s++) {
         old_totals[s] = view.totals[s] + (s == view.seat ? 0 : burn);

@@ -37,7 +37,7 @@ void Usage() {
             "usage: bench_arena play --a STRATEGY --b STRATEGY [--players 4] [--pattern ABBB] [--seeds 1-100] [--length 2]\n"
             "                        [--out results.jsonl] [--resources DIR] [--label NAME] [--trace 1]\n"
             "       bench_arena report FILE...\n"
-            "STRATEGY: random, ducker, reference, script, script:s1,s2,s3,s4,s5, outside:PROGRAM ARGS...\n");
+            "STRATEGY: random, ducker, reference, mooner, script, script:s1,s2,s3,s4,s5, outside:PROGRAM ARGS...\n");
 }
 
 struct PlayArgs {
@@ -48,7 +48,7 @@ struct PlayArgs {
     std::string out = "arena.jsonl";
     std::string resources;
     std::string label;  // the name of A in the results, when not its strategy
-    bool trace = false;   // each hand and each script decision as a line on standard output
+    bool trace = false;   // each hand, its tricks and each script decision as a line on standard output
 };
 
 bool ParsePlayArgs(int argc, char** argv, PlayArgs* args) {
@@ -169,6 +169,11 @@ int Play(int argc, char** argv) {
                 hands.push_back(points);
                 shooters.push_back(v->shooters[h]);
                 if (args.trace) {
+                    for (int t = 0; t < v->play.num_logged && t < GS_MAX_TRICKS; t++) {
+                        printf("T %d leader %d winner %d cards", t + 1, v->play.log[t].leader, v->play.log[t].winner);
+                        for (int s = 0; s < v->num_players; s++) printf(" %s", ArenaCardText(v->play.log[t].cards[s]).c_str());
+                        printf("\n");
+                    }
                     printf("H seed %d rotation %d seats %s shooter %d points", seed, rot, seats.c_str(), v->shooters[h]);
                     for (int p : points) printf(" %d", p);
                     printf("\n");

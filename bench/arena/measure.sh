@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # measure.sh: the arena's measured matches: our players at their strongest style against the ducker, the random
-# player and the reference search player, for 4 and 3 players, each over the same seeds split into parallel runs
+# player, the reference search player and the moon seeker, for 4 and 3 players, each over the same seeds split into parallel runs
 # of one core each; prints the report of every match at the end.
 #
-#   bench/arena/measure.sh [--arena PATH] [--seeds 1-400] [--jobs 4] [--out DIR] [--only "ducker random"]
+#   bench/arena/measure.sh [--arena PATH] [--seeds 1-400] [--jobs 4] [--out DIR] [--only "ducker mooner"]
 #
 # A run that is stopped can be started again with the same --out: games already in the results are skipped.
 set -euo pipefail
@@ -12,7 +12,7 @@ arena=""
 seeds="1-400"
 jobs=4
 out="arena-results"
-only="ducker random reference"
+only="ducker random reference mooner"
 players="4 3"
 while [ $# -gt 0 ]; do
     case "$1" in

@@ -2,6 +2,7 @@
 // is never overruled, and one that answers late, wrongly or not at all is counted while the game goes on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -14,8 +15,9 @@ namespace {
 // An awk player (mawk, reading line by line): the first three cards of its hand for a pass, the first legal card
 // for a play, "old" for a moon, each answer carrying the request's id. LATE: the first request is answered only
 // when the second one comes, so its answer is late however quickly the machine runs, and waits in front of the
-// second answer.
-const char kPlayer[] = R"(function answer(line,  id) {
+// second answer. SPIN: a loop of that many steps before each answer, for the processor time.
+const char kPlayer[] = R"(function answer(line,  id, i, x) {
+  for (i = 0; i < SPIN; i++) x += i
   id = ""
   if (match(line, /"id":[0-9]+/)) id = substr(line, RSTART + 5, RLENGTH - 5)
   if (line ~ /"decision":"pass"/) {
@@ -42,49 +44,95 @@ struct OutsideCase {
     double timeout;
     int least_fallbacks;
     int most_fallbacks;
+    int players;
 };
 
 const OutsideCase kCases[] = {
-    {"answers every request", "mawk -W interactive -v LATE=0 -f {dir}/player.awk", 10.0, 0, 0},
+    {"answers every request", "mawk -W interactive -v LATE=0 -f {dir}/player.awk", 10.0, 0, 0, 4},
+    {"answers every request at a three-player table", "mawk -W interactive -v LATE=0 -f {dir}/player.awk", 10.0, 0, 0, 3},
     // The first answer comes after the time limit: that decision falls back, and the stale answer that waits in
     // front of the second one is skipped by its id.
-    {"answers the first request late", "mawk -W interactive -v LATE=1 -f {dir}/player.awk", 1.0, 1, 1},
-    {"answers with lines that are not JSON", "sh {dir}/no.sh", 10.0, 1, 1000},
-    {"passes one card three times and plays cards it may not", "sh {dir}/wrong.sh", 10.0, 1, 1000},
-    {"stops at once", "sh {dir}/stop.sh", 10.0, 1, 1000},
+    {"answers the first request late", "mawk -W interactive -v LATE=1 -f {dir}/player.awk", 1.0, 1, 1, 4},
+    {"answers with lines that are not JSON", "sh {dir}/no.sh", 10.0, 1, 1000, 4},
+    {"passes one card three times and plays cards it may not", "sh {dir}/wrong.sh", 10.0, 1, 1000, 4},
+    {"stops at once", "sh {dir}/stop.sh", 10.0, 1, 1000, 3},
 };
 
-TEST(ArenaOutsideTest, OutsideProgramsPlayWholeGamesAndTheirFaultsAreCounted) {
-    const std::string dir = MakeTempDir("arena_outside");
-    WriteWholeFile(dir + "/player.awk", kPlayer);
-    WriteWholeFile(dir + "/no.sh", "while read -r line; do echo 'no'; done\n");
-    WriteWholeFile(dir + "/wrong.sh",
-                   "while read -r line; do echo '{\"cards\":[\"2C\",\"2C\",\"2C\"],\"card\":\"ZZ\",\"moon\":\"up\"}'; done\n");
-    WriteWholeFile(dir + "/stop.sh", "exit 0\n");
-    for (const OutsideCase& c : kCases) {
-        std::string command = c.command;
-        command.replace(command.find("{dir}"), 5, dir);
-        ArenaGameRecord record;
-        ArenaOutsidePlayer outside("outside", &record, command, c.timeout);
-        ASSERT_TRUE(outside.Started()) << c.what;
+// The outside programs of a test in a folder of their own.
+class ArenaOutsideTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = MakeTempDir("arena_outside");
+        WriteWholeFile(m_dir + "/player.awk", kPlayer);
+        WriteWholeFile(m_dir + "/no.sh", "while read -r line; do echo 'no'; done\n");
+        WriteWholeFile(m_dir + "/wrong.sh",
+                       "while read -r line; do echo '{\"cards\":[\"2C\",\"2C\",\"2C\"],\"card\":\"ZZ\",\"moon\":\"up\"}'; done\n");
+        WriteWholeFile(m_dir + "/stop.sh", "exit 0\n");
+    }
+    void TearDown() override { RemoveTree(m_dir); }
+
+    std::string Command(const char* command) const {
+        std::string out = command;
+        out.replace(out.find("{dir}"), 5, m_dir);
+        return out;
+    }
+
+    // A short game with the outside program in seat 0 and the ducker in the others; false on a failed game.
+    bool PlayGame(ArenaOutsidePlayer& outside, ArenaGameRecord& record, int players, const std::string& what) {
         std::string error;
         std::unique_ptr<ArenaPlayer> ducker = ArenaMakePlayer("ducker", &record, nullptr, nullptr, 1, &error);
-        ASSERT_TRUE(ducker) << error;
-
+        if (!ducker) {
+            ADD_FAILURE() << error;
+            return false;
+        }
         HarnessOptions options;
+        options.num_players = players;
         options.seed = 7;
         options.rules.game_length = 0;
         options.players[0] = &outside;
-        for (int s = 1; s < 4; s++) options.players[s] = ducker.get();
+        for (int s = 1; s < players; s++) options.players[s] = ducker.get();
         QuietLog quiet;
         GameHarness harness(options);
         harness.SetHandDoneCallback([&](const GameServerVars*) { record.passes.Clear(); });
-        EXPECT_TRUE(harness.Run()) << c.what << ": " << (harness.Problems().empty() ? "" : harness.Problems()[0]);
-        EXPECT_GT(harness.Hands(), 1) << c.what;
+        const bool ok = harness.Run();
+        EXPECT_TRUE(ok) << what << ": " << (harness.Problems().empty() ? "" : harness.Problems()[0]);
+        EXPECT_GT(harness.Hands(), 1) << what;
+        return ok;
+    }
+
+    std::string m_dir;
+};
+
+TEST_F(ArenaOutsideTest, OutsideProgramsPlayWholeGamesAndTheirFaultsAreCounted) {
+    for (const OutsideCase& c : kCases) {
+        ArenaGameRecord record;
+        ArenaOutsidePlayer outside("outside", &record, Command(c.command), c.timeout);
+        ASSERT_TRUE(outside.Started()) << c.what;
+        PlayGame(outside, record, c.players, c.what);
         EXPECT_GE(record.fallbacks, c.least_fallbacks) << c.what;
         EXPECT_LE(record.fallbacks, c.most_fallbacks) << c.what;
     }
-    RemoveTree(dir);
+}
+
+// A program that works a while before each answer: its decisions are timed by its own processor time, not by the
+// arena thread's, which only waits for the answer.
+TEST_F(ArenaOutsideTest, DecisionTimeIsTheProgramsProcessorTime) {
+    ArenaGameRecord record;
+    ArenaOutsidePlayer outside("outside", &record, Command("mawk -W interactive -v LATE=0 -v SPIN=100000 -f {dir}/player.awk"),
+                               10.0);
+    ASSERT_TRUE(outside.Started());
+    ASSERT_TRUE(PlayGame(outside, record, 4, "spinning player"));
+    ASSERT_FALSE(outside.cpu_ms.empty());
+    std::vector<float> cpu = outside.cpu_ms;
+    std::sort(cpu.begin(), cpu.end());
+    EXPECT_GE(cpu[cpu.size() / 2], 1.0f) << "median of " << cpu.size() << " decisions";
+    // Each decision's own work only: no more than the wall time it took, within the clock's accounting.
+    double cpu_sum = 0, wall_sum = 0;
+    for (size_t i = 0; i < cpu.size(); i++) {
+        cpu_sum += cpu[i];
+        wall_sum += outside.wall_ms[i];
+    }
+    EXPECT_LE(cpu_sum, wall_sum + 2.0 * cpu.size());
 }
 
 }  // namespace

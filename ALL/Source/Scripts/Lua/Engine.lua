@@ -573,10 +573,20 @@ AI.GameSense = GameSense
 -- The trick under way as the view shows it, copied into the play-out state by Start.
 local S = { leader = 1, n = 0, lsuit = 0, wrank = 0, winner = 0, tpts = 0, tpos = 0, tricks = 0, broken = false }
 
--- The seat the others try to stop: the only one with points once it holds more than half of them. When the
--- seat deciding plays a deal out as a shooter, the others defend from the start, so that a moon plan is weighed
--- against opponents who see it coming.
-local function Threat(np, shooter)
+-- Whether the seat holds the highest heart still out.
+local function HoldsTopHeart(p)
+    for r = 14, 2, -1 do
+        local o = OWN[Id(HEARTS, r)]
+        if o ~= 0 then return o == p end
+    end
+    return false
+end
+
+-- The seat the others try to stop: the only one with points once it holds more than half of them, or sooner
+-- while it holds the highest heart still out (unless it is the seat deciding, me). When a seat plays a deal out
+-- as a shooter, the others defend from the start, so that a moon plan is weighed against opponents who see it
+-- coming.
+local function Threat(np, shooter, me)
     local taker, takers = 0, 0
     for p = 1, np do
         if POS[p] > 0 then
@@ -585,7 +595,46 @@ local function Threat(np, shooter)
         end
     end
     if shooter ~= 0 and (takers == 0 or (takers == 1 and taker == shooter)) then return shooter end
-    if takers == 1 and POS[taker] * 2 > R.total then return taker end
+    if takers == 1 and (POS[taker] * 2 > R.total or (taker ~= me and HoldsTopHeart(taker))) then return taker end
+    return 0
+end
+
+-- Share of the sampled deals in which a plausible would-be shooter among the other seats plays as one.
+AI.moon_guard = 0.6
+
+-- In the sampled deal (BOWN), the other seat that could still take every point and whose cards make a moon
+-- plausible, picked with a chance that grows with its high cards per card held and with the points it alone
+-- has taken; 0 for none.
+local function WouldBeShooter(G)
+    local me, np = G.me, R.np
+    local taker, takers = 0, 0
+    for p = 1, np do
+        if G.positive[p] > 0 then
+            taker = p
+            takers = takers + 1
+        end
+    end
+    if takers > 1 or taker == me then return 0 end
+    local best, best_w = 0, 0
+    for q = 1, np do
+        if q ~= me and (takers == 0 or q == taker) then
+            local strength, held = 0, 0
+            for id = 1, 52 do
+                if BOWN[id] == q then
+                    held = held + 1
+                    if RANK[id] > 10 then strength = strength + RANK[id] - 10 end
+                end
+            end
+            if held > 0 then
+                -- An average holding has about 0.77 of strength per card.
+                local w = (strength / held - 0.9) / 0.8
+                if w < 0 then w = 0 end
+                if q == taker then w = w + 0.3 + G.positive[q] / R.total end
+                if w > best_w then best, best_w = q, w end
+            end
+        end
+    end
+    if best ~= 0 and random() < (best_w > 1 and 1 or best_w) * AI.moon_guard then return best end
     return 0
 end
 
@@ -605,12 +654,12 @@ end
 local function PlayOut(me, leader, n, lsuit, wrank, winner, tpts, tpos, tbreak, tricks, broken, shoot_seat)
     local np = R.np
     local per_hand = R.per_hand
-    local threat = Threat(np, shoot_seat)
+    local threat = Threat(np, shoot_seat, me)
     local others_duck = AI.others == 2
     while tricks < per_hand do
         local p = (leader - 1 + n) % np + 1
         local id
-        if p ~= me and others_duck then
+        if p ~= me and p ~= shoot_seat and others_duck then
             id = DuckerPolicy(p, n, lsuit, wrank, tricks == 0, broken)
         else
             id = Policy(p, n, lsuit, wrank, winner, tpts, tricks == 0, broken, threat, p == shoot_seat)
@@ -633,7 +682,7 @@ local function PlayOut(me, leader, n, lsuit, wrank, winner, tpts, tpos, tbreak, 
             POS[winner] = POS[winner] + tpos
             if tbreak then broken = true end
             leader, n, tricks = winner, 0, tricks + 1
-            if tpos > 0 then threat = Threat(np, shoot_seat) end
+            if tpos > 0 then threat = Threat(np, shoot_seat, me) end
         end
     end
     -- The moon, scored the old way: the shooter's points go to every other seat.
@@ -685,8 +734,24 @@ local function Evaluate(G, legal, worlds, with_shoot)
     local n0, lsuit0, wrank0, winner0, tpts0, tpos0, tbreak0 = TrickState(G)
     local me, np = G.me, R.np
     local tricks0 = #G.tricks
+    local weights = 0
     for w = 1, worlds do
         SampleWorld(G, K)
+        -- Playing safe is weighed against a would-be shooter among the others in a share of the deals; the deals
+        -- where it holds the highest heart the others have count three times, as its play so far makes them
+        -- likelier.
+        local rival = WouldBeShooter(G)
+        local weight = 1
+        if rival ~= 0 then
+            for r = 14, 2, -1 do
+                local o = BOWN[Id(HEARTS, r)]
+                if o ~= 0 and o ~= me then
+                    if o == rival then weight = 3 end
+                    break
+                end
+            end
+        end
+        weights = weights + weight
         for i = 1, #legal do
             for mode = 1, with_shoot and 2 or 1 do
                 Start(G)
@@ -713,11 +778,13 @@ local function Evaluate(G, legal, worlds, with_shoot)
                     if tbreak then broken = true end
                     leader, n, tricks = winner, 0, tricks + 1
                 end
-                local u = PlayOut(me, leader, n, lsuit, wrank, winner, tpts, tpos, tbreak, tricks, broken, mode == 2 and me or 0)
-                if mode == 1 then sum[i] = sum[i] + u else sum_shoot[i] = sum_shoot[i] + u end
+                local u = PlayOut(me, leader, n, lsuit, wrank, winner, tpts, tpos, tbreak, tricks, broken, mode == 2 and me or rival)
+                if mode == 1 then sum[i] = sum[i] + u * weight else sum_shoot[i] = sum_shoot[i] + u end
             end
         end
     end
+    -- Sums as over the number of deals drawn (the seat's own moon plan is weighed over the deals as drawn).
+    for i = 1, #legal do sum[i] = sum[i] * worlds / weights end
     return sum, sum_shoot
 end
 AI.Evaluate = Evaluate
