@@ -323,14 +323,16 @@ TEST_P(MpHostChangeTest, TheNewHostsServerStartsFromTheTableAndTheGameGoesOn) {
     if (HasFatalFailure()) return;
     // The table as it stood when the host went.
     std::vector<SeatShown> before;
+    // Bounded in the game's time: the host quits in the first hand. A take-over that failed ends the wait at once.
     ASSERT_TRUE(PlayUntil(
         [&] {
-            if (Table()->GetGameServer()) return true;
-            if (!Control()->HasPlayerLeft(0) && AnimsIdle()) before = Shown();
+            if (Table()->GetGameServer() || TheGame()->GetMode() != GAME_MODE_TABLE) return true;
+            if (Control() && !Control()->HasPlayerLeft(0) && AnimsIdle()) before = Shown();
             return false;
         },
-        600))
+        120))
         << bots_[0]->Tail();
+    ASSERT_NE(nullptr, Table()->GetGameServer()) << "the take-over failed";
     EXPECT_TRUE(Control()->IsHost());
     GameServer* server = Table()->GetGameServer();
     const GameServerVars* v = server->GetVars();
@@ -346,11 +348,22 @@ TEST_P(MpHostChangeTest, TheNewHostsServerStartsFromTheTableAndTheGameGoesOn) {
     }
     EXPECT_EQ(52, cards);
     ASSERT_EQ(4u, before.size());
+    // What the table showed stands, but for a trick the old host had already logged whose last cards had not
+    // reached this table: the log is the record, and that trick is its winner's.
+    const int logged = v->main_state >= GS_STATE_PLAYING ? v->play.num_logged : 0;
+    int won = 0, won_before = 0;
     for (int s = 0; s < 4; s++) {
-        EXPECT_EQ(before[s].cards, after[s].cards) << s;
-        EXPECT_EQ(before[s].won, after[s].won) << s;
-        EXPECT_EQ(before[s].total, after[s].total) << s;
+        won += after[s].won;
+        won_before += before[s].won;
     }
+    for (int s = 0; s < 4; s++) {
+        EXPECT_EQ(before[s].total, after[s].total) << s;
+        EXPECT_GE(after[s].won, before[s].won) << s;
+        if (won == won_before) EXPECT_EQ(before[s].cards, after[s].cards) << s;
+        if (v->main_state >= GS_STATE_PLAYING) EXPECT_EQ(v->cards_per_hand - logged, after[s].cards) << s;
+    }
+    EXPECT_EQ(logged * 4, won);
+    EXPECT_LE(won - won_before, 4);
     run_frame_seconds_ = 0.1;
     frame_pause_ms_ = 1;
     // Every seat comes to the end of this hand with 40 points, so that the game ends with it.

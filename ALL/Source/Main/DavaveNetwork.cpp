@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "CardsBasic.h"
 #include "Davave.h"
 #include "DavaveMp.h"
 #include "DavaveScreens.h"
@@ -164,6 +165,35 @@ char Davave::UpdateServerVarsFromLocalState(GameServerVars* vars) {
         // Past the deal every seat has watched it.
         if (m_state.client_state >= TABLE_CLIENT_PASSING) vars->players[seat].progress = 1;
     }
+    GiveTheWinnerTheLoggedTrickStillOnTheTable(vars);
     GameServer_PutAllPassedCardsBackIntoPlayersHands(vars);
     return GameServer_PutAllPlayedCardsBackIntoPlayersHands(vars) && ok;
+}
+
+// A trick the server has already logged may still lie on the table, its cards not yet gathered to the winner, and
+// this table may not have seen its last cards played yet: the logged trick is the record. Its cards are taken out
+// of the hands where the table still holds them and go to the winner's taken cards, not back into the hands.
+void Davave::GiveTheWinnerTheLoggedTrickStillOnTheTable(GameServerVars* vars) {
+    const int np = vars->num_players;
+    if (vars->main_state < GS_STATE_PLAYING || vars->play.num_logged <= 0 || vars->play.num_logged > GS_MAX_TRICKS) {
+        return;
+    }
+    int taken = 0;
+    for (int s = 0; s < np; s++) taken += vars->piles[s].win_num;
+    const GsTrickLog* last = &vars->play.log[vars->play.num_logged - 1];
+    if (taken + np != vars->play.num_logged * np || last->winner < 0 || last->winner >= np) return;
+    for (int s = 0; s < np; s++) {
+        GsPileVars* p = &vars->piles[s];
+        if (p->play_num > 0) continue;
+        if (!CardsRemoveCardBasicFromCardBasicGroup(&last->cards[s], p->hand, &p->hand_num)) return;
+        p->play[0] = last->cards[s];
+        p->play_num = 1;
+    }
+    GsPileVars* win = &vars->piles[last->winner];
+    for (int s = 0; s < np; s++) {
+        GsPileVars* p = &vars->piles[s];
+        CardsAddCardBasicToCardBasicGroup(&p->play[0], win->win, &win->win_num, GS_MAX_WIN);
+        p->play_num = 0;
+        vars->play.players[s].played = 0;
+    }
 }
