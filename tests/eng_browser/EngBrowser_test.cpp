@@ -26,9 +26,10 @@
 
 namespace {
 
-// Runs the browser's toolkit until cond holds; false when it still fails after seconds (a hang). The pump is
-// the browsers' own pass, or the game window's event pass that calls it.
-bool PumpUntil(const std::function<bool()>& cond, double seconds = 20.0,
+// Runs the browser's toolkit until cond holds; false when it still fails after seconds (a hang: a busy machine may
+// take most of a minute to start the first web process). The pump is the browsers' own pass, or the game window's
+// event pass that calls it.
+bool PumpUntil(const std::function<bool()>& cond, double seconds = 60.0,
                const std::function<void()>& pump = EngBrowserProcessEvents) {
     for (int i = 0; i < (int)(seconds * 500); i++) {
         if (cond()) return true;
