@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -46,6 +47,7 @@ protected:
         ProgramSetupModules(nullptr);
         MpBaseInit(0);
         s_now = 1000.0;
+        s_last_frame = std::chrono::steady_clock::now();
         EngMainSetClockHook([]() -> double { return s_now; });
         EngMainUpdateCurrentTime();
         game_ = new Game("Test");
@@ -125,9 +127,12 @@ protected:
 
     // One frame: the control's network tick, the GUI and the screens, and a picture.
     void Frame() {
-        // The engine clock runs ahead of the wall clock, so that the control's polls come round quickly; the
-        // netbots answer in real time.
-        s_now = s_now + 0.05;
+        // The engine clock runs ahead of the wall clock, so that the control's polls come round quickly, but at most
+        // three times as fast: the netbots ping in real time, and on a quick machine a faster clock gives them up.
+        const auto now = std::chrono::steady_clock::now();
+        const double real = std::chrono::duration<double>(now - s_last_frame).count();
+        s_last_frame = now;
+        s_now = s_now + std::min(0.05, std::max(0.002, 3 * real));
         EngMainUpdateCurrentTime();
         // The game's network tick first, as in every frame of the game (network play set up through its hooks).
         game_->MpTick();
@@ -198,6 +203,7 @@ protected:
     static char RunningStub(void* context) { return ((MpScreenFixture*)context)->started_; }
 
     static inline double s_now = 0;
+    static inline std::chrono::steady_clock::time_point s_last_frame;
     TempHome home_;
     DavaveScreens* screens_ = nullptr;
     PreMpGameCC* pre_ = nullptr;
