@@ -224,19 +224,6 @@ LetterBatch letter_batch;
 
 }  // namespace
 
-float EngFont::DrawLetter_GL(ENG_UCHAR ch) {
-    const EngFontLetter* letter = GetLetter(ch);
-    if (!letter) {
-        return 0;
-    }
-    letter_batch.Flush();
-    letter_batch.texture = m_sheet_textures[letter->sheet];
-    letter_batch.Add(*letter, 0);
-    letter_batch.Flush();
-    glTranslatef(letter->advance, 0, 0);
-    return letter->advance;
-}
-
 float EngFont::DrawStringPart(float x, float y, const ENG_CHAR* text, int count, float right_limit) {
     if (!eng_main_device || !m_created || !text) {
         return 0;

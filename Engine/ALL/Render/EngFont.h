@@ -54,7 +54,6 @@ public:
     // Drawing (EngFontDraw_GL.cpp).
     float DrawStringPart(float x, float y, const ENG_CHAR* text, int count, float right_limit);
     float DrawString(float x, float y, const ENG_CHAR* text);
-    float DrawLetter_GL(ENG_UCHAR ch);
     // Copies the text's letters into a texture, centred on (x, y) in its pixels; the last argument is not read.
     char DrawToTexture(EngTexture* texture, const ENG_CHAR* text, float x, float y, float h_scale, float v_scale,
                        char unused);
