@@ -42,7 +42,9 @@ Awards::Awards(Game* game)
       m_sounds(),
       m_callback(nullptr),
       m_context(nullptr),
-      m_awarded_since_save(0) {}
+      m_awarded_since_save(0),
+      m_held(0),
+      m_held_since(0) {}
 
 Awards::~Awards() {
     DestroyGraphics();

@@ -77,6 +77,9 @@ public:
         m_font = font;
         m_text_scale = text_scale;
     }
+    // While held (a screen with figures under the notices' corner is on) the notices neither draw nor move on:
+    // on release each takes up its wait, fade or stand where it stopped.
+    void SetHeld(char held);
     // Fades the notices in and out; 1 while one is on screen or about to change, so the frame must be drawn.
     char Tick();
     // Draws the visible notices down from the top right corner, over everything else.
@@ -112,4 +115,6 @@ private:
     std::vector<AwardsTask> m_tasks;
     std::vector<AwardsNotice> m_notices;
     char m_awarded_since_save;
+    char m_held;
+    double m_held_since;
 };

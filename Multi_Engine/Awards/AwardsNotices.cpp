@@ -76,7 +76,24 @@ void Awards::LayOutNotice(AwardsNotice* notice) {
     notice->medal_y = medal_top + notice->medal_size * 0.5f;
 }
 
+void Awards::SetHeld(char held) {
+    held = held ? 1 : 0;
+    if (held == m_held) return;
+    m_held = held;
+    if (held) {
+        m_held_since = eng_main_current_time;
+        return;
+    }
+    // The time held does not count against any notice's wait or stand.
+    const double held_for = eng_main_current_time - m_held_since;
+    for (AwardsNotice& n : m_notices) {
+        if (n.start_time != 0) n.start_time += held_for;
+        if (n.end_time > 0) n.end_time += held_for;
+    }
+}
+
 char Awards::Tick() {
+    if (m_held) return 0;
     // A notice standing still or still waiting needs no new frame; one fading in or out does.
     char busy = 0;
     for (size_t i = 0; i < m_notices.size(); i++) {
@@ -112,7 +129,7 @@ char Awards::Tick() {
 
 void Awards::Render() {
     EngDevice* device = eng_main_device;
-    if (!device || !m_texture || !m_texture->IsOk() || m_notices.empty()) return;
+    if (!device || !m_texture || !m_texture->IsOk() || m_notices.empty() || m_held) return;
     const char entered = device->PrepareFor2DIfNeeded(1);
     float offset = 0;
     for (AwardsNotice& n : m_notices) {

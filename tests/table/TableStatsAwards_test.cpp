@@ -200,6 +200,61 @@ TEST_F(StatsAwardsTest, AFinishedGameShowsInTheTableAndTheGraph) {
     SaveTableScreen();
 }
 
+// A finished game raises an award while the player goes to the statistics: the notice waits while the statistics
+// are on, so no notice is drawn over the table's texts, and it shows once the player is back at the menu.
+TEST_F(StatsAwardsTest, TheAwardNoticeWaitsWhileTheStatisticsAreOn) {
+    TheGame()->GetUserOptions()->rules.game_length = 0;
+    TheGame()->SetDealSeedForTest(1, 5);
+    PressGui("Main", "NewGame");
+    TableComputerLink plain;
+    TableComputerFillPlainLink(TableFixture::Table(), &plain);
+    TableFixture::Table()->SetComputerLink(&plain);
+    int hands = 0;
+    PlayToTheEnd(600, &hands);
+    Awards* awards = TheGame()->GetAwards()->GetAwards();
+    ASSERT_GE(awards->GetNumNotices(), 1) << "the finished game raised no award";
+    PressKey(27);
+    ASSERT_EQ(USER_SCREEN_MAIN_MENU, Screen());
+    PressGui("Main", "Stats");
+    ASSERT_EQ(STATS_SCREEN_ID, Screen());
+    const AwardsNotice* first = awards->GetNotice(0);
+    ASSERT_EQ(0, first->alpha) << "the notice showed before the statistics were opened";
+    ASSERT_NE(0, first->start_time);
+    const double shown_by = first->start_time + 2;
+    // Every frame until the notice would have faded in: the notices drawn, stacked down from the corner, against
+    // every text of the table.
+    MWinTabPanel* table = Table("Stats", "Stats");
+    std::string overlap;
+    auto check = [&] {
+        float offset = 0;
+        for (int i = 0; i < awards->GetNumNotices() && overlap.empty(); i++) {
+            const AwardsNotice* n = awards->GetNotice(i);
+            if (n->alpha <= 0) continue;
+            const _Dimension box = {n->box_x, offset + n->box_y, n->box_width, n->box_height};
+            offset += n->box_height;
+            for (int row = 0; row < STATS_SCREEN_ROWS; row++) {
+                for (int column = 0; column < 2; column++) {
+                    _Dimension cell;
+                    if (table->GetEntryDisplayedArea(row, column, &cell) && AreasMeet(box, cell)) {
+                        overlap = std::string(n->name) + " over \"" + table->GetEntryString(row, column) + "\"";
+                    }
+                }
+            }
+        }
+        return eng_main_current_time >= shown_by;
+    };
+    ASSERT_TRUE(RunUntil(check, 30)) << "the notice's time did not come";
+    EXPECT_EQ("", overlap);
+    EXPECT_EQ(0, first->alpha);
+    SaveTableScreen();
+    PressGuiBack("Stats");
+    ASSERT_EQ(USER_SCREEN_MAIN_MENU, Screen());
+    ASSERT_TRUE(RunUntil([&] { return awards->GetNumNotices() > 0 && awards->GetNotice(0)->state == 0; }, 12))
+        << "the notice did not show at the menu";
+    Frames(2);
+    SaveTableScreen("Menu");
+}
+
 // Over 26 games the graph draws no marks; over 80 it shows the last 80 while the table counts them all.
 TEST_F(StatsAwardsTest, TheGraphKeepsTheLast80GamesAndDropsItsMarksPast26) {
     for (int i = 0; i < 100; i++) Record(ComputerGame(i % 3 == 0 ? WON : LAST, 0, 0, 1 + i % 28));

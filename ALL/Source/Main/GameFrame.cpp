@@ -6,6 +6,7 @@
 #include "Cards.h"
 #include "Davave.h"
 #include "DavaveAwards.h"
+#include "DavaveScreenIds.h"
 #include "DavaveScreens.h"
 #include "EngDebug.h"
 #include "EngDevice.h"
@@ -56,8 +57,13 @@ char Game::Tick() {
     if (m_screens && m_screens->GetOptionsScreens() && m_screens->GetOptionsScreens()->TickChooser()) {
         m_redraw_needed = 1;
     }
-    // The award notices fade in and out over the menus and the table alike.
-    if (m_awards && m_awards->GetAwards()->Tick()) m_redraw_needed = 1;
+    // The award notices fade in and out over the menus and the table alike; they wait while the statistics lie
+    // under their corner.
+    if (m_awards) {
+        const char stats_on = m_mwin && m_mwin->AreScreensOn() && m_mwin->GetCurrentScreen() == STATS_SCREEN_ID;
+        m_awards->GetAwards()->SetHeld(stats_on);
+        if (m_awards->GetAwards()->Tick()) m_redraw_needed = 1;
+    }
     if (m_table_pending) {
         // The player screens are left for the table outside their own input handling.
         m_table_pending = 0;
