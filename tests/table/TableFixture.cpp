@@ -41,8 +41,8 @@ FakeClock* g_clock = nullptr;
 }  // namespace
 
 void TableFixture::SetUp() {
-    window_width_ = 1024;
-    window_height_ = 768;
+    window_width_ = table_width_;
+    window_height_ = table_height_;
     if (!g_home) g_home = std::make_unique<TempHome>();
     if (!g_clock) g_clock = new FakeClock();
     ResetLogForTest();

@@ -107,6 +107,9 @@ protected:
     bool sit_down_ = true;
     // Cleared by a test that needs the program in full screen (its suite lists it among the mode changers).
     bool windowed_ = true;
+    // The window's size in pixels; a suite sets another shape before SetUp.
+    int table_width_ = 1024;
+    int table_height_ = 768;
 
 private:
     Program* game_program_ = nullptr;

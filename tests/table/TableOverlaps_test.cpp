@@ -1,6 +1,6 @@
 // What the table shows never lies over itself: the seats' name plates, pictures and names, the corner buttons, the
 // score box and the status box, with the longest names a player may choose, at three and four players, in every
-// camera preset the digit keys choose; and at game over the score table, its headings, the winner banner, the
+// camera preset the digit keys choose, in every window shape the desktop reaches; and at game over the score table, its headings, the winner banner, the
 // message under the table and the point cards.
 #include <gtest/gtest.h>
 
@@ -48,8 +48,19 @@ std::string Describe(const Dimension& d) {
     return text;
 }
 
-class TableOverlapsTest : public TableFixture {
+// A window shape: its size in pixels and its name in the screenshots.
+struct Shape {
+    int width, height;
+    const char* name;
+};
+
+class TableOverlapsTest : public TableFixture, public testing::WithParamInterface<Shape> {
 protected:
+    TableOverlapsTest() {
+        table_width_ = GetParam().width;
+        table_height_ = GetParam().height;
+    }
+
     // The screen box of a group's cards, or of one card at the group's place when it holds none.
     Dimension GroupBox(CardGroup* group) {
         Cards* cards = TheGame()->GetCards();
@@ -124,7 +135,7 @@ protected:
     }
 };
 
-TEST_F(TableOverlapsTest, NothingAtTheTableLiesOverAnythingElseInAnyCamera) {
+TEST_P(TableOverlapsTest, NothingAtTheTableLiesOverAnythingElseInAnyCamera) {
     UserOptions* o = TheGame()->GetUserOptions();
     Cameras* cameras = TheGame()->GetCameras();
     const EngInt16 usual = o->current_camera;
@@ -151,7 +162,7 @@ TEST_F(TableOverlapsTest, NothingAtTheTableLiesOverAnythingElseInAnyCamera) {
 
 // A short game played to its end through the mouse: the score table with its headings, the winner banner over
 // it, the line under it, the point cards and the seats, in every camera.
-TEST_F(TableOverlapsTest, AtTheEndOfAGameNothingLiesOverAnythingElse) {
+TEST_P(TableOverlapsTest, AtTheEndOfAGameNothingLiesOverAnythingElse) {
     UserOptions* o = TheGame()->GetUserOptions();
     Cameras* cameras = TheGame()->GetCameras();
     const EngInt16 usual = o->current_camera;
@@ -211,7 +222,7 @@ TEST_F(TableOverlapsTest, AtTheEndOfAGameNothingLiesOverAnythingElse) {
 
 // Passing: the cards the person has chosen, and then the cards the person receives, lie clear of the status box
 // above the hand ("Pass 3 cards to ...", "Click to continue"), in every camera, at three and four players.
-TEST_F(TableOverlapsTest, ChosenAndReceivedCardsStayClearOfTheStatusBox) {
+TEST_P(TableOverlapsTest, ChosenAndReceivedCardsStayClearOfTheStatusBox) {
     UserOptions* o = TheGame()->GetUserOptions();
     Cameras* cameras = TheGame()->GetCameras();
     const EngInt16 usual = o->current_camera;
@@ -248,5 +259,11 @@ TEST_F(TableOverlapsTest, ChosenAndReceivedCardsStayClearOfTheStatusBox) {
         if (players == 4) SaveTableScreen("Received");
     }
 }
+
+// 4:3, 16:9, 16:10 and 5:4.
+INSTANTIATE_TEST_SUITE_P(Shapes, TableOverlapsTest,
+                         testing::Values(Shape{1024, 768, "4x3"}, Shape{1280, 720, "16x9"},
+                                         Shape{1280, 800, "16x10"}, Shape{1280, 1024, "5x4"}),
+                         [](const testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
 
 }  // namespace

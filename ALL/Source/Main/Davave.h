@@ -236,6 +236,9 @@ private:
     Cards* m_cards;
     EngTexture m_status_tex;
     float m_status_width;
+    // The seats' plates and pictures on the screen as the last frame drew them, which the winner banner keeps
+    // clear of (it is placed while drawing in two dimensions, where nothing can be projected).
+    Dimension m_seat_screen[DAVAVE_MAX_SEATS * 2];
     char m_message[DAVAVE_STATUS_SIZE];
     double m_next_deal_time;
     float m_deck_angle;

@@ -1,5 +1,6 @@
 // DavaveRender.cpp: the table controller's drawing: the cards in an order that overlaps them correctly, the seats'
 // name plates with their pictures, the status line, and the pictures of the seats.
+#include <algorithm>
 #include <cmath>
 
 #include "Cards.h"
@@ -270,6 +271,12 @@ void Davave::Render() {
     const int n = m_vars->num_players;
     device->TurnOffLighting();
     device->EnableBlendingType(0);
+    for (Dimension& d : m_seat_screen) d = {0, 0, 0, 0};
+    for (int seat = 0; seat < n; seat++) {
+        if (!GetSeatScreenAreas(seat, &m_seat_screen[seat * 2], &m_seat_screen[seat * 2 + 1], nullptr)) {
+            m_seat_screen[seat * 2] = m_seat_screen[seat * 2 + 1] = {0, 0, 0, 0};
+        }
+    }
     for (int seat = 0; seat < n; seat++) {
         const Vector3d* at = &m_picture_pos[seat];
         device->SetTransformMatrixPosRot(at->x, at->y, at->z + 0.01f, 0, 0, m_picture_rot[seat]);
@@ -333,6 +340,16 @@ char Davave::GetStatusBoxArea(Dimension* box) const {
             box->x = 320 - box->width / 2;
         }
         box->y = table.y - kBannerGap - box->height;
+        // On a wide window a seat beside the table may reach the banner's row: the banner narrows about the middle.
+        float half = box->width / 2;
+        for (const Dimension& seat : m_seat_screen) {
+            if (seat.width <= 0 || seat.y >= box->y + box->height || seat.y + seat.height <= box->y) continue;
+            if (seat.x + seat.width < 320) half = std::min(half, 320 - (seat.x + seat.width) - kBannerGap);
+            if (seat.x > 320) half = std::min(half, seat.x - kBannerGap - 320);
+        }
+        half = std::max(half, 0.0f);
+        box->x = 320 - half;
+        box->width = half * 2;
     }
     return 1;
 }

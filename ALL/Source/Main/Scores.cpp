@@ -391,7 +391,8 @@ char ScoresClass::GetMessageArea(Dimension* out) {
     const int hands = GetMainNumRows();
     // The totals row's line, as the rows are drawn: the header, the hands, a gap after each of those two parts.
     const float totals_y = m_top + rvals[3] + (hands + 1) * m_main_row + (hands > 0 ? 2 : 1) * rvals[4];
-    font->SetScale(rv->scores_in_game_text_scale[0].x, rv->scores_in_game_text_scale[0].y);
+    // The line keeps its letters' shape on a wide window, where it would otherwise reach the seats' point cards.
+    font->SetScaleIncWidescreen(rv->scores_in_game_text_scale[0].x, rv->scores_in_game_text_scale[0].y);
     const float width = (font->GetStringWidth(MessageText()) + 10) * 1.1f;
     const float height = font->GetFontHeight(1) + rvals[7];
     font->SetScale(1, 1);
@@ -459,7 +460,7 @@ void ScoresClass::InGameRenderMainScores() {
     if (m_main_state != -1 && m_message_opacity > 0 && GetMessageArea(&box)) {
         const char* message = MessageText();
         m_table->DrawStatusBox(box.x, box.y, box.width, box.height, 1, 1, 1, 0.6f * m_message_opacity, 1);
-        font->SetScale(rv->scores_in_game_text_scale[0].x, rv->scores_in_game_text_scale[0].y);
+        font->SetScaleIncWidescreen(rv->scores_in_game_text_scale[0].x, rv->scores_in_game_text_scale[0].y);
         // The letters' height above the baseline centred in the box, whatever the font's line height.
         float sx = 1, sy = 1;
         font->GetScale(&sx, &sy);
