@@ -555,6 +555,8 @@ public:
     const char* ListGetString();
     const char* ListGetItemText(int item) const;
     char ListIsOpen() const;
+    // The closed list's area left of its arrows, where its text is drawn.
+    char ListGetTextArea(_Dimension* area);
     int ListGetOpenPos() const;
     char ListRegisterCharVariable(char* var);
     char ListRegisterIntVariable(int* var);

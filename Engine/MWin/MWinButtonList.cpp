@@ -478,12 +478,19 @@ void MWinButton::ListRenderBack(MWinTextureState state) {
                          GetTint());
 }
 
+char MWinButton::ListGetTextArea(_Dimension* area) {
+    MWinLayoutSettings* l = GetLayoutSettings();
+    if (!area || !l || m_type != MWIN_BUTTON_LIST) return 0;
+    *area = m_actual;
+    area->width -= l->list_arrow_width + l->list_arrow_margin;
+    return 1;
+}
+
 void MWinButton::ListRenderText() {
     if (m_list.open) return;
+    _Dimension area;
+    if (!ListGetTextArea(&area)) return;
     MWinLayoutSettings* l = GetLayoutSettings();
-    if (!l) return;
-    _Dimension area = m_actual;
-    area.width -= l->list_arrow_width + l->list_arrow_margin;
     if (m_list.token_mode) {
         const char* text = GetTokenSubText(m_list.pos);
         if (text) DrawTextLine(text, &area, m_align, l->text_margin);

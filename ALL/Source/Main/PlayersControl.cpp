@@ -281,7 +281,7 @@ void PlayersCC::PlayerPanelExtraRenderCB(MWinButton* button, _Dimension* area, i
     const float wide = eng_main_window_x_widescreen_ratio > 0 ? eng_main_window_x_widescreen_ratio : 1;
     const float left = 5 * wide, right = 10 * wide;
     const float picture_w = (in_button ? 50 : 60) * wide;
-    float flag_w = 30 * wide, flag_h = 30;
+    float flag_w = 30 * wide;
     float alpha = 1;
     _Dimension picture;
     picture.x = area->x + left;
@@ -290,7 +290,6 @@ void PlayersCC::PlayerPanelExtraRenderCB(MWinButton* button, _Dimension* area, i
         picture.y = area->y + 3;
         picture.height = area->height - 6;
         flag_w *= 0.8f;
-        flag_h *= 0.8f;
         if (button && !button->IsEnabled()) alpha = 0.5f;
     } else {
         picture.y = area->y;
@@ -299,6 +298,8 @@ void PlayersCC::PlayerPanelExtraRenderCB(MWinButton* button, _Dimension* area, i
     texture->PositionRatioed(&picture);
     texture->DrawWithColour(1, 1, 1, alpha);
     _Dimension flag;
+    // The flag in its own shape, not squeezed into a square.
+    const float flag_h = CountryFlagHeightForWidth(flag_w);
     flag.x = area->x + area->width - right - flag_w;
     flag.y = area->y + area->height / 2 - flag_h / 2;
     flag.width = flag_w;

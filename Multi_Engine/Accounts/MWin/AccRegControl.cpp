@@ -517,6 +517,8 @@ void AccRegCC::PhotoChoosenCB_Static(EngPictureChooser* chooser, char chosen, vo
 void AccRegCC::CountryExtraRenderCB_Static(MWinButton* button, _Dimension* area, MWinTextureState, int,
                                            void* context) {
     if (!context || !button || !area) return;
+    // The flag stands beside the list's arrows, not over them.
     const int pos = button->ListGetPos();
-    if (pos >= 0) CountryDrawFlagOnRightSideOfButton(pos, area);
+    _Dimension text_area;
+    if (pos >= 0) CountryDrawFlagOnRightSideOfButton(pos, button->ListGetTextArea(&text_area) ? &text_area : area);
 }

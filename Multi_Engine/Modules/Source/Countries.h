@@ -69,6 +69,10 @@ void CountryDrawFlag(int num, const Dimension* area);
 void CountryDrawFlag(int num, float x, float y, float width, float height);
 void CountryDrawFlagWithTransparency(int num, const Dimension* area, float alpha);
 void CountryRestoreFlagTexTransparency();
+// Every flag is painted into its square cell to be shown this many times as wide as it is high.
+#define COUNTRY_FLAG_ASPECT 1.5f
+// The height, in 640 x 480 units, at which a flag of the given width shows in its own shape on this window.
+float CountryFlagHeightForWidth(float width);
 void CountryGetFlagSizesForDrawingOnButtons(float* width, float* height_change, float* inset);
 void CountryDrawFlagInTheCenterOfButton(int num, const Dimension* button);
 void CountryDrawFlagOnLeftSideOfButton(int num, const Dimension* button);

@@ -32,10 +32,16 @@ float ButtonFlagWidth() {
     return kButtonFlagWidth * eng_main_window_x_widescreen_ratio;
 }
 
-// The flag's area beside a button: flag x given, the rest fixed by the button's height.
+// The flag's area beside a button: flag x given, as high as the button allows; on a button higher than the flag's
+// shape needs, the flag keeps its shape, centred on the button.
 void DrawBesideButton(int num, const Dimension* button, float flag_x, float flag_width) {
     if (!button || num < 0) return;
-    CountryDrawFlag(num, flag_x, button->y + 2.5f, flag_width, button->height + kButtonHeightChange);
+    const float room = button->height + kButtonHeightChange, shape = CountryFlagHeightForWidth(flag_width);
+    if (room <= shape) {
+        CountryDrawFlag(num, flag_x, button->y + 2.5f, flag_width, room);
+        return;
+    }
+    CountryDrawFlag(num, flag_x, button->y + button->height / 2 - shape / 2, flag_width, shape);
 }
 
 }  // namespace
@@ -94,6 +100,12 @@ void CountryDrawFlagWithTransparency(int num, const Dimension* area, float alpha
 
 void CountryRestoreFlagTexTransparency() {
     FlagsTexture().SetColour(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+float CountryFlagHeightForWidth(float width) {
+    if (eng_main_window_width <= 0 || eng_main_window_height <= 0) return width / COUNTRY_FLAG_ASPECT;
+    // A unit across is window width / 640 pixels, a unit down window height / 480.
+    return width * ((float)eng_main_window_width / 640) / COUNTRY_FLAG_ASPECT / ((float)eng_main_window_height / 480);
 }
 
 void CountryGetFlagSizesForDrawingOnButtons(float* width, float* height_change, float* inset) {
