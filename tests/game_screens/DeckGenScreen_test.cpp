@@ -12,11 +12,13 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Cards.h"
 #include "CardsScreens.h"
 #include "DeckGen.h"
 #include "DeckGenControl.h"
+#include "DeckGenPages.h"
 #include "Decks.h"
 #include "EngFile.h"
 #include "EngLanguages.h"
@@ -25,6 +27,7 @@
 #include "GameGuiFixture.h"
 #include "LoadCards.h"
 #include "MWinButton.h"
+#include "MWinSettings.h"
 #include "MWinScreens.h"
 #include "PrefFolder.h"
 #include "Screens.h"
@@ -150,6 +153,50 @@ TEST_F(DeckGenScreenTest, EveryPageShowsItsControlsAndSamples) {
     EXPECT_FALSE(B("SysBase")->IsShown());
     EXPECT_TRUE(B("EditElem")->IsShown());
     EXPECT_STREQ("Base.jpg", B("ElemName")->GetTextP());
+}
+
+// On every page each label and each choice's item reads at full size: a choice's item text and its margins fit its
+// box; no control that stands shares its rectangle with another.
+TEST_F(DeckGenScreenTest, EveryPageShowsItsTextsAtFullSizeAndApart) {
+    Start();
+    std::vector<const char*> ids = {"NameText", "TexQualText", "TexQual", "FadeText", "EditText", "EditSet"};
+    for (int set = 0; set < DECK_GEN_NUM_SETS; set++) {
+        for (int i = 0; i < deck_gen_sets[set].count; i++) ids.push_back(deck_gen_sets[set].controls[i].id);
+    }
+    const float slack = 0.5f;
+    for (int page = 0; page < DECK_GEN_NUM_PAGES; page++) {
+        ShowPage(page);
+        std::vector<MWinButton*> shown;
+        for (const char* id : ids) {
+            MWinButton* b = B(id);
+            if (b && b->IsShown()) shown.push_back(b);
+        }
+        for (MWinButton* b : shown) {
+            SCOPED_TRACE(std::string("page ") + std::to_string(page) + " " + b->GetID());
+            const _Dimension* a = b->GetActualArea();
+            const MWinLayoutSettings* l = b->GetLayoutSettings();
+            ASSERT_NE(nullptr, l);
+            if (b->GetType() == MWIN_BUTTON_CHOICE) {
+                for (int item = 0; item < b->ChoiceGetNumItems(); item++) {
+                    EXPECT_LE(b->ChoiceTextWidth(item) + 2 * l->choice_text_margin, b->ChoiceGetItemWidth(item) + slack)
+                        << b->ChoiceGetItemText(item);
+                }
+            }
+            // Every control clear of every other.
+            for (MWinButton* other : shown) {
+                if (other <= b) continue;
+                const _Dimension* o = other->GetActualArea();
+                const bool meet = a->x + slack < o->x + o->width && o->x + slack < a->x + a->width &&
+                                  a->y + slack < o->y + o->height && o->y + slack < a->y + a->height;
+                EXPECT_FALSE(meet) << "and " << other->GetID();
+            }
+            // A label's text within its width.
+            if (b->GetType() == MWIN_BUTTON_PUSH && b->GetTextP() && b->GetTextP()[0]) {
+                EXPECT_LE(b->GetTextWidth(), a->width + slack) << b->GetTextP();
+            }
+        }
+    }
+    ShowPage(7);
 }
 
 TEST_F(DeckGenScreenTest, AQueensTypeIsCopiedToKingsAndJacks) {

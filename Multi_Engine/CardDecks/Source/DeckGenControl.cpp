@@ -231,6 +231,8 @@ void DeckGenCC::BindControls() {
     Cards* cards = m_link.loader->GetCards();
     if (MWinButton* set = Button("EditSet")) {
         set->ChoiceSetStringsLanguageToken(DECK_GEN_NUM_PAGES, "DeckGen_EditList");
+        // Each page's name in a box as wide as it needs.
+        set->ChoiceSizeItemsToTexts(1);
         set->ChoiceRegisterCharVariable((char*)&m_link.user->options.deck_gen_page, 0);
     }
     if (MWinButton* fade = Button("Fade")) {

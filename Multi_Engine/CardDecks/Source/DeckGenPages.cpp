@@ -55,7 +55,7 @@ const DeckGenControl kSuits[] = {
     {"SysSuits", DECK_GEN_LIST, 524, 80, 109, 355, "Default Suits", L, CARDS_DECKS_TYPE_SUITS, DECK(suits_index, DECK_GEN_INT), 0, 0, 0, 0, DECK_GEN_STANDARD},
     {"SuitsText", DECK_GEN_LABEL, 68.32f, 79.93f, 60.75f, 19, "Suits", R, 0, NONE, 0, 0, 0, 0, DECK_GEN_NOTHING},
     {"Suits", DECK_GEN_CHOICE, 132.07f, 79.93f, 384, 19, "DeckGen_SuitsList", C, 2, DECK(suits_type, DECK_GEN_INT), 0, 0, 0, 0, DECK_GEN_PAGE},
-    {"SuitColsText", DECK_GEN_LABEL, 134, 107, 73.51f, 19, "Keep Colours", R, 0, NONE, 0, 0, 0, 0, DECK_GEN_NOTHING},
+    {"SuitColsText", DECK_GEN_LABEL, 122, 107, 80, 19, "Keep Colours", R, 0, NONE, 0, 0, 0, 0, DECK_GEN_NOTHING},
     {"SuitCols", DECK_GEN_CHOICE, 204.74f, 107, 84.24f, 19, "Common_NoYesList", C, 2, GEN(suits_no_colours, DECK_GEN_CHAR), 0, 0, 0, 0, DECK_GEN_PAGE},
     {"SuitTransText", DECK_GEN_LABEL, 302, 107, 114.51f, 19, "Transparent Part:", R, 0, NONE, 0, 0, 0, 0, DECK_GEN_NOTHING},
     {"SuitTrans", DECK_GEN_CHOICE, 417.76f, 107, 99.24f, 19, "DeckGen_WhiteBlackList", C, 2, GEN(suits_trans, DECK_GEN_CHAR), 0, 0, 0, 0, DECK_GEN_PAGE},
@@ -105,16 +105,18 @@ const DeckGenControl kCourts[] = {
     {"Kings", DECK_GEN_CHOICE, 132.2f, 79.87f, 384, 19, "DeckGen_CourtList", C, 2, DECK(kings_type, DECK_GEN_INT), 0, 0, 0, 0, DECK_GEN_COURT_TYPE},
     {"Queens", DECK_GEN_CHOICE, 132.2f, 79.87f, 384, 19, "DeckGen_CourtList", C, 2, DECK(queens_type, DECK_GEN_INT), 0, 0, 0, 0, DECK_GEN_COURT_TYPE},
     {"Jacks", DECK_GEN_CHOICE, 132.2f, 79.87f, 384, 19, "DeckGen_CourtList", C, 2, DECK(jacks_type, DECK_GEN_INT), 0, 0, 0, 0, DECK_GEN_COURT_TYPE},
+    // The pictures' sliders on the left, the pips' on the right; the two choices, too long for a column, take a row
+    // each beneath them.
     {"CourtWidth", DECK_GEN_SCROLL, 133, 114, 182, 20, "Pictures Width", C, 0, GEN(court_w, DECK_GEN_FLOAT), 0.2f, 1.05f, 0, 0, DECK_GEN_SLIDER},
     {"CourtHeight", DECK_GEN_SCROLL, 133, 137, 182, 20, "Pictures Height", C, 0, GEN(court_h, DECK_GEN_FLOAT), 0.2f, 1.05f, 0, 0, DECK_GEN_SLIDER},
     {"CourtX", DECK_GEN_SCROLL, 133, 160.33f, 182, 20, "Pictures X Pos", C, 0, GEN(court_x, DECK_GEN_FLOAT), -1, 1, 0, 0, DECK_GEN_SLIDER},
     {"CourtY", DECK_GEN_SCROLL, 133, 183.67f, 182, 20, "Pictures Y Pos", C, 0, GEN(court_y, DECK_GEN_FLOAT), -1, 1, 0, 0, DECK_GEN_SLIDER},
-    {"CourtMirror", DECK_GEN_CHOICE, 133, 207, 182, 20, "DeckGen_MirroredList", C, 2, GEN(court_mirrored, DECK_GEN_CHAR), 0, 0, 0, 0, DECK_GEN_REGENERATE},
-    {"CourtPips", DECK_GEN_CHOICE, 329, 114, 182, 20, "DeckGen_CourtPipsList", C, 4, GEN(court_pips, DECK_GEN_CHAR), 0, 0, 0, 0, DECK_GEN_REGENERATE},
-    {"CourtPipsX", DECK_GEN_SCROLL, 329, 137, 182, 20, "Pips X Pos", C, 0, GEN(court_pips_x, DECK_GEN_FLOAT), -0.5f, 1.5f, 0.1f, 0.01f, DECK_GEN_SLIDER},
-    {"CourtPipsY", DECK_GEN_SCROLL, 329, 160.33f, 182, 20, "Pips Y Pos", C, 0, GEN(court_pips_y, DECK_GEN_FLOAT), -0.5f, 1.5f, 0.1f, 0.01f, DECK_GEN_SLIDER},
-    {"CourtPipsW", DECK_GEN_SCROLL, 329, 183.67f, 182, 20, "Pips Width", C, 0, GEN(court_pips_w, DECK_GEN_FLOAT), 0.1f, 2.5f, 0, 0, DECK_GEN_SLIDER},
-    {"CourtPipsH", DECK_GEN_SCROLL, 329, 207, 182, 20, "Pips Height", C, 0, GEN(court_pips_h, DECK_GEN_FLOAT), 0.1f, 2.5f, 0, 0, DECK_GEN_SLIDER},
+    {"CourtMirror", DECK_GEN_CHOICE, 133, 207, 378, 20, "DeckGen_MirroredList", C, 2, GEN(court_mirrored, DECK_GEN_CHAR), 0, 0, 0, 0, DECK_GEN_REGENERATE},
+    {"CourtPips", DECK_GEN_CHOICE, 133, 230.33f, 378, 20, "DeckGen_CourtPipsList", C, 4, GEN(court_pips, DECK_GEN_CHAR), 0, 0, 0, 0, DECK_GEN_REGENERATE},
+    {"CourtPipsX", DECK_GEN_SCROLL, 329, 114, 182, 20, "Pips X Pos", C, 0, GEN(court_pips_x, DECK_GEN_FLOAT), -0.5f, 1.5f, 0.1f, 0.01f, DECK_GEN_SLIDER},
+    {"CourtPipsY", DECK_GEN_SCROLL, 329, 137, 182, 20, "Pips Y Pos", C, 0, GEN(court_pips_y, DECK_GEN_FLOAT), -0.5f, 1.5f, 0.1f, 0.01f, DECK_GEN_SLIDER},
+    {"CourtPipsW", DECK_GEN_SCROLL, 329, 160.33f, 182, 20, "Pips Width", C, 0, GEN(court_pips_w, DECK_GEN_FLOAT), 0.1f, 2.5f, 0, 0, DECK_GEN_SLIDER},
+    {"CourtPipsH", DECK_GEN_SCROLL, 329, 183.67f, 182, 20, "Pips Height", C, 0, GEN(court_pips_h, DECK_GEN_FLOAT), 0.1f, 2.5f, 0, 0, DECK_GEN_SLIDER},
 };
 
 #undef GEN
@@ -201,6 +203,13 @@ float DeckGenListHeight(const DeckGenControl* control, int entries) {
     return (float)(rows * DECK_GEN_LIST_ROW_HEIGHT);
 }
 
+namespace {
+
+// The share of its box a shrunk label's text takes, leaving its margins.
+const float kLabelFill = 0.96f;
+
+}  // namespace
+
 char DeckGenAddSetToWindow(MWinWindow* window, int set, MWinButton** out) {
     if (!window) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "No window");
@@ -239,6 +248,9 @@ char DeckGenAddSetToWindow(MWinWindow* window, int set, MWinButton** out) {
         b->SetFont("Main");
         b->SetTextColour(1, 1, 1, 0.7f);
         b->SetTextScale(1, 1.1f);
+        // A label too long for its box is drawn smaller, keeping its letters' shape, rather than squeezed.
+        const float width = c.kind == DECK_GEN_LABEL ? b->GetTextWidth() : 0;
+        if (width > c.w) b->SetTextScale(c.w / width * kLabelFill, 1.1f * c.w / width * kLabelFill);
         b->SetTextAlign(c.align);
         if (out) out[i] = b;
     }
@@ -251,6 +263,7 @@ char DeckGenBindControl(MWinButton* button, const DeckGenControl* c, Cards* card
     switch (c->kind) {
         case DECK_GEN_CHOICE:
             button->ChoiceSetStringsLanguageToken(c->items, c->text);
+            button->ChoiceSizeItemsToTexts(1);
             if (c->type == DECK_GEN_INT) return button->ChoiceRegisterIntVariable((int*)field, 0);
             if (c->type == DECK_GEN_CHAR) return button->ChoiceRegisterCharVariable((char*)field, 0);
             button->ChoiceSetSel(0, 0);
