@@ -3,6 +3,7 @@
 // at 18 rows, and a picture of each set bound to the bundle's Classic deck.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -179,6 +180,13 @@ TEST_F(DeckGenPagesTest, EverySetDrawsBoundToTheClassicDeck) {
     for (int set = 0; set < DECK_GEN_NUM_SETS; set++) {
         window_->RemoveAllButtons();
         std::vector<MWinButton*> b = AddSet(set);
+        // The courts' set as the designer's queens page shows it: the kings' and jacks' own controls stand only on
+        // their pages, in the same places.
+        for (MWinButton* button : b) {
+            for (const char* other : {"SysKings", "KingsText", "Kings", "SysJacks", "JacksText", "Jacks"}) {
+                if (set == DECK_GEN_SET_COURTS && !strcmp(button->GetID(), other)) button->Hide();
+            }
+        }
         Draw();
         const std::string path = TestScreenPath();
         EXPECT_TRUE(SaveFramePng(path.substr(0, path.size() - 4) + "." + deck_gen_sets[set].name + ".png"));
