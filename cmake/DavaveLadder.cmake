@@ -64,9 +64,7 @@ endfunction()
 # the header as it is included). Each is to go through a link table; tests/ladder fails on any upward include not
 # listed here and on a listed one that no longer exists.
 set(DAVAVE_LADDER_OPEN
-  "ALL/Source/Table/Sound.cpp|MpSounds.h"
   "ALL/Source/Screens/AboutControl.cpp|MainHooks.h"
-  "ALL/Source/Screens/DavaveScreens.cpp|DavaveAwards.h"
   "ALL/Source/Screens/DavaveScreens.cpp|NetworkControl.h"
   "ALL/Source/Screens/DavaveScreens.cpp|MpGameScreens.h"
   "ALL/Source/Screens/DavaveScreens.cpp|Misc.h"
@@ -86,8 +84,6 @@ set(DAVAVE_LADDER_OPEN
   "ALL/Source/Screens/OptionsScreens.cpp|Cameras.h"
   "ALL/Source/Screens/OptionsScreens.cpp|MainHooks.h"
   "ALL/Source/Screens/OptionsScreens.cpp|Misc.h"
-  "ALL/Source/Screens/StatsControl.cpp|Stats.h"
   "ALL/Source/Network/DavaveNetwork.cpp|GameMenu.h"
-  "ALL/Source/Network/GameNetwork.cpp|DavaveAwards.h"
   "ALL/Source/Network/GameNetwork.cpp|GameMenu.h"
 )
