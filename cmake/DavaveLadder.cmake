@@ -81,6 +81,4 @@ set(DAVAVE_LADDER_OPEN
   "ALL/Source/Screens/OptionsControl.cpp|Sound.h"
   "ALL/Source/Screens/OptionsScreens.cpp|Cameras.h"
   "ALL/Source/Screens/OptionsScreens.cpp|Misc.h"
-  "ALL/Source/Network/DavaveNetwork.cpp|GameMenu.h"
-  "ALL/Source/Network/GameNetwork.cpp|GameMenu.h"
 )

@@ -14,7 +14,6 @@
 #include "EngDebug.h"
 #include "EngMemory.h"
 #include "Game.h"
-#include "GameMenu.h"
 #include "GameScreenCC.h"
 #include "HelpControl.h"
 #include "MWin.h"
@@ -345,7 +344,7 @@ void Game::MpGoToScreenCB(char go_to_lobby, char go_to_options) {
     if (!m_mwin || !m_screens) return;
     if (!m_mwin->AreScreensOn()) {
         DebugGameInfo(GetName(), "Returning to main menu.");
-        if (m_menu) m_menu->ReturnToMainMenu();
+        MenuReturnToMainMenu();
     }
     if (go_to_lobby && m_screens->GetCurrentScreen() != MP_NETWORK_SCREEN_ID) {
         GameScreensGoto(m_mwin, MP_NETWORK_SCREEN_ID);
@@ -375,7 +374,7 @@ void Game::MpNetworkControlDestroyedCB() {
         const EngUInt32 screen = m_screens->GetCurrentScreen();
         if (screen == MP_NETWORK_SCREEN_ID || screen == MP_OPTIONS_SCREEN_ID) {
             DebugGameInfo(GetName(), "Going back to main screen");
-            if (m_menu) m_menu->ReturnToMainMenu();
+            MenuReturnToMainMenu();
         }
     }
     MpRequestRemoval();

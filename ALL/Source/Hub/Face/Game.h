@@ -100,6 +100,8 @@ public:
     DavaveScreens* GetScreens() const { return m_screens; }
     // The in-game menu and hot keys, for the whole run.
     GameMenu* GetMenu() const { return m_menu; }
+    // The in-game menu's one road from the table back to the menus; 0 (nothing done) before the menu exists.
+    char MenuReturnToMainMenu();
 
     // 1 while a network game is set up or played; a value above 1 is logged and stored as 1.
     void SetSettingUpOrPlayingMultiplayerGameVar(char flag);
