@@ -64,21 +64,4 @@ endfunction()
 # the header as it is included). Each is to go through a link table; tests/ladder fails on any upward include not
 # listed here and on a listed one that no longer exists.
 set(DAVAVE_LADDER_OPEN
-  "ALL/Source/Screens/DavaveScreens.cpp|NetworkControl.h"
-  "ALL/Source/Screens/DavaveScreens.cpp|MpGameScreens.h"
-  "ALL/Source/Screens/DavaveScreens.cpp|Misc.h"
-  "ALL/Source/Screens/DisplayControl.cpp|Davave.h"
-  "ALL/Source/Screens/DisplayControl.cpp|GameTime.h"
-  "ALL/Source/Screens/DisplayControl.cpp|Misc.h"
-  "ALL/Source/Screens/GameScreenCC.cpp|Davave.h"
-  "ALL/Source/Screens/GeneralControl.cpp|Sound.h"
-  "ALL/Source/Screens/MainControl.cpp|Cameras.h"
-  "ALL/Source/Screens/MainControl.cpp|Davave.h"
-  "ALL/Source/Screens/MainControl.cpp|GameTime.h"
-  "ALL/Source/Screens/MainControl.cpp|NetworkControl.h"
-  "ALL/Source/Screens/MainControl.cpp|Misc.h"
-  "ALL/Source/Screens/MainControl.cpp|Scores.h"
-  "ALL/Source/Screens/OptionsControl.cpp|Sound.h"
-  "ALL/Source/Screens/OptionsScreens.cpp|Cameras.h"
-  "ALL/Source/Screens/OptionsScreens.cpp|Misc.h"
 )

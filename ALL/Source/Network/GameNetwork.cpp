@@ -11,6 +11,7 @@
 #include "DavaveMp.h"
 #include "DavaveScreenIds.h"
 #include "DavaveScreens.h"
+#include "DavaveScreensLink.h"
 #include "EngDebug.h"
 #include "EngMemory.h"
 #include "Game.h"
@@ -218,6 +219,36 @@ char Game::MpSetup(char game_type, const char* room, char go_to_lobby) {
 
 NetworkControl* Game::GetNetworkControl() const {
     return m_mp ? (NetworkControl*)m_mp->GetNetworkControl(1) : nullptr;
+}
+
+char Game::MpIsLobbyLoggedIn() const {
+    NetworkControl* nc = GetNetworkControl();
+    return nc && nc->IsUserLoggedIn();
+}
+
+void Game::MpShowLobbyButton() {
+    if (NetworkControl* nc = GetNetworkControl()) nc->ShowButton(1, 1);
+}
+
+void Game::MpLobbyLayoutChanged() {
+    if (NetworkControl* nc = GetNetworkControl()) nc->ResolutionChanged();
+}
+
+void Game::MpLobbyScreensGone() {
+    NetworkControl* nc = GetNetworkControl();
+    if (!nc) return;
+    nc->ClearScreenVariables();
+    nc->ShowButton(1, 1);
+    nc->ResolutionChanged();
+}
+
+const DavaveScreensMpLink* Game::GetMpScreensLink() const {
+    static const DavaveScreensMpLink link = {
+        [](MWinScreens* screens) -> MpGameScreens* { return new (std::nothrow) MpGameScreens(screens); },
+        [](MpGameScreens* mp) -> char { return mp->AddScreens(); },
+        [](MpGameScreens* mp) { delete mp; },
+    };
+    return &link;
 }
 
 char Game::MpTick() {
