@@ -59,9 +59,3 @@ function(davave_ladder_row row lib_var folders_var allowed_var)
   set(${folders_var} "${folders}" PARENT_SCOPE)
   set(${allowed_var} "${allowed}" PARENT_SCOPE)
 endfunction()
-
-# The upward includes still open in the game's rooms, each "file|header" (the file's path from the source root and
-# the header as it is included). Each is to go through a link table; tests/ladder fails on any upward include not
-# listed here and on a listed one that no longer exists.
-set(DAVAVE_LADDER_OPEN
-)

@@ -1,6 +1,5 @@
 # Checks every quoted include in every library's files against the ladder of cmake/DavaveLadder.cmake and
-# lists each include of a header that belongs to a library the includer may not reach. The upward includes the
-# ladder still lists as open (DAVAVE_LADDER_OPEN) pass; one of them that is gone fails until its row is struck.
+# lists each include of a header that belongs to a library the includer may not reach.
 # Run: cmake -DSOURCE_DIR=<source folder> -P CheckIncludes.cmake
 cmake_minimum_required(VERSION 3.22)
 include(${SOURCE_DIR}/cmake/DavaveLadder.cmake)
@@ -51,9 +50,6 @@ foreach(row IN LISTS DAVAVE_LADDER)
   endforeach()
 endforeach()
 
-# The open upward includes: "file below SOURCE_DIR|header".
-set(open_seen "")
-
 set(wrong 0)
 set(checked 0)
 foreach(lib IN LISTS libraries)
@@ -71,23 +67,11 @@ foreach(lib IN LISTS libraries)
         continue()
       endif()
       file(RELATIVE_PATH rel ${SOURCE_DIR} ${file})
-      if("${rel}|${header}" IN_LIST DAVAVE_LADDER_OPEN)
-        list(APPEND open_seen "${rel}|${header}")
-        continue()
-      endif()
       message(STATUS "WRONG WAY: ${rel} (${lib}) includes ${header} (${owner})")
       math(EXPR wrong "${wrong} + 1")
     endforeach()
   endforeach()
 endforeach()
-
-foreach(open IN LISTS DAVAVE_LADDER_OPEN)
-  if(NOT open IN_LIST open_seen)
-    message(STATUS "GONE: ${open} no longer goes up the ladder: strike it from DAVAVE_LADDER_OPEN")
-    math(EXPR wrong "${wrong} + 1")
-  endif()
-endforeach()
-list(LENGTH open_seen open_count)
 
 if(checked EQUAL 0)
   message(FATAL_ERROR "No include of a library header was found: the ladder's folders are wrong")
@@ -95,4 +79,4 @@ endif()
 if(wrong GREATER 0)
   message(FATAL_ERROR "${wrong} include(s) go up the ladder of libraries")
 endif()
-message(STATUS "Includes checked against the ladder: ${checked}; still open upward: ${open_count}")
+message(STATUS "Includes checked against the ladder: ${checked}")
