@@ -24,7 +24,7 @@ set(DAVAVE_LADDER
   "lobbyserver|Servers/lobby|mpwire,eng_base"
   "webservice|Servers/webservice|eng_base"
   "davave_scripts|ALL/Source/Scripts|davave_rules,cards,eng_base"
-  "davave_net|ALL/Source/Net|mpcore,mpwire,davave_rules,cards,eng_base"
+  "davave_net|ALL/Source/Network/Net|mpcore,mpwire,davave_rules,cards,eng_base"
   "mpaddress|Multi_Engine/MpSystemClasses/Address|eng_core,eng_base"
   "mpstun|Multi_Engine/MpSystemClasses/Stun|eng_base"
   "mpportmap|Multi_Engine/MpSystemClasses/PortMapping|mpaddress,eng_core,eng_base"
@@ -39,7 +39,11 @@ set(DAVAVE_LADDER
   "resolution|Multi_Engine/Modules/Source/Resolution|platform,updater,eng_render,eng_core,eng_base"
   "modulescreens|Multi_Engine/ModuleScreens|modules,resolution,updater,davave_rules,cards_load,cards_render,cards,mwin,splash,misc,platform,eng_sound,eng_render,eng_core,eng_base"
   "awardscreens|Multi_Engine/Awards/MWin|awards,modules,davave_rules,cards_load,cards_render,cards,mwin,splash,misc,platform,eng_sound,eng_render,eng_core,eng_base"
-  "davave_game|ALL/Source/Main|mpfacade,davave_net,mplobby,mpcore,mpwire,awardscreens,accountscreens,online,tournaments,gameads,carddecks,modulescreens,modules,mpportmap,mpaddress,resolution,awards,battery,updater,davave_scripts,davave_rules,cards_load,cards_render,cards,platform,misc,splash,mwin,eng_sound,eng_render,eng_core,eng_base"
+  "davave_hub_face|ALL/Source/Hub/Face|mpfacade,davave_net,mplobby,mpcore,mpwire,awardscreens,accountscreens,online,tournaments,gameads,carddecks,modulescreens,modules,mpportmap,mpaddress,resolution,awards,battery,updater,davave_scripts,davave_rules,cards_load,cards_render,cards,platform,misc,splash,mwin,eng_sound,eng_render,eng_core,eng_base"
+  "davave_table|ALL/Source/Table|davave_hub_face,mpfacade,davave_net,mplobby,mpcore,mpwire,awardscreens,accountscreens,online,tournaments,gameads,carddecks,modulescreens,modules,mpportmap,mpaddress,resolution,awards,battery,updater,davave_scripts,davave_rules,cards_load,cards_render,cards,platform,misc,splash,mwin,eng_sound,eng_render,eng_core,eng_base"
+  "davave_screens|ALL/Source/Screens|davave_hub_face,mpfacade,davave_net,mplobby,mpcore,mpwire,awardscreens,accountscreens,online,tournaments,gameads,carddecks,modulescreens,modules,mpportmap,mpaddress,resolution,awards,battery,updater,davave_scripts,davave_rules,cards_load,cards_render,cards,platform,misc,splash,mwin,eng_sound,eng_render,eng_core,eng_base"
+  "davave_netscreens|ALL/Source/Network|davave_table,davave_screens,davave_hub_face,mpfacade,davave_net,mplobby,mpcore,mpwire,awardscreens,accountscreens,online,tournaments,gameads,carddecks,modulescreens,modules,mpportmap,mpaddress,resolution,awards,battery,updater,davave_scripts,davave_rules,cards_load,cards_render,cards,platform,misc,splash,mwin,eng_sound,eng_render,eng_core,eng_base"
+  "davave_game|ALL/Source/Hub|davave_netscreens,davave_table,davave_screens,davave_hub_face,mpfacade,davave_net,mplobby,mpcore,mpwire,awardscreens,accountscreens,online,tournaments,gameads,carddecks,modulescreens,modules,mpportmap,mpaddress,resolution,awards,battery,updater,davave_scripts,davave_rules,cards_load,cards_render,cards,platform,misc,splash,mwin,eng_sound,eng_render,eng_core,eng_base"
 )
 
 # davave_ladder_row(<row> <lib_var> <folders_var> <allowed_var>) splits one row.

@@ -444,6 +444,12 @@ char Game::EnterTable() {
     return 1;
 }
 
+char Game::MenuReturnToMainMenu() {
+    if (!m_menu) return 0;
+    m_menu->ReturnToMainMenu();
+    return 1;
+}
+
 void Game::ReturnToMainMenu() {
     // The in-game menu's return: the clock text is brought up to date, the game saved and the menus shown.
     if (m_mode == GAME_MODE_TABLE) {

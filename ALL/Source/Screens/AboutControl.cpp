@@ -5,11 +5,11 @@
 
 #include "DavaveScreenIds.h"
 #include "Game.h"
+#include "GameName.h"
 #include "HelpControl.h"
 #include "MWin.h"
 #include "MWinButton.h"
 #include "MWinWindow.h"
-#include "MainHooks.h"
 #include "Various.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include "DavaveMp.h"
 #include "DavaveScreenIds.h"
 #include "DavaveScreens.h"
+#include "DavaveScreensLink.h"
 #include "EngDebug.h"
 #include "EngMemory.h"
 #include "Game.h"
-#include "GameMenu.h"
 #include "GameScreenCC.h"
 #include "HelpControl.h"
 #include "MWin.h"
@@ -221,6 +221,36 @@ NetworkControl* Game::GetNetworkControl() const {
     return m_mp ? (NetworkControl*)m_mp->GetNetworkControl(1) : nullptr;
 }
 
+char Game::MpIsLobbyLoggedIn() const {
+    NetworkControl* nc = GetNetworkControl();
+    return nc && nc->IsUserLoggedIn();
+}
+
+void Game::MpShowLobbyButton() {
+    if (NetworkControl* nc = GetNetworkControl()) nc->ShowButton(1, 1);
+}
+
+void Game::MpLobbyLayoutChanged() {
+    if (NetworkControl* nc = GetNetworkControl()) nc->ResolutionChanged();
+}
+
+void Game::MpLobbyScreensGone() {
+    NetworkControl* nc = GetNetworkControl();
+    if (!nc) return;
+    nc->ClearScreenVariables();
+    nc->ShowButton(1, 1);
+    nc->ResolutionChanged();
+}
+
+const DavaveScreensMpLink* Game::GetMpScreensLink() const {
+    static const DavaveScreensMpLink link = {
+        [](MWinScreens* screens) -> MpGameScreens* { return new (std::nothrow) MpGameScreens(screens); },
+        [](MpGameScreens* mp) -> char { return mp->AddScreens(); },
+        [](MpGameScreens* mp) { delete mp; },
+    };
+    return &link;
+}
+
 char Game::MpTick() {
     if (m_mp_remove_countdown > 0 && --m_mp_remove_countdown == 0) MpRemove();
     if (!m_mp) return 0;
@@ -345,7 +375,7 @@ void Game::MpGoToScreenCB(char go_to_lobby, char go_to_options) {
     if (!m_mwin || !m_screens) return;
     if (!m_mwin->AreScreensOn()) {
         DebugGameInfo(GetName(), "Returning to main menu.");
-        if (m_menu) m_menu->ReturnToMainMenu();
+        MenuReturnToMainMenu();
     }
     if (go_to_lobby && m_screens->GetCurrentScreen() != MP_NETWORK_SCREEN_ID) {
         GameScreensGoto(m_mwin, MP_NETWORK_SCREEN_ID);
@@ -375,7 +405,7 @@ void Game::MpNetworkControlDestroyedCB() {
         const EngUInt32 screen = m_screens->GetCurrentScreen();
         if (screen == MP_NETWORK_SCREEN_ID || screen == MP_OPTIONS_SCREEN_ID) {
             DebugGameInfo(GetName(), "Going back to main screen");
-            if (m_menu) m_menu->ReturnToMainMenu();
+            MenuReturnToMainMenu();
         }
     }
     MpRequestRemoval();

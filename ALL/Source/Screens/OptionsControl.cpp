@@ -18,7 +18,6 @@
 #include "OptionsScreens.h"
 #include "Resolution.h"
 #include "SetsEditControl.h"
-#include "Sound.h"
 #include "UserInfo.h"
 
 namespace {
@@ -241,7 +240,7 @@ void OptionsCC::BackCB(MWinButtonCallbackInfo* info) {
     }
     // The card sounds and their volumes as the player left them.
     game->UpdateCardSoundsOnOrOff();
-    if (game->GetSounds()) game->GetSounds()->UpdateCardSoundsVolume();
+    game->UpdateCardSoundsVolume();
     ResolutionUpdateSettingsFromCurrent();
     ResolutionSaveSettings();
     if (!info) return;

@@ -35,6 +35,7 @@ class Mp;
 class MpPreGameControl;
 class NetworkControl;
 class Sets;
+typedef struct _DavaveScreensMpLink DavaveScreensMpLink;
 
 // The hub owns everything the program does after start-up; the menus and the network part join it as they are
 // built. Until the network pre-game screen exists it keeps that screen's network-game settings.
@@ -100,6 +101,8 @@ public:
     DavaveScreens* GetScreens() const { return m_screens; }
     // The in-game menu and hot keys, for the whole run.
     GameMenu* GetMenu() const { return m_menu; }
+    // The in-game menu's one road from the table back to the menus; 0 (nothing done) before the menu exists.
+    char MenuReturnToMainMenu();
 
     // 1 while a network game is set up or played; a value above 1 is logged and stored as 1.
     void SetSettingUpOrPlayingMultiplayerGameVar(char flag);
@@ -161,6 +164,14 @@ public:
         m_mp_pre_game_setup = cb;
         m_mp_pre_game_context = context;
     }
+    // The lobby as the screens see it: whether its player is logged in, its button shown, its panel and box
+    // following a new layout, and its hold on the screens' controls let go once the screens end.
+    char MpIsLobbyLoggedIn() const;
+    void MpShowLobbyButton();
+    void MpLobbyLayoutChanged();
+    void MpLobbyScreensGone();
+    // How the screen set makes and frees the network screens it holds.
+    const DavaveScreensMpLink* GetMpScreensLink() const;
     // The table's network game, once the pre-game screen started play through the table's network front.
     char StartNewNetworkGame();
     // The facade's question at a hand-over: the pre-game screen takes the control.
@@ -258,6 +269,25 @@ public:
     char ShowPopupMessage(const char* title, const char* text);
     char ShowYesNoPopup(const char* title, const char* text, const char* yes, const char* no,
                         void (*cb)(class MWin*, char, void*), void* context);
+
+    // What the screens ask of the table (GameTableAccess.cpp); each does nothing without its part of the table.
+    void UpdateCornerButtons();
+    void TurnOnMenuButton(char force);
+    void TurnOffMenuButton(char force);
+    void ReadBatterySoon();
+    // The board's table and corner furniture, drawn for a settings page's preview.
+    void RenderTablePreview();
+    // The game time's text brought up to date while the clock stays paused.
+    void RefreshGameTimeText();
+    // The game time, the corner buttons and the scores back to a new game's.
+    void ResetTableClockAndScores();
+    void InitTableCardGroups();
+    void ReloadPlayerTextures();
+    char IsTableSavedGameOk();
+    void RemoveTableSavedGame();
+    void UpdateCardSoundsVolume();
+    void SetCameraView(int view);
+    void RestoreCameraToDefault(int num);
 
     // Layout, lights, camera and drawing services (GameGraphics.cpp, GameLayout.cpp).
     const PlatformVars* GetPlatformVars() const { return &m_pvars; }

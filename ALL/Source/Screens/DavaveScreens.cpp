@@ -17,11 +17,8 @@
 #include "GameAdsControl.h"
 #include "HelpControl.h"
 #include "MWin.h"
-#include "NetworkControl.h"
 #include "MainControl.h"
 #include "ModulesScreens.h"
-#include "MpGameScreens.h"
-#include "Misc.h"
 #include "PauseControl.h"
 #include "PlayersControl.h"
 #include "RulesControl.h"
@@ -64,7 +61,8 @@ DavaveScreens::DavaveScreens(MWin* mwin)
     m_about = new (std::nothrow) AboutCC(this);
     m_stats = new (std::nothrow) StatsCC(this);
     m_awards_screens = new (std::nothrow) AwardsScreens(this, GameAwards, mwin ? mwin->GetGame() : nullptr);
-    m_mp_screens.reset(new (std::nothrow) MpGameScreens(this));
+    m_mp_link = mwin ? mwin->GetGame()->GetMpScreensLink() : nullptr;
+    if (m_mp_link) m_mp_screens = decltype(m_mp_screens)(m_mp_link->make(this), m_mp_link->destroy);
     m_tour_screens.reset(new (std::nothrow) TourScreens(this));
     m_game_ads.reset(new (std::nothrow) GameAdsCC(this));
     // A new player starts at the account kind choice, which also offers the offline player.
@@ -106,7 +104,7 @@ char DavaveScreens::SetupProgramScreens() {
     ok = m_about && AddScreen(ABOUT_SCREEN_ID, m_about) && ok;
     ok = m_stats && AddScreen(STATS_SCREEN_ID, m_stats) && ok;
     ok = m_awards_screens && m_awards_screens->AddScreens() && ok;
-    ok = m_mp_screens && m_mp_screens->AddScreens() && ok;
+    ok = m_mp_screens && m_mp_link->add_screens(m_mp_screens.get()) && ok;
     ok = m_tour_screens && m_tour_screens->AddScreens() && ok;
     ok = m_game_ads && AddScreen(GAME_ADS_SCREEN_ID, m_game_ads.get()) && ok;
     return ok;
@@ -117,9 +115,8 @@ void DavaveScreens::PreScreensStartCB() {
     if (mwin && mwin->PopupIsOn()) mwin->PopupTurnOff();
     if (eng_main_device) eng_main_device->SetClearColour(0, 0, 0);
     Game* game = mwin ? mwin->GetGame() : nullptr;
-    if (game && game->GetMode() == GAME_MODE_TABLE) game->GetGameMisc()->TurnOnMenuButton(1);
-    NetworkControl* nc = game ? game->GetNetworkControl() : nullptr;
-    if (nc) nc->ShowButton(1, 1);
+    if (game && game->GetMode() == GAME_MODE_TABLE) game->TurnOnMenuButton(1);
+    if (game) game->MpShowLobbyButton();
 }
 
 void DavaveScreens::PostScreenChangeCB(EngUInt32) {
@@ -127,9 +124,9 @@ void DavaveScreens::PostScreenChangeCB(EngUInt32) {
     if (mwin) mwin->ButtonsChanged();
     Game* game = mwin ? mwin->GetGame() : nullptr;
     if (!game || !game->GetUser() || !game->GetUser()->IsLoaded()) return;
-    game->GetGameMisc()->UpdateButtonPositions();
+    game->UpdateCornerButtons();
     // The lobby's panel and box follow the new screen's layout.
-    if (NetworkControl* nc = game->GetNetworkControl()) nc->ResolutionChanged();
+    game->MpLobbyLayoutChanged();
 }
 
 void DavaveScreens::PostScreensFinishCB() {
@@ -138,16 +135,11 @@ void DavaveScreens::PostScreensFinishCB() {
     if (!game) return;
     if (game->GetMode() == GAME_MODE_TABLE) {
         game->SetClearColour(0);
-        game->GetGameMisc()->TurnOffMenuButton(0);
+        game->TurnOffMenuButton(0);
     }
-    if (game->GetUser() && game->GetUser()->IsLoaded()) game->GetGameMisc()->UpdateButtonPositions();
-    NetworkControl* nc = game->GetNetworkControl();
-    if (nc) {
-        // The lobby screen's controls went with the screens: the panel and chat let go of them.
-        nc->ClearScreenVariables();
-        nc->ShowButton(1, 1);
-        nc->ResolutionChanged();
-    }
+    if (game->GetUser() && game->GetUser()->IsLoaded()) game->UpdateCornerButtons();
+    // The lobby screen's controls went with the screens: the panel and chat let go of them.
+    game->MpLobbyScreensGone();
     game->RedrawNeeded();
 }
 

@@ -15,7 +15,6 @@
 namespace {
 
 const char kMainFolderName[] = "Plondervik Dezodi Vive";
-const float kGameVersion = 2.7f;
 
 Program* main_program = nullptr;
 
@@ -45,8 +44,9 @@ void MainSetupMainSettings() {
     EngSettingsLoad(nullptr);
     EngEncryptionInit(EngSettingsGetString(ENG_SETTING_FILE_KEY));
     // The display settings with the start-up dialogs' file, windows, terms text and title picture.
-    ResolutionSetupModule(UPDATER_PROGRAM_DAVAVE, 0, kGameVersion, kGameVersion, MainGetResolutionLinkCB, 0, 0, 1, 1,
-                          1, "Resolution.ui", "License", "License.txt", "Resolution", "DialogTitle.png");
+    ResolutionSetupModule(UPDATER_PROGRAM_DAVAVE, 0, MainGetGameVersion(), MainGetGameVersion(),
+                          MainGetResolutionLinkCB, 0, 0, 1, 1, 1, "Resolution.ui", "License", "License.txt",
+                          "Resolution", "DialogTitle.png");
     ResolutionLoadSettings();
 }
 
@@ -71,10 +71,6 @@ char MainCreateAndInitMainProgram(void* context, int argc, char** argv, int* exi
     return 0;
 }
 
-const char* MainGetGameName() {
-    return "Plondervik' Davave";
-}
-
 EngCreateWindowParms* MainGetCreateWindowParms() {
     return &main_window_parms;
 }
@@ -87,10 +83,6 @@ void MainExitAndDeleteMainProgram(char) {
     }
     DebugPlainText("Exited program.");
     DebugPlainText("------------------------------------------------------");
-}
-
-float MainGetGameVersion() {
-    return kGameVersion;
 }
 
 const char* MainGetResolutionLinkCB(ResolutionLinkType type) {

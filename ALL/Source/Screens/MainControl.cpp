@@ -6,8 +6,6 @@
 
 #include "Account.h"
 #include "AccountService.h"
-#include "Cameras.h"
-#include "Davave.h"
 #include "DavaveScreens.h"
 #include "DavaveScreenIds.h"
 #include "EngDebug.h"
@@ -18,14 +16,10 @@
 #include "Game.h"
 #include "GameAds.h"
 #include "GameAdsControl.h"
-#include "GameTime.h"
+#include "GameName.h"
 #include "MWin.h"
 #include "MWinButton.h"
 #include "MWinWindow.h"
-#include "MainHooks.h"
-#include "NetworkControl.h"
-#include "Misc.h"
-#include "Scores.h"
 #include "UserClass.h"
 
 namespace {
@@ -251,8 +245,7 @@ void MainCC::MpGameCB() {
     }
     // A lobby still logged in (left by its Back) is entered again directly; otherwise the connection choice.
     Game* game = GetGame();
-    NetworkControl* nc = game ? game->GetNetworkControl() : nullptr;
-    if (nc && nc->IsUserLoggedIn() && GameScreensHave(m_mwin, MP_NETWORK_SCREEN_ID)) {
+    if (game && game->MpIsLobbyLoggedIn() && GameScreensHave(m_mwin, MP_NETWORK_SCREEN_ID)) {
         DestroyGraphics();
         GameScreensGoto(m_mwin, MP_NETWORK_SCREEN_ID);
     } else if (GameScreensHave(m_mwin, MP_SELECT_SCREEN_ID)) {
@@ -304,21 +297,19 @@ char MainCC::StartGame(char type, char resume) {
 void MainCC::StartNewMpGame(char flag) {
     Game* game = GetGame();
     if (!game) return;
-    game->GetDavave()->InitCardGroups();
+    game->InitTableCardGroups();
     if (flag) DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_IERR);
     if (StartGame(2, 0)) {
-        game->GetGameMisc()->UpdateButtonPositions();
+        game->UpdateCornerButtons();
     }
 }
 
 void MainCC::QuitGameCB() {
     Game* game = GetGame();
     if (!game) return;
-    game->GetGameTime()->ResetForNewGame();
-    game->GetGameMisc()->UpdateButtonPositions();
-    game->GetScores()->ResetForNewGame();
+    game->ResetTableClockAndScores();
     GameScreensRemoveSavedGame(game);
-    game->GetDavave()->InitCardGroups();
+    game->InitTableCardGroups();
     UpdateContinueButton();
 }
 

@@ -3,7 +3,6 @@
 
 #include <new>
 
-#include "Cameras.h"
 #include "CamerasControl.h"
 #include "DavaveScreens.h"
 #include "DisplayControl.h"
@@ -11,13 +10,12 @@
 #include "EngPictureChooser.h"
 #include "GetFileWin.h"
 #include "Game.h"
+#include "GameName.h"
 #include "GeneralControl.h"
 #include "HelpControl.h"
 #include "KeysControl.h"
 #include "LightsControl.h"
 #include "MWin.h"
-#include "MainHooks.h"
-#include "Misc.h"
 #include "ModulesScreens.h"
 #include "OptionsControl.h"
 #include "OptionsPage.h"
@@ -43,18 +41,15 @@ void LinkUpdateLights(void* game) {
     G(game)->RedrawNeeded();
 }
 void LinkApplyCamera(void* game, char changed) {
-    if (G(game)->GetCameras()) G(game)->GetCameras()->SetView(-1);
+    G(game)->SetCameraView(-1);
     if (changed) G(game)->CameraChanged();
     G(game)->RedrawNeeded();
 }
 void LinkRestoreCamera(void* game, int num) {
-    if (G(game)->GetCameras()) G(game)->GetCameras()->RestoreToDefault(num);
+    G(game)->RestoreCameraToDefault(num);
 }
 void LinkRenderPreview(void* game) {
-    if (GameMisc* misc = G(game)->GetGameMisc()) {
-        misc->RenderPreCards();
-        misc->RenderPostCards();
-    }
+    G(game)->RenderTablePreview();
 }
 void LinkMoveButtons(void* game, MWinButton* bg, MWinButton* title, MWinButton* back) {
     OptionsControlMoveButtons(G(game), bg, title, back);
@@ -74,7 +69,7 @@ void LinkClearColour(void* game, char force) {
 }
 void LinkMenuView(void* game) {
     G(game)->UpdateLights();
-    if (G(game)->GetCameras()) G(game)->GetCameras()->SetView(10);
+    G(game)->SetCameraView(10);
     G(game)->CameraChanged();
 }
 char LinkChooseFile(MWin* mwin, const char* title, const char* folder, ModuleScreensFileCB done, void* context) {

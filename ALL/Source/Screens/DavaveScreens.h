@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "DavaveScreensLink.h"
 #include "MWinScreens.h"
 #include "OptionsScreens.h"
 
@@ -65,7 +66,9 @@ private:
     AboutCC* m_about = nullptr;
     StatsCC* m_stats = nullptr;
     AwardsScreens* m_awards_screens = nullptr;
-    std::unique_ptr<MpGameScreens> m_mp_screens;
+    // Made, registered and freed through the hub's link (the network screens live in the room above).
+    const DavaveScreensMpLink* m_mp_link = nullptr;
+    std::unique_ptr<MpGameScreens, void (*)(MpGameScreens*)> m_mp_screens{nullptr, nullptr};
     std::unique_ptr<TourScreens> m_tour_screens;
     std::unique_ptr<GameAdsCC> m_game_ads;
 };

@@ -11,7 +11,6 @@
 #include "MWinButton.h"
 #include "MWinWindow.h"
 #include "Resolution.h"
-#include "Sound.h"
 #include "UserInfo.h"
 
 namespace {
@@ -79,7 +78,7 @@ void GeneralCC::ApplySounds() {
     Game* game = TheGame();
     if (!game) return;
     game->UpdateCardSoundsOnOrOff();
-    if (game->GetSounds()) game->GetSounds()->UpdateCardSoundsVolume();
+    game->UpdateCardSoundsVolume();
 }
 
 void GeneralCC::DoneCB(MWinButtonCallbackInfo* info) {

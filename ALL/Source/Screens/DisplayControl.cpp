@@ -5,15 +5,12 @@
 #include <cstring>
 
 #include "Battery.h"
-#include "Davave.h"
 #include "Game.h"
-#include "GameTime.h"
 #include "HelpControl.h"
 #include "MWin.h"
 #include "MWinButton.h"
 #include "MWinScrollbar.h"
 #include "MWinWindow.h"
-#include "Misc.h"
 #include "UserInfo.h"
 
 char DisplayCC::s_hint_shown = 0;
@@ -123,7 +120,7 @@ void DisplayApplyBatteryOptions(Game* game) {
     s.blue = battery_render_settings.blue;
     s.alpha = o->battery_alpha_percent / 100.0f;
     battery_render_settings = s;
-    if (game->GetGameMisc()) game->GetGameMisc()->ReadBatterySoon();
+    game->ReadBatterySoon();
 }
 
 void DisplayCC::ShowBatteryCB(MWinButtonCallbackInfo*, char) {
@@ -134,7 +131,7 @@ void DisplayCC::ShowPicsCB(char reload) {
     UserOptions* o = Options();
     Game* game = TheGame();
     if (!o || !game) return;
-    if (reload && game->GetDavave()) game->GetDavave()->LoadPlayerTextures(0);
+    if (reload) game->ReloadPlayerTextures();
     EnableIf("OwnPicText", 1);
     EnableIf("OwnPicPos", o->player_pictures == 1);
     game->RedrawNeeded();
@@ -153,9 +150,8 @@ void DisplayCC::HideMenuCB() {
     UserOptions* o = Options();
     Game* game = TheGame();
     if (!o || !game) return;
-    GameMisc* misc = game->GetGameMisc();
-    if (!o->auto_hide_corner_buttons && misc) misc->TurnOnMenuButton(1);
-    if (misc) misc->UpdateButtonPositions();
+    if (!o->auto_hide_corner_buttons) game->TurnOnMenuButton(1);
+    game->UpdateCornerButtons();
     EnableIf("ScoresTimeBlend", !o->auto_hide_corner_buttons);
     if (o->auto_hide_corner_buttons && !s_hint_shown && m_mwin) {
         s_hint_shown = 1;
@@ -169,19 +165,14 @@ char DisplayCC::ButtonsCallback(MWinButton* button, MWinButtonCallbackInfo* info
     Game* game = TheGame();
     UserOptions* o = Options();
     if (!game || !o) return 0;
-    GameMisc* misc = game->GetGameMisc();
     game->RedrawNeeded();
     if (!strcmp(id, "ShowTime")) {
         EnableIf("TimeFormat", o->show_game_time);
-        if (misc) misc->UpdateButtonPositions();
+        game->UpdateCornerButtons();
     } else if (!strcmp(id, "TimeFormat")) {
-        if (GameTime* time = game->GetGameTime()) {
-            time->ResumeGame();
-            time->UpdateTimeStr(1);
-            time->PauseGame();
-        }
+        game->RefreshGameTimeText();
     } else if (!strcmp(id, "ShowClock")) {
-        if (misc) misc->UpdateButtonPositions();
+        game->UpdateCornerButtons();
     } else if (!strcmp(id, "HideMenu")) {
         HideMenuCB();
     } else if (!strcmp(id, "ShowBattery") || !strcmp(id, "BatteryPos") || !strcmp(id, "BatteryTrans")) {

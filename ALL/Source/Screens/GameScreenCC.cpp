@@ -2,7 +2,6 @@
 #include "GameScreenCC.h"
 
 #include "Account.h"
-#include "Davave.h"
 #include "EngDebug.h"
 #include "EngMemory.h"
 #include "EngScreens.h"
@@ -59,11 +58,11 @@ char GameScreensGoto(MWin* mwin, EngUInt32 id) {
 }
 
 char GameScreensIsSavedGameOk(Game* game) {
-    return game && game->GetDavave() && game->GetDavave()->IsSavedGameOk();
+    return game && game->IsTableSavedGameOk();
 }
 
 void GameScreensRemoveSavedGame(Game* game) {
-    if (game && game->GetDavave()) game->GetDavave()->RemoveSavedGameForCurrentGame();
+    if (game) game->RemoveTableSavedGame();
 }
 
 Account* GameScreensConnectedAccount(Game* game) {

@@ -11,7 +11,6 @@
 #include "EngDebug.h"
 #include "Game.h"
 #include "GameClient.h"
-#include "GameMenu.h"
 #include "GameServer.h"
 #include "MainControl.h"
 #include "Mp.h"
@@ -41,11 +40,7 @@ void Davave::CreateNetworkFront() {
     link.is_game_over = [](void* c) -> char { return ((Davave*)c)->m_game->IsGameOver(); };
     link.return_to_main_menu = [](void* c) {
         Game* game = ((Davave*)c)->m_game;
-        if (game->GetMenu()) {
-            game->GetMenu()->ReturnToMainMenu();
-        } else {
-            game->ReturnToMainMenu();
-        }
+        if (!game->MenuReturnToMainMenu()) game->ReturnToMainMenu();
     };
     link.get_server = [](void* c) { return ((Davave*)c)->m_server; };
     link.take_over_server_role = [](void* c, int departed) { return ((Davave*)c)->TakeOverGameServerRole(departed); };
