@@ -188,7 +188,8 @@ TEST_F(PortMappingTest, AStopWhileTheRouterIsSilentDoesNotWaitForTheQuestion) {
     PortMappingThreadedExit();
     // Still asking: the stop did not wait for the question to end.
     errno = 0;
-    EXPECT_EQ(-1, recv(question, buffer, sizeof(buffer), MSG_DONTWAIT)) << "the question ended before the stop returned";
+    EXPECT_EQ(-1, recv(question, buffer, sizeof(buffer), MSG_DONTWAIT))
+        << "the question ended before the stop returned";
     EXPECT_EQ(EAGAIN, errno);
 
     // The router goes away; the thread ends and the final exit deletes it.

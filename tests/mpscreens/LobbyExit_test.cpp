@@ -88,6 +88,8 @@ TEST_P(LobbyExitTest, TheCloseDownWaitsForThePressToReturn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lobby, LobbyExitTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<LobbyExitCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<LobbyExitCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

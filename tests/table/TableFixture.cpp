@@ -217,7 +217,8 @@ void TableFixture::LeaveAfterTheLoop() {
     const std::vector<std::string>& launched = AlertCapture::Launched();
     if (launched.size() != 1) return ::testing::AssertionFailure() << launched.size() << " launches";
     const std::string& l = launched[0];
-    if (l.rfind("xdg-open ", 0) != 0 || l.size() < end.size() || l.compare(l.size() - end.size(), end.size(), end) != 0) {
+    const bool ends = l.size() >= end.size() && l.compare(l.size() - end.size(), end.size(), end) == 0;
+    if (l.rfind("xdg-open ", 0) != 0 || !ends) {
         return ::testing::AssertionFailure() << "launched: " << l;
     }
     return ::testing::AssertionSuccess();
