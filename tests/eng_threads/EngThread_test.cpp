@@ -72,6 +72,36 @@ TEST_F(ThreadTest, DestroyRunsExitCBWithExitingSetAndReturnsAfterIt) {
     EXPECT_EQ(0, t.IsRunning());
 }
 
+// RequestExit returns while a tick is still running; the worker ends after that tick, and Destroy then returns at
+// once.
+TEST_F(ThreadTest, RequestExitDoesNotWaitForTheRunningTick) {
+    std::atomic<bool> in_tick{false}, release{false};
+    struct Blocking : ProbeThread {
+        std::atomic<bool>* in_tick;
+        std::atomic<bool>* release;
+        char TickCB() override {
+            *in_tick = true;
+            while (!*release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return ProbeThread::TickCB();
+        }
+    } b;
+    b.in_tick = &in_tick;
+    b.release = &release;
+    EXPECT_EQ(1, b.HasEnded()) << "never started";
+    ASSERT_EQ(1, b.Create());
+    ASSERT_TRUE(WaitFor([&] { return in_tick.load(); }));
+    b.RequestExit();
+    EXPECT_EQ(0, b.HasEnded());
+    EXPECT_EQ(1, b.IsExiting());
+    EXPECT_EQ(0, b.exits.load());
+    release = true;
+    ASSERT_TRUE(WaitFor([&] { return b.HasEnded() == 1; }));
+    EXPECT_EQ(1, b.exits.load());
+    EXPECT_EQ(1, b.exit_flag.load());
+    b.Destroy(0);
+    EXPECT_FALSE(LogContains("did not end"));
+}
+
 TEST_F(ThreadTest, InitFailureExitsWithoutTicking) {
     ProbeThread t;
     t.init_result = 0;

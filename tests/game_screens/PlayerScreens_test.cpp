@@ -30,6 +30,7 @@
 #include "UserNewControl.h"
 #include "UserModule.h"
 #include "UserScreens.h"
+#include "UserSelectControl.h"
 #include "UsersControl.h"
 
 namespace {
@@ -113,6 +114,12 @@ protected:
         const _Dimension* a = b->GetActualArea();
         Click(a->x + a->width / 2, a->y + a->height / 2);
         Tick();
+    }
+    // How often the log told that the unknown country code "??" was not found.
+    static int UnknownCodeMisses() {
+        int n = 0;
+        for (const std::string& m : LoggedMessages()) n += m.find("Code [??] not found.") != std::string::npos;
+        return n;
     }
     std::set<std::string> ListedPlayers() {
         std::set<std::string> names;
@@ -302,11 +309,6 @@ TEST_F(PlayerScreensTest, ALastPlayerOfAnUnknownCountryIsLookedUpOncePerShowing)
     const std::string code = CountryGetLocalCountryCode();
     ASSERT_EQ("??", code);
     MakePlayer("Cid", code.c_str());
-    const auto misses = [] {
-        int n = 0;
-        for (const std::string& m : LoggedMessages()) n += m.find("Code [??] not found.") != std::string::npos;
-        return n;
-    };
     for (int showing = 1; showing <= 2; showing++) {
         SCOPED_TRACE(showing);
         ResetLogForTest();
@@ -317,7 +319,28 @@ TEST_F(PlayerScreensTest, ALastPlayerOfAnUnknownCountryIsLookedUpOncePerShowing)
             Tick();
             Draw();
         }
-        EXPECT_EQ(1, misses());
+        EXPECT_EQ(1, UnknownCodeMisses());
+    }
+}
+
+// The player lists of the load and select screens draw each row's flag every frame; a row's country is looked up
+// once per showing, so a player of an unknown country is logged once, not every frame.
+TEST_F(PlayerScreensTest, AListedPlayerOfAnUnknownCountryIsLookedUpOncePerShowing) {
+    MakePlayer("Anna", "GB");
+    MakePlayer("Cid", "??");
+    for (const EngUInt32 screen : {USER_SCREEN_LOAD, USER_SCREEN_SELECT}) {
+        for (int showing = 1; showing <= 2; showing++) {
+            SCOPED_TRACE(showing);
+            ResetLogForTest();
+            screens_->GotoScreen(screen, nullptr);
+            ASSERT_EQ(screen, mwin_->GetCurrentScreen());
+            ASSERT_EQ(2, screens_->GetUserScreens()->GetUserLoadCC()->GetNumUsers());
+            for (int frame = 0; frame < 60; frame++) {
+                Tick();
+                Draw();
+            }
+            EXPECT_EQ(1, UnknownCodeMisses()) << (screen == USER_SCREEN_LOAD ? "load" : "select");
+        }
     }
 }
 

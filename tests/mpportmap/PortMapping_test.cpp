@@ -1,8 +1,13 @@
 // PortMapping_test.cpp: the port mapping through the real miniupnpc against our fake gateway on loopback, which
 // Debian's upnpc checks first: both ports opened, mappings already there, other machines' mappings, no device, and
-// the mappings removed at profile unload.
+// the mappings removed at profile unload; a stop while a silent router keeps a question open.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <string>
 
 #include "ChildProgram.h"
@@ -154,6 +159,45 @@ TEST_F(PortMappingTest, NoDeviceAnswersMinusOneWithinTheWait) {
     EXPECT_EQ(Poll(43000, nullptr, nullptr), -1);
     EXPECT_LT(EngMainGetMonotonicTime() - start, 6.0);
     EXPECT_TRUE(m_gateway.Mappings().empty());
+}
+
+// A device daemon that takes discovery's question and never answers. Stopping the thread returns while the
+// question is still open, so a slow router never holds the game up; the thread ends on its own once the question
+// ends, and its object goes only then (the sanitizers watch the thread's last writes to it).
+TEST_F(PortMappingTest, AStopWhileTheRouterIsSilentDoesNotWaitForTheQuestion) {
+    const std::string path = ::testing::TempDir() + "silent-router-" + std::to_string(getpid()) + ".sock";
+    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_un addr = {};
+    addr.sun_family = AF_UNIX;
+    snprintf(addr.sun_path, sizeof(addr.sun_path), "%s", path.c_str());
+    ASSERT_EQ(0, bind(listener, (sockaddr*)&addr, sizeof(addr)));
+    ASSERT_EQ(0, listen(listener, 4));
+    UPnPSetDiscoveryPlaces(path.c_str(), "127.0.0.1");
+    EXPECT_EQ(0, PortMappingThreadedHasLocalPortBeenOpened2(47000, nullptr, nullptr, kGameId, 1));
+    // The thread's question arrives and waits for its answer.
+    pollfd p = {listener, POLLIN, 0};
+    ASSERT_EQ(1, poll(&p, 1, 20000)) << "no question from the thread";
+    const int question = accept(listener, nullptr, nullptr);
+    ASSERT_GE(question, 0);
+    p = {question, POLLIN, 0};
+    ASSERT_EQ(1, poll(&p, 1, 20000)) << "the question was not sent";
+    char buffer[512];
+    ASSERT_GT(recv(question, buffer, sizeof(buffer), MSG_DONTWAIT), 0);
+
+    PortMappingThreadedExit();
+    // Still asking: the stop did not wait for the question to end.
+    errno = 0;
+    EXPECT_EQ(-1, recv(question, buffer, sizeof(buffer), MSG_DONTWAIT))
+        << "the question ended before the stop returned";
+    EXPECT_EQ(EAGAIN, errno);
+
+    // The router goes away; the thread ends and the final exit deletes it.
+    close(question);
+    close(listener);
+    unlink(path.c_str());
+    PortMappingThreadedFinalExit(0);
+    EXPECT_FALSE(LogContains("did not end"));
 }
 
 TEST_F(PortMappingTest, PortsAtOrBelow1023AndEmptyDescriptionsAreRefused) {

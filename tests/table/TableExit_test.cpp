@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "Account.h"
 #include "AlertCapture.h"
 #include "DavaveScreenIds.h"
 #include "EngMain.h"
@@ -84,22 +83,9 @@ protected:
         windowed_ = !GetParam().full_screen;
     }
     void SetUp() override {
-        TicksWithEachReading(true);
+        ClockTicksWithEachReading(true);
         TableFixture::SetUp();
-        TicksWithEachReading(false);
-    }
-    // Taking and leaving full screen fade the display on the engine's clock: while the window comes and goes the
-    // test clock moves on with each reading, as a real one would, instead of standing still until the fade's
-    // wall-clock bound.
-    static void TicksWithEachReading(bool on) {
-        if (on) {
-            EngMainSetClockHook([] {
-                FakeClock::Advance(0.05);
-                return FakeClock::Now();
-            });
-        } else {
-            EngMainSetClockHook([] { return FakeClock::Now(); });
-        }
+        ClockTicksWithEachReading(false);
     }
     void TearDown() override {
         TableFixture::TearDown();
@@ -128,10 +114,8 @@ TEST_P(TableExitTest, TheCloseDownWaitsForThePressToReturn) {
         if (!c.launched_end) PointTheWebSiteAtANoOne();
     }
     if (c.signed_in) {
-        Account* account = TheGame()->GetUser()->GetAccount(1);
-        ASSERT_NE(nullptr, account);
-        snprintf(account->GetRecord()->user_name, sizeof(account->GetRecord()->user_name), "Tabler");
-        account->GetRecord()->verified = account->GetRecord()->set_up = 1;
+        SignInAccount("Tabler");
+        if (HasFatalFailure()) return;
     }
     AlertCapture capture;
     for (const Press& p : c.route) {
@@ -155,20 +139,9 @@ TEST_P(TableExitTest, TheCloseDownWaitsForThePressToReturn) {
     EXPECT_TRUE(AlertCapture::Alerts().empty());
     EXPECT_TRUE(LogContains("Exit asked for inside a callback: leaving after the main loop."));
 
-    // As the process entry does: the loop returns at once, then the program exits.
-    EXPECT_EQ(0, TheProgram()->RunMainLoop());
-    TicksWithEachReading(true);
-    TheProgram()->Exit();
-    TicksWithEachReading(false);
-    EXPECT_EQ(nullptr, eng_main_program);
-    EXPECT_EQ(nullptr, TheProgram()->GetGame());
+    LeaveAfterTheLoop();
     if (c.launched_end) {
-        ASSERT_EQ(1u, AlertCapture::Launched().size());
-        const std::string& launched = AlertCapture::Launched()[0];
-        const std::string end = c.launched_end;
-        EXPECT_EQ(0u, launched.find("xdg-open ")) << launched;
-        EXPECT_TRUE(launched.size() >= end.size() && launched.compare(launched.size() - end.size(), end.size(), end) == 0)
-            << launched;
+        EXPECT_TRUE(LaunchedPageEndsWith(c.launched_end));
     } else {
         EXPECT_TRUE(AlertCapture::Launched().empty());
         ASSERT_EQ(1u, AlertCapture::Alerts().size());

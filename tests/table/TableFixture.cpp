@@ -7,6 +7,8 @@
 #include <string>
 #include <thread>
 
+#include "Account.h"
+#include "AlertCapture.h"
 #include "Cards.h"
 #include "Davave.h"
 #include "EngDevice.h"
@@ -182,6 +184,44 @@ bool TableFixture::RunUntil(const std::function<bool()>& done, double max_second
         if (frame_pause_ms_ > 0) std::this_thread::sleep_for(std::chrono::milliseconds(frame_pause_ms_));
     }
     return true;
+}
+
+void TableFixture::ClockTicksWithEachReading(bool on) {
+    if (on) {
+        EngMainSetClockHook([] {
+            FakeClock::Advance(0.05);
+            return FakeClock::Now();
+        });
+    } else {
+        EngMainSetClockHook([] { return FakeClock::Now(); });
+    }
+}
+
+void TableFixture::SignInAccount(const char* user_name) {
+    Account* account = TheGame()->GetUser()->GetAccount(1);
+    ASSERT_NE(nullptr, account);
+    snprintf(account->GetRecord()->user_name, sizeof(account->GetRecord()->user_name), "%s", user_name);
+    account->GetRecord()->verified = account->GetRecord()->set_up = 1;
+}
+
+void TableFixture::LeaveAfterTheLoop() {
+    EXPECT_EQ(0, game_program_->RunMainLoop());
+    ClockTicksWithEachReading(true);
+    game_program_->Exit();
+    ClockTicksWithEachReading(false);
+    EXPECT_EQ(nullptr, eng_main_program);
+    EXPECT_EQ(nullptr, game_program_->GetGame());
+}
+
+::testing::AssertionResult TableFixture::LaunchedPageEndsWith(const std::string& end) {
+    const std::vector<std::string>& launched = AlertCapture::Launched();
+    if (launched.size() != 1) return ::testing::AssertionFailure() << launched.size() << " launches";
+    const std::string& l = launched[0];
+    const bool ends = l.size() >= end.size() && l.compare(l.size() - end.size(), end.size(), end) == 0;
+    if (l.rfind("xdg-open ", 0) != 0 || !ends) {
+        return ::testing::AssertionFailure() << "launched: " << l;
+    }
+    return ::testing::AssertionSuccess();
 }
 
 void TableFixture::DrawFrame() {

@@ -69,6 +69,18 @@ protected:
     // Moves the mouse over a hand card of the person and clicks it (the card is lifted by the move first).
     void ClickHandCard(int index);
 
+    // Taking and leaving full screen fade the display on the engine's clock: with on, the test clock moves on with
+    // each reading while the window comes and goes, as a real one would, instead of standing still until the fade's
+    // wall-clock bound.
+    static void ClockTicksWithEachReading(bool on);
+    // Signs the player's network account in under the name, as a finished sign-in leaves it.
+    void SignInAccount(const char* user_name);
+    // After a press that asked the program to leave: the main loop returns at once and the program exits, as the
+    // process entry does; the after-exit action runs then.
+    void LeaveAfterTheLoop();
+    // Whether the launcher was handed the browser once, on an address ending with the given text.
+    static ::testing::AssertionResult LaunchedPageEndsWith(const std::string& end);
+
     // Draws a frame and keeps it as the test's screen; a moment names one of several screens of a test
     // (<Suite>.<Test>.<moment>.png).
     bool SaveTableScreen(const char* moment = nullptr);

@@ -295,9 +295,8 @@ void EngThread::RunWorker(const std::shared_ptr<EngThreadShared>& shared, EngThr
     }
 }
 
-void EngThread::Destroy(char arg) {
+void EngThread::RequestExit() {
     std::shared_ptr<EngThreadShared> sh = m_shared;
-    Trace(1, "Thread %s> Destroy [ w:%d, i:%d, e:%d ] : Starting...", m_name, arg, State(), IsExiting());
     if (sh && sh->state != 0 && !sh->exiting && m_started) {
         if (sh->owner_holds) {
             DoneWithMutex();
@@ -306,8 +305,18 @@ void EngThread::Destroy(char arg) {
         sh->exit_pending = 1;
         sh->exiting = 1;
         pthread_mutex_unlock(&sh->mutex);
-        Trace(1, "Thread %s> Destroy: Waiting for thread to end...", m_name);
+        Trace(1, "Thread %s> Asked to end.", m_name);
     }
+}
+
+char EngThread::HasEnded() {
+    return !m_started || !m_shared || m_shared->finished ? 1 : 0;
+}
+
+void EngThread::Destroy(char arg) {
+    std::shared_ptr<EngThreadShared> sh = m_shared;
+    Trace(1, "Thread %s> Destroy [ w:%d, i:%d, e:%d ] : Starting...", m_name, arg, State(), IsExiting());
+    RequestExit();
     if (sh && m_started) {
         double start = EngMainGetMonotonicTime();
         int loops = 0;

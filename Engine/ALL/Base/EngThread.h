@@ -26,6 +26,10 @@ public:
     // has not ended by then is logged and left running on its own; it touches this object no more once its
     // current callback returns.
     void Destroy(char arg = 0);
+    // Asks the worker to run ExitCB and end, without waiting for it.
+    void RequestExit();
+    // Whether the worker has ended (or was never started): Destroy then returns at once.
+    char HasEnded();
 
     char IsInitialised();
     char IsRunning();

@@ -25,6 +25,8 @@ namespace {
 const char kCollection[] = "UserLoad";
 const int kRowsPerPage = 7;
 const int kMaxListedName = 24;
+// A listed player's country not yet looked up in the country table.
+const int kCountryNotLookedUp = -2;
 
 // A temporary holder that only test-reads files.
 char TestLoad(const char* name, char* always_load, char* country_code) {
@@ -54,9 +56,7 @@ const char* UserLoadFillPanelCB(int index, MWinButton*, void* context) {
 void UserSelectPanelExtraRenderCB(MWinButton*, _Dimension* area, MWinTextureState, int value, void* context) {
     UserScreens* screens = (UserScreens*)context;
     if (!screens || !area || !screens->GetUserLoadCC()) return;
-    const char* code = screens->GetUserLoadCC()->GetUsersCountryCode(value);
-    if (!code[0]) return;
-    int num = CountryGetCountryNumFromCode(code);
+    const int num = screens->GetUserLoadCC()->GetUsersCountryNum(value);
     if (num >= 0) CountryDrawFlagOnRightSideOfButton(num, area);
 }
 
@@ -103,6 +103,7 @@ void UserLoadCC::RemoveVars() {
 
 void UserLoadCC::SetupUserNameList() {
     m_list.RemoveAllEntries();
+    m_country_nums.clear();
     const char* folder = PrefFolderGetSubFolder(USER_FOLDER, 0);
     char path[USER_FILENAME_SIZE];
     EngSafeStrcpy(path, folder, sizeof(path));
@@ -122,6 +123,7 @@ void UserLoadCC::SetupUserNameList() {
     }
     dir.CleanupAfterGettingFilenamesInDir();
     dir.CloseDir();
+    m_country_nums.assign((size_t)m_list.GetNumEntries(), kCountryNotLookedUp);
 }
 
 int UserLoadCC::GetNumUsers() {
@@ -138,6 +140,16 @@ const char* UserLoadCC::GetUsersCountryCode(int index) {
     if (index < 0 || index >= m_list.GetNumEntries()) return "";
     UserLoadEntry* e = (UserLoadEntry*)m_list.GetEntryData(index);
     return e ? e->country_code : "";
+}
+
+int UserLoadCC::GetUsersCountryNum(int index) {
+    if (index < 0 || index >= (int)m_country_nums.size()) return -1;
+    int& num = m_country_nums[(size_t)index];
+    if (num == kCountryNotLookedUp) {
+        const char* code = GetUsersCountryCode(index);
+        num = code[0] ? CountryGetCountryNumFromCode(code) : -1;
+    }
+    return num;
 }
 
 int UserLoadCC::UpdateListAndGetNumUsers() {
@@ -158,6 +170,7 @@ char UserLoadCC::IsLastUserLoadedOk(char* always_load, char* country_code) {
 
 void UserLoadCC::Cleanup() {
     m_list.RemoveAllEntries();
+    m_country_nums.clear();
 }
 
 void UserLoadCC::StartingCB(void*) {

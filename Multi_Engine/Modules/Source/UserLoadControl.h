@@ -1,6 +1,8 @@
 // UserLoadControl.h: the load-player screen 'uLOD' and the list of stored players the player screens share.
 #pragma once
 
+#include <vector>
+
 #include "EngIndexedList.h"
 #include "UserInfo.h"
 #include "UserScreens.h"
@@ -36,6 +38,9 @@ public:
     const char* GetUsersLocalName(int index);
     const char* GetUsersDisplayName(int index) { return GetUsersLocalName(index); }
     const char* GetUsersCountryCode(int index);
+    // The listed player's row in the country table (-1 when unknown), looked up at the first asking after the list
+    // was read: the rows' flags are drawn every frame.
+    int GetUsersCountryNum(int index);
     int UpdateListAndGetNumUsers();
     char AreUsersAvailableToLoad() { return UpdateListAndGetNumUsers() > 0; }
     // Test-reads the display settings' last player: 1 when that file loads, with its always-load byte and country.
@@ -50,6 +55,8 @@ private:
     static void LoadFailedAnswerCB(MWin* mwin, char result, void* context);
 
     EngIndexedList m_list;
+    // Per listed player: its country's row, -2 until asked for.
+    std::vector<int> m_country_nums;
     UserScreens* m_user_screens;
     MWinButton* m_panel;
     MWinButton* m_load;

@@ -18,10 +18,12 @@ char PortMappingThreadedInit();
 // or after an error, -1 when there is no UPnP device. The first request starts the thread.
 char PortMappingThreadedHasLocalPortBeenOpened2(int port, EngUInt16* external_port, char* lan_address,
                                                 const char* description, char debug);
-// Stops and deletes the thread object; the list of opened ports stays.
+// Asks the thread to stop without waiting for it: a question to the router under way ends on its own and the object
+// goes once its thread has ended. The list of opened ports stays.
 void PortMappingThreadedExit();
-// At profile unload, after PortMappingThreadedExit: with remove set, removes the program's own mappings of every
-// opened port above 1024 (UDP, then TCP) and forgets the list. Another machine's mapping of a port is left alone.
+// At profile unload, after PortMappingThreadedExit: waits at most 10 s for stopped threads to end; with remove set,
+// removes the program's own mappings of every opened port above 1024 (UDP, then TCP) and forgets the list. Another
+// machine's mapping of a port is left alone.
 void PortMappingThreadedFinalExit(char remove);
 // Removes one mapping of this machine ("UDP", "TCP", or "BOT" for both); 1 when it is gone or belongs to another
 // machine, which is left alone.

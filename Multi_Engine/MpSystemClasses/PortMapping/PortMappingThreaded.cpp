@@ -2,6 +2,8 @@
 // ports whose mappings are removed at profile unload.
 #include "PortMappingThreaded.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <mutex>
@@ -24,6 +26,27 @@ std::mutex opened_mutex;
 std::vector<EngUInt16> opened_ports;
 char opened_lan[PORT_MAPPING_ADDRESS_SIZE] = "";
 char debug_at_success = 0;
+// Threads asked to stop while a question to the router may still be under way: a slow router must not hold the
+// game up, and the object stays until its thread has ended.
+std::vector<PortMappingThreadedClass*> stopping;
+// How long the final exit waits for them.
+const double kFinalWaitSeconds = 10.0;
+
+// Deletes the stopping threads that have ended, waiting for them at most the given seconds.
+void DeleteEndedThreads(double wait_seconds) {
+    const double end = EngMainGetMonotonicTime() + wait_seconds;
+    for (auto it = stopping.begin(); it != stopping.end();) {
+        while (!(*it)->HasEnded() && EngMainGetMonotonicTime() < end) {
+            usleep(10000);
+        }
+        if ((*it)->HasEnded()) {
+            delete *it;
+            it = stopping.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
 
 }  // namespace
 
@@ -268,6 +291,7 @@ char PortMappingThreadedInit() { return 1; }
 
 char PortMappingThreadedHasLocalPortBeenOpened2(int port, EngUInt16* external_port, char* lan_address,
                                                 const char* description, char debug) {
+    DeleteEndedThreads(0);
     if (!thread_object) {
         thread_object = new (std::nothrow) PortMappingThreadedClass(debug, tag, 0, 0);
         if (!thread_object) {
@@ -313,12 +337,15 @@ char PortMappingThreadedHasLocalPortBeenOpened2(int port, EngUInt16* external_po
 }
 
 void PortMappingThreadedExit() {
+    DeleteEndedThreads(0);
     if (!thread_object) {
         return;
     }
     thread_object->Exit(0);
-    delete thread_object;
+    thread_object->RequestExit();
+    stopping.push_back(thread_object);
     thread_object = nullptr;
+    DeleteEndedThreads(0);
 }
 
 char PortMappingThreadedRemoveMapping(EngUInt16 port, const char* protocol, char debug) {
@@ -349,6 +376,13 @@ void PortMappingThreadedFinalExit(char remove) {
     if (thread_object) {
         DebugNote(0, "Thread exists.");
         return;
+    }
+    DeleteEndedThreads(kFinalWaitSeconds);
+    if (!stopping.empty()) {
+        // Their objects are kept: the threads still use them.
+        DebugErrorAlt(__PRETTY_FUNCTION__, "%d port-mapping thread(s) did not end within %.0f s: left running.",
+                      (int)stopping.size(), kFinalWaitSeconds);
+        stopping.clear();
     }
     std::vector<EngUInt16> ports;
     char debug;
