@@ -116,6 +116,19 @@ protected:
         }
     }
 
+    // Every machine plays the game to its end: the same totals everywhere, no seat given up, no problem found.
+    void ExpectTheSameEndEverywhere() {
+        for (auto& b : m_bots) ASSERT_EQ(b->Wait(60), 0) << b->Tail();
+        const auto totals = m_bots[0]->Events("totals");
+        ASSERT_EQ(totals.size(), 1u);
+        for (auto& b : m_bots) {
+            EXPECT_EQ(b->Events("totals"), totals);
+            EXPECT_TRUE(b->Events("take_over").empty()) << b->Tail();
+            EXPECT_TRUE(b->Events("disconnected").empty()) << b->Tail();
+            EXPECT_TRUE(b->Events("problem").empty()) << b->Tail();
+        }
+    }
+
     static std::string BinDir() {
         char self[4096] = "";
         const ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
@@ -270,6 +283,39 @@ TEST_F(LossyTest, AHostThatLosesItsOwnConnectionFor30SecondsWaitsAndShowsWhy) {
     for (const char* never : {"Disconnecting due to no internet access.", "Giving up trying to reconnect", " left (r:"}) {
         for (auto& b : m_bots) EXPECT_EQ(b->Said().find(never), std::string::npos) << never << "\n" << b->Tail();
     }
+}
+
+TEST_F(LossyTest, AHostThatLosesEveryLinkInPlayGoesOnOnceItsPlayersReconnectAndTheGameEnds) {
+    // Nothing crosses either of the host's links from the start of play until both players' machines have lost the
+    // host. What was under way on the lost connections never arrives: once they reconnect, the players ask for the
+    // game's state again, every seat is asked again for what it owes, and the game is played to its end alike
+    // everywhere, with no seat given up (the host's Internet test fails meanwhile, so it gives none up).
+    StartGame(3, kGamePort, {"--clock-rate", "10", "--game-length", "0", "--thought", "1"},
+              {{"--internet", "http://10.89.1.2:47300/"}, {"--serve-connectivity", "47300"}});
+    ASSERT_TRUE(m_bots[0]->WaitToSay("netbot: play started", 20.0)) << m_bots[0]->Tail();
+    ASSERT_TRUE(Cut(1));
+    ASSERT_TRUE(Cut(2));
+    for (int k : {1, 2}) {
+        const std::string gone = "MPPG> Local player (" + std::to_string(k) + ") disconnected";
+        ASSERT_TRUE(m_bots[k]->WaitToSay(gone, 10.0)) << m_bots[k]->Tail();
+    }
+    ASSERT_TRUE(Restore(1));
+    ASSERT_TRUE(Restore(2));
+    ExpectTheSameEndEverywhere();
+}
+
+TEST_F(LossyTest, AHostThatLosesOneLinkWhileItsPlayerOwesThePassFindsItAgainAndTheGameEnds) {
+    // Seat 2's person thinks over the first pass for 30 s of the games' time; meanwhile its link goes dark until
+    // the host has marked the seat lost and the seat has lost the host. Back again, the seat reconnects, passes
+    // and the game ends alike everywhere, with no seat given up.
+    StartGame(3, kGamePort, {"--clock-rate", "10", "--game-length", "0", "--thought", "1"},
+              {{}, {}, {"--think-once", "30", "--think-at-passing"}});
+    ASSERT_TRUE(m_bots[2]->WaitToSay("netbot: thinking over the pass", 40.0)) << m_bots[2]->Tail();
+    ASSERT_TRUE(Blackout(2));
+    ASSERT_TRUE(m_bots[0]->WaitToSay("Player 2 has been disconnected.", 10.0)) << m_bots[0]->Tail();
+    ASSERT_TRUE(m_bots[2]->WaitToSay("MPPG> Local player (2) disconnected", 10.0)) << m_bots[2]->Tail();
+    ASSERT_TRUE(Restore(2));
+    ExpectTheSameEndEverywhere();
 }
 
 }  // namespace
