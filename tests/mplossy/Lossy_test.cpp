@@ -2,7 +2,8 @@
 // lose, delay and black out: nftables rules on the players' veth links drop datagrams at a set rate or all of them,
 // and udp_lag stands in front of the host's game port with a seeded delay and jitter. The engine clocks run faster
 // than the wall clock, so the supervision's minutes pass in seconds. A player's link that drops while its person
-// thinks, and a host that loses its own connection (its Internet test reads a page across its links) wait and go on.
+// thinks, and a host that loses its own connection (its Internet test reads a page across its links) wait and go on;
+// a game whose host lost every link, or one link while its player owed the pass, is played to its end.
 // Needs root, ip(8) and nft(8); skips elsewhere.
 #include <gtest/gtest.h>
 
@@ -117,6 +118,7 @@ protected:
     }
 
     // Every machine plays the game to its end: the same totals everywhere, no seat given up, no problem found.
+    // The bots' exits are waited for here, once.
     void ExpectTheSameEndEverywhere() {
         for (auto& b : m_bots) ASSERT_EQ(b->Wait(60), 0) << b->Tail();
         const auto totals = m_bots[0]->Events("totals");
@@ -164,15 +166,7 @@ TEST_F(LossyTest, AGameOverALossyJitteryLinkFinishesWithNoSeatGivenUp) {
     ASSERT_TRUE(Loss(1));
     ASSERT_TRUE(StartLag(20, 10, 7));
     StartGame(2, kLagPort, {"--clock-rate", "10", "--game-length", "0", "--thought", "1", "--computers", "2"});
-    for (auto& b : m_bots) ASSERT_EQ(b->Wait(60), 0) << b->Tail();
-    const auto totals = m_bots[0]->Events("totals");
-    ASSERT_EQ(totals.size(), 1u);
-    for (auto& b : m_bots) {
-        EXPECT_EQ(b->Events("totals"), totals);
-        EXPECT_TRUE(b->Events("take_over").empty()) << b->Tail();
-        EXPECT_TRUE(b->Events("disconnected").empty()) << b->Tail();
-        EXPECT_TRUE(b->Events("problem").empty());
-    }
+    ExpectTheSameEndEverywhere();
 }
 
 TEST_F(LossyTest, ABlackoutOfSecondsLosesTheSeatAndFindsItAgain) {
@@ -232,19 +226,12 @@ TEST_F(LossyTest, APlayerWhoseLinkDropsFor30SecondsMidTrickIsNotSentAwayAndPlays
     // The rest of the 30 s.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     ASSERT_TRUE(Restore(1));
-    for (auto& b : m_bots) ASSERT_EQ(b->Wait(60), 0) << b->Tail();
+    ExpectTheSameEndEverywhere();
     const std::string said = m_bots[1]->Said();
     EXPECT_TRUE(said.find("MPPG> Got a reconnect for our local player (1).", said.find("Local player (1) disconnected")) !=
                 std::string::npos)
         << m_bots[1]->Tail();
     EXPECT_EQ(said.find("has not played for some time"), std::string::npos);
-    const auto totals = m_bots[0]->Events("totals");
-    ASSERT_EQ(totals.size(), 1u);
-    for (auto& b : m_bots) {
-        EXPECT_EQ(b->Events("totals"), totals);
-        EXPECT_TRUE(b->Events("take_over").empty()) << b->Tail();
-        EXPECT_TRUE(b->Events("disconnected").empty()) << b->Tail();
-    }
 }
 
 TEST_F(LossyTest, AHostThatLosesItsOwnConnectionFor30SecondsWaitsAndShowsWhy) {
