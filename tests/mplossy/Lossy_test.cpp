@@ -305,4 +305,17 @@ TEST_F(LossyTest, AHostThatLosesOneLinkWhileItsPlayerOwesThePassFindsItAgainAndT
     ExpectTheSameEndEverywhere();
 }
 
+TEST_F(LossyTest, APlayerWhoseCardIsLostInABlackoutPlaysItAgainOnceReconnected) {
+    // Seat 1's person thinks 5 s in the middle of a trick; its link goes dark meanwhile, so the card it then plays
+    // goes out on a connection that is lost 20 s later. Back again, it is asked for the card once more, and the
+    // game ends alike everywhere, with no seat given up.
+    StartGame(3, kGamePort, {"--clock-rate", "10", "--game-length", "0", "--thought", "1"},
+              {{}, {"--think-once", "5"}});
+    ASSERT_TRUE(m_bots[1]->WaitToSay("netbot: thinking", 40.0)) << m_bots[1]->Tail();
+    ASSERT_TRUE(Blackout(1));
+    ASSERT_TRUE(m_bots[1]->WaitToSay("MPPG> Local player (1) disconnected", 10.0)) << m_bots[1]->Tail();
+    ASSERT_TRUE(Restore(1));
+    ExpectTheSameEndEverywhere();
+}
+
 }  // namespace
