@@ -92,7 +92,7 @@ void DavaveMpGame::Tick() {
         return;
     }
     const char lost = m_control->IsLocalDisconnected();
-    // A host given up is left: the seat that takes over asks for the state itself.
+    // Not after the host was given up: a host change brings the state along with it.
     const int host = m_control->GetHostPlayer();
     if (m_host_lost && !lost && host == m_server_player && !m_control->HasPlayerLeft((char)host)) {
         m_mp->LocalSeatReconnected();
