@@ -1,7 +1,9 @@
 // Connection supervision on the injected clock over real enet connections on loopback: pings keep a quiet game
-// alive, a vanished seat is missed and given up, a vanished host is missed, reconnected to and replaced, the
-// local player's play time-out, and a host without the Internet that gives no seat up.
+// alive, a vanished seat is missed and given up, a vanished host is missed, reconnected to (one attempt at a time)
+// and replaced, the local player's play time-out, and a host without the Internet that gives no seat up.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "LogCapture.h"
 #include "MpTable.h"
@@ -63,6 +65,28 @@ TEST(MpSupervisionTest, AKilledHostIsMissedReconnectedToAndReplacedBySeatOne) {
     table.RunUntil([] { return false; }, 800);
     EXPECT_FALSE(table.seat[1]->control.HasPlayerLeft(2));
     EXPECT_FALSE(table.seat[2]->control.IsLocalDisconnected());
+}
+
+TEST(MpSupervisionTest, APlayerWhoLostTheHostKeepsOneConnectionAttemptInFlight) {
+    // A new attempt every 4 s, while enet would keep an unanswered one going for up to 30 s: were they all kept, the
+    // host could take the seat's connection to be one the player has given up.
+    MpTable table(3);
+    ASSERT_TRUE(table.StartAll());
+    table.Vanish(0);
+    ASSERT_TRUE(table.RunUntil([&] { return table.seat[2]->control.IsLocalDisconnected(); }, 1000));
+    int most = 0;
+    table.RunUntil([&] {
+        const ENetHost* host = MpPgTestAccess::Host(&table.seat[2]->control);
+        int pending = 0;
+        for (size_t i = 0; host && i < host->peerCount; i++) {
+            const ENetPeerState state = host->peers[i].state;
+            pending += state >= ENET_PEER_STATE_CONNECTING && state <= ENET_PEER_STATE_CONNECTION_SUCCEEDED;
+        }
+        most = std::max(most, pending);
+        return false;
+    }, 600);
+    EXPECT_TRUE(table.seat[2]->control.IsLocalDisconnected());
+    EXPECT_EQ(most, 1);
 }
 
 TEST(MpSupervisionTest, ALocalPlayerWhoDoesNotPlayFor20SecondsLeaves) {

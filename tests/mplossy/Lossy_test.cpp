@@ -2,7 +2,8 @@
 // lose, delay and black out: nftables rules on the players' veth links drop datagrams at a set rate or all of them,
 // and udp_lag stands in front of the host's game port with a seeded delay and jitter. The engine clocks run faster
 // than the wall clock, so the supervision's minutes pass in seconds. A player's link that drops while its person
-// thinks, and a host that loses its own connection (its Internet test reads a page across its links) wait and go on.
+// thinks, and a host that loses its own connection (its Internet test reads a page across its links) wait and go on;
+// a game whose host lost every link, or one link while its player owed the pass, is played to its end.
 // Needs root, ip(8) and nft(8); skips elsewhere.
 #include <gtest/gtest.h>
 
@@ -116,6 +117,20 @@ protected:
         }
     }
 
+    // Every machine plays the game to its end: the same totals everywhere, no seat given up, no problem found.
+    // The bots' exits are waited for here, once.
+    void ExpectTheSameEndEverywhere() {
+        for (auto& b : m_bots) ASSERT_EQ(b->Wait(60), 0) << b->Tail();
+        const auto totals = m_bots[0]->Events("totals");
+        ASSERT_EQ(totals.size(), 1u);
+        for (auto& b : m_bots) {
+            EXPECT_EQ(b->Events("totals"), totals);
+            EXPECT_TRUE(b->Events("take_over").empty()) << b->Tail();
+            EXPECT_TRUE(b->Events("disconnected").empty()) << b->Tail();
+            EXPECT_TRUE(b->Events("problem").empty()) << b->Tail();
+        }
+    }
+
     static std::string BinDir() {
         char self[4096] = "";
         const ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
@@ -151,15 +166,7 @@ TEST_F(LossyTest, AGameOverALossyJitteryLinkFinishesWithNoSeatGivenUp) {
     ASSERT_TRUE(Loss(1));
     ASSERT_TRUE(StartLag(20, 10, 7));
     StartGame(2, kLagPort, {"--clock-rate", "10", "--game-length", "0", "--thought", "1", "--computers", "2"});
-    for (auto& b : m_bots) ASSERT_EQ(b->Wait(60), 0) << b->Tail();
-    const auto totals = m_bots[0]->Events("totals");
-    ASSERT_EQ(totals.size(), 1u);
-    for (auto& b : m_bots) {
-        EXPECT_EQ(b->Events("totals"), totals);
-        EXPECT_TRUE(b->Events("take_over").empty()) << b->Tail();
-        EXPECT_TRUE(b->Events("disconnected").empty()) << b->Tail();
-        EXPECT_TRUE(b->Events("problem").empty());
-    }
+    ExpectTheSameEndEverywhere();
 }
 
 TEST_F(LossyTest, ABlackoutOfSecondsLosesTheSeatAndFindsItAgain) {
@@ -219,19 +226,12 @@ TEST_F(LossyTest, APlayerWhoseLinkDropsFor30SecondsMidTrickIsNotSentAwayAndPlays
     // The rest of the 30 s.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     ASSERT_TRUE(Restore(1));
-    for (auto& b : m_bots) ASSERT_EQ(b->Wait(60), 0) << b->Tail();
+    ExpectTheSameEndEverywhere();
     const std::string said = m_bots[1]->Said();
     EXPECT_TRUE(said.find("MPPG> Got a reconnect for our local player (1).", said.find("Local player (1) disconnected")) !=
                 std::string::npos)
         << m_bots[1]->Tail();
     EXPECT_EQ(said.find("has not played for some time"), std::string::npos);
-    const auto totals = m_bots[0]->Events("totals");
-    ASSERT_EQ(totals.size(), 1u);
-    for (auto& b : m_bots) {
-        EXPECT_EQ(b->Events("totals"), totals);
-        EXPECT_TRUE(b->Events("take_over").empty()) << b->Tail();
-        EXPECT_TRUE(b->Events("disconnected").empty()) << b->Tail();
-    }
 }
 
 TEST_F(LossyTest, AHostThatLosesItsOwnConnectionFor30SecondsWaitsAndShowsWhy) {
@@ -270,6 +270,52 @@ TEST_F(LossyTest, AHostThatLosesItsOwnConnectionFor30SecondsWaitsAndShowsWhy) {
     for (const char* never : {"Disconnecting due to no internet access.", "Giving up trying to reconnect", " left (r:"}) {
         for (auto& b : m_bots) EXPECT_EQ(b->Said().find(never), std::string::npos) << never << "\n" << b->Tail();
     }
+}
+
+TEST_F(LossyTest, AHostThatLosesEveryLinkInPlayGoesOnOnceItsPlayersReconnectAndTheGameEnds) {
+    // Nothing crosses either of the host's links from the start of play until both players' machines have lost the
+    // host. What was under way on the lost connections never arrives: once they reconnect, the players ask for the
+    // game's state again, every seat is asked again for what it owes, and the game is played to its end alike
+    // everywhere, with no seat given up (the host's Internet test fails meanwhile, so it gives none up).
+    StartGame(3, kGamePort, {"--clock-rate", "10", "--game-length", "0", "--thought", "1"},
+              {{"--internet", "http://10.89.1.2:47300/"}, {"--serve-connectivity", "47300"}});
+    ASSERT_TRUE(m_bots[0]->WaitToSay("netbot: play started", 20.0)) << m_bots[0]->Tail();
+    ASSERT_TRUE(Cut(1));
+    ASSERT_TRUE(Cut(2));
+    for (int k : {1, 2}) {
+        const std::string gone = "MPPG> Local player (" + std::to_string(k) + ") disconnected";
+        ASSERT_TRUE(m_bots[k]->WaitToSay(gone, 10.0)) << m_bots[k]->Tail();
+    }
+    ASSERT_TRUE(Restore(1));
+    ASSERT_TRUE(Restore(2));
+    ExpectTheSameEndEverywhere();
+}
+
+TEST_F(LossyTest, AHostThatLosesOneLinkWhileItsPlayerOwesThePassFindsItAgainAndTheGameEnds) {
+    // Seat 2's person thinks over the first pass for 30 s of the games' time; meanwhile its link goes dark until
+    // the host has marked the seat lost and the seat has lost the host. Back again, the seat reconnects, passes
+    // and the game ends alike everywhere, with no seat given up.
+    StartGame(3, kGamePort, {"--clock-rate", "10", "--game-length", "0", "--thought", "1"},
+              {{}, {}, {"--think-once", "30", "--think-at-passing"}});
+    ASSERT_TRUE(m_bots[2]->WaitToSay("netbot: thinking over the pass", 40.0)) << m_bots[2]->Tail();
+    ASSERT_TRUE(Blackout(2));
+    ASSERT_TRUE(m_bots[0]->WaitToSay("Player 2 has been disconnected.", 10.0)) << m_bots[0]->Tail();
+    ASSERT_TRUE(m_bots[2]->WaitToSay("MPPG> Local player (2) disconnected", 10.0)) << m_bots[2]->Tail();
+    ASSERT_TRUE(Restore(2));
+    ExpectTheSameEndEverywhere();
+}
+
+TEST_F(LossyTest, APlayerWhoseCardIsLostInABlackoutPlaysItAgainOnceReconnected) {
+    // Seat 1's person thinks 5 s in the middle of a trick; its link goes dark meanwhile, so the card it then plays
+    // goes out on a connection that is lost 20 s later. Back again, it is asked for the card once more, and the
+    // game ends alike everywhere, with no seat given up.
+    StartGame(3, kGamePort, {"--clock-rate", "10", "--game-length", "0", "--thought", "1"},
+              {{}, {"--think-once", "5"}});
+    ASSERT_TRUE(m_bots[1]->WaitToSay("netbot: thinking", 40.0)) << m_bots[1]->Tail();
+    ASSERT_TRUE(Blackout(1));
+    ASSERT_TRUE(m_bots[1]->WaitToSay("MPPG> Local player (1) disconnected", 10.0)) << m_bots[1]->Tail();
+    ASSERT_TRUE(Restore(1));
+    ExpectTheSameEndEverywhere();
 }
 
 }  // namespace

@@ -154,11 +154,34 @@ char GameHarness::ClientToServerCB(void* ctx, int seat, int id, const void* data
 char GameHarness::UpdateStateCB(void* ctx, char) {
     GameHarness* h = (GameHarness*)ctx;
     const GameServerVars* v = h->TableVars();
-    // A whole state mid-hand: the table takes every hand from it, as the table controller rebuilds its groups.
-    if (v->main_state == GS_STATE_PASSING || v->main_state == GS_STATE_PLAYING) {
-        for (int s = 0; s < h->m_opt.num_players; s++) {
-            h->m_seats[s].hand.assign(v->piles[s].hand, v->piles[s].hand + v->piles[s].hand_num);
+    const int s = v->main_state;
+    // A whole state mid-hand: the table takes every hand from it, as the table controller rebuilds its groups; a
+    // pass the state does not hold whole is sent again, a card it does not show played is played again.
+    if (s == GS_STATE_PASSING || s == GS_STATE_PLAYING) {
+        for (int seat = 0; seat < h->m_opt.num_players; seat++) {
+            SeatTable& t = h->m_seats[seat];
+            t.hand.assign(v->piles[seat].hand, v->piles[seat].hand + v->piles[seat].hand_num);
+            if (s == GS_STATE_PASSING) {
+                const GsPassVars& pass = v->pass[seat];
+                if (pass.num_chosen == v->cards_to_pass) t.chosen.assign(pass.cards, pass.cards + pass.num_chosen);
+                if (!IsPassFromHand(t.hand, t.chosen, v->cards_to_pass)) t.chosen.clear();
+                t.pass_sent = pass.num_chosen == v->cards_to_pass ? pass.num_chosen : 0;
+            } else if (!v->play.players[seat].played) {
+                t.played_round = -1;
+            }
         }
+    }
+    // Then it goes on to the stage of the state, as the table does.
+    const int was = h->m_state;
+    if ((was == TABLE_CLIENT_WAITING_TO_DEAL && s == GS_STATE_PASSING) ||
+        (was == TABLE_CLIENT_PASSING && s == GS_STATE_DEALING)) {
+        h->m_state = s == GS_STATE_PASSING ? TABLE_CLIENT_PASSING : TABLE_CLIENT_WAITING_TO_DEAL;
+    } else if (was >= TABLE_CLIENT_WAITING_TO_DEAL && was <= TABLE_CLIENT_WAITING_TO_PLAY && s == GS_STATE_PLAYING &&
+               v->play_setup == 1) {
+        h->m_state = TABLE_CLIENT_PLAYING;
+    } else if (was == TABLE_CLIENT_PLAYING && s == GS_STATE_DEALING) {
+        h->m_state = TABLE_CLIENT_WAITING_TO_DEAL;
+        for (SeatTable& t : h->m_seats) t = SeatTable();
     }
     return 1;
 }

@@ -9,7 +9,8 @@
 // seat this machine plays; each machine logs the final totals its seat's client was sent. --quick-game plays the
 // host's game alone with a random legal strategy instead and sends the totals as a game message.
 // --turn-limit and --think-once make the seat a person at a rated table: its card waits while the network game may
-// not take input, the play time-out is asked of it, and once, in the middle of a trick, it thinks a while.
+// not take input, the play time-out is asked of it, and once, in the middle of a trick (or with --think-at-passing
+// over its pass), it thinks a while.
 // --internet installs the game's Internet test on a page, --serve-connectivity answers such a page; every change of
 // the overlay drawn over the table is said on standard error.
 #include <chrono>
@@ -73,6 +74,7 @@ struct Options {
     double ready_delay = 0;  // seconds between the lobby's hand-over and this seat's network game speaking
     double turn_limit = 0;  // the seat's turn times out after this many seconds (0: never, as in private games)
     double think_once = 0;  // once, in the middle of a trick, the seat thinks this long before playing
+    bool think_at_passing = false;  // the long thought comes when the seat first owes its pass instead
     std::string internet;  // the Internet test's page (none: the Internet counts as present)
     int serve_connectivity = 0;  // a port on which this machine answers any page (for another's Internet test)
 };
@@ -139,6 +141,8 @@ bool Parse(int argc, char** argv, Options* o) {
             o->turn_limit = atof(argv[++i]);
         } else if (v && a == "--think-once") {
             o->think_once = atof(argv[++i]);
+        } else if (a == "--think-at-passing") {
+            o->think_at_passing = true;
         } else if (v && a == "--internet") {
             o->internet = argv[++i];
         } else if (v && a == "--serve-connectivity") {
@@ -215,6 +219,10 @@ public:
             return h ? h->Server() : nullptr;
         };
         link.take_over_server_role = [](void* c, int) -> char { return ((NetTable*)c)->TakeOverServer(); };
+        link.get_local_client = [](void* c) -> GameClient* {
+            NetTable* t = (NetTable*)c;
+            return t->m_harness ? t->m_harness->Client(t->m_local) : nullptr;
+        };
         m_front.reset(new DavaveMp(&link));
         DavaveMpPreGameLink pre;
         memset(&pre, 0, sizeof(pre));
@@ -238,10 +246,16 @@ public:
         return v && v->setup == 1 ? v->hands_played : 0;
     }
     // hold: the seat's own card waits (a person who may not or does not play yet); the rest of the table goes on
-    // only when it is not the seat's turn.
-    void Step(bool hold = false) {
+    // only when it is not the seat's turn. hold_pass: its pass waits alike.
+    void Step(bool hold = false, bool hold_pass = false) {
         m_front->Tick();
-        if (m_harness && !(hold && LocalTurn(nullptr))) m_harness->Step();
+        if (m_harness && !(hold && LocalTurn(nullptr)) && !(hold_pass && LocalOwesPass())) m_harness->Step();
+    }
+    // Whether the hand's passing waits for the seat's cards.
+    bool LocalOwesPass() const {
+        const GameServerVars* v = m_harness ? m_harness->TableVars() : nullptr;
+        return v && v->setup == 1 && v->main_state == GS_STATE_PASSING && v->pass_code != GS_PASS_NONE &&
+               v->pass[m_local].num_chosen < v->cards_to_pass;
     }
     // Whether the first hand is at the moment: "passing" (some seat has chosen its cards) or "mid-trick" (a trick
     // after the first with some of its cards down).
@@ -459,7 +473,7 @@ int main(int argc, char** argv) {
                         "              [--until start|totals|take_over|game_end] [--no-start] [--leave-when-ready]\n"
                         "              [--ask-end] [--agree] [--quick-game] [--computers N] [--game-length L]\n"
                         "              [--quit-in-play] [--killed-in-play] [--clock-rate R] [--host-address A]\n"
-                        "              [--thought D] [--turn-limit S] [--think-once S] [--internet URL]\n"
+                        "              [--thought D] [--turn-limit S] [--think-once S] [--think-at-passing] [--internet URL]\n"
                         "              [--serve-connectivity PORT] [--quit-at passing|mid-trick]\n"
                         "              [--game-type T] [--settings B] [--timeout S] [--lobby PORT --user-id ID] [--ready-delay S]\n");
         return 2;
@@ -619,6 +633,7 @@ int main(int argc, char** argv) {
                     fflush(stderr);
                 }
                 bool hold = false;
+                bool hold_pass = false;
                 if (table && seat.started && person) {
                     // The person's turn: its timer (reset whenever the network game resets it), one long thought
                     // in the middle of a trick, and no card while the game may not take input.
@@ -629,13 +644,20 @@ int main(int argc, char** argv) {
                         turn_since = 0;
                     } else if (turn_since <= 0) {
                         turn_since = now;
-                        if (o.think_once > 0 && !thought && mid_trick) {
+                        if (o.think_once > 0 && !thought && mid_trick && !o.think_at_passing) {
                             thought = true;
                             think_until = now + o.think_once;
                             fprintf(stderr, "netbot: thinking\n");
                             fflush(stderr);
                         }
                     }
+                    if (o.think_once > 0 && !thought && o.think_at_passing && table->LocalOwesPass()) {
+                        thought = true;
+                        think_until = now + o.think_once;
+                        fprintf(stderr, "netbot: thinking over the pass\n");
+                        fflush(stderr);
+                    }
+                    hold_pass = now < think_until && o.think_at_passing;
                     if (seat.timer_resets != resets_seen) {
                         resets_seen = seat.timer_resets;
                         if (turn) turn_since = now;
@@ -644,7 +666,7 @@ int main(int argc, char** argv) {
                     hold = !seat.control.CanGameProcessInput() || now < think_until;
                 }
                 if (table && seat.started) {
-                    table->Step(hold);
+                    table->Step(hold, hold_pass);
                     if (table->IsOver() && seat.totals.empty()) {
                         seat.totals = table->Totals();
                         seat.Log("totals", seat.totals);

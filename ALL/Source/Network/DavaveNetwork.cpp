@@ -43,6 +43,11 @@ void Davave::CreateNetworkFront() {
         if (!game->MenuReturnToMainMenu()) game->ReturnToMainMenu();
     };
     link.get_server = [](void* c) { return ((Davave*)c)->m_server; };
+    link.get_local_client = [](void* c) -> GameClient* {
+        Davave* d = (Davave*)c;
+        const int seat = d->m_local_player;
+        return d->m_vars && seat >= 0 && seat < d->m_vars->num_players ? d->m_clients[seat] : nullptr;
+    };
     link.take_over_server_role = [](void* c, int departed) { return ((Davave*)c)->TakeOverGameServerRole(departed); };
     m_mp = new (std::nothrow) DavaveMp(&link);
     DebugAssertAlt(m_mp != nullptr, __PRETTY_FUNCTION__, "No memory (mp)");

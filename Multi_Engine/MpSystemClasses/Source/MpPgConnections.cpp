@@ -146,6 +146,21 @@ void MpPreGameControl::MessagesLocalPlayerWasDisconnected(char from_service_erro
     Info(debug_messages, "MPPG> Local player (%d) disconnected (f:%d).", (int)local_player, (int)from_service_error);
 }
 
+// A player's machine keeps one connection attempt to the host at a time: an earlier one still unanswered is
+// dropped, so that the host cannot take the seat's connection to be one the player gave up.
+void MpPreGameControl::DropUnansweredReconnects() {
+    for (size_t i = 0; net_host && i < net_host->peerCount; i++) {
+        ENetPeer* peer = &net_host->peers[i];
+        if (MpBasePeerTag(peer) != host_peer_tag || peer->state == ENET_PEER_STATE_CONNECTED ||
+            peer->state == ENET_PEER_STATE_DISCONNECTED) {
+            continue;
+        }
+        Info(debug_messages, "MPPG> Dropping an unanswered reconnect (peer:%d).", (int)i);
+        MpBaseSetPeerTag(peer, nullptr);
+        enet_peer_reset(peer);
+    }
+}
+
 void MpPreGameControl::HandleConnectEvent(ENetPeer* peer, EngUInt32 data) {
     if (!is_host) {
         const char* tag = MpBasePeerTag(peer);

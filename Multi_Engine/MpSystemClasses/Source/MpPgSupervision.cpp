@@ -224,6 +224,7 @@ char MpPreGameControl::SupervisionPlayerReconnect(double now) {
             NoteError(__PRETTY_FUNCTION__, "No host.");
             return 0;
         }
+        DropUnansweredReconnects();
         ENetPeer* peer = enet_host_connect(net_host, &host_address, 2, (enet_uint32)(MPPG_CONNECT_RECONNECT + local_player));
         if (peer) {
             EngSafeStrcpy(host_peer_tag, "$C$", sizeof(host_peer_tag));

@@ -356,6 +356,7 @@ private:
 
     // Connections.
     void HandleConnectEvent(ENetPeer* peer, EngUInt32 data);
+    void DropUnansweredReconnects();
     void HandleDisconnectEvent(ENetPeer* peer, EngUInt32 data);
     void MessagesAPlayerHasBeenDisconnected(char seat, ENetPeer* peer);
     void MessagesPlayerHasBeenReconnected(char seat);

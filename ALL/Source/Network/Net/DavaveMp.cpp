@@ -83,6 +83,13 @@ void DavaveMp::Tick() {
     if (m_table.return_to_main_menu) m_table.return_to_main_menu(m_table.context);
 }
 
+void DavaveMp::LocalSeatReconnected() {
+    GameClient* client = m_table.get_local_client ? m_table.get_local_client(m_table.context) : nullptr;
+    if (!client || IsTableGameOver()) return;
+    DebugGameInfo(GameName(), "HMP> Reconnected to the host: asking for the game's state again.");
+    client->NeedToUpdateVarsFromServerSoon(GS_STATE_DEALING, 0);
+}
+
 void DavaveMp::GameIsOver() {
     if (!m_has_pre_game || !m_pre_game.game_is_over) {
         DebugGameError(GameName(), __PRETTY_FUNCTION__, "No pre-game screen.");

@@ -30,6 +30,8 @@ public:
     char SetupAndStartGame(MpPreGameControl* control);
     void StopGame();
     void Tick();
+    // The local seat's connection to the host is back: its game client asks for the game's state again.
+    void LocalSeatReconnected();
     void GameIsOver();
     void GameFinished(int value);
     void ReturnToMenusSoon();

@@ -10,7 +10,7 @@
 #include "MpGameVars.h"
 
 DavaveMpGame::DavaveMpGame(DavaveMp* mp, MpPreGameControl* control, const PreMpGameVars* vars)
-    : m_mp(mp), m_control(control), m_game_type(0) {
+    : m_mp(mp), m_control(control), m_game_type(0), m_host_lost(0) {
     DebugAssertAlt(mp != nullptr, __PRETTY_FUNCTION__, "No hearts mp.");
     DebugAssertAlt(control != nullptr, __PRETTY_FUNCTION__, "No cc.");
     m_local_player = -1;
@@ -84,6 +84,20 @@ int DavaveMpGame::GetServerPlayerNumber() const {
     if (m_server_player >= 0) return m_server_player;
     DebugGameError(Name(), __PRETTY_FUNCTION__, "Not setup.");
     return 0;
+}
+
+void DavaveMpGame::Tick() {
+    if (!m_control || !m_mp || m_local_player < 0 || m_local_player == m_server_player) {
+        m_host_lost = 0;
+        return;
+    }
+    const char lost = m_control->IsLocalDisconnected();
+    // Not after the host was given up: a host change brings the state along with it.
+    const int host = m_control->GetHostPlayer();
+    if (m_host_lost && !lost && host == m_server_player && !m_control->HasPlayerLeft((char)host)) {
+        m_mp->LocalSeatReconnected();
+    }
+    m_host_lost = lost;
 }
 
 char DavaveMpGame::SetServerPlayerNumber(int seat) {

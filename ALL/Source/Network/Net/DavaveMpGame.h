@@ -45,7 +45,9 @@ public:
 
     char MessagesCB(char for_server, MpPgMessageType type, const MpPgMessageInfo* info);
     char UserMessagesCB(char for_server, char sender, EngUInt8 id, const void* data, EngUInt32 length);
-    void Tick() {}
+    // A player's machine that got its connection to the host back has the table ask for the game's state again:
+    // what was under way on the lost connection never arrives.
+    void Tick();
 
 private:
     static char MessagesCB_Static(char for_server, MpPgMessageType type, const MpPgMessageInfo* info, void* ctx);
@@ -59,6 +61,7 @@ private:
     int m_server_player;
     int m_num_players;
     int m_num_comp_players;
+    char m_host_lost;  // the local seat's connection to the host was lost at the last tick
     MpPgPlayerInfo m_infos[MPPG_MAX_SEATS];
     PreMpGameVars m_vars;
 };

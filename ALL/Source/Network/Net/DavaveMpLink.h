@@ -4,6 +4,7 @@
 
 #include "EngTypes.h"
 
+class GameClient;
 class GameServer;
 class MpPreGameControl;
 struct PreMpGameVars;
@@ -25,6 +26,8 @@ typedef struct _DavaveMpTableLink {
     void (*return_to_main_menu)(void* context);
     // The game server at this machine, or null.
     GameServer* (*get_server)(void* context);
+    // The local seat's game client, or null.
+    GameClient* (*get_local_client)(void* context);
     // The host has gone and this machine runs the game server from now on (DavaveMp::TakeOverServer helps).
     char (*take_over_server_role)(void* context, int departed);
 } DavaveMpTableLink;
