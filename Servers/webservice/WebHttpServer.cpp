@@ -11,6 +11,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #include "EngDebug.h"
@@ -19,8 +21,10 @@ namespace {
 
 thread_local bool t_close_after = false;
 
+typedef std::chrono::steady_clock Clock;
+
 // One connection's bytes, plain or TLS. While a request's head is read, what is handed out is counted: past the
-// limits reading fails, and the request with it.
+// limits reading fails, and the request with it. The head, and then the body, must arrive within their times.
 class BoundedStream : public httplib::Stream {
 public:
     BoundedStream(int sock, SSL* ssl, const WebHttpLimits& limits, int read_ms, int write_ms)
@@ -32,18 +36,27 @@ public:
         m_lines = 0;
         m_line_length = 0;
         m_last = 0;
+        m_deadline = Clock::now() + std::chrono::milliseconds(m_limits.head_ms);
     }
     bool Refused() const { return m_refused; }
     // Whether a next request starts within the time.
     bool WaitForRequest(int ms) const { return Buffered() || Wait(POLLIN, ms); }
 
-    bool is_readable() const override { return Buffered() || Wait(POLLIN, m_read_ms); }
+    bool is_readable() const override {
+        if (Buffered()) return true;
+        if (Late()) return false;
+        if (Wait(POLLIN, ReadWaitMs())) return true;
+        Late();
+        return false;
+    }
     bool is_writable() const override { return Wait(POLLOUT, m_write_ms); }
 
     ssize_t read(char* ptr, size_t size) override {
         if (m_refused) return -1;
         if (m_at == m_filled) {
             if (!is_readable()) return -1;
+            // A TLS record trickled in byte by byte keeps SSL_read inside: each wait ends with the request's time.
+            if (m_ssl) SetReceiveTimeout(ReadWaitMs());
             const int n = m_ssl ? SSL_read(m_ssl, m_buffer, sizeof(m_buffer))
                                 : (int)recv(m_sock, m_buffer, sizeof(m_buffer), 0);
             if (n <= 0) return m_ssl && SSL_get_error(m_ssl, n) == SSL_ERROR_ZERO_RETURN ? 0 : (n == 0 ? 0 : -1);
@@ -66,6 +79,7 @@ public:
             if (blank) {
                 m_in_head = false;
                 n = i + 1;
+                m_deadline = Clock::now() + std::chrono::milliseconds(m_limits.body_ms);
             }
         }
         // The request line comes before the header lines.
@@ -94,6 +108,30 @@ public:
     socket_t socket() const override { return m_sock; }
 
 private:
+    // The wait for more bytes: the read time-out, cut short by the request's time.
+    int ReadWaitMs() const {
+        // Rounded up, so that a wait that ends finds the time over.
+        const long long left =
+            (std::chrono::duration_cast<std::chrono::microseconds>(m_deadline - Clock::now()).count() + 999) / 1000;
+        return (int)std::max(0LL, std::min((long long)m_read_ms, left));
+    }
+
+    // Whether the head or the body took too long; the request is refused then.
+    bool Late() const {
+        if (m_refused) return true;
+        if (Clock::now() < m_deadline) return false;
+        DebugInfo("WEB> Request refused: its %s did not arrive within %d ms.", m_in_head ? "head" : "body",
+                  m_in_head ? m_limits.head_ms : m_limits.body_ms);
+        m_refused = true;
+        return true;
+    }
+
+    void SetReceiveTimeout(int ms) const {
+        // Zero would mean no time-out at all.
+        timeval tv = {ms / 1000, (suseconds_t)((ms % 1000) * 1000 + (ms > 0 ? 0 : 1000))};
+        setsockopt(m_sock, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof(tv));
+    }
+
     bool Buffered() const { return m_at < m_filled || (m_ssl && SSL_pending(m_ssl) > 0); }
 
     bool Wait(short events, int ms) const {
@@ -131,10 +169,12 @@ private:
     int m_read_ms, m_write_ms;
     char m_buffer[4096];
     size_t m_at = 0, m_filled = 0;
-    bool m_in_head = true, m_refused = false;
+    bool m_in_head = true;
+    mutable bool m_refused = false;
     size_t m_head_bytes = 0, m_line_length = 0;
     int m_lines = 0;
     char m_last = 0;
+    Clock::time_point m_deadline = Clock::now();
 };
 
 }  // namespace
