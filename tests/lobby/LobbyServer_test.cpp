@@ -614,7 +614,7 @@ TEST_F(LobbyServerTest, AFloodIsCutAndLoggedAsOneSummary) {
     EXPECT_EQ(Occurrences(server.Output(), "Dropped message "), 1u) << server.Output();
 }
 
-// A web service standing in for ours: it knows two sessions and records the rated-game notices.
+// A web service standing in for ours: it knows three sessions and records the rated-game notices.
 class FakeWebService {
 public:
     FakeWebService() {
@@ -622,8 +622,9 @@ public:
             std::lock_guard<std::mutex> hold(mutex);
             checks++;
             const std::string s = req.get_param_value("s");
-            if (s == kAnn || s == kBob) res.set_header("X-Davave-Account", s == kAnn ? "11" : "12");
-            res.set_content(s == kAnn || s == kBob ? "Y" : "N", "text/plain");
+            const bool known = s == kAnn || s == kBob || s == kCyd;
+            if (known) res.set_header("X-Davave-Account", s == kAnn ? "11" : s == kBob ? "12" : "13");
+            res.set_content(known ? "Y" : "N", "text/plain");
         });
         web.Server().Post("/cgi-bin/network/RatedGameStart.cgi", [this](const httplib::Request& req, httplib::Response& res) {
             std::lock_guard<std::mutex> hold(mutex);
@@ -633,6 +634,7 @@ public:
     }
     static constexpr const char* kAnn = "a0a1a2a3a4a5a6a7a8a9aaabacadaeaf";
     static constexpr const char* kBob = "b0b1b2b3b4b5b6b7b8b9babbbcbdbebf";
+    static constexpr const char* kCyd = "c0c1c2c3c4c5c6c7c8c9cacbcccdcecf";
     HttpTestServer web;
     std::mutex mutex;
     int checks = 0;
@@ -686,6 +688,47 @@ TEST_F(LobbyServerTest, ARatedGameStartIsToldToTheWebServiceWithItsAccounts) {
     EXPECT_EQ(n.find("-1&"), 8 + 16) << n;  // the process's 64-bit id, then its first game
 }
 
+// A hostile host names as its rated game's seats room players who never joined it. Only players who leave the
+// lobby with the game's start played: a game naming someone who stays is never told, whoever else left with it.
+TEST_F(LobbyServerTest, AHostCannotNameRoomPlayersWhoNeverJoinedItsRatedGame) {
+    FakeWebService fake;
+    ASSERT_TRUE(fake.web.Start());
+    Start({{"check_account_sessions", true}, {"web_service_address", fake.web.Url("")}, {"ServerKey", "k3y"},
+           {"start_seconds", 1.0}});
+    auto ann = Connect();
+    auto bob = Connect();
+    auto cyd = Connect();
+    ASSERT_NE(ann->Login("Ann", 30090, 2, "Room", "ZododoZ1", 2700, nullptr, FakeWebService::kAnn), 0);
+    ASSERT_NE(bob->Login("Bob", 30090, 2, "Room", "ZododoZ1", 2700, nullptr, FakeWebService::kBob), 0);
+    ASSERT_NE(cyd->Login("Cyd", 30090, 2, "Room", "ZododoZ1", 2700, nullptr, FakeWebService::kCyd), 0);
+    auto host_game = [&](const std::vector<MpLobbySeat>& seats) {
+        uint8_t create[MPL_CREATE_GAME_SIZE];
+        MpLobbyGameRequestEncode(MPL_CREATE_GAME, 30090, ann->table, "Evening", create);
+        ann->Send(create, sizeof(create));
+        ASSERT_EQ(ann->WaitFor(MPL_CREATE_GAME_RESULT), (Bytes{MPL_CREATE_GAME_RESULT, MPL_CREATED}));
+        MpLobbyGameEntry game;
+        memset(game.name, 0, sizeof(game.name));
+        game.marker = 0;
+        game.seats = seats;
+        std::vector<uint8_t> up = MpLobbyUpdateGameEncode(game);
+        ann->Send(up.data(), up.size());
+        ASSERT_FALSE(cyd->WaitFor(MPL_GAMES_UPDATED).empty());
+        ASSERT_FALSE(cyd->WaitFor(MPL_GAMES_UPDATED).empty());
+    };
+    // Bob really plays and leaves with the start; Cyd, named too, stays in the lobby.
+    host_game({{ann->table, 30090, 1}, {bob->table, 30090, 8}, {cyd->table, 30090, 8}});
+    enet_peer_disconnect(bob->peer, 0);
+    ASSERT_TRUE(bob->Pump(5, [&] { return !bob->connected; }));
+    MpLobbyHead h = {MPL_LOGOUT_V3, 0, ann->table, 30090};
+    uint8_t out[MPL_HEAD_SIZE];
+    MpLobbyHeadEncode(&h, out);
+    ann->Send(out, sizeof(out));
+    EXPECT_TRUE(WaitFor([&] { return server.Output().find("named players who stayed in the lobby") != std::string::npos; },
+                        10)) << server.Output();
+    std::lock_guard<std::mutex> hold(fake.mutex);
+    EXPECT_EQ(fake.notices.size(), 0u);
+}
+
 // The same start against the real web service: it takes the lobby's key and the accounts of the players' sessions;
 // the same players' next game is a game of its own there.
 TEST_F(LobbyServerTest, TheRealWebServiceTakesARatedGameStartOnce) {
@@ -714,6 +757,9 @@ TEST_F(LobbyServerTest, TheRealWebServiceTakesARatedGameStartOnce) {
         std::vector<uint8_t> up = MpLobbyUpdateGameEncode(entry);
         ann->Send(up.data(), up.size());
         EXPECT_FALSE(bob->WaitFor(MPL_GAMES_UPDATED).empty());
+        // The game starts: Bob leaves the lobby for it, then the host logs out.
+        enet_peer_disconnect(bob->peer, 0);
+        ASSERT_TRUE(bob->Pump(5, [&] { return !bob->connected; }));
         MpLobbyHead h = {MPL_LOGOUT_V3, 0, ann->table, 30090};
         uint8_t out[MPL_HEAD_SIZE];
         MpLobbyHeadEncode(&h, out);
