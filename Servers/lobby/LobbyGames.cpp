@@ -96,7 +96,7 @@ void LobbyServer::NoteSeatAccounts(LobbyGame* game) {
     }
 }
 
-void LobbyServer::RatedGameStarted(LobbySession* host, const LobbyGame& game, double now) {
+void LobbyServer::RatedGameStarted(LobbySession* host, const LobbyGame& game, double now, bool wait) {
     if (host->login.game_type != 2 && host->login.game_type != 3) return;
     LobbyStartingGame starting;
     starting.until = now + m_config.start_seconds;
@@ -105,7 +105,7 @@ void LobbyServer::RatedGameStarted(LobbySession* host, const LobbyGame& game, do
         if (seat.status != 1 && seat.status != 8) continue;
         auto it = game.accounts.find(seat.table_id);
         if (it == game.accounts.end()) {
-            DebugInfo("LOBBY> A rated game started with a seat of no known account; the web service is not told.");
+            if (wait) DebugInfo("LOBBY> A rated game started with a seat of no known account; the web service is not told.");
             return;
         }
         starting.accounts.push_back(it->second);
@@ -119,10 +119,10 @@ void LobbyServer::RatedGameStarted(LobbySession* host, const LobbyGame& game, do
             const LobbySession& s = it.second;
             here = here || (s.logged_in && SeatKey(s.table_id, s.login.user_id) == key);
         }
-        if (!here) {
+        if (!here && wait) {
             DebugInfo("LOBBY> A rated game named a player who left the lobby long before it; the web service is not told.");
-            return;
         }
+        if (!here || !wait) return;
         starting.waiting.insert(key);
     }
     if (starting.accounts.size() < 2) return;

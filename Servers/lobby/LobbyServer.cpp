@@ -298,6 +298,10 @@ void LobbyServer::Drop(ENetPeer* peer, bool tell_room) {
     if (!s) return;
     SummariseDrops(s, m_now, true);
     if (s->logged_in) NoteDeparture(s, m_now);
+    // A host's logout can be lost behind its disconnection, which follows it at once: a host whose players have
+    // all left with its game is leaving for it too.
+    LobbyGame* game = s->logged_in ? GameOf(peer) : nullptr;
+    if (game) RatedGameStarted(s, *game, m_now, false);
     if (s->logged_in && tell_room) {
         MpLobbyHead h = {MPL_PLAYER_LEFT, 0, s->table_id, s->login.user_id};
         uint8_t out[MPL_HEAD_SIZE];
@@ -401,7 +405,8 @@ void LobbyServer::OnLogout(LobbySession* s, const uint8_t* data, uint32_t length
     LobbyGame* game = GameOf(s->peer);
     if (game) {
         NoteSeatAccounts(game);
-        RatedGameStarted(s, *game, m_now);
+        RatedGameStarted(s, *game, m_now, true);
+        DropGamesOf(s->peer);
     }
     ENetPeer* peer = s->peer;
     Drop(peer, true);

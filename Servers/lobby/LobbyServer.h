@@ -141,7 +141,9 @@ private:
     void Sweep(double now);
     // Logs how many messages the peer had dropped since its last line, once the period is over or last is set.
     void SummariseDrops(LobbySession* s, double now, bool last);
-    void RatedGameStarted(LobbySession* host, const LobbyGame& game, double now);
+    // A rated game's start by its host; with wait the players still in the lobby are waited for, else such a
+    // game is not a start.
+    void RatedGameStarted(LobbySession* host, const LobbyGame& game, double now, bool wait);
     // Tells the web service of a rated game whose players all left the lobby with its start.
     void TellRatedGame(const std::vector<std::string>& accounts);
     // A player's departure: a starting game it plays in may now be told.

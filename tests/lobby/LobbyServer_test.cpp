@@ -231,6 +231,32 @@ protected:
         server.Stop();
         RemoveTree(dir);
     }
+    // The host creates a game and lists the seats; the watcher has seen both changes.
+    void HostGame(Client* host, Client* watcher, const std::vector<MpLobbySeat>& seats) {
+        uint8_t create[MPL_CREATE_GAME_SIZE];
+        MpLobbyGameRequestEncode(MPL_CREATE_GAME, host->user, host->table, "Evening", create);
+        host->Send(create, sizeof(create));
+        ASSERT_EQ(host->WaitFor(MPL_CREATE_GAME_RESULT), (Bytes{MPL_CREATE_GAME_RESULT, MPL_CREATED}));
+        MpLobbyGameEntry game;
+        memset(game.name, 0, sizeof(game.name));
+        game.marker = 0;
+        game.seats = seats;
+        std::vector<uint8_t> up = MpLobbyUpdateGameEncode(game);
+        host->Send(up.data(), up.size());
+        ASSERT_FALSE(watcher->WaitFor(MPL_GAMES_UPDATED).empty());
+        ASSERT_FALSE(watcher->WaitFor(MPL_GAMES_UPDATED).empty());
+    }
+    // A player leaves the lobby as its game starts.
+    static void Leave(Client* c) {
+        enet_peer_disconnect(c->peer, 0);
+        ASSERT_TRUE(c->Pump(5, [&] { return !c->connected; }));
+    }
+    static void SendLogout(Client* c) {
+        MpLobbyHead h = {MPL_LOGOUT_V3, 0, c->table, c->user};
+        uint8_t out[MPL_HEAD_SIZE];
+        MpLobbyHeadEncode(&h, out);
+        c->Send(out, sizeof(out));
+    }
     std::unique_ptr<Client> Connect(int local_port = 0) {
         std::unique_ptr<Client> c(new Client(port, local_port));
         EXPECT_TRUE(c->Connected()) << server.Output();
@@ -701,32 +727,51 @@ TEST_F(LobbyServerTest, AHostCannotNameRoomPlayersWhoNeverJoinedItsRatedGame) {
     ASSERT_NE(ann->Login("Ann", 30090, 2, "Room", "ZododoZ1", 2700, nullptr, FakeWebService::kAnn), 0);
     ASSERT_NE(bob->Login("Bob", 30090, 2, "Room", "ZododoZ1", 2700, nullptr, FakeWebService::kBob), 0);
     ASSERT_NE(cyd->Login("Cyd", 30090, 2, "Room", "ZododoZ1", 2700, nullptr, FakeWebService::kCyd), 0);
-    auto host_game = [&](const std::vector<MpLobbySeat>& seats) {
-        uint8_t create[MPL_CREATE_GAME_SIZE];
-        MpLobbyGameRequestEncode(MPL_CREATE_GAME, 30090, ann->table, "Evening", create);
-        ann->Send(create, sizeof(create));
-        ASSERT_EQ(ann->WaitFor(MPL_CREATE_GAME_RESULT), (Bytes{MPL_CREATE_GAME_RESULT, MPL_CREATED}));
-        MpLobbyGameEntry game;
-        memset(game.name, 0, sizeof(game.name));
-        game.marker = 0;
-        game.seats = seats;
-        std::vector<uint8_t> up = MpLobbyUpdateGameEncode(game);
-        ann->Send(up.data(), up.size());
-        ASSERT_FALSE(cyd->WaitFor(MPL_GAMES_UPDATED).empty());
-        ASSERT_FALSE(cyd->WaitFor(MPL_GAMES_UPDATED).empty());
-    };
     // Bob really plays and leaves with the start; Cyd, named too, stays in the lobby.
-    host_game({{ann->table, 30090, 1}, {bob->table, 30090, 8}, {cyd->table, 30090, 8}});
-    enet_peer_disconnect(bob->peer, 0);
-    ASSERT_TRUE(bob->Pump(5, [&] { return !bob->connected; }));
-    MpLobbyHead h = {MPL_LOGOUT_V3, 0, ann->table, 30090};
-    uint8_t out[MPL_HEAD_SIZE];
-    MpLobbyHeadEncode(&h, out);
-    ann->Send(out, sizeof(out));
+    HostGame(ann.get(), cyd.get(), {{ann->table, 30090, 1}, {bob->table, 30090, 8}, {cyd->table, 30090, 8}});
+    Leave(bob.get());
+    SendLogout(ann.get());
     EXPECT_TRUE(WaitFor([&] { return server.Output().find("named players who stayed in the lobby") != std::string::npos; },
                         10)) << server.Output();
     std::lock_guard<std::mutex> hold(fake.mutex);
     EXPECT_EQ(fake.notices.size(), 0u);
+}
+
+// The host's logout is sent just before its disconnection, which can overtake it: a host that leaves after all its
+// seated players left with the game started it all the same. A host leaving while its players stay started nothing.
+TEST_F(LobbyServerTest, AHostWhoseLogoutIsLostLeavesWithItsGameAfterItsPlayers) {
+    FakeWebService fake;
+    ASSERT_TRUE(fake.web.Start());
+    Start({{"check_account_sessions", true}, {"web_service_address", fake.web.Url("")}, {"ServerKey", "k3y"}});
+    for (bool players_leave : {false, true}) {
+        auto ann = Connect();
+        auto bob = Connect();
+        auto cyd = Connect();
+        ASSERT_NE(ann->Login("Ann", 30090, 2, "Room", "ZododoZ1", 2700, nullptr, FakeWebService::kAnn), 0);
+        ASSERT_NE(bob->Login("Bob", 30090, 2, "Room", "ZododoZ1", 2700, nullptr, FakeWebService::kBob), 0);
+        ASSERT_NE(cyd->Login("Cyd", 30090, 2, "Room", "ZododoZ1", 2700, nullptr, FakeWebService::kCyd), 0);
+        HostGame(ann.get(), cyd.get(), {{ann->table, 30090, 1}, {bob->table, 30090, 8}});
+        if (players_leave) Leave(bob.get());
+        enet_peer_disconnect_now(ann->peer, 0);
+        enet_host_flush(ann->host);
+        // Cyd sees the host leave; by then the lobby has decided.
+        ASSERT_TRUE(cyd->Pump(5, [&] {
+            for (const Bytes& b : cyd->inbox) {
+                MpLobbyHead h;
+                if (b[0] == MPL_PLAYER_LEFT && MpLobbyHeadDecode(b.data(), (uint32_t)b.size(), &h) && h.id1 == ann->table) return true;
+            }
+            return false;
+        }));
+        if (players_leave) {
+            EXPECT_TRUE(WaitFor([&] {
+                std::lock_guard<std::mutex> hold(fake.mutex);
+                return !fake.notices.empty();
+            }, 10)) << server.Output();
+        }
+        std::lock_guard<std::mutex> hold(fake.mutex);
+        ASSERT_EQ(fake.notices.size(), players_leave ? 1u : 0u) << players_leave;
+        if (players_leave) EXPECT_EQ(fake.notices[0].substr(fake.notices[0].size() - 10), "&acc=11,12");
+    }
 }
 
 // The same start against the real web service: it takes the lobby's key and the accounts of the players' sessions;
