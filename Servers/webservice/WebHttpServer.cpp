@@ -63,6 +63,7 @@ public:
             m_at = 0;
             m_filled = (size_t)n;
         }
+        const bool in_body = !m_in_head;
         size_t n = m_filled - m_at < size ? m_filled - m_at : size;
         for (size_t i = 0; m_in_head && i < n; i++) {
             const char c = m_buffer[m_at + i];
@@ -89,6 +90,8 @@ public:
             m_refused = true;
             return -1;
         }
+        // A long body's time grows with what arrives: a second more for every 64 KiB.
+        if (in_body) m_deadline += std::chrono::nanoseconds((long long)n * 1000000000 / 65536);
         memcpy(ptr, m_buffer + m_at, n);
         m_at += n;
         return (ssize_t)n;

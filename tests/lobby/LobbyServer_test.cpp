@@ -683,25 +683,10 @@ TEST_F(LobbyServerTest, ARatedGameStartIsToldToTheWebServiceWithItsAccounts) {
         std::lock_guard<std::mutex> hold(fake.mutex);
         EXPECT_EQ(fake.checks, 2);
     }
-    uint8_t create[MPL_CREATE_GAME_SIZE];
-    MpLobbyGameRequestEncode(MPL_CREATE_GAME, 30090, ann->table, "Evening", create);
-    ann->Send(create, sizeof(create));
-    ASSERT_EQ(ann->WaitFor(MPL_CREATE_GAME_RESULT), (Bytes{MPL_CREATE_GAME_RESULT, MPL_CREATED}));
-    MpLobbyGameEntry game;
-    memset(game.name, 0, sizeof(game.name));
-    snprintf(game.name, sizeof(game.name), "Evening");
-    game.marker = 0;
-    game.seats = {{ann->table, 30090, 1}, {bob2->table, 30090, 8}};
-    std::vector<uint8_t> up = MpLobbyUpdateGameEncode(game);
-    ann->Send(up.data(), up.size());
-    EXPECT_FALSE(bob2->WaitFor(MPL_GAMES_UPDATED).empty());
+    HostGame(ann.get(), bob2.get(), {{ann->table, 30090, 1}, {bob2->table, 30090, 8}});
     // The game starts: the player leaves by disconnecting, the host by its logout.
-    enet_peer_disconnect_now(bob2->peer, 0);
-    enet_host_flush(bob2->host);
-    MpLobbyHead h = {MPL_LOGOUT_V3, 0, ann->table, 30090};
-    uint8_t out[MPL_HEAD_SIZE];
-    MpLobbyHeadEncode(&h, out);
-    ann->Send(out, sizeof(out));
+    Leave(bob2.get());
+    SendLogout(ann.get());
     ASSERT_TRUE(WaitFor([&] {
         std::lock_guard<std::mutex> hold(fake.mutex);
         return !fake.notices.empty();
@@ -791,24 +776,10 @@ TEST_F(LobbyServerTest, TheRealWebServiceTakesARatedGameStartOnce) {
         auto bob = Connect();
         ASSERT_NE(ann->Login("Ann", 30090, 2, "Room", "ZododoZ1", 2700, nullptr, ann_session), 0) << ann->reject_text;
         ASSERT_NE(bob->Login("Bob", 30090, 2, "Room", "ZododoZ1", 2700, nullptr, bob_session), 0) << bob->reject_text;
-        uint8_t create[MPL_CREATE_GAME_SIZE];
-        MpLobbyGameRequestEncode(MPL_CREATE_GAME, 30090, ann->table, "Evening", create);
-        ann->Send(create, sizeof(create));
-        ASSERT_EQ(ann->WaitFor(MPL_CREATE_GAME_RESULT), (Bytes{MPL_CREATE_GAME_RESULT, MPL_CREATED}));
-        MpLobbyGameEntry entry;
-        memset(entry.name, 0, sizeof(entry.name));
-        entry.marker = 0;
-        entry.seats = {{ann->table, 30090, 1}, {bob->table, 30090, 8}};
-        std::vector<uint8_t> up = MpLobbyUpdateGameEncode(entry);
-        ann->Send(up.data(), up.size());
-        EXPECT_FALSE(bob->WaitFor(MPL_GAMES_UPDATED).empty());
+        HostGame(ann.get(), bob.get(), {{ann->table, 30090, 1}, {bob->table, 30090, 8}});
         // The game starts: Bob leaves the lobby for it, then the host logs out.
-        enet_peer_disconnect(bob->peer, 0);
-        ASSERT_TRUE(bob->Pump(5, [&] { return !bob->connected; }));
-        MpLobbyHead h = {MPL_LOGOUT_V3, 0, ann->table, 30090};
-        uint8_t out[MPL_HEAD_SIZE];
-        MpLobbyHeadEncode(&h, out);
-        ann->Send(out, sizeof(out));
+        Leave(bob.get());
+        SendLogout(ann.get());
         // Each game is new to the service: the lobby's ids never repeat.
         EXPECT_TRUE(WaitFor([&] {
             return Occurrences(server.Output(), "answered 200 \"Y") == (size_t)game + 1;
