@@ -3,6 +3,7 @@
 #include "WebHttpServer.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <openssl/err.h>
@@ -180,6 +181,36 @@ private:
     Clock::time_point m_deadline = Clock::now();
 };
 
+// The TLS handshake, within the time a request's head has: a client that trickles its hello in is cut.
+bool HandshakeInTime(SSL* ssl, int sock, int ms) {
+    const int flags = fcntl(sock, F_GETFL, 0);
+    fcntl(sock, F_SETFL, flags | O_NONBLOCK);
+    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(ms);
+    bool ok = false;
+    for (;;) {
+        const int r = SSL_accept(ssl);
+        if (r == 1) {
+            ok = true;
+            break;
+        }
+        const int e = SSL_get_error(ssl, r);
+        if (e != SSL_ERROR_WANT_READ && e != SSL_ERROR_WANT_WRITE) break;
+        const long long left =
+            (std::chrono::duration_cast<std::chrono::microseconds>(end - Clock::now()).count() + 999) / 1000;
+        if (left <= 0) {
+            DebugInfo("WEB> A TLS handshake did not end within %d ms.", ms);
+            break;
+        }
+        pollfd p = {sock, (short)(e == SSL_ERROR_WANT_READ ? POLLIN : POLLOUT), 0};
+        int waited;
+        while ((waited = poll(&p, 1, (int)left)) < 0 && errno == EINTR) {
+        }
+        if (waited < 0) break;
+    }
+    fcntl(sock, F_SETFL, flags);
+    return ok;
+}
+
 }  // namespace
 
 WebHttpServer::WebHttpServer(const WebHttpLimits& limits) : m_limits(limits) {}
@@ -212,7 +243,6 @@ bool WebHttpServer::UseTls(const std::string& certificate_file, const std::strin
 bool WebHttpServer::process_and_close_socket(socket_t sock) {
     const int read_ms = (int)(read_timeout_sec_ * 1000 + read_timeout_usec_ / 1000);
     const int write_ms = (int)(write_timeout_sec_ * 1000 + write_timeout_usec_ / 1000);
-    // The handshake waits no longer than a read.
     timeval tv = {read_timeout_sec_, (suseconds_t)read_timeout_usec_};
     setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof(tv));
     timeval wv = {write_timeout_sec_, (suseconds_t)write_timeout_usec_};
@@ -224,7 +254,7 @@ bool WebHttpServer::process_and_close_socket(socket_t sock) {
     bool ok = false;
     if (m_tls) {
         ssl = SSL_new(m_tls);
-        if (!ssl || SSL_set_fd(ssl, sock) != 1 || SSL_accept(ssl) != 1) {
+        if (!ssl || SSL_set_fd(ssl, sock) != 1 || !HandshakeInTime(ssl, sock, m_limits.head_ms)) {
             DebugInfo("WEB> A TLS handshake failed.");
             if (ssl) SSL_free(ssl);
             ::shutdown(sock, SHUT_RDWR);

@@ -542,6 +542,25 @@ TEST_P(WebTlsTest, HttpsIsServedOnlyToClientsThatVerifyTheCertificate) {
     EXPECT_EQ("<no reply>", Raw(web.Port(), Head("GET /cgi-bin/common/GetIPAddress.cgi", "")));
 }
 
+TEST_P(WebTlsTest, AHandshakeTrickledInIsCutAndOthersStillServed) {
+    web.Stop();
+    std::string why;
+    bool skipped = false;
+    ASSERT_TRUE(web.Start(GetParam(), {{"scrypt_log_n", 4}, {"tls_certificate", cert}, {"tls_key", key}, {"head_ms", 1000}},
+                          &why, &skipped))
+        << why;
+    // A handshake record's header announcing 256 bytes, which then come a byte every 50 ms.
+    const TricklingClients::Parts hello = {std::string("\x16\x03\x01\x01\x00", 5), std::string(256, '\x01')};
+    TricklingClients slow(web.Port(), std::vector<TricklingClients::Parts>(12, hello), 0.05);
+    auto served = web.Client().Get("/cgi-bin/common/GetIPAddress.cgi");
+    ASSERT_TRUE(served) << web.Output();
+    EXPECT_EQ("127.0.0.1", served->body);
+    EXPECT_TRUE(WaitFor([&] { return slow.AllEnded(); }, 8)) << web.Output();
+    for (size_t i = 0; i < 12; i++) EXPECT_LT(slow.Sent(i), 5u + 256u) << i;
+    EXPECT_TRUE(WaitFor([&] { return web.Output().find("A TLS handshake did not end within 1000 ms.") != std::string::npos; }, 10))
+        << web.Output();
+}
+
 INSTANTIATE_TEST_SUITE_P(Storage, WebTlsTest, ::testing::Values("sqlite", "postgresql"));
 
 TEST(WebLimitsTest, AnAllowanceSlidesWithTheWindow) {
