@@ -231,6 +231,12 @@ protected:
         server.Stop();
         RemoveTree(dir);
     }
+    // A new connection logged in to the Competitive room with the account session.
+    std::unique_ptr<Client> SignIn(const char* name, const std::string& session) {
+        std::unique_ptr<Client> c = Connect();
+        EXPECT_NE(c->Login(name, 30090, 2, "Room", "ZododoZ1", 2700, nullptr, session), 0) << name << c->reject_text;
+        return c;
+    }
     // The host creates a game and lists the seats; the watcher has seen both changes.
     void HostGame(Client* host, Client* watcher, const std::vector<MpLobbySeat>& seats) {
         uint8_t create[MPL_CREATE_GAME_SIZE];
@@ -706,12 +712,10 @@ TEST_F(LobbyServerTest, AHostCannotNameRoomPlayersWhoNeverJoinedItsRatedGame) {
     ASSERT_TRUE(fake.web.Start());
     Start({{"check_account_sessions", true}, {"web_service_address", fake.web.Url("")}, {"ServerKey", "k3y"},
            {"start_seconds", 1.0}});
-    auto ann = Connect();
-    auto bob = Connect();
-    auto cyd = Connect();
-    ASSERT_NE(ann->Login("Ann", 30090, 2, "Room", "ZododoZ1", 2700, nullptr, FakeWebService::kAnn), 0);
-    ASSERT_NE(bob->Login("Bob", 30090, 2, "Room", "ZododoZ1", 2700, nullptr, FakeWebService::kBob), 0);
-    ASSERT_NE(cyd->Login("Cyd", 30090, 2, "Room", "ZododoZ1", 2700, nullptr, FakeWebService::kCyd), 0);
+    auto ann = SignIn("Ann", FakeWebService::kAnn);
+    auto bob = SignIn("Bob", FakeWebService::kBob);
+    auto cyd = SignIn("Cyd", FakeWebService::kCyd);
+    ASSERT_FALSE(HasFailure());
     // Bob really plays and leaves with the start; Cyd, named too, stays in the lobby.
     HostGame(ann.get(), cyd.get(), {{ann->table, 30090, 1}, {bob->table, 30090, 8}, {cyd->table, 30090, 8}});
     Leave(bob.get());
@@ -729,12 +733,10 @@ TEST_F(LobbyServerTest, AHostWhoseLogoutIsLostLeavesWithItsGameAfterItsPlayers) 
     ASSERT_TRUE(fake.web.Start());
     Start({{"check_account_sessions", true}, {"web_service_address", fake.web.Url("")}, {"ServerKey", "k3y"}});
     for (bool players_leave : {false, true}) {
-        auto ann = Connect();
-        auto bob = Connect();
-        auto cyd = Connect();
-        ASSERT_NE(ann->Login("Ann", 30090, 2, "Room", "ZododoZ1", 2700, nullptr, FakeWebService::kAnn), 0);
-        ASSERT_NE(bob->Login("Bob", 30090, 2, "Room", "ZododoZ1", 2700, nullptr, FakeWebService::kBob), 0);
-        ASSERT_NE(cyd->Login("Cyd", 30090, 2, "Room", "ZododoZ1", 2700, nullptr, FakeWebService::kCyd), 0);
+        auto ann = SignIn("Ann", FakeWebService::kAnn);
+        auto bob = SignIn("Bob", FakeWebService::kBob);
+        auto cyd = SignIn("Cyd", FakeWebService::kCyd);
+        ASSERT_FALSE(HasFailure());
         HostGame(ann.get(), cyd.get(), {{ann->table, 30090, 1}, {bob->table, 30090, 8}});
         if (players_leave) Leave(bob.get());
         enet_peer_disconnect_now(ann->peer, 0);
@@ -772,10 +774,9 @@ TEST_F(LobbyServerTest, TheRealWebServiceTakesARatedGameStartOnce) {
     ASSERT_EQ(web.Register("Bob", "bob@example.org", "pw", &bob_session), "Y");
     Start({{"check_account_sessions", true}, {"web_service_address", web.BaseAddress()}, {"ServerKey", "k3y"}});
     for (int game = 0; game < 2; game++) {
-        auto ann = Connect();
-        auto bob = Connect();
-        ASSERT_NE(ann->Login("Ann", 30090, 2, "Room", "ZododoZ1", 2700, nullptr, ann_session), 0) << ann->reject_text;
-        ASSERT_NE(bob->Login("Bob", 30090, 2, "Room", "ZododoZ1", 2700, nullptr, bob_session), 0) << bob->reject_text;
+        auto ann = SignIn("Ann", ann_session);
+        auto bob = SignIn("Bob", bob_session);
+        ASSERT_FALSE(HasFailure());
         HostGame(ann.get(), bob.get(), {{ann->table, 30090, 1}, {bob->table, 30090, 8}});
         // The game starts: Bob leaves the lobby for it, then the host logs out.
         Leave(bob.get());
