@@ -1,11 +1,16 @@
 // LobbyGames.cpp: the lobby server's games: the list per room, create, update and end (only by the game's host),
 // join requests and results relayed between players of one room, join forwards answered with addresses, and
-// the web service told of each rated game that starts.
+// the web service told of each rated game that starts, once its players have left the lobby with it.
 #include <cstdio>
 #include <cstring>
 
 #include "EngDebug.h"
 #include "LobbyServer.h"
+
+namespace {
+// One player of the lobby: a table id is never given twice at once, and with the user id not soon again either.
+uint32_t SeatKey(uint16_t table_id, uint16_t user_id) { return (uint32_t)table_id << 16 | user_id; }
+}  // namespace
 
 LobbyGame* LobbyServer::GameOf(ENetPeer* host) {
     for (LobbyGame& g : m_games) {
@@ -91,20 +96,70 @@ void LobbyServer::NoteSeatAccounts(LobbyGame* game) {
     }
 }
 
-void LobbyServer::RatedGameStarted(LobbySession* host, const LobbyGame& game) {
+void LobbyServer::RatedGameStarted(LobbySession* host, const LobbyGame& game, double now, bool wait) {
     if (host->login.game_type != 2 && host->login.game_type != 3) return;
-    std::vector<std::string> accounts;
+    LobbyStartingGame starting;
+    starting.until = now + m_config.start_seconds;
     for (const MpLobbySeat& seat : game.entry.seats) {
         // The host's seat and the seats that joined play; the rest never came.
         if (seat.status != 1 && seat.status != 8) continue;
         auto it = game.accounts.find(seat.table_id);
         if (it == game.accounts.end()) {
-            DebugInfo("LOBBY> A rated game started with a seat of no known account; the web service is not told.");
+            if (wait) DebugInfo("LOBBY> A rated game started with a seat of no known account; the web service is not told.");
             return;
         }
-        accounts.push_back(it->second);
+        starting.accounts.push_back(it->second);
+        if (seat.table_id == host->table_id) continue;
+        // The seats are the host's to state: only a player who leaves the lobby as the game starts played in it.
+        const uint32_t key = SeatKey(seat.table_id, seat.user_id);
+        auto left = m_departures.find(key);
+        if (left != m_departures.end() && now - left->second <= m_config.start_seconds) continue;
+        bool here = false;
+        for (const auto& it : m_sessions) {
+            const LobbySession& s = it.second;
+            here = here || (s.logged_in && SeatKey(s.table_id, s.login.user_id) == key);
+        }
+        if (!here && wait) {
+            DebugInfo("LOBBY> A rated game named a player who left the lobby long before it; the web service is not told.");
+        }
+        if (!here || !wait) return;
+        starting.waiting.insert(key);
     }
-    if (accounts.size() < 2) return;
+    if (starting.accounts.size() < 2) return;
+    if (starting.waiting.empty()) return TellRatedGame(starting.accounts);
+    m_starting.push_back(starting);
+}
+
+void LobbyServer::NoteDeparture(const LobbySession* s, double now) {
+    const uint32_t key = SeatKey(s->table_id, s->login.user_id);
+    m_departures[key] = now;
+    for (size_t i = 0; i < m_starting.size();) {
+        LobbyStartingGame& g = m_starting[i];
+        if (!g.waiting.erase(key) || !g.waiting.empty()) {
+            i++;
+            continue;
+        }
+        const std::vector<std::string> accounts = g.accounts;
+        m_starting.erase(m_starting.begin() + (long)i);
+        TellRatedGame(accounts);
+    }
+}
+
+void LobbyServer::ExpireStartingGames(double now) {
+    for (size_t i = 0; i < m_starting.size();) {
+        if (now < m_starting[i].until) {
+            i++;
+            continue;
+        }
+        DebugInfo("LOBBY> A rated game named players who stayed in the lobby; the web service is not told.");
+        m_starting.erase(m_starting.begin() + (long)i);
+    }
+    for (auto it = m_departures.begin(); it != m_departures.end();) {
+        it = now - it->second > m_config.start_seconds ? m_departures.erase(it) : std::next(it);
+    }
+}
+
+void LobbyServer::TellRatedGame(const std::vector<std::string>& accounts) {
     if (m_config.server_key.empty()) {
         DebugInfo("LOBBY> A rated game started, but no ServerKey is set to tell the web service.");
         return;

@@ -65,6 +65,7 @@ bool LobbyConfigRead(const std::string& path, LobbyConfig* out, std::string* why
         double* seconds = k == "keep_alive_seconds" ? &c.keep_alive_seconds
                           : k == "login_seconds" ? &c.login_seconds
                           : k == "session_cache_seconds" ? &c.session_cache_seconds
+                          : k == "start_seconds" ? &c.start_seconds
                                                          : nullptr;
         if (number && v.is_number_integer()) {
             *number = v.get<int>();
@@ -95,7 +96,7 @@ bool LobbyConfigRead(const std::string& path, LobbyConfig* out, std::string* why
         *why = "bad port, session limit or keep-alive";
         return false;
     }
-    if (c.login_seconds <= 0 || c.session_cache_seconds < 0 || c.max_logins_per_connection < 1 ||
+    if (c.login_seconds <= 0 || c.session_cache_seconds < 0 || c.start_seconds <= 0 || c.max_logins_per_connection < 1 ||
         c.max_logins_per_address_per_minute < 1 || c.max_checks_per_address < 1) {
         *why = "bad login limits";
         return false;
@@ -296,6 +297,11 @@ void LobbyServer::Drop(ENetPeer* peer, bool tell_room) {
     LobbySession* s = SessionOf(peer);
     if (!s) return;
     SummariseDrops(s, m_now, true);
+    if (s->logged_in) NoteDeparture(s, m_now);
+    // A host's logout can be lost behind its disconnection, which follows it at once: a host whose players have
+    // all left with its game is leaving for it too.
+    LobbyGame* game = s->logged_in ? GameOf(peer) : nullptr;
+    if (game) RatedGameStarted(s, *game, m_now, false);
     if (s->logged_in && tell_room) {
         MpLobbyHead h = {MPL_PLAYER_LEFT, 0, s->table_id, s->login.user_id};
         uint8_t out[MPL_HEAD_SIZE];
@@ -399,7 +405,8 @@ void LobbyServer::OnLogout(LobbySession* s, const uint8_t* data, uint32_t length
     LobbyGame* game = GameOf(s->peer);
     if (game) {
         NoteSeatAccounts(game);
-        RatedGameStarted(s, *game);
+        RatedGameStarted(s, *game, m_now, true);
+        DropGamesOf(s->peer);
     }
     ENetPeer* peer = s->peer;
     Drop(peer, true);
@@ -501,6 +508,7 @@ void LobbyServer::Tick(double now, int wait_ms) {
 }
 
 void LobbyServer::Sweep(double now) {
+    ExpireStartingGames(now);
     std::vector<ENetPeer*> late;
     for (auto& it : m_sessions) {
         LobbySession& s = it.second;

@@ -44,6 +44,9 @@ struct LobbyConfig {
     int max_checks_per_address = 2;
     // How long a session the web service confirmed is taken without asking again (its idle lifetime there).
     double session_cache_seconds = 3600;
+    // A rated game's players leave the lobby as it starts: a seat's player must leave within this time of the
+    // host's start (before or after), or the host named someone who never played.
+    double start_seconds = 30;
 };
 
 bool LobbyConfigRead(const std::string& path, LobbyConfig* out, std::string* why);
@@ -54,6 +57,13 @@ struct LobbyGame {
     MpLobbyGameEntry entry;
     // The account of each seated player, by table id, noted while both were in the room.
     std::map<uint16_t, std::string> accounts;
+};
+
+// A rated game whose host has started it, waiting for its seated players to leave the lobby.
+struct LobbyStartingGame {
+    std::vector<std::string> accounts;
+    std::set<uint32_t> waiting;  // SeatKey of each player still in the lobby
+    double until = 0;
 };
 
 struct LobbySession {
@@ -131,7 +141,14 @@ private:
     void Sweep(double now);
     // Logs how many messages the peer had dropped since its last line, once the period is over or last is set.
     void SummariseDrops(LobbySession* s, double now, bool last);
-    void RatedGameStarted(LobbySession* host, const LobbyGame& game);
+    // A rated game's start by its host; with wait the players still in the lobby are waited for, else such a
+    // game is not a start.
+    void RatedGameStarted(LobbySession* host, const LobbyGame& game, double now, bool wait);
+    // Tells the web service of a rated game whose players all left the lobby with its start.
+    void TellRatedGame(const std::vector<std::string>& accounts);
+    // A player's departure: a starting game it plays in may now be told.
+    void NoteDeparture(const LobbySession* s, double now);
+    void ExpireStartingGames(double now);
     void NoteSeatAccounts(LobbyGame* game);
     void OnList(LobbySession* s, const uint8_t* data, uint32_t length);
     void OnChat(LobbySession* s, const uint8_t* data, uint32_t length);
@@ -173,4 +190,7 @@ private:
     uint64_t m_next_serial = 1;
     std::string m_process_id;  // random per process, so that game ids of several lobby processes never meet
     uint32_t m_games_started = 0;
+    // When each player (SeatKey) left the lobby, for start_seconds.
+    std::map<uint32_t, double> m_departures;
+    std::vector<LobbyStartingGame> m_starting;
 };

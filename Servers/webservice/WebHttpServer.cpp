@@ -3,6 +3,7 @@
 #include "WebHttpServer.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <openssl/err.h>
@@ -11,6 +12,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #include "EngDebug.h"
@@ -19,8 +22,10 @@ namespace {
 
 thread_local bool t_close_after = false;
 
+typedef std::chrono::steady_clock Clock;
+
 // One connection's bytes, plain or TLS. While a request's head is read, what is handed out is counted: past the
-// limits reading fails, and the request with it.
+// limits reading fails, and the request with it. The head, and then the body, must arrive within their times.
 class BoundedStream : public httplib::Stream {
 public:
     BoundedStream(int sock, SSL* ssl, const WebHttpLimits& limits, int read_ms, int write_ms)
@@ -32,24 +37,34 @@ public:
         m_lines = 0;
         m_line_length = 0;
         m_last = 0;
+        m_deadline = Clock::now() + std::chrono::milliseconds(m_limits.head_ms);
     }
     bool Refused() const { return m_refused; }
     // Whether a next request starts within the time.
     bool WaitForRequest(int ms) const { return Buffered() || Wait(POLLIN, ms); }
 
-    bool is_readable() const override { return Buffered() || Wait(POLLIN, m_read_ms); }
+    bool is_readable() const override {
+        if (Buffered()) return true;
+        if (Late()) return false;
+        if (Wait(POLLIN, ReadWaitMs())) return true;
+        Late();
+        return false;
+    }
     bool is_writable() const override { return Wait(POLLOUT, m_write_ms); }
 
     ssize_t read(char* ptr, size_t size) override {
         if (m_refused) return -1;
         if (m_at == m_filled) {
             if (!is_readable()) return -1;
+            // A TLS record trickled in byte by byte keeps SSL_read inside: each wait ends with the request's time.
+            if (m_ssl) SetReceiveTimeout(ReadWaitMs());
             const int n = m_ssl ? SSL_read(m_ssl, m_buffer, sizeof(m_buffer))
                                 : (int)recv(m_sock, m_buffer, sizeof(m_buffer), 0);
             if (n <= 0) return m_ssl && SSL_get_error(m_ssl, n) == SSL_ERROR_ZERO_RETURN ? 0 : (n == 0 ? 0 : -1);
             m_at = 0;
             m_filled = (size_t)n;
         }
+        const bool in_body = !m_in_head;
         size_t n = m_filled - m_at < size ? m_filled - m_at : size;
         for (size_t i = 0; m_in_head && i < n; i++) {
             const char c = m_buffer[m_at + i];
@@ -66,6 +81,7 @@ public:
             if (blank) {
                 m_in_head = false;
                 n = i + 1;
+                m_deadline = Clock::now() + std::chrono::milliseconds(m_limits.body_ms);
             }
         }
         // The request line comes before the header lines.
@@ -75,6 +91,8 @@ public:
             m_refused = true;
             return -1;
         }
+        // A long body's time grows with what arrives: a second more for every 64 KiB.
+        if (in_body) m_deadline += std::chrono::nanoseconds((long long)n * 1000000000 / 65536);
         memcpy(ptr, m_buffer + m_at, n);
         m_at += n;
         return (ssize_t)n;
@@ -94,6 +112,30 @@ public:
     socket_t socket() const override { return m_sock; }
 
 private:
+    // The wait for more bytes: the read time-out, cut short by the request's time.
+    int ReadWaitMs() const {
+        // Rounded up, so that a wait that ends finds the time over.
+        const long long left =
+            (std::chrono::duration_cast<std::chrono::microseconds>(m_deadline - Clock::now()).count() + 999) / 1000;
+        return (int)std::max(0LL, std::min((long long)m_read_ms, left));
+    }
+
+    // Whether the head or the body took too long; the request is refused then.
+    bool Late() const {
+        if (m_refused) return true;
+        if (Clock::now() < m_deadline) return false;
+        DebugInfo("WEB> Request refused: its %s did not arrive within %d ms.", m_in_head ? "head" : "body",
+                  m_in_head ? m_limits.head_ms : m_limits.body_ms);
+        m_refused = true;
+        return true;
+    }
+
+    void SetReceiveTimeout(int ms) const {
+        // Zero would mean no time-out at all.
+        timeval tv = {ms / 1000, (suseconds_t)((ms % 1000) * 1000 + (ms > 0 ? 0 : 1000))};
+        setsockopt(m_sock, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof(tv));
+    }
+
     bool Buffered() const { return m_at < m_filled || (m_ssl && SSL_pending(m_ssl) > 0); }
 
     bool Wait(short events, int ms) const {
@@ -131,11 +173,43 @@ private:
     int m_read_ms, m_write_ms;
     char m_buffer[4096];
     size_t m_at = 0, m_filled = 0;
-    bool m_in_head = true, m_refused = false;
+    bool m_in_head = true;
+    mutable bool m_refused = false;
     size_t m_head_bytes = 0, m_line_length = 0;
     int m_lines = 0;
     char m_last = 0;
+    Clock::time_point m_deadline = Clock::now();
 };
+
+// The TLS handshake, within the time a request's head has: a client that trickles its hello in is cut.
+bool HandshakeInTime(SSL* ssl, int sock, int ms) {
+    const int flags = fcntl(sock, F_GETFL, 0);
+    fcntl(sock, F_SETFL, flags | O_NONBLOCK);
+    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(ms);
+    bool ok = false;
+    for (;;) {
+        const int r = SSL_accept(ssl);
+        if (r == 1) {
+            ok = true;
+            break;
+        }
+        const int e = SSL_get_error(ssl, r);
+        if (e != SSL_ERROR_WANT_READ && e != SSL_ERROR_WANT_WRITE) break;
+        const long long left =
+            (std::chrono::duration_cast<std::chrono::microseconds>(end - Clock::now()).count() + 999) / 1000;
+        if (left <= 0) {
+            DebugInfo("WEB> A TLS handshake did not end within %d ms.", ms);
+            break;
+        }
+        pollfd p = {sock, (short)(e == SSL_ERROR_WANT_READ ? POLLIN : POLLOUT), 0};
+        int waited;
+        while ((waited = poll(&p, 1, (int)left)) < 0 && errno == EINTR) {
+        }
+        if (waited < 0) break;
+    }
+    fcntl(sock, F_SETFL, flags);
+    return ok;
+}
 
 }  // namespace
 
@@ -169,7 +243,6 @@ bool WebHttpServer::UseTls(const std::string& certificate_file, const std::strin
 bool WebHttpServer::process_and_close_socket(socket_t sock) {
     const int read_ms = (int)(read_timeout_sec_ * 1000 + read_timeout_usec_ / 1000);
     const int write_ms = (int)(write_timeout_sec_ * 1000 + write_timeout_usec_ / 1000);
-    // The handshake waits no longer than a read.
     timeval tv = {read_timeout_sec_, (suseconds_t)read_timeout_usec_};
     setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof(tv));
     timeval wv = {write_timeout_sec_, (suseconds_t)write_timeout_usec_};
@@ -181,7 +254,7 @@ bool WebHttpServer::process_and_close_socket(socket_t sock) {
     bool ok = false;
     if (m_tls) {
         ssl = SSL_new(m_tls);
-        if (!ssl || SSL_set_fd(ssl, sock) != 1 || SSL_accept(ssl) != 1) {
+        if (!ssl || SSL_set_fd(ssl, sock) != 1 || !HandshakeInTime(ssl, sock, m_limits.head_ms)) {
             DebugInfo("WEB> A TLS handshake failed.");
             if (ssl) SSL_free(ssl);
             ::shutdown(sock, SHUT_RDWR);

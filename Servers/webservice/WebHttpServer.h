@@ -11,6 +11,10 @@ typedef struct ssl_ctx_st SSL_CTX;
 struct WebHttpLimits {
     size_t max_head_bytes = 32768;  // the request line and every header line together
     int max_headers = 64;
+    // The longest a request's head may take to arrive, and then its body (a second more for every 64 KiB of it
+    // that arrives): a client that trickles its bytes in cannot hold a connection thread longer.
+    int head_ms = 10000;
+    int body_ms = 60000;
 };
 
 class WebHttpServer : public httplib::Server {

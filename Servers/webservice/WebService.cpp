@@ -63,6 +63,8 @@ bool WebConfigRead(const std::string& path, WebConfig* out, std::string* why) {
         {"max_body", &c.max_body},
         {"max_headers", &c.max_headers},
         {"max_head_bytes", &c.max_head_bytes},
+        {"head_ms", &c.head_ms},
+        {"body_ms", &c.body_ms},
         {"reports_need_session", &c.reports_need_session},
         {"rated_game_seconds", &c.rated_game_seconds},
         {"scrypt_log_n", &a.scrypt_log_n},
@@ -111,6 +113,7 @@ bool WebConfigRead(const std::string& path, WebConfig* out, std::string* why) {
     }
     if (c.port < 0 || c.port > 65535 || c.max_body < 1024 || c.reports_need_session < 0 ||
         c.reports_need_session > 1 || c.rated_game_seconds < 1 || c.max_headers < 8 || c.max_head_bytes < 1024 ||
+        c.head_ms < 100 || c.body_ms < 100 ||
         c.tls_certificate.empty() != c.tls_key.empty()) {
         *why = "bad port, limit or TLS files";
         return false;
@@ -135,6 +138,8 @@ WebHttpLimits LimitsOf(const WebConfig& c) {
     WebHttpLimits limits;
     limits.max_headers = c.max_headers;
     limits.max_head_bytes = (size_t)c.max_head_bytes;
+    limits.head_ms = c.head_ms;
+    limits.body_ms = c.body_ms;
     return limits;
 }
 

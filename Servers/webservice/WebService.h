@@ -30,6 +30,9 @@ struct WebConfig {
     // A request's head: its header lines, and its bytes with the request line.
     int max_headers = 64;
     int max_head_bytes = 32768;
+    // How long a request's head, and then its body (a second more for every 64 KiB of it), may take to arrive.
+    int head_ms = 10000;
+    int body_ms = 60000;
     // PEM files: with both the service speaks HTTPS only.
     std::string tls_certificate;
     std::string tls_key;

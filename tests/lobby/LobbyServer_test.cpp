@@ -231,6 +231,38 @@ protected:
         server.Stop();
         RemoveTree(dir);
     }
+    // A new connection logged in to the Competitive room with the account session.
+    std::unique_ptr<Client> SignIn(const char* name, const std::string& session) {
+        std::unique_ptr<Client> c = Connect();
+        EXPECT_NE(c->Login(name, 30090, 2, "Room", "ZododoZ1", 2700, nullptr, session), 0) << name << c->reject_text;
+        return c;
+    }
+    // The host creates a game and lists the seats; the watcher has seen both changes.
+    void HostGame(Client* host, Client* watcher, const std::vector<MpLobbySeat>& seats) {
+        uint8_t create[MPL_CREATE_GAME_SIZE];
+        MpLobbyGameRequestEncode(MPL_CREATE_GAME, host->user, host->table, "Evening", create);
+        host->Send(create, sizeof(create));
+        ASSERT_EQ(host->WaitFor(MPL_CREATE_GAME_RESULT), (Bytes{MPL_CREATE_GAME_RESULT, MPL_CREATED}));
+        MpLobbyGameEntry game;
+        memset(game.name, 0, sizeof(game.name));
+        game.marker = 0;
+        game.seats = seats;
+        std::vector<uint8_t> up = MpLobbyUpdateGameEncode(game);
+        host->Send(up.data(), up.size());
+        ASSERT_FALSE(watcher->WaitFor(MPL_GAMES_UPDATED).empty());
+        ASSERT_FALSE(watcher->WaitFor(MPL_GAMES_UPDATED).empty());
+    }
+    // A player leaves the lobby as its game starts.
+    static void Leave(Client* c) {
+        enet_peer_disconnect(c->peer, 0);
+        ASSERT_TRUE(c->Pump(5, [&] { return !c->connected; }));
+    }
+    static void SendLogout(Client* c) {
+        MpLobbyHead h = {MPL_LOGOUT_V3, 0, c->table, c->user};
+        uint8_t out[MPL_HEAD_SIZE];
+        MpLobbyHeadEncode(&h, out);
+        c->Send(out, sizeof(out));
+    }
     std::unique_ptr<Client> Connect(int local_port = 0) {
         std::unique_ptr<Client> c(new Client(port, local_port));
         EXPECT_TRUE(c->Connected()) << server.Output();
@@ -614,7 +646,7 @@ TEST_F(LobbyServerTest, AFloodIsCutAndLoggedAsOneSummary) {
     EXPECT_EQ(Occurrences(server.Output(), "Dropped message "), 1u) << server.Output();
 }
 
-// A web service standing in for ours: it knows two sessions and records the rated-game notices.
+// A web service standing in for ours: it knows three sessions and records the rated-game notices.
 class FakeWebService {
 public:
     FakeWebService() {
@@ -622,8 +654,9 @@ public:
             std::lock_guard<std::mutex> hold(mutex);
             checks++;
             const std::string s = req.get_param_value("s");
-            if (s == kAnn || s == kBob) res.set_header("X-Davave-Account", s == kAnn ? "11" : "12");
-            res.set_content(s == kAnn || s == kBob ? "Y" : "N", "text/plain");
+            const bool known = s == kAnn || s == kBob || s == kCyd;
+            if (known) res.set_header("X-Davave-Account", s == kAnn ? "11" : s == kBob ? "12" : "13");
+            res.set_content(known ? "Y" : "N", "text/plain");
         });
         web.Server().Post("/cgi-bin/network/RatedGameStart.cgi", [this](const httplib::Request& req, httplib::Response& res) {
             std::lock_guard<std::mutex> hold(mutex);
@@ -633,6 +666,7 @@ public:
     }
     static constexpr const char* kAnn = "a0a1a2a3a4a5a6a7a8a9aaabacadaeaf";
     static constexpr const char* kBob = "b0b1b2b3b4b5b6b7b8b9babbbcbdbebf";
+    static constexpr const char* kCyd = "c0c1c2c3c4c5c6c7c8c9cacbcccdcecf";
     HttpTestServer web;
     std::mutex mutex;
     int checks = 0;
@@ -655,25 +689,10 @@ TEST_F(LobbyServerTest, ARatedGameStartIsToldToTheWebServiceWithItsAccounts) {
         std::lock_guard<std::mutex> hold(fake.mutex);
         EXPECT_EQ(fake.checks, 2);
     }
-    uint8_t create[MPL_CREATE_GAME_SIZE];
-    MpLobbyGameRequestEncode(MPL_CREATE_GAME, 30090, ann->table, "Evening", create);
-    ann->Send(create, sizeof(create));
-    ASSERT_EQ(ann->WaitFor(MPL_CREATE_GAME_RESULT), (Bytes{MPL_CREATE_GAME_RESULT, MPL_CREATED}));
-    MpLobbyGameEntry game;
-    memset(game.name, 0, sizeof(game.name));
-    snprintf(game.name, sizeof(game.name), "Evening");
-    game.marker = 0;
-    game.seats = {{ann->table, 30090, 1}, {bob2->table, 30090, 8}};
-    std::vector<uint8_t> up = MpLobbyUpdateGameEncode(game);
-    ann->Send(up.data(), up.size());
-    EXPECT_FALSE(bob2->WaitFor(MPL_GAMES_UPDATED).empty());
+    HostGame(ann.get(), bob2.get(), {{ann->table, 30090, 1}, {bob2->table, 30090, 8}});
     // The game starts: the player leaves by disconnecting, the host by its logout.
-    enet_peer_disconnect_now(bob2->peer, 0);
-    enet_host_flush(bob2->host);
-    MpLobbyHead h = {MPL_LOGOUT_V3, 0, ann->table, 30090};
-    uint8_t out[MPL_HEAD_SIZE];
-    MpLobbyHeadEncode(&h, out);
-    ann->Send(out, sizeof(out));
+    Leave(bob2.get());
+    SendLogout(ann.get());
     ASSERT_TRUE(WaitFor([&] {
         std::lock_guard<std::mutex> hold(fake.mutex);
         return !fake.notices.empty();
@@ -684,6 +703,62 @@ TEST_F(LobbyServerTest, ARatedGameStartIsToldToTheWebServiceWithItsAccounts) {
     EXPECT_EQ(n.substr(0, 8), "k3y gid=");
     EXPECT_EQ(n.substr(n.size() - 10), "&acc=11,12") << n;
     EXPECT_EQ(n.find("-1&"), 8 + 16) << n;  // the process's 64-bit id, then its first game
+}
+
+// A hostile host names as its rated game's seats room players who never joined it. Only players who leave the
+// lobby with the game's start played: a game naming someone who stays is never told, whoever else left with it.
+TEST_F(LobbyServerTest, AHostCannotNameRoomPlayersWhoNeverJoinedItsRatedGame) {
+    FakeWebService fake;
+    ASSERT_TRUE(fake.web.Start());
+    Start({{"check_account_sessions", true}, {"web_service_address", fake.web.Url("")}, {"ServerKey", "k3y"},
+           {"start_seconds", 1.0}});
+    auto ann = SignIn("Ann", FakeWebService::kAnn);
+    auto bob = SignIn("Bob", FakeWebService::kBob);
+    auto cyd = SignIn("Cyd", FakeWebService::kCyd);
+    ASSERT_FALSE(HasFailure());
+    // Bob really plays and leaves with the start; Cyd, named too, stays in the lobby.
+    HostGame(ann.get(), cyd.get(), {{ann->table, 30090, 1}, {bob->table, 30090, 8}, {cyd->table, 30090, 8}});
+    Leave(bob.get());
+    SendLogout(ann.get());
+    EXPECT_TRUE(WaitFor([&] { return server.Output().find("named players who stayed in the lobby") != std::string::npos; },
+                        10)) << server.Output();
+    std::lock_guard<std::mutex> hold(fake.mutex);
+    EXPECT_EQ(fake.notices.size(), 0u);
+}
+
+// The host's logout is sent just before its disconnection, which can overtake it: a host that leaves after all its
+// seated players left with the game started it all the same. A host leaving while its players stay started nothing.
+TEST_F(LobbyServerTest, AHostWhoseLogoutIsLostLeavesWithItsGameAfterItsPlayers) {
+    FakeWebService fake;
+    ASSERT_TRUE(fake.web.Start());
+    Start({{"check_account_sessions", true}, {"web_service_address", fake.web.Url("")}, {"ServerKey", "k3y"}});
+    for (bool players_leave : {false, true}) {
+        auto ann = SignIn("Ann", FakeWebService::kAnn);
+        auto bob = SignIn("Bob", FakeWebService::kBob);
+        auto cyd = SignIn("Cyd", FakeWebService::kCyd);
+        ASSERT_FALSE(HasFailure());
+        HostGame(ann.get(), cyd.get(), {{ann->table, 30090, 1}, {bob->table, 30090, 8}});
+        if (players_leave) Leave(bob.get());
+        enet_peer_disconnect_now(ann->peer, 0);
+        enet_host_flush(ann->host);
+        // Cyd sees the host leave; by then the lobby has decided.
+        ASSERT_TRUE(cyd->Pump(5, [&] {
+            for (const Bytes& b : cyd->inbox) {
+                MpLobbyHead h;
+                if (b[0] == MPL_PLAYER_LEFT && MpLobbyHeadDecode(b.data(), (uint32_t)b.size(), &h) && h.id1 == ann->table) return true;
+            }
+            return false;
+        }));
+        if (players_leave) {
+            EXPECT_TRUE(WaitFor([&] {
+                std::lock_guard<std::mutex> hold(fake.mutex);
+                return !fake.notices.empty();
+            }, 10)) << server.Output();
+        }
+        std::lock_guard<std::mutex> hold(fake.mutex);
+        ASSERT_EQ(fake.notices.size(), players_leave ? 1u : 0u) << players_leave;
+        if (players_leave) EXPECT_EQ(fake.notices[0].substr(fake.notices[0].size() - 10), "&acc=11,12");
+    }
 }
 
 // The same start against the real web service: it takes the lobby's key and the accounts of the players' sessions;
@@ -699,25 +774,13 @@ TEST_F(LobbyServerTest, TheRealWebServiceTakesARatedGameStartOnce) {
     ASSERT_EQ(web.Register("Bob", "bob@example.org", "pw", &bob_session), "Y");
     Start({{"check_account_sessions", true}, {"web_service_address", web.BaseAddress()}, {"ServerKey", "k3y"}});
     for (int game = 0; game < 2; game++) {
-        auto ann = Connect();
-        auto bob = Connect();
-        ASSERT_NE(ann->Login("Ann", 30090, 2, "Room", "ZododoZ1", 2700, nullptr, ann_session), 0) << ann->reject_text;
-        ASSERT_NE(bob->Login("Bob", 30090, 2, "Room", "ZododoZ1", 2700, nullptr, bob_session), 0) << bob->reject_text;
-        uint8_t create[MPL_CREATE_GAME_SIZE];
-        MpLobbyGameRequestEncode(MPL_CREATE_GAME, 30090, ann->table, "Evening", create);
-        ann->Send(create, sizeof(create));
-        ASSERT_EQ(ann->WaitFor(MPL_CREATE_GAME_RESULT), (Bytes{MPL_CREATE_GAME_RESULT, MPL_CREATED}));
-        MpLobbyGameEntry entry;
-        memset(entry.name, 0, sizeof(entry.name));
-        entry.marker = 0;
-        entry.seats = {{ann->table, 30090, 1}, {bob->table, 30090, 8}};
-        std::vector<uint8_t> up = MpLobbyUpdateGameEncode(entry);
-        ann->Send(up.data(), up.size());
-        EXPECT_FALSE(bob->WaitFor(MPL_GAMES_UPDATED).empty());
-        MpLobbyHead h = {MPL_LOGOUT_V3, 0, ann->table, 30090};
-        uint8_t out[MPL_HEAD_SIZE];
-        MpLobbyHeadEncode(&h, out);
-        ann->Send(out, sizeof(out));
+        auto ann = SignIn("Ann", ann_session);
+        auto bob = SignIn("Bob", bob_session);
+        ASSERT_FALSE(HasFailure());
+        HostGame(ann.get(), bob.get(), {{ann->table, 30090, 1}, {bob->table, 30090, 8}});
+        // The game starts: Bob leaves the lobby for it, then the host logs out.
+        Leave(bob.get());
+        SendLogout(ann.get());
         // Each game is new to the service: the lobby's ids never repeat.
         EXPECT_TRUE(WaitFor([&] {
             return Occurrences(server.Output(), "answered 200 \"Y") == (size_t)game + 1;

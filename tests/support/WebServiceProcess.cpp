@@ -61,6 +61,17 @@ bool WebServiceProcess::SeedAccounts(const std::vector<std::string>& names, std:
     return true;
 }
 
+std::string WebServiceProcess::SubmitGameReport(const std::string& session, const nlohmann::json& report) {
+    const std::string key = m_config.value("game_report_key", std::string("KTR_WX_482"));
+    const std::string text = report.dump();
+    char* coded = EngZlibEncryptCompressAndEncodeToBase64Data(key.c_str(), text.c_str(), (EngUInt32)text.size() + 1, 0);
+    const std::string body = coded ? coded : "";
+    EngFree(coded, 0, nullptr);
+    auto r = m_client->Post("/cgi-bin/network/SubmitGameIG.cgi", {{"Cookie", "DVSESSION=" + session}}, body, "text/plain");
+    if (!r) return "<no reply>";
+    return r->status == 200 ? r->body : "<" + std::to_string(r->status) + ">";
+}
+
 long long WebServiceProcess::AccountOf(const std::string& session, const std::string& name) {
     const std::string path = "/cgi-bin/network/CheckSession.cgi?s=" + session + "&un=" + WebCodedForTest(name);
     auto r = m_client->Get(path.c_str());
@@ -120,10 +131,11 @@ bool WebServiceProcess::Restart(std::string* why) {
     return Launch(why);
 }
 
-bool WebServiceProcess::StartSharing(const WebServiceProcess& other, std::string* why) {
+bool WebServiceProcess::StartSharing(const WebServiceProcess& other, std::string* why, const nlohmann::json& extra) {
     m_dir = MakeTempDir("webservice");
     m_port = FreeTcpPort();
     m_config = other.m_config;
+    m_config.update(extra);
     m_config["port"] = m_port;
     m_config["avatars_dir"] = m_dir + "/avatars";
     m_config["decks_dir"] = m_dir + "/decks";

@@ -25,8 +25,10 @@ public:
     void Stop();
     // Ends the service (as a signal ends it) and starts it again on the same store, port and settings.
     bool Restart(std::string* why);
-    // Starts a second service on the store of a running one, on its own port and folder with the same settings.
-    bool StartSharing(const WebServiceProcess& other, std::string* why);
+    // Starts a second service on the store of a running one, on its own port and folder with the same settings
+    // (but for the extra members).
+    bool StartSharing(const WebServiceProcess& other, std::string* why,
+                      const nlohmann::json& extra = nlohmann::json::object());
     // Runs the service's command that hands the waiting mails over; its output.
     std::string TakeOutbox();
 
@@ -39,6 +41,9 @@ public:
     bool SeedAccounts(const std::vector<std::string>& names, std::vector<long long>* ids = nullptr);
     // The account a session belongs to as the lobby server learns it (CheckSession's answer); 0 when none.
     long long AccountOf(const std::string& session, const std::string& name);
+    // A game report as the game sends it (the JSON coded with the report key) in the session; the reply, or
+    // "<status>" when the service does not answer 200.
+    std::string SubmitGameReport(const std::string& session, const nlohmann::json& report);
     // The lobby server's word that a rated game of these accounts started, sent with the key; the reply.
     std::string StartRatedGame(const std::string& key, const std::string& gid, const std::vector<long long>& accounts);
 

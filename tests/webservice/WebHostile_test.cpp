@@ -10,19 +10,25 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <httplib.h>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "EngBase32.h"
 #include "EngEncryption.h"
 #include "EngMemory.h"
 #include "HttpTestServer.h"
 #include "TempHome.h"
+#include "WaitFor.h"
 #include "EngZlib.h"
 #include "WebLimits.h"
 #include "WebRatedGames.h"
@@ -387,6 +393,116 @@ TEST_P(WebHostileTest, SessionsOutliveARestartAndServeASecondServiceOnTheStore) 
     }
 }
 
+// Connections that send the first part of their request at once and trickle the rest in, one byte at a time, from
+// a thread of their own: each is cut by the service (closed, with or without an answer) or, when its whole request
+// arrives, answered.
+class TricklingClients {
+public:
+    // Each request as (sent at once, trickled).
+    typedef std::pair<std::string, std::string> Parts;
+    TricklingClients(int port, const std::vector<Parts>& requests, double gap_seconds) {
+        for (const Parts& r : requests) {
+            Trickle t;
+            t.bytes = r.first + r.second;
+            t.fd = socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in a = {};
+            a.sin_family = AF_INET;
+            a.sin_port = htons((uint16_t)port);
+            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            if (t.fd < 0 || connect(t.fd, (sockaddr*)&a, sizeof(a)) != 0 ||
+                send(t.fd, r.first.data(), r.first.size(), MSG_NOSIGNAL) != (ssize_t)r.first.size()) {
+                t.ended = true;
+            }
+            t.at = r.first.size();
+            m_trickles.push_back(t);
+        }
+        m_thread = std::thread([this, gap_seconds] { Run(gap_seconds); });
+    }
+    ~TricklingClients() {
+        m_stop = true;
+        m_thread.join();
+        for (const Trickle& t : m_trickles) {
+            if (t.fd >= 0) close(t.fd);
+        }
+    }
+    // Whether every connection has ended: cut, or answered and closed.
+    bool AllEnded() {
+        std::lock_guard<std::mutex> hold(m_mutex);
+        for (const Trickle& t : m_trickles) {
+            if (!t.ended) return false;
+        }
+        return true;
+    }
+    // What the service wrote to the connection before it ended.
+    std::string Received(size_t i) {
+        std::lock_guard<std::mutex> hold(m_mutex);
+        return m_trickles[i].in;
+    }
+    size_t Sent(size_t i) {
+        std::lock_guard<std::mutex> hold(m_mutex);
+        return m_trickles[i].at;
+    }
+
+private:
+    struct Trickle {
+        std::string bytes, in;
+        size_t at = 0;
+        int fd = -1;
+        bool ended = false;
+    };
+    void Run(double gap_seconds) {
+        while (!m_stop) {
+            {
+                std::lock_guard<std::mutex> hold(m_mutex);
+                for (Trickle& t : m_trickles) {
+                    if (t.ended) continue;
+                    if (t.at < t.bytes.size() && send(t.fd, t.bytes.data() + t.at, 1, MSG_NOSIGNAL) == 1) t.at++;
+                    char buffer[4096];
+                    ssize_t n;
+                    while ((n = recv(t.fd, buffer, sizeof(buffer), MSG_DONTWAIT)) > 0) t.in.append(buffer, (size_t)n);
+                    if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) t.ended = true;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::duration<double>(gap_seconds));
+        }
+    }
+    std::vector<Trickle> m_trickles;
+    std::mutex m_mutex;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+TEST_P(WebHostileTest, ConnectionsThatTrickleTheirRequestInAreCutAndOthersStillServed) {
+    web.Stop();
+    std::string why;
+    bool skipped = false;
+    ASSERT_TRUE(web.Start(GetParam(), {{"scrypt_log_n", 4}, {"head_ms", 1000}, {"body_ms", 1000}}, &why, &skipped))
+        << why;
+    // Trickled a byte every 50 ms, each would take over 20 s to arrive.
+    const TricklingClients::Parts get = {"", Head("GET /cgi-bin/common/GetIPAddress.cgi", "X-Slow: " + std::string(400, 's') + "\r\n")};
+    const TricklingClients::Parts post = {Head("POST /cgi-bin/network/SubmitGameIG.cgi", "Content-Length: 2000\r\n"),
+                                          std::string(2000, 'x')};
+    // More trickling heads than the service has connection threads, and bodies.
+    std::vector<TricklingClients::Parts> requests(12, get);
+    for (int i = 0; i < 4; i++) requests.push_back(post);
+    TricklingClients slow(web.Port(), requests, 0.05);
+    // An honest request is served while they trickle, and once their time is up they are all cut.
+    EXPECT_EQ(Raw(web.Port(), Head("GET /cgi-bin/common/GetIPAddress.cgi", "")), "127.0.0.1");
+    EXPECT_TRUE(WaitFor([&] { return slow.AllEnded(); }, 30)) << web.Output();
+    for (size_t i = 0; i < requests.size(); i++) {
+        EXPECT_LT(slow.Sent(i), requests[i].first.size() + requests[i].second.size()) << i;
+        EXPECT_EQ(slow.Received(i).find("127.0.0.1"), std::string::npos) << i;
+    }
+    for (const char* part : {"head", "body"}) {
+        const std::string line = std::string("Request refused: its ") + part + " did not arrive within 1000 ms.";
+        EXPECT_TRUE(WaitFor([&] { return web.Output().find(line) != std::string::npos; }, 10)) << web.Output();
+    }
+    // A short request in pieces, well within the time, is answered.
+    TricklingClients quick(web.Port(), {{"", Head("GET /cgi-bin/common/GetIPAddress.cgi", "")}}, 0.005);
+    ASSERT_TRUE(WaitFor([&] { return quick.AllEnded(); }, 30));
+    EXPECT_NE(quick.Received(0).find("\r\n\r\n127.0.0.1"), std::string::npos) << quick.Received(0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Storage, WebHostileTest, ::testing::Values("sqlite", "postgresql"));
 
 // The service over HTTPS with a certificate of its own (a test CA's): clients that check it are served, clients
@@ -424,6 +540,25 @@ TEST_P(WebTlsTest, HttpsIsServedOnlyToClientsThatVerifyTheCertificate) {
     untrusting.set_connection_timeout(5);
     EXPECT_FALSE(untrusting.Get("/cgi-bin/common/GetIPAddress.cgi"));
     EXPECT_EQ("<no reply>", Raw(web.Port(), Head("GET /cgi-bin/common/GetIPAddress.cgi", "")));
+}
+
+TEST_P(WebTlsTest, AHandshakeTrickledInIsCutAndOthersStillServed) {
+    web.Stop();
+    std::string why;
+    bool skipped = false;
+    ASSERT_TRUE(web.Start(GetParam(), {{"scrypt_log_n", 4}, {"tls_certificate", cert}, {"tls_key", key}, {"head_ms", 1000}},
+                          &why, &skipped))
+        << why;
+    // A handshake record's header announcing 256 bytes, which then come a byte every 50 ms.
+    const TricklingClients::Parts hello = {std::string("\x16\x03\x01\x01\x00", 5), std::string(256, '\x01')};
+    TricklingClients slow(web.Port(), std::vector<TricklingClients::Parts>(12, hello), 0.05);
+    auto served = web.Client().Get("/cgi-bin/common/GetIPAddress.cgi");
+    ASSERT_TRUE(served) << web.Output();
+    EXPECT_EQ("127.0.0.1", served->body);
+    EXPECT_TRUE(WaitFor([&] { return slow.AllEnded(); }, 8)) << web.Output();
+    for (size_t i = 0; i < 12; i++) EXPECT_LT(slow.Sent(i), 5u + 256u) << i;
+    EXPECT_TRUE(WaitFor([&] { return web.Output().find("A TLS handshake did not end within 1000 ms.") != std::string::npos; }, 10))
+        << web.Output();
 }
 
 INSTANTIATE_TEST_SUITE_P(Storage, WebTlsTest, ::testing::Values("sqlite", "postgresql"));
