@@ -54,7 +54,7 @@ struct QuadBatch {
     int group = -1;  // the open group's number, or -1
     int next_group = 0;
     Captured group_state;
-    int draw_calls = 0;
+    unsigned int draw_calls = 0;  // wraps round in a long run, as a counter may
 };
 
 // Drawing happens on the main thread only.
@@ -244,6 +244,7 @@ void EngQuadBatchClose() {
     if (--qb.open == 0) {
         EngQuadBatchFlush();
         qb.group = -1;
+        qb.next_group = 0;
     }
 }
 
@@ -353,7 +354,7 @@ void EngQuadBatchFlush() {
 }
 
 int EngQuadBatchDrawCalls() {
-    return qb.draw_calls;
+    return (int)(qb.draw_calls & 0x7fffffffu);
 }
 
 void EngQuadBatchResetDrawCalls() {
