@@ -1,15 +1,19 @@
 // gui_bench.cpp: the GUI's drawing cost in a real window: a screen of 100 controls per frame against an empty
-// frame, and a list panel of 10,000 rows against one of 12 rows (only the visible rows may cost).
+// frame, and a list panel of 10,000 rows against one of 12 rows (only the visible rows may cost); each ratio is
+// measured five times and its median printed, with the draw calls the frame's quad batch made per frame.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "BenchGui.h"
 #include "EngDevice.h"
 #include "EngMain.h"
 #include "EngProgram.h"
+#include "EngQuadBatchGL.h"
 #include "EngWindow.h"
 #include "EngWindowParms.h"
 #include "MWin.h"
@@ -22,7 +26,8 @@
 
 namespace {
 
-const int kFrames = 400;
+const int kFrames = 200;
+const int kRuns = 5;
 
 // Seconds per frame of clearing, drawing the GUI and swapping, over kFrames frames after a few to warm up.
 double FrameTime(MWin* mwin) {
@@ -54,6 +59,32 @@ const char* RowText(int, MWinButton*, void*) {
     return kRow;
 }
 
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void FillHundredControls(MWin* mwin) {
+    MWinWindow* w = NewScreen(mwin);
+    for (int i = 0; i < 100 && w; i++) {
+        float x = 8 + (float)(i % 10) * 63, y = 8 + (float)(i / 10) * 47;
+        MWinButtonType type = (i % 4 == 3) ? MWIN_BUTTON_CHECKBOX : MWIN_BUTTON_PUSH;
+        MWinButton* b = w->AddButton(("B" + std::to_string(i)).c_str(), type, mwt_default_id, "Button", x, y, 58, 40);
+        if (b) b->SetFont("Main");
+    }
+}
+
+double ListTime(MWin* mwin, int rows) {
+    MWinWindow* lw = NewScreen(mwin);
+    MWinButton* panel = lw ? lw->AddButton("P", MWIN_BUTTON_PANEL, mwt_default_id, nullptr, 20, 20, 600, 12 * 20)
+                           : nullptr;
+    if (!panel) return 0;
+    panel->SetFont("Main");
+    panel->PanelSetStringsCallback(rows, 12, RowText, nullptr);
+    panel->PanelSetPos(rows / 2, 0, 0);
+    return FrameTime(mwin);
+}
+
 }  // namespace
 
 int main() {
@@ -61,30 +92,26 @@ int main() {
     MWin* mwin = BenchOpenGui(&program, "GUI bench");
     if (!mwin) return 1;
 
-    mwin->GetDesktop()->RemoveAllCollections();
-    double empty = FrameTime(mwin);
-    MWinWindow* w = NewScreen(mwin);
-    for (int i = 0; i < 100; i++) {
-        float x = 8 + (float)(i % 10) * 63, y = 8 + (float)(i / 10) * 47;
-        MWinButtonType type = (i % 4 == 3) ? MWIN_BUTTON_CHECKBOX : MWIN_BUTTON_PUSH;
-        MWinButton* b = w->AddButton(("B" + std::to_string(i)).c_str(), type, mwt_default_id, "Button", x, y, 58, 40);
-        if (b) b->SetFont("Main");
+    std::vector<double> controls, lists;
+    int calls = 0;
+    for (int run = 0; run < kRuns; run++) {
+        mwin->GetDesktop()->RemoveAllCollections();
+        double empty = FrameTime(mwin);
+        FillHundredControls(mwin);
+        EngQuadBatchResetDrawCalls();
+        double hundred = FrameTime(mwin);
+        calls = EngQuadBatchDrawCalls() / (kFrames + 20);
+        printf("run %d: 100 controls %.3f ms per frame, empty frame %.3f ms: ratio %.1f\n", run + 1, hundred * 1000,
+               empty * 1000, hundred / empty);
+        controls.push_back(hundred / empty);
+        double small = ListTime(mwin, 12), large = ListTime(mwin, 10000);
+        printf("run %d: list panel 10,000 rows %.3f ms per frame, 12 rows %.3f ms: ratio %.2f\n", run + 1,
+               large * 1000, small * 1000, large / small);
+        lists.push_back(large / small);
     }
-    double hundred = FrameTime(mwin);
-    printf("100 controls: %.3f ms per frame, empty frame %.3f ms: ratio %.1f\n", hundred * 1000, empty * 1000,
-           hundred / empty);
-
-    auto list_time = [&](int rows) {
-        MWinWindow* lw = NewScreen(mwin);
-        MWinButton* panel = lw->AddButton("P", MWIN_BUTTON_PANEL, mwt_default_id, nullptr, 20, 20, 600, 12 * 20);
-        panel->SetFont("Main");
-        panel->PanelSetStringsCallback(rows, 12, RowText, nullptr);
-        panel->PanelSetPos(rows / 2, 0, 0);
-        return FrameTime(mwin);
-    };
-    double small = list_time(12), large = list_time(10000);
-    printf("list panel: 10,000 rows %.3f ms per frame, 12 rows %.3f ms: ratio %.2f\n", large * 1000, small * 1000,
-           large / small);
+    printf("100 controls against an empty frame: median ratio %.1f (batched draw calls per frame: %d)\n",
+           Median(controls), calls);
+    printf("list panel, 10,000 rows against 12: median ratio %.2f\n", Median(lists));
 
     delete mwin;
     program.Exit();

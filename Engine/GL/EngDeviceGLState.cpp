@@ -3,6 +3,7 @@
 
 #include "EngDebug.h"
 #include "EngDeviceGL.h"
+#include "EngQuadBatchGL.h"
 #include "EngMain.h"
 
 namespace {
@@ -159,24 +160,29 @@ void EngDeviceGL::ClearScreen() {
     if (!eng_gl_3d_setup) return;
     GLbitfield mask = GL_COLOR_BUFFER_BIT;
     if (m_use_depth_buffer && m_depth_on) mask |= GL_DEPTH_BUFFER_BIT;
+    EngQuadBatchFlush();
     glClear(mask);
 }
 
 void EngDeviceGL::ClearScreenAndDepthBuffers() {
+    EngQuadBatchFlush();
     if (eng_gl_3d_setup) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void EngDeviceGL::ClearScreenBuffer() {
+    EngQuadBatchFlush();
     if (eng_gl_3d_setup) glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void EngDeviceGL::ClearDepthBuffer() {
+    EngQuadBatchFlush();
     if (eng_gl_3d_setup) glClear(GL_DEPTH_BUFFER_BIT);
 }
 
 void EngDeviceGL::ForceClearDepthBuffer() {
     if (!eng_gl_3d_setup) return;
     EngUtilsGL_ErrorCheck(__PRETTY_FUNCTION__, "Existing Error Before Function Call");
+    EngQuadBatchFlush();
     glClear(GL_DEPTH_BUFFER_BIT);
     EngUtilsGL_ErrorCheck(__PRETTY_FUNCTION__, "Existing Error After Function Call");
 }

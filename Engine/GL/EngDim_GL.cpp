@@ -4,9 +4,11 @@
 #include "EngDeviceGL.h"
 #include "EngDim.h"
 #include "EngMain.h"
+#include "EngQuadBatchGL.h"
 
 void EngDimDarkenScreen_GL(float alpha) {
     if (!eng_main_device || !eng_main_device_gl) return;
+    EngQuadBatchFlush();
     EngDeviceGL* device = eng_main_device_gl;
     char entered_2d = device->PrepareFor2DIfNeeded(1);
     char blending_on = 0;

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "EngDebug.h"
+#include "EngQuadBatchGL.h"
 #include "EngDevice.h"
 #include "EngDeviceGL.h"
 #include "EngFile.h"
@@ -107,6 +108,7 @@ void EngFont::Destroy() {
     EngFree(m_sheet_numbers, 0, __PRETTY_FUNCTION__);
     if (m_sheet_textures) {
         if (eng_gl_3d_setup && m_num_sheets > 0) {
+            EngQuadBatchFlush();
             glDeleteTextures(m_num_sheets, (GLuint*)m_sheet_textures);
         }
         EngFree(m_sheet_textures, 0, __PRETTY_FUNCTION__);
@@ -189,6 +191,7 @@ void EngFont::CopySheetDataToTexture(int sheet) {
     EngUtilsGL_ErrorCheck(__PRETTY_FUNCTION__, "Pre Create Sheet");
     BinomColor(channels, m_effects.words[6], m_effects.words[5], m_sheet_size, m_sheet_size, m_sheet_data,
                m_sheet_size * m_sheet_size * channels);
+    EngQuadBatchFlush();
     glBindTexture(GL_TEXTURE_2D, m_sheet_textures[sheet]);
     EngUtilsGL_ErrorCheck(__PRETTY_FUNCTION__, "1");
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);

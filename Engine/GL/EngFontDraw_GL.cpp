@@ -12,6 +12,7 @@
 #include "EngMain.h"
 #include "EngMatrix.h"
 #include "EngMemory.h"
+#include "EngQuadBatchGL.h"
 #include "EngTexture.h"
 #include "EngTextureGL.h"
 #include "EngWindowGlobals.h"
@@ -206,6 +207,7 @@ struct LetterBatch {
     }
     void Flush() {
         if (vertices.empty()) return;
+        EngQuadBatchFlush();
         glBindTexture(GL_TEXTURE_2D, texture);
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -221,6 +223,68 @@ struct LetterBatch {
 
 // Drawing happens on the main thread only; the batch keeps its storage from string to string.
 LetterBatch letter_batch;
+
+// A string's letters for the frame's batch, in clip coordinates: the string's move and scale and the projection
+// are applied here with the GL's own arithmetic (the matrices built as glTranslatef and glScalef build them, their
+// product as the GL forms it, then a vertex's multiply-adds), so that each corner lands exactly where the GL would
+// put it under the string's own matrix. Only for a projection that leaves w at 1.
+struct LetterPlacement {
+    char batched = 0, scaled = 0;
+    float x = 0, y = 0, sx = 1, sy = 1;
+    float mvp[16] = {};  // column-major, as the GL keeps it
+    float colour[4] = {1, 1, 1, 1};
+
+    char Prepare() {
+        float p[16], m[16];
+        glGetFloatv(GL_PROJECTION_MATRIX, p);
+        glGetFloatv(GL_MODELVIEW_MATRIX, m);
+        for (int r = 0; r < 4; r++) m[12 + r] = m[r] * x + m[4 + r] * y + m[8 + r] * 0.0f + m[12 + r];
+        if (scaled) {
+            for (int r = 0; r < 4; r++) {
+                m[r] *= sx;
+                m[4 + r] *= sy;
+            }
+        }
+        for (int i = 0; i < 4; i++) {
+            for (int j = 0; j < 4; j++) {
+                const float* b = m + 4 * j;
+                mvp[i + 4 * j] = p[i] * b[0] + p[i + 4] * b[1] + p[i + 8] * b[2] + p[i + 12] * b[3];
+            }
+        }
+        return mvp[3] == 0 && mvp[7] == 0 && mvp[11] == 0 && mvp[15] == 1;
+    }
+    // One corner in the string's own units through the matrix, a multiply then multiply-adds, row by row.
+    void Corner(float vx, float vy, float* out) const {
+        for (int r = 0; r < 3; r++) {
+            float t = vx * mvp[r];
+            t = vy * mvp[4 + r] + t;
+            t = 0.0f * mvp[8 + r] + t;
+            t = 1.0f * mvp[12 + r] + t;
+            out[r] = t;
+        }
+    }
+    char Add(GLuint sheet, const EngFontLetter& l, float pen) const {
+        const float x0 = pen + l.x_offset, x1 = x0 + l.width, y0 = l.y_offset, y1 = y0 + l.height;
+        float p[12];
+        Corner(x0, y0, p);
+        Corner(x1, y0, p + 3);
+        Corner(x0, y1, p + 6);
+        Corner(x1, y1, p + 9);
+        const float t[8] = {l.left_u, l.bottom_v, l.right_u, l.bottom_v, l.left_u, l.top_v, l.right_u, l.top_v};
+        return EngQuadBatchAddQuad(sheet, p, t, colour);
+    }
+    // A letter the batch would not take, drawn at once under the string's own move and scale.
+    void DrawAlone(GLuint sheet, const EngFontLetter& l, float pen) const {
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glTranslatef(x, y, 0);
+        if (scaled) glScalef(sx, sy, 1);
+        letter_batch.texture = sheet;
+        letter_batch.Add(l, pen);
+        letter_batch.Flush();
+        glPopMatrix();
+    }
+};
 
 }  // namespace
 
@@ -241,15 +305,28 @@ float EngFont::DrawStringPart(float x, float y, const ENG_CHAR* text, int count,
         n = count;
     }
     float top = eng_font_using_ratio == 1 ? 480.0f - y : eng_font_using_ratio == 2 ? -y : (float)eng_main_window_height - y;
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glTranslatef(x, top, 0);
-    if (m_scaled) {
-        glScalef(m_scale_x, m_scale_y, 1);
-    }
     if (m_colour_set) {
         glColor4f(m_colour[0], m_colour[1], m_colour[2], m_colour[3]);
     }
+    // In the frame's batch the letters go through the string's matrix here; otherwise the GL moves them.
+    LetterPlacement place;
+    place.x = x;
+    place.y = top;
+    place.scaled = m_scaled;
+    place.sx = m_scale_x;
+    place.sy = m_scale_y;
+    char pushed = 0;
+    if (EngQuadBatchIsOpen() && place.Prepare()) place.batched = EngQuadBatchBeginGroupInClipSpace();
+    if (!place.batched) {
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glTranslatef(x, top, 0);
+        if (m_scaled) {
+            glScalef(m_scale_x, m_scale_y, 1);
+        }
+        pushed = 1;
+    }
+    if (place.batched) glGetFloatv(GL_CURRENT_COLOR, place.colour);
     float pen = x;
     // Where the next letter goes, in the string's own units: a skipped letter moves it on by its advance, a drawn
     // one by the letter's, a missing letter not at all. The letters are drawn a sheet at a time.
@@ -265,11 +342,16 @@ float EngFont::DrawStringPart(float x, float y, const ENG_CHAR* text, int count,
             offset += a;
         } else if (const EngFontLetter* letter = GetLetter(c)) {
             const GLuint sheet = m_sheet_textures[letter->sheet];
-            if (sheet != letter_batch.texture) {
-                letter_batch.Flush();
-                letter_batch.texture = sheet;
+            const char queued = place.batched && place.Add(sheet, *letter, offset);
+            if (!queued && !pushed) {
+                place.DrawAlone(sheet, *letter, offset);
+            } else if (!queued) {
+                if (sheet != letter_batch.texture) {
+                    letter_batch.Flush();
+                    letter_batch.texture = sheet;
+                }
+                letter_batch.Add(*letter, offset);
             }
-            letter_batch.Add(*letter, offset);
             offset += letter->advance;
         }
         if (i == m_record_index) {
@@ -282,7 +364,8 @@ float EngFont::DrawStringPart(float x, float y, const ENG_CHAR* text, int count,
         m_recorded_pos = pen;
     }
     glBindTexture(GL_TEXTURE_2D, 0);
-    glPopMatrix();
+    if (place.batched) EngQuadBatchEndGroup();
+    if (pushed) glPopMatrix();
     return pen;
 }
 

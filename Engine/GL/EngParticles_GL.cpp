@@ -4,6 +4,7 @@
 
 #include "EngMatrix.h"
 #include "EngParticles.h"
+#include "EngQuadBatchGL.h"
 #include "EngTexture.h"
 
 namespace {
@@ -13,6 +14,7 @@ const int kBatch = 64;
 }  // namespace
 
 void EngParticlesDraw_GL(const _EngParticleSystemParms* parms, const _EngParticle* pool, int pool_size) {
+    EngQuadBatchFlush();
     EngTexture* texture = parms->texture;
     if (texture)
         texture->BindTexture_GL();

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "EngDebug.h"
+#include "EngQuadBatchGL.h"
 #include "EngDevice.h"
 #include "EngDeviceGL.h"
 #include "EngFile.h"
@@ -131,6 +132,8 @@ void EngTextureGL::ImageRelease() {
     if (m_tex_created) {
         if (eng_gl_3d_setup && eng_main_device_gl) {
             EngUtilsGL_ErrorCheck(__PRETTY_FUNCTION__, "error before function call");
+            // Quads still queued may use the name, which a new texture could be given.
+            EngQuadBatchFlush();
             glDeleteTextures(1, &m_tex_name);
             EngUtilsGL_ErrorCheck(__PRETTY_FUNCTION__, "glDeleteTextures");
         } else {

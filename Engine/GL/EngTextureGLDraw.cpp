@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "EngDebug.h"
+#include "EngQuadBatchGL.h"
 #include "EngTextureGL.h"
 
 namespace {
@@ -198,6 +199,7 @@ PieceBatch piece_batch;
 }  // namespace
 
 void EngTextureGL::BeginPieces() {
+    EngQuadBatchBeginGroup();
     if (piece_batch.owner == this) DrawPieces();
     piece_batch.owner = this;
     piece_batch.vertices.clear();
@@ -205,6 +207,7 @@ void EngTextureGL::BeginPieces() {
 }
 
 void EngTextureGL::EndPieces() {
+    EngQuadBatchEndGroup();
     if (piece_batch.owner != this) return;
     DrawPieces();
     piece_batch.owner = nullptr;
@@ -212,6 +215,7 @@ void EngTextureGL::EndPieces() {
 
 void EngTextureGL::DrawPieces() {
     if (piece_batch.vertices.empty()) return;
+    EngQuadBatchFlush();
     if (piece_batch.colour_set) {
         glColor4f(piece_batch.colour[0], piece_batch.colour[1], piece_batch.colour[2], piece_batch.colour[3]);
     }
@@ -232,6 +236,12 @@ void EngTextureGL::DrawPieces() {
 void EngTextureGL::DrawQuad(const float* vertices) {
     float tex[8];
     QuadTexCoords(m_tc, tex);
+    // In the frame's batch the quad leaves the colour and binding as a draw of its own would.
+    if (!m_normal_set && EngQuadBatchAddQuad(m_tex_name, vertices, tex, m_colour_set ? m_colour : nullptr)) {
+        if (m_colour_set) glColor4f(1, 1, 1, 1);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        return;
+    }
     if (piece_batch.owner == this && !m_normal_set) {
         const char same = piece_batch.colour_set == m_colour_set &&
                           (!m_colour_set || !memcmp(piece_batch.colour, m_colour, sizeof(m_colour)));
@@ -247,6 +257,7 @@ void EngTextureGL::DrawQuad(const float* vertices) {
         }
         return;
     }
+    EngQuadBatchFlush();
     if (m_colour_set) {
         glColor4f(m_colour[0], m_colour[1], m_colour[2], m_colour[3]);
     }
@@ -355,6 +366,7 @@ void EngTextureGL::DrawSpecifyingCorners(const EngTextureCornersInfo* info) {
     if (!m_ok || !info) {
         return;
     }
+    EngQuadBatchFlush();
     glBindTexture(GL_TEXTURE_2D, m_tex_name);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "EngDebug.h"
+#include "EngQuadBatchGL.h"
 #include "EngMath.h"
 #include "EngMemory.h"
 #include "EngTexture.h"
@@ -164,6 +165,7 @@ char EngTextureGL::UpdateTextureFromData(unsigned char* data) {
         return 0;
     }
     GLenum format = EngTextureGL_GetTypeFromNumChannels(m_tex_channels);
+    EngQuadBatchFlush();
     glBindTexture(GL_TEXTURE_2D, m_tex_name);
     glTexImage2D(GL_TEXTURE_2D, 0, (GLint)format, m_tex_width, m_tex_height, 0, format, GL_UNSIGNED_BYTE, data);
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -562,6 +564,7 @@ char EngTextureGL::CreateFromScreen(_TexCoords* out) {
     if (!data) {
         return 0;
     }
+    EngQuadBatchFlush();
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, data);
     char ok = UpdateTextureFromAllocatedImageData();
     FreeAllocatedTextureImageData();

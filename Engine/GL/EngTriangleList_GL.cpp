@@ -4,6 +4,7 @@
 #include <GL/glew.h>
 
 #include "EngDebug.h"
+#include "EngQuadBatchGL.h"
 #include "EngMemory.h"
 #include "EngTexture.h"
 
@@ -165,6 +166,7 @@ void EngTriangleList_GL::DrawTrianglesSet(unsigned int first, unsigned int count
         return;
     }
     if (count == 0) return;
+    EngQuadBatchFlush();
 
     // A list without a texture draws untextured, whatever an earlier draw left bound.
     const GLboolean texturing_was_on = glIsEnabled(GL_TEXTURE_2D);

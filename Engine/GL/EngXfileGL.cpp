@@ -13,6 +13,7 @@
 #include "EngFile.h"
 #include "EngMain.h"
 #include "EngMemory.h"
+#include "EngQuadBatchGL.h"
 #include "EngTexture.h"
 #include "EngXfile.h"
 #include "EngXfileParse.h"
@@ -104,6 +105,7 @@ void EngXfileGL::CleanupTexAndColour(char texture_bound, char colour_set) {
 }
 
 void EngXfileGL::PrepareToRender() {
+    EngQuadBatchFlush();
     glEnableClientState(GL_VERTEX_ARRAY);
     if (m_use_normals) glEnableClientState(GL_NORMAL_ARRAY);
     if (m_use_tex_coords) glEnableClientState(GL_TEXTURE_COORD_ARRAY);

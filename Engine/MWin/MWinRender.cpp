@@ -110,7 +110,9 @@ void MWin::RenderMain() {
     {
         MWinKeepBlending kept;
         eng_main_device->EnableBlendingType(0);
+        eng_main_device->BeginQuadBatch();
         m_desktop->RenderAllExceptPopupCollection();
+        eng_main_device->EndQuadBatch();
     }
     FinishRender(began, prepared_2d, depth_was_on);
 }
@@ -124,7 +126,9 @@ char MWin::RenderPopups() {
     {
         MWinKeepBlending kept;
         eng_main_device->EnableBlendingType(0);
+        eng_main_device->BeginQuadBatch();
         drew = m_desktop->RenderPopupCollection();
+        eng_main_device->EndQuadBatch();
     }
     FinishRender(began, prepared_2d, depth_was_on);
     return drew;

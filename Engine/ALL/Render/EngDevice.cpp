@@ -7,6 +7,7 @@
 #include "EngDeviceGL.h"
 #include "EngMain.h"
 #include "EngMath.h"
+#include "EngQuadBatchGL.h"
 #include "EngWindow.h"
 #include "EngWindowGlobals.h"
 
@@ -103,6 +104,22 @@ int EngDevice::GetFullScreenRefreshRate() {
 
 void EngDevice::SwapBuffers() {
     if (IsGL()) eng_main_device_gl->SwapBuffers();
+}
+
+void EngDevice::BeginQuadBatch() {
+    if (IsGL()) EngQuadBatchOpen();
+}
+
+void EngDevice::EndQuadBatch() {
+    if (IsGL()) EngQuadBatchClose();
+}
+
+void EngDevice::SetQuadBatching(char on) {
+    if (IsGL()) EngQuadBatchEnable(on);
+}
+
+char EngDevice::IsQuadBatchingOn() {
+    return IsGL() ? EngQuadBatchIsEnabled() : 0;
 }
 
 void EngDevice::SetMaxTextureSizeForLoadingImages_GL(int size) {

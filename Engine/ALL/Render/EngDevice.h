@@ -65,6 +65,13 @@ public:
     char DrawSpecularHighlightsOnTopOfTexture_GL(char on);
     char SetCurrentColourWhite_GL(char report_if_not_white);
 
+    // The frame's quad batch (EngQuadBatchGL.h): between begin and end, textured 2D quads and letters are gathered
+    // and drawn in as few calls as keep every pixel as it was; begins nest and the outermost end draws them.
+    void BeginQuadBatch();
+    void EndQuadBatch();
+    void SetQuadBatching(char on);
+    char IsQuadBatchingOn();
+
     // Frame markers.
     char BeginRendering();
     char BeginRenderingIfNeeded();

@@ -5,6 +5,7 @@
 
 #include "EngDebug.h"
 #include "EngDeviceGL.h"
+#include "EngQuadBatchGL.h"
 #include "EngGLContext.h"
 #include "EngMain.h"
 #include "EngWindow.h"
@@ -231,6 +232,7 @@ void EngDeviceGL::AglDeleteContext_LINUX() {
 
 void EngDeviceGL::AglSwapBuffers_LINUX() {
     if (m_drawable && m_context) {
+        EngQuadBatchFlush();
         SDL_GL_SwapWindow((SDL_Window*)m_drawable);
     }
 }
