@@ -84,13 +84,18 @@ public:
     const std::string& Dir() const { return m_dir; }
 
     // Runs the browser and polls with the clock moving step seconds per round, until done holds; false when it
-    // still fails after the rounds.
+    // still fails after the rounds. Until the provider has had its first request the clock is held (at most a
+    // minute): starting the browser's web process can take seconds on a busy machine, and the exchange's
+    // time-outs must not count them.
     bool Poll(const std::function<bool()>& done, double step = 0.1, int rounds = 600) {
-        for (int i = 0; i < rounds; i++) {
+        const auto hold_until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        for (int i = 0; i < rounds;) {
             if (done()) return true;
             EngBrowserProcessEvents();
             usleep(10000);
+            if (!provider->Requested("") && std::chrono::steady_clock::now() < hold_until) continue;
             g_now += step;
+            i++;
         }
         return done();
     }
