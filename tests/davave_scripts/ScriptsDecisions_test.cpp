@@ -235,23 +235,32 @@ TEST_F(ScriptsDecisionsTest, PlayRequestsWaitHalfASecondForTheSameSeatAndHand) {
 }
 
 TEST_F(ScriptsDecisionsTest, OneDecisionAtATime) {
-    Scripts other(&rules, &link);
-    ASSERT_EQ(1, ScriptsSetClass(&other));
     WriteScript("GCPS_I.csb", "RUNS = (RUNS or 0) + 1\n");
     WriteScript("GCPL_I.csb", "RUNS = (RUNS or 0) + 1\n");
     WriteScript("HMSC_I.csb", "RUNS = (RUNS or 0) + 1\nScriptsGotShootType(1, 2)\n");
-    EXPECT_EQ(0, scripts->CalcCardsToPass(0, 1));
-    EXPECT_EQ(0, scripts->GetCardToPlay(0, 1));
-    EXPECT_EQ(0, scripts->GetComputerShootType(0));
-    EXPECT_TRUE(LogContains("Scripts> Waiting to be free..."));
-    EXPECT_TRUE(LogContains("Could not set class"));
-    EXPECT_EQ("nil", Global("RUNS"));
-    EXPECT_EQ(1, ScriptsFreeClass());
-    EXPECT_EQ(1, scripts->GetComputerShootType(0));
-    // Every decision released the owner on its way out.
-    EXPECT_EQ(nullptr, ScriptsGetClass());
-    EXPECT_EQ(0, ScriptsFreeClass());
-    EXPECT_TRUE(LogContains("Class not set"));
+    // The second round runs in a new Lua state at the same clock time: the wait is noted there too.
+    for (int round = 0; round < 2; round++) {
+        SCOPED_TRACE(round);
+        if (round) {
+            ScriptsExitLua();
+            ASSERT_EQ(1, ScriptsSetupLua());
+            ResetLogForTest();
+        }
+        Scripts other(&rules, &link);
+        ASSERT_EQ(1, ScriptsSetClass(&other));
+        EXPECT_EQ(0, scripts->CalcCardsToPass(0, 1));
+        EXPECT_EQ(0, scripts->GetCardToPlay(0, 1));
+        EXPECT_EQ(0, scripts->GetComputerShootType(0));
+        EXPECT_TRUE(LogContains("Scripts> Waiting to be free..."));
+        EXPECT_TRUE(LogContains("Could not set class"));
+        EXPECT_EQ("nil", Global("RUNS"));
+        EXPECT_EQ(1, ScriptsFreeClass());
+        EXPECT_EQ(1, scripts->GetComputerShootType(0));
+        // Every decision released the owner on its way out.
+        EXPECT_EQ(nullptr, ScriptsGetClass());
+        EXPECT_EQ(0, ScriptsFreeClass());
+        EXPECT_TRUE(LogContains("Class not set"));
+    }
 }
 
 TEST_F(ScriptsDecisionsTest, ALoopingScriptIsStoppedAtItsTimeLimit) {

@@ -103,6 +103,8 @@ void ScriptsExitLua() {
     if (s_lua) lua_close(s_lua);
     s_lua = nullptr;
     s_owner = nullptr;
+    // The wait note's period belongs to the state: a new state notes its first wait at once.
+    s_next_wait_note = 0;
 }
 
 lua_State* ScriptsGetLua() { return s_lua; }

@@ -638,6 +638,28 @@ local function WouldBeShooter(G)
     return 0
 end
 
+-- A collector that plays on for the moon holds the highest hidden cards of its suits, as its tricks so far
+-- suggest: its low cards change places with higher ones of the same suit from the other hidden hands, so that
+-- every seat keeps its suit lengths (and its voids). The queen and the cards the seat passed stay where they are.
+local function StrengthenShooter(G, K, q)
+    local me = G.me
+    for s = 1, 4 do
+        local b = (s - 1) * 13 - 1
+        local lo, hi = 2, 14
+        while true do
+            while lo <= 14 and not (BOWN[b + lo] == q and b + lo ~= QS and not K.placed[b + lo]) do lo = lo + 1 end
+            while hi >= 2 do
+                local o = BOWN[b + hi]
+                if o ~= 0 and o ~= q and o ~= me and b + hi ~= QS and not K.placed[b + hi] then break end
+                hi = hi - 1
+            end
+            if lo > 14 or hi <= lo then break end
+            BOWN[b + lo], BOWN[b + hi] = BOWN[b + hi], q
+            lo, hi = lo + 1, hi - 1
+        end
+    end
+end
+
 -- Copies the sampled deal and the view's trick into the play-out state.
 local function Start(G)
     for i = 1, 52 do OWN[i] = BOWN[i] end
@@ -752,6 +774,8 @@ local function Evaluate(G, legal, worlds, with_shoot)
             end
         end
         weights = weights + weight
+        -- A would-be shooter that has already taken points plays out with the strongest holding that fits.
+        if rival ~= 0 and G.positive[rival] > 0 then StrengthenShooter(G, K, rival) end
         for i = 1, #legal do
             for mode = 1, with_shoot and 2 or 1 do
                 Start(G)
