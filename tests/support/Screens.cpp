@@ -49,9 +49,6 @@ std::string TestPicturePath(const char* name) {
     return folder + "/" + test + ".png";
 }
 
-namespace {
-
-// What the window shows as RGBA rows; false when it cannot be read.
 bool GrabXWindow(unsigned long window, std::vector<unsigned char>* rgba, int* width, int* height) {
     Display* display = XOpenDisplay(nullptr);
     if (!display) return false;
@@ -76,8 +73,6 @@ bool GrabXWindow(unsigned long window, std::vector<unsigned char>* rgba, int* wi
     XCloseDisplay(display);
     return image != nullptr;
 }
-
-}  // namespace
 
 bool SavePng(const std::vector<unsigned char>& rgba, int width, int height, const std::string& path) {
     return lodepng_encode32_file(path.c_str(), rgba.data(), (unsigned)width, (unsigned)height) == 0;
