@@ -247,6 +247,12 @@ void EngDeviceGL::MiscResetVariables() {
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
+int EngUtilsGL_SetErrorsLeftToLog(int count) {
+    const int before = done_error;
+    done_error = count;
+    return before;
+}
+
 char EngUtilsGL_ErrorCheck(const char* function, const char* context) {
     if (!eng_gl_3d_setup) {
         return 1;

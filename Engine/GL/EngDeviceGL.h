@@ -232,3 +232,5 @@ private:
 
 // Logs a pending GL error under the caller's name (at most 100 in a run); 1 when there was none.
 char EngUtilsGL_ErrorCheck(const char* function, const char* context);
+// Test seam: sets how many more GL errors the check logs (the process starts with 100); returns the count before.
+int EngUtilsGL_SetErrorsLeftToLog(int count);

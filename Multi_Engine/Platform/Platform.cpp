@@ -96,6 +96,10 @@ void PlatformDestroyGraphics() {
     }
 }
 
+void PlatformResetUnknownReportsForTest() {
+    unknown_reports = 0;
+}
+
 void PlatformDrawIcon(char code, const _Dimension* dim, float alpha) {
     EngTexture& texture = PlatformTexture();
     if (!dim || texture.IsOk() != 1) {

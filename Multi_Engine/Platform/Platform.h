@@ -22,3 +22,5 @@ char PlatformCreateGraphics();
 void PlatformDestroyGraphics();
 // Draws the code's icon at a rectangle of the 640 x 480 virtual screen with the given alpha.
 void PlatformDrawIcon(char code, const _Dimension* dim, float alpha);
+// Test seam: the unknown-code reports (at most 20 a run) start again as in a fresh run.
+void PlatformResetUnknownReportsForTest();

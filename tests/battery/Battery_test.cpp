@@ -87,6 +87,8 @@ TEST(BatteryDetailsTest, TheFirstBatteryGivesTheChargeChargingAndMainsState) {
 
 TEST(BatteryTextureTest, TheTextureNameIsChecked) {
     ResetLogForTest();
+    // No name as at the program's start, whatever an earlier test set; refused names leave it so.
+    battery_tex_filename[0] = '\0';
     EXPECT_EQ(0, BatterySetTextureFilename(nullptr));
     EXPECT_EQ(0, BatterySetTextureFilename(""));
     EXPECT_EQ(0, BatteryCreateGraphics()) << "no name yet";

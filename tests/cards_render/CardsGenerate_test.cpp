@@ -300,6 +300,8 @@ std::vector<InkBox> PipBoxes(const std::vector<bool>& ink, int w, int h) {
 }
 
 TEST(GenerateStandardDeck, TheCornerIndexStaysClearOfEveryPip) {
+    // Listing the decks looks for the player's own decks under the maker's common folder, which it makes.
+    TempHome home;
     ResetLogForTest();
     const std::string dir = MakeTempDir("cards_index");
     const std::string out = dir + "/parts";
@@ -410,6 +412,8 @@ TEST(GenerateStandardDeck, TheCornerIndexStaysClearOfEveryPip) {
 // The bundle's Classic deck at the lowest quality: every picture made, of the size the quality gives, and the
 // second pass finds nothing to do.
 TEST(GenerateStandardDeck, TheClassicDeckIsMadeFromTheBundlesElements) {
+    // Listing the decks looks for the player's own decks under the maker's common folder, which it makes.
+    TempHome home;
     ResetLogForTest();
     const std::string dir = MakeTempDir("cards_std");
     auto cards = std::make_unique<Cards>(FakeGame());

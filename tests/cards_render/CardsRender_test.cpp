@@ -48,8 +48,10 @@ const char* DeckSideFile(int kind) { return kind == 0 ? "DeckSide4.x" : nullptr;
 
 class CardsRenderTest : public GLTestFixture {
 protected:
-    // One Classic deck at texture quality 1 for every test of the suite.
+    // One Classic deck at texture quality 1 for every test of the suite, and one home: listing the decks makes the
+    // maker's common folder there.
     static void SetUpTestSuite() {
+        g_home = new TempHome();
         g_deck_root = MakeTempDir("cards_render");
         auto cards = std::make_unique<Cards>(FakeGame());
         cards->DecksSetPaths(BundleSettings().c_str(), BundleElements().c_str(), nullptr, g_deck_root.c_str());
@@ -59,7 +61,12 @@ protected:
         cards->GenerateSetElementPathAndFilename(CARDS_ELEM_SIDE, BundleResources().c_str(), "Side Dark Gray");
         cards->DecksGenerateDeckIfNeeded(1, 0, 0);
     }
-    static void TearDownTestSuite() { RemoveTree(g_deck_root); }
+    static void TearDownTestSuite() {
+        RemoveTree(g_deck_root);
+        delete g_home;
+        g_home = nullptr;
+    }
+    static TempHome* g_home;
 
     void SetUp() override {
         window_width_ = 800;
@@ -112,6 +119,8 @@ protected:
 
     std::unique_ptr<Cards> cards_;
 };
+
+TempHome* CardsRenderTest::g_home = nullptr;
 
 TEST_F(CardsRenderTest, ATableOfGroupsDrawsFacesBacksStacksSpacesAndShadows) {
     CardGroup hand(cards_.get(), "hand"), deck(cards_.get(), "deck"), pile(cards_.get(), "pile"), trick(cards_.get(), "trick"),

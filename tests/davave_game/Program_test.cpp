@@ -5,6 +5,7 @@
 #include "KeepWorkingFolder.h"
 #include "LogCapture.h"
 #include "MainHooks.h"
+#include "PrefFolder.h"
 #include "Program.h"
 #include "Resolution.h"
 #include "TempHome.h"
@@ -16,6 +17,9 @@ TEST(GameProgramTest, StartUpLoadsTheLanguageTextsAndTheEndReleasesThem) {
     TempHome home;
     KeepWorkingFolder folder;
     MainSetupMainSettings();
+    // The game's data folder, which the main settings name once a process and other tests' fixtures clear: without
+    // it the settings below would not be where the program reads them, and it would wait for the terms dialog.
+    PrefFolderSetup("Plondervik Dezodi Vive", 0, nullptr, 1);
     ResolutionSetDefaultResolution();
     resolution.windowed = 1;
     resolution.show_dialog = 0;
@@ -32,6 +36,7 @@ TEST(GameProgramTest, StartUpLoadsTheLanguageTextsAndTheEndReleasesThem) {
     program->Exit();
     EXPECT_EQ(0, EngLanguagesIsSetup());
     delete program;
+    PrefFolderSetup("", 0, nullptr, 1);
 }
 
 }  // namespace

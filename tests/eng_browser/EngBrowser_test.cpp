@@ -285,10 +285,10 @@ TEST_F(BrowserWindowTest, ShownBrowserTakesTheGamesPlaceUntilItsButtonIsClicked)
     }
     free(rgba);
 
-    // A real click on the button's middle: 10 pixels below the top, centred on the window's 640 pixels.
+    // A real click on the button's middle: 10 pixels below the top, centred on the window's 640 pixels. No synced
+    // move: it waits for the pointer to move, and the pointer stands there already when the test runs again.
     std::string output;
-    ASSERT_EQ(0, RunProgram({"xdotool", "mousemove", "--window", std::to_string(native), "--sync", "320", "25", "click",
-                             "1"},
+    ASSERT_EQ(0, RunProgram({"xdotool", "mousemove", "--window", std::to_string(native), "320", "25", "click", "1"},
                             10.0, &output))
         << output;
     // The click arrives through the game window's event pass, as in the main loop.

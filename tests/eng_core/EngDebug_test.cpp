@@ -12,6 +12,7 @@
 #include "EngMain.h"
 #include "EngProgram.h"
 #include "FakeWindowLink.h"
+#include "KeepWorkingFolder.h"
 #include "LogCapture.h"
 #include "TempHome.h"
 
@@ -176,6 +177,9 @@ TEST_F(DebugLogTest, PeriodicCallsFollowEngineTime) {
 }
 
 TEST_F(DebugLogTest, LogFilenameRules) {
+    // The default log file is in the working folder: the test's own folder while it is the log.
+    KeepWorkingFolder keep;
+    ASSERT_EQ(0, chdir(dir.c_str()));
     std::string too_long(300, 'x');
     EXPECT_EQ(0, DebugSetLogFilename(too_long.c_str(), 0));
     EXPECT_STREQ("ErrorLog.txt", DebugGetLogFilename());
@@ -314,6 +318,7 @@ int PrintingAlert(int type, const char* title, const char* text, int buttons) {
 TEST(DebugLogDeathTest, FailedAssertEndsTheProcessWithItsReason) {
     EXPECT_EXIT(
         {
+            ResetLogForTest();  // the log file in a temporary folder, not the working folder
             EngMiscSetAlertHook(PrintingAlert);
             EngProgram program;
             DebugAssertAlt(0, "void Foo::Bar()", "broken %d", 7);
@@ -328,6 +333,7 @@ TEST(DebugLogDeathTest, ExitPopupShowsInternalProgramError) {
     EXPECT_FALSE(LogContains("ignored"));
     EXPECT_EXIT(
         {
+            ResetLogForTest();  // the log file in a temporary folder, not the working folder
             EngMiscSetAlertHook(PrintingAlert);
             EngProgram program;
             DebugPrintf(DEBUG_CODE_EXIT, "Something <EXIT> went wrong");
@@ -338,6 +344,7 @@ TEST(DebugLogDeathTest, ExitPopupShowsInternalProgramError) {
 TEST(DebugLogDeathTest, SecondAssertFailureIsSilent) {
     EXPECT_EXIT(
         {
+            ResetLogForTest();  // the log file in a temporary folder, not the working folder
             EngMiscSetAlertHook([](int, const char*, const char*, int) {
                 // The alert shown by the first failure raises a second one.
                 DebugAssertAlt(0, "void X()", "second failure");

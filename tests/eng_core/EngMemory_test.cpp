@@ -156,6 +156,7 @@ TEST_F(MemoryTest, MemAnsiStringWithoutBuffer) {
 TEST(MemoryDeathTest, MemAnsiStringGetWithoutBufferIsFatal) {
     EXPECT_EXIT(
         {
+            ResetLogForTest();  // the log file in a temporary folder, not the working folder
             EngMemAnsiString s(0, nullptr);
             s.Get();
         },

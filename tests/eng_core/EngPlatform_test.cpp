@@ -256,7 +256,10 @@ TEST(CursorSpeedTest, WrittenSpeedsAreReadBack) {
 
 TEST(FrameRateReportTest, ReportsThisProcessEveryTwoSeconds) {
     ResetLogForTest();
-    eng_main_current_time = 1000.0;
+    // The report's next time stays from an earlier run in this process: each run starts later than it.
+    static double start = 1000.0;
+    start += 100.0;
+    eng_main_current_time = start;
     eng_main_frame_rate = 60.0f;
     EngMiscShowFrameRatePeriodically(nullptr);
     EXPECT_EQ(0, DebugGetNumMessages());
@@ -266,10 +269,10 @@ TEST(FrameRateReportTest, ReportsThisProcessEveryTwoSeconds) {
     EXPECT_NE(std::string::npos, line.find("CPU: ")) << line;
     EXPECT_NE(std::string::npos, line.find("   FR: 60.00")) << line;
     EXPECT_EQ(std::string::npos, line.find("CPU: ?")) << line;
-    eng_main_current_time = 1001.5;
+    eng_main_current_time = start + 1.5;
     EngMiscShowFrameRatePeriodically(program_invocation_short_name);
     EXPECT_EQ(1, DebugGetNumMessages());
-    eng_main_current_time = 1002.0;
+    eng_main_current_time = start + 2.0;
     EngMiscShowFrameRatePeriodically("no-such-process-name");
     EXPECT_EQ(2, DebugGetNumMessages());
     EXPECT_TRUE(LogContains("CPU: ?   FR: 60.00"));

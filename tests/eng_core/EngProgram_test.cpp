@@ -59,9 +59,17 @@ protected:
         EngMainSetHooks(&test_hooks);
         // No popup left stored by an earlier test.
         EngMiscSetPopupMessageTexts(ENG_POPUP_NONE, nullptr, nullptr);
+        // A log file of the test's own: an earlier test may have left the log's name in a folder since removed.
+        log_dir = MakeTempDir("programlog");
+        ASSERT_EQ(1, DebugSetLogFilename((log_dir + "/Log.txt").c_str(), 1));
     }
-    void TearDown() override { EngMainSetHooks(nullptr); }
+    void TearDown() override {
+        EngMainSetHooks(nullptr);
+        DebugSetLogFilename(nullptr, 0);
+        RemoveTree(log_dir);
+    }
     AlertCapture alerts;
+    std::string log_dir;
 };
 
 TEST_F(ProgramTest, SecondProgramObjectIsRefused) {

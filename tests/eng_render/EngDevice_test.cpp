@@ -486,7 +486,11 @@ TEST_F(DeviceTest, DimmingDarkensTheViewportAndLeavesTheStateAsItWas) {
 
 TEST_F(DeviceTest, ErrorLoggerStopsLoggingAfterItsHundredthError) {
     ASSERT_EQ(1, EngUtilsGL_ErrorCheck("Test", "clean"));
-    // Earlier tests in this process may have used some of the hundred.
+    // The test spends the hundred from the start and gives the tests after it what was left.
+    struct KeepCount {
+        int left = EngUtilsGL_SetErrorsLeftToLog(100);
+        ~KeepCount() { EngUtilsGL_SetErrorsLeftToLog(left); }
+    } keep;
     int logged = 0;
     bool last_seen = false;
     for (int i = 0; i < 101 && !last_seen; i++) {
@@ -497,7 +501,7 @@ TEST_F(DeviceTest, ErrorLoggerStopsLoggingAfterItsHundredthError) {
         last_seen = LogContains("(no more errors)");
     }
     ASSERT_TRUE(last_seen);
-    EXPECT_GT(logged, 0);
+    EXPECT_EQ(100, logged);
     glEnable(0x1234);
     ResetLogForTest();
     EXPECT_EQ(0, EngUtilsGL_ErrorCheck("Test", "bad enum"));

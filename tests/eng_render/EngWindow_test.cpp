@@ -480,8 +480,8 @@ TEST_F(WindowTest, CreationCallbackCanStopQuietlyOrFail) {
 
 namespace {
 
-// A program that takes every input message, or none.
-class TakingProgram final : public EngProgram {
+// A program that takes every input message, or none; the working folder is put back when it goes.
+class TakingProgram final : private KeepWorkingFolder, public EngProgram {
 public:
     char take = 0;
     char InputCB(EngDesktopInputType, EngInputParm1, EngInputParm2) override { return take; }

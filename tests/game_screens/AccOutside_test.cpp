@@ -4,6 +4,9 @@
 // screens while they connect.
 #include <unistd.h>
 
+#include <chrono>
+#include <functional>
+
 #include "AccountScreensFixture.h"
 #include "EngBrowser.h"
 #include "Facebook.h"
@@ -44,8 +47,27 @@ protected:
         provider_.reset();
         RemoveTree(provider_dir_);
     }
-    // Ticks the screen with the browser running and the clock moving until the screen is left.
+    // Runs tick with the clock held until the browser has asked the provider for a page: starting the browser's
+    // web process takes its own time, seconds on a busy machine, which the sign-in's time-outs must not count.
+    // False, with a failure, when no page was asked for in a minute (a hang).
+    bool AwaitBrowserRequest(const std::function<void()>& tick) {
+        const size_t before = provider_->Requests().size();
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (provider_->Requests().size() == before) {
+            if (std::chrono::steady_clock::now() > end) {
+                ADD_FAILURE() << "the browser asked the provider for nothing in 60 s";
+                return false;
+            }
+            tick();
+            EngBrowserProcessEvents();
+            usleep(10000);
+        }
+        return true;
+    }
+    // Ticks the screen with the browser running and the clock moving, once the browser has asked for its first
+    // page, until the screen is left.
     bool RunUntilLeft(EngUInt32 screen) {
+        if (!AwaitBrowserRequest([this] { Tick(); })) return false;
         for (int i = 0; i < 800; i++) {
             if (mwin_->GetCurrentScreen() != screen) return true;
             Tick();
@@ -164,6 +186,7 @@ TEST_F(AccOutsideTest, FacebookSignInSaysWhyItStopped) {
         ASSERT_EQ(1, fb.UpdateFriendsList(nullptr, nullptr)) << c.what;
         EXPECT_EQ("Connecting to Facebook...", PopupText()) << c.what;
         FbTickResult last = FB_TICK_RUNNING;
+        ASSERT_TRUE(AwaitBrowserRequest([&] { last = fb.Tick(); })) << c.what;
         for (int i = 0; i < 800 && last == FB_TICK_RUNNING; i++) {
             last = fb.Tick();
             EngBrowserProcessEvents();

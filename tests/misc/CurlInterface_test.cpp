@@ -223,10 +223,11 @@ TEST_F(CurlTest, AnotherThreadClosesARunningTransfer) {
     std::thread transfer([&] {
         result = client.DownloadFromUrl(server.Url("/slow").c_str(), nullptr, 100, 0, 30, &aborted);
     });
-    while (!client.IsBusy() && SecondsSince(start) < HANG_GUARD_SECONDS) {
+    // The transfer runs once its request has reached the server, which keeps it waiting.
+    while (server.Holding() == 0 && SecondsSince(start) < HANG_GUARD_SECONDS) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(client.IsBusy()) << "the transfer's request never reached the server";
     EXPECT_EQ(1, client.ExitWithWait());
     transfer.join();
     EXPECT_EQ(0, result.load());

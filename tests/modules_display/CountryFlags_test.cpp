@@ -5,6 +5,7 @@
 
 #include "Countries.h"
 #include "EngDevice.h"
+#include "EngMainClock.h"
 #include "EngTexture.h"
 #include "GLTestFixture.h"
 #include "LogCapture.h"
@@ -124,7 +125,14 @@ TEST_F(CountryFlagsTest, PlacementsBesideButtons) {
     CountryDrawFlagOnRightSideOfButton(-1, nullptr);
     EXPECT_TRUE(LogContains("No dimension."));
     const Dimension button = {0, 0, 100, 40};
+    // A bad number is reported at most every 2 s of engine time: the clock stands past every earlier report.
+    static double report_time = 1e6;
+    report_time += 10;
+    EngMainSetClockHook([] { return report_time; });
+    EngMainUpdateCurrentTime();
     CountryDrawFlagOnRightSideOfButton(-3, &button);
+    EngMainSetClockHook(nullptr);
+    EngMainUpdateCurrentTime();
     EXPECT_TRUE(LogContains("Invalid cnum -3."));
     SaveScreen();
 }

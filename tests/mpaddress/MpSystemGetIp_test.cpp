@@ -2,7 +2,6 @@
 // service on loopback, the stores and their filters, and this machine's own addresses.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 #include "ChildProgram.h"
@@ -10,17 +9,19 @@
 #include "HttpTestServer.h"
 #include "LogCapture.h"
 #include "MpSystemGetIp.h"
+#include "TempHome.h"
 
 namespace {
 
+// Settings that name the web service, read from a file that is removed once read.
 bool UseWebService(const std::string& base) {
-    const std::string path = testing::TempDir() + "/davave_ip_settings.json";
-    {
-        std::ofstream out(path);
-        out << "{ \"WebServiceBaseAddress\": \"" << base << "\" }\n";
-    }
+    const std::string dir = MakeTempDir("ip_settings");
+    const std::string path = dir + "/Settings.json";
+    WriteWholeFile(path, "{ \"WebServiceBaseAddress\": \"" + base + "\" }\n");
     EngSettingsReset();
-    return EngSettingsLoad(path.c_str()) != 0;
+    const bool loaded = EngSettingsLoad(path.c_str()) != 0;
+    RemoveTree(dir);
+    return loaded;
 }
 
 class MpSystemGetIpTest : public ::testing::Test {

@@ -7,6 +7,7 @@
 #include "Cards.h"
 #include "Davave.h"
 #include "Decks.h"
+#include "DisplayControl.h"
 #include "KeysControl.h"
 #include "Misc.h"
 #include "MWinScrollbar.h"
@@ -120,6 +121,8 @@ TEST_F(OptionsTest, TheGeneralPageKeepsTheEffectsAndGreysOutSoundWithoutASoundDe
 }
 
 TEST_F(OptionsTest, TheDisplayPageGreysOutWhatDoesNotApplyAndSetsTheBattery) {
+    // The hint is shown once a run: as in a fresh run, whatever an earlier test did.
+    DisplayCC::ForgetHintShownForTest();
     Opts()->show_game_time = 1;
     Opts()->auto_hide_corner_buttons = 0;
     Opts()->player_pictures = 1;

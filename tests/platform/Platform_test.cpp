@@ -101,7 +101,8 @@ TEST_F(PlatformIconTest, EachCodeDrawsItsOwnCellAndUnknownCodesDrawNothing) {
     GLPixel half = ScreenPixel();
     EXPECT_NEAR(linux_px.r / 2, half.r, 8);
 
-    // Twenty-five unknown codes: nothing drawn, twenty reports.
+    // Twenty-five unknown codes: nothing drawn, twenty reports (counted from the start of a run).
+    PlatformResetUnknownReportsForTest();
     Device()->ClearScreen();
     for (int i = 0; i < 25; i++) PlatformDrawIcon('x', &whole, 1.0f);
     EXPECT_TRUE(PixelNear(ScreenPixel(), 0, 0, 0, 0));

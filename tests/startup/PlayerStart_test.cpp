@@ -7,11 +7,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "../eng_input/XInput.h"
 #include "GameProcess.h"
@@ -24,6 +28,32 @@ const int kSeconds = 30;
 const char kGameWindow[] = "Plondervik' Davave";
 // Where the display settings keep the last player.
 const size_t kLastPlayerAt = 306;
+// The menus' table green as the window shows it, and the same under a popup's shade.
+const int kMenuGreen[3] = {51, 102, 76};
+const int kShadedGreen[3] = {25, 51, 38};
+
+// One grab of the window, read at points of the 640 x 480 screen, which fills the window.
+class Picture {
+public:
+    bool Grab(unsigned long window) { return GrabXWindow(window, &m_rgba, &m_width, &m_height); }
+    bool Near(double x, double y, const int* colour, int tolerance) const {
+        const unsigned char* p = &m_rgba[((size_t)(int)(y * m_height / 480) * m_width + (int)(x * m_width / 640)) * 4];
+        for (int i = 0; i < 3; i++) {
+            if (std::abs(p[i] - colour[i]) > tolerance) return false;
+        }
+        return true;
+    }
+    // The plain menu background at the left edge: no popup shades the screen.
+    bool Plain() const { return Near(4, 240, kMenuGreen, 8); }
+    bool Shaded() const { return Near(4, 240, kShadedGreen, 8); }
+    // A button (or anything but the table) at the point of an unshaded screen.
+    bool ButtonAt(double x, double y) const { return Plain() && !Near(x, y, kMenuGreen, 24); }
+    bool Save(const std::string& path) const { return SavePng(m_rgba, m_width, m_height, path); }
+
+private:
+    std::vector<unsigned char> m_rgba;
+    int m_width = 0, m_height = 0;
+};
 
 class PlayerStartTest : public ::testing::Test {
 protected:
@@ -46,15 +76,31 @@ protected:
         EXPECT_TRUE(xinput::Xdotool({"windowfocus", "--sync", std::to_string(window)}));
         return window;
     }
-    // A click at a point of the 640 x 480 screen, which fills the window (the desktop may have made it smaller).
-    void Click(unsigned long window, double x, double y) {
+    // Waits until the window shows what the next step needs; the last picture goes to failed_frames otherwise.
+    static bool Await(unsigned long window, const char* what, const std::function<bool(const Picture&)>& shows) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kSeconds);
+        Picture picture;
+        bool grabbed = false;
+        while (std::chrono::steady_clock::now() < until) {
+            grabbed = picture.Grab(window);
+            if (grabbed && shows(picture)) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        const std::string frame = TestPicturePath("failed_frames");
+        ADD_FAILURE() << "the window never showed " << what << " in " << kSeconds << " s; last picture: "
+                      << (grabbed && picture.Save(frame) ? frame : "none");
+        return false;
+    }
+    // Once the window shows the button at a point of the 640 x 480 screen (the desktop may have made the window
+    // smaller), a picture when a tag is given, then a click on it.
+    void Press(unsigned long window, double x, double y, const char* what, const char* tag = nullptr) {
+        ASSERT_TRUE(Await(window, what, [x, y](const Picture& p) { return p.ButtonAt(x, y); }));
+        if (tag) Shot(window, tag);
         int width = 0, height = 0;
         ASSERT_TRUE(xinput::WindowSize(window, &width, &height));
         EXPECT_TRUE(xinput::Xdotool({"mousemove", "--window", std::to_string(window),
-                                     std::to_string((int)(x * width / 640)), std::to_string((int)(y * height / 480))}));
-        usleep(100000);
-        EXPECT_TRUE(xinput::Xdotool({"click", "1"}));
-        usleep(300000);
+                                     std::to_string((int)(x * width / 640)), std::to_string((int)(y * height / 480)),
+                                     "click", "1"}));
     }
     void Shot(unsigned long window, const char* tag) {
         std::string path = TestScreenPath();
@@ -67,11 +113,12 @@ protected:
         return std::string(record.c_str() + kLastPlayerAt);
     }
     static bool WaitFor(const std::function<bool()>& done) {
-        for (int i = 0; i < kSeconds * 10; i++) {
-            if (done()) return true;
-            usleep(100000);
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kSeconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        return false;
+        return true;
     }
     void Stop(GameProcess* run) {
         ASSERT_EQ(0, kill(run->Pid(), SIGTERM));
@@ -102,12 +149,9 @@ TEST_F(PlayerStartTest, ANewPlayerIsSetUpAndContinuedAtTheNextStart) {
         if (login.empty()) GTEST_SKIP() << "the login name is no player name";
         unsigned long window = Start(&run);
         ASSERT_NE(0u, window);
-        Shot(window, "Start");
-        Click(window, 75, 447);  // Setup Player
-        Shot(window, "Kind");
-        Click(window, 320, 387);  // Create offline account
-        Shot(window, "New");
-        Click(window, 320, 447);  // Continue
+        Press(window, 75, 447, "the start screen's Setup Player", "Start");
+        Press(window, 320, 387, "the account kinds' Create offline account", "Kind");
+        Press(window, 320, 447, "the new player's Continue", "New");
         const std::string file = users + "/" + login + ".usr";
         EXPECT_TRUE(WaitFor([&] { return access(file.c_str(), F_OK) == 0; })) << run.Log();
         EXPECT_TRUE(WaitFor([&] { return LastPlayer(run) == login; })) << LastPlayer(run);
@@ -121,8 +165,7 @@ TEST_F(PlayerStartTest, ANewPlayerIsSetUpAndContinuedAtTheNextStart) {
         WriteWholeFile(again.DataFolder() + "/Resolution.dat", record);
         unsigned long window = Start(&again);
         ASSERT_NE(0u, window);
-        Shot(window, "Continue");
-        Click(window, 320, 447);  // Continue Player: <login>
+        Press(window, 320, 447, "the start screen's Continue Player", "Continue");
         // A full load clears the last player until the player is saved again, at the latest when the game ends.
         EXPECT_TRUE(WaitFor([&] { return LastPlayer(again) == ""; })) << again.Log();
         Stop(&again);
@@ -142,15 +185,13 @@ TEST_F(PlayerStartTest, ANameTypedOnTheKeyboardNamesTheNewPlayer) {
     WriteWholeFile(run.DataFolder() + "/Users/" + login + ".usr", "damaged");
     unsigned long window = Start(&run);
     ASSERT_NE(0u, window);
-    Click(window, 75, 447);  // Setup Player
-    usleep(300000);
-    Click(window, 320, 387);  // the account kind choice: Create offline account
+    Press(window, 75, 447, "the start screen's Setup Player");
+    Press(window, 320, 387, "the account kinds' Create offline account");
+    ASSERT_TRUE(Await(window, "the name popup", [](const Picture& p) { return p.Shaded(); }));
     EXPECT_TRUE(xinput::Xdotool({"type", "--delay", "20", "Zara Al-Ode"}));
-    usleep(200000);
-    Shot(window, "Typed");
     EXPECT_TRUE(xinput::Xdotool({"key", "Return"}));
-    usleep(400000);
-    Click(window, 320, 447);  // Continue
+    // The popup closes on Return; the screen then shows the typed name.
+    Press(window, 320, 447, "the new player's Continue after the name popup", "Typed");
     EXPECT_TRUE(WaitFor([&] { return access(file.c_str(), F_OK) == 0; })) << run.Log();
     Stop(&run);
 }
@@ -176,16 +217,17 @@ TEST_F(PlayerStartTest, AFirstStartToTheMainMenuAndOutWithEscape) {
     EXPECT_TRUE(xinput::Xdotool({"key", "--clearmodifiers", "alt+s"}));
     unsigned long window = GameWindow(&run);
     ASSERT_NE(0u, window);
-    Shot(window, "Start");
-    Click(window, 75, 447);   // Setup Player
-    Click(window, 320, 387);  // Create offline account
-    Shot(window, "New");
-    Click(window, 320, 447);  // Continue
+    Press(window, 75, 447, "the start screen's Setup Player", "Start");
+    Press(window, 320, 387, "the account kinds' Create offline account");
+    Press(window, 320, 447, "the new player's Continue", "New");
     const std::string file = run.DataFolder() + "/Users/" + name + ".usr";
     ASSERT_TRUE(WaitFor([&] { return access(file.c_str(), F_OK) == 0; })) << run.Log();
     ASSERT_TRUE(WaitFor([&] { return LastPlayer(run) == name; })) << LastPlayer(run);
-    // The keys wait in the window's queue until the player's load has brought the main menu.
+    // The player's load ends on the main menu: New Game and Connect.
+    ASSERT_TRUE(Await(window, "the main menu",
+                      [](const Picture& p) { return p.ButtonAt(139, 347) && p.ButtonAt(320, 152); }));
     EXPECT_TRUE(xinput::Xdotool({"key", "Escape"}));
+    ASSERT_TRUE(Await(window, "the exit question", [](const Picture& p) { return p.Shaded(); }));
     EXPECT_TRUE(xinput::Xdotool({"key", "Return"}));
     if (!run.WaitForExit(kSeconds)) {
         run.Kill();

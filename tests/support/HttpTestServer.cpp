@@ -51,8 +51,15 @@ std::string HttpTestServer::Url(const std::string& path) const {
 void HttpTestServer::Hold(double seconds) {
     std::unique_lock<std::mutex> lock(m_hold_mutex);
     unsigned count = m_release_count;
+    m_holding++;
     m_hold_cv.wait_for(lock, std::chrono::duration<double>(seconds),
                        [this, count] { return m_closing || m_release_count != count; });
+    m_holding--;
+}
+
+int HttpTestServer::Holding() {
+    std::lock_guard<std::mutex> lock(m_hold_mutex);
+    return m_holding;
 }
 
 void HttpTestServer::Release() {

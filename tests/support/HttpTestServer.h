@@ -32,6 +32,8 @@ public:
     void Hold(double seconds);
     // Lets every handler that holds now go on; later ones hold again until the next Release.
     void Release();
+    // How many handlers hold now: a client's request has reached the server and waits.
+    int Holding();
 
 private:
     std::unique_ptr<httplib::Server> m_server;
@@ -41,6 +43,7 @@ private:
     std::mutex m_hold_mutex;
     std::condition_variable m_hold_cv;
     unsigned m_release_count;
+    int m_holding = 0;
     bool m_closing;
 };
 

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "EngProgram.h"
+#include "KeepWorkingFolder.h"
 
-class RecordingProgram final : public EngProgram {
+// The program object moves into the bundle's Resources folder; the keeper, made first, puts the working folder back.
+class RecordingProgram final : private KeepWorkingFolder, public EngProgram {
 public:
     RecordingProgram() = default;
 

@@ -51,13 +51,31 @@ std::string TestPicturePath(const char* name) {
 
 namespace {
 
-// What the window shows as RGBA rows; false when it cannot be read.
+// A window being mapped or taken down cannot be read: Xlib's default handler would end the test program.
+int grab_errors = 0;
+int CountGrabError(Display*, XErrorEvent*) {
+    grab_errors++;
+    return 0;
+}
+
+}  // namespace
+
 bool GrabXWindow(unsigned long window, std::vector<unsigned char>* rgba, int* width, int* height) {
     Display* display = XOpenDisplay(nullptr);
     if (!display) return false;
+    XSync(display, False);
+    grab_errors = 0;
+    int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler(CountGrabError);
     XWindowAttributes a;
-    bool ok = XGetWindowAttributes(display, (Window)window, &a) && a.width > 0 && a.height > 0;
+    bool ok = XGetWindowAttributes(display, (Window)window, &a) && a.map_state == IsViewable && a.width > 0 &&
+              a.height > 0;
     XImage* image = ok ? XGetImage(display, (Window)window, 0, 0, a.width, a.height, AllPlanes, ZPixmap) : nullptr;
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    if (grab_errors && image) {
+        XDestroyImage(image);
+        image = nullptr;
+    }
     if (image) {
         rgba->assign((size_t)a.width * a.height * 4, 255);
         for (int y = 0; y < a.height; y++) {
@@ -76,8 +94,6 @@ bool GrabXWindow(unsigned long window, std::vector<unsigned char>* rgba, int* wi
     XCloseDisplay(display);
     return image != nullptr;
 }
-
-}  // namespace
 
 bool SavePng(const std::vector<unsigned char>& rgba, int width, int height, const std::string& path) {
     return lodepng_encode32_file(path.c_str(), rgba.data(), (unsigned)width, (unsigned)height) == 0;

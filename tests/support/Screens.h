@@ -13,6 +13,8 @@ std::string TestPicturePath(const char* folder);
 std::string TestScreenPath();
 // RGBA rows, top first, as a PNG.
 bool SavePng(const std::vector<unsigned char>& rgba, int width, int height, const std::string& path);
+// What the X window shows (it must be mapped) as opaque RGBA rows, top first; false when it cannot be read.
+bool GrabXWindow(unsigned long window, std::vector<unsigned char>* rgba, int* width, int* height);
 // What the X window shows (it must be mapped), as an opaque RGBA PNG.
 bool SaveXWindowPng(unsigned long window, const std::string& path);
 // The same once the window shows more than one colour (it has been drawn): pump lets the window's toolkit work

@@ -28,6 +28,9 @@ bool ServerProcess::Start(const std::string& program, const std::vector<std::str
             dup2(fd, 2);
             close(fd);
         }
+        // The server works in its output's folder: its default log file goes there, not into the test's folder.
+        const size_t slash = output.rfind('/');
+        if (slash != std::string::npos && slash > 0 && chdir(output.substr(0, slash).c_str()) != 0) _exit(126);
         std::vector<std::string> all = {program};
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char*> argv;

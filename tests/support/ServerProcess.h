@@ -14,7 +14,8 @@ public:
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
 
-    // Runs the program with its arguments (no shell); its standard output and error go to output_path.
+    // Runs the program with its arguments (no shell) in output_path's folder; its standard output and error go to
+    // output_path.
     bool Start(const std::string& program, const std::vector<std::string>& args, const std::string& output_path);
     // SIGTERM, then SIGKILL when it has not ended within seconds; the exit status, or -1.
     int Stop(double seconds = 5.0);

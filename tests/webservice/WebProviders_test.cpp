@@ -23,7 +23,7 @@ std::string Coded(const std::string& text) { return WebCodedForTest(text); }
 class WebProvidersTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::string dir = MakeTempDir("provider");
+        dir = MakeTempDir("provider");
         std::string cert, key;
         ASSERT_TRUE(MakeSelfSignedCertificate(dir, &cert, &key));
         provider.reset(new FakeProvider(cert, key));
@@ -69,6 +69,14 @@ protected:
         return Send(kDetails, body, token, cookie);
     }
 
+    // The web service and the provider go before their certificate's folder.
+    void TearDown() override {
+        web.Stop();
+        provider.reset();
+        RemoveTree(dir);
+    }
+
+    std::string dir;
     std::unique_ptr<FakeProvider> provider;
     WebServiceProcess web;
 };

@@ -17,6 +17,8 @@ public:
     char ButtonsCallback(MWinButton* button, MWinButtonCallbackInfo* info) override;
     // Applies the battery options to the indicator's drawing settings.
     void ShowBatteryCB(MWinButtonCallbackInfo* info, char flag);
+    // Test seam: the auto-hide hint counts as not yet shown in this run.
+    static void ForgetHintShownForTest() { s_hint_shown = 0; }
 
 private:
     // With reload 1 the seat pictures are made again as the option now says; then the own-picture row's state.
