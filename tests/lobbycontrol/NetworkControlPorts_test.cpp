@@ -1,10 +1,9 @@
 // The port opening before each login against the fake gateway on loopback: both game ports mapped before the
 // login goes ahead; Cancel lets it go ahead at once and later logins skip the step; a gateway that never answers
 // gives way at the 6-second deadline of frame time; without a gateway the login goes on as soon as that is known.
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
+#include "FakeGateway.h"
 #include "LobbyControlFixture.h"
 
 namespace {
@@ -57,13 +56,8 @@ TEST_F(NetworkControlPortsTest, CancelLetsTheLoginGoAheadAndLaterLoginsSkipTheSt
 TEST_F(NetworkControlPortsTest, AGatewayThatNeverAnswersGivesWayAtTheDeadline) {
     // A device daemon that takes the question and never answers.
     const std::string path = home_.Path() + "/silent.sock";
-    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    const int listener = ListenAsSilentGateway(path);
     ASSERT_GE(listener, 0);
-    sockaddr_un addr = {};
-    addr.sun_family = AF_UNIX;
-    snprintf(addr.sun_path, sizeof(addr.sun_path), "%s", path.c_str());
-    ASSERT_EQ(0, bind(listener, (sockaddr*)&addr, sizeof(addr)));
-    ASSERT_EQ(0, listen(listener, 4));
     UPnPSetDiscoveryPlaces(path.c_str(), "127.0.0.1");
     ASSERT_EQ(1, game_->MpSetup(GAME_NETWORK_PRIVATE, "Room", 0));
     NetworkControl* nc = Nc();

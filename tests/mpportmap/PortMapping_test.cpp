@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -166,13 +165,8 @@ TEST_F(PortMappingTest, NoDeviceAnswersMinusOneWithinTheWait) {
 // ends, and its object goes only then (the sanitizers watch the thread's last writes to it).
 TEST_F(PortMappingTest, AStopWhileTheRouterIsSilentDoesNotWaitForTheQuestion) {
     const std::string path = ::testing::TempDir() + "silent-router-" + std::to_string(getpid()) + ".sock";
-    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    const int listener = ListenAsSilentGateway(path);
     ASSERT_GE(listener, 0);
-    sockaddr_un addr = {};
-    addr.sun_family = AF_UNIX;
-    snprintf(addr.sun_path, sizeof(addr.sun_path), "%s", path.c_str());
-    ASSERT_EQ(0, bind(listener, (sockaddr*)&addr, sizeof(addr)));
-    ASSERT_EQ(0, listen(listener, 4));
     UPnPSetDiscoveryPlaces(path.c_str(), "127.0.0.1");
     EXPECT_EQ(0, PortMappingThreadedHasLocalPortBeenOpened2(47000, nullptr, nullptr, kGameId, 1));
     // The thread's question arrives and waits for its answer.

@@ -4,9 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -18,6 +16,7 @@
 #include "EngSettings.h"
 #include "EngWindow.h"
 #include "EngWindowGlobals.h"
+#include "FakeGateway.h"
 #include "Game.h"
 #include "LobbyTestNetwork.h"
 #include "MWin.h"
@@ -68,13 +67,8 @@ protected:
     // A device daemon that takes the router's question and never answers.
     void PointThePortMappingAtASilentRouter() {
         const std::string path = dir_ + "/silent.sock";
-        silent_ = socket(AF_UNIX, SOCK_STREAM, 0);
+        silent_ = ListenAsSilentGateway(path);
         ASSERT_GE(silent_, 0);
-        sockaddr_un addr = {};
-        addr.sun_family = AF_UNIX;
-        snprintf(addr.sun_path, sizeof(addr.sun_path), "%s", path.c_str());
-        ASSERT_EQ(0, bind(silent_, (sockaddr*)&addr, sizeof(addr)));
-        ASSERT_EQ(0, listen(silent_, 4));
         UPnPSetDiscoveryPlaces(path.c_str(), "127.0.0.1");
     }
     MWin* Gui() { return TheProgram()->GetMWin(); }

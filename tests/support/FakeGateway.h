@@ -66,3 +66,7 @@ private:
     // Last, so it is destroyed first: its thread answers requests with the members above until it has stopped.
     HttpTestServer m_http;
 };
+
+// A device daemon that takes discovery's question and never answers: a socket listening at path, or -1. The
+// caller points UPnPSetDiscoveryPlaces at path and closes the socket.
+int ListenAsSilentGateway(const std::string& path);

@@ -44,6 +44,16 @@ protected:
     StatsAwardsTest() { sit_down_ = false; }
 
     MWin* Gui() { return TheProgram()->GetMWin(); }
+    // A short game on fixed deals from the main menu, played to its end by the plain computer in every seat.
+    void PlayAShortGameToItsEnd() {
+        TheGame()->GetUserOptions()->rules.game_length = 0;
+        TheGame()->SetDealSeedForTest(1, 5);
+        PressGui("Main", "NewGame");
+        TableComputerFillPlainLink(TableFixture::Table(), &plain_);
+        TableFixture::Table()->SetComputerLink(&plain_);
+        int hands = 0;
+        PlayToTheEnd(600, &hands);
+    }
     EngUInt32 Screen() { return Gui()->GetCurrentScreen(); }
     void Record(const StatsGame& sg) {
         EngUInt8 recorded = 0;
@@ -82,6 +92,8 @@ protected:
         const double until = eng_main_current_time + seconds;
         ASSERT_TRUE(RunUntil([&] { return eng_main_current_time >= until; }, seconds + 5));
     }
+
+    TableComputerLink plain_;
 };
 
 // Several games of each result: the twelve figures, the graph of the chosen figure, the range and the game type.
@@ -161,14 +173,7 @@ TEST_F(StatsAwardsTest, TheStatisticsTableAndGraphAfterSeveralGames) {
 // A game played at the table to its end, then the statistics: the finished game counts in the table, and the
 // graph of each figure has an axis from its lowest to its highest value, a figure that stayed 0 included.
 TEST_F(StatsAwardsTest, AFinishedGameShowsInTheTableAndTheGraph) {
-    TheGame()->GetUserOptions()->rules.game_length = 0;
-    TheGame()->SetDealSeedForTest(1, 5);
-    PressGui("Main", "NewGame");
-    TableComputerLink plain;
-    TableComputerFillPlainLink(TableFixture::Table(), &plain);
-    TableFixture::Table()->SetComputerLink(&plain);
-    int hands = 0;
-    PlayToTheEnd(600, &hands);
+    PlayAShortGameToItsEnd();
     const GameServerVars* v = TableFixture::Table()->GetVars();
     const int played = v->hands_played;
     PressKey(27);
@@ -203,14 +208,7 @@ TEST_F(StatsAwardsTest, AFinishedGameShowsInTheTableAndTheGraph) {
 // A finished game raises an award while the player goes to the statistics: the notice waits while the statistics
 // are on, so no notice is drawn over the table's texts, and it shows once the player is back at the menu.
 TEST_F(StatsAwardsTest, TheAwardNoticeWaitsWhileTheStatisticsAreOn) {
-    TheGame()->GetUserOptions()->rules.game_length = 0;
-    TheGame()->SetDealSeedForTest(1, 5);
-    PressGui("Main", "NewGame");
-    TableComputerLink plain;
-    TableComputerFillPlainLink(TableFixture::Table(), &plain);
-    TableFixture::Table()->SetComputerLink(&plain);
-    int hands = 0;
-    PlayToTheEnd(600, &hands);
+    PlayAShortGameToItsEnd();
     Awards* awards = TheGame()->GetAwards()->GetAwards();
     ASSERT_GE(awards->GetNumNotices(), 1) << "the finished game raised no award";
     PressKey(27);
