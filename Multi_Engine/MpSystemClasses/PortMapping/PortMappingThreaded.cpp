@@ -27,8 +27,11 @@ std::vector<EngUInt16> opened_ports;
 char opened_lan[PORT_MAPPING_ADDRESS_SIZE] = "";
 char debug_at_success = 0;
 // Threads asked to stop while a question to the router may still be under way: a slow router must not hold the
-// game up, and the object stays until its thread has ended.
-std::vector<PortMappingThreadedClass*> stopping;
+// game up, and the object stays until its thread has ended. Never destroyed: a thread may still end after the
+// program's static objects are gone, and its object stays reachable until then.
+std::vector<PortMappingThreadedClass*>& stopping = *new std::vector<PortMappingThreadedClass*>();
+// Those the final exit gave up waiting for: kept, as their threads still use them, and not waited for again.
+std::vector<PortMappingThreadedClass*>& left_running = *new std::vector<PortMappingThreadedClass*>();
 // How long the final exit waits for them.
 const double kFinalWaitSeconds = 10.0;
 
@@ -379,9 +382,9 @@ void PortMappingThreadedFinalExit(char remove) {
     }
     DeleteEndedThreads(kFinalWaitSeconds);
     if (!stopping.empty()) {
-        // Their objects are kept: the threads still use them.
         DebugErrorAlt(__PRETTY_FUNCTION__, "%d port-mapping thread(s) did not end within %.0f s: left running.",
                       (int)stopping.size(), kFinalWaitSeconds);
+        left_running.insert(left_running.end(), stopping.begin(), stopping.end());
         stopping.clear();
     }
     std::vector<EngUInt16> ports;
