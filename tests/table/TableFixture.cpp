@@ -57,12 +57,12 @@ void TableFixture::SetUp() {
     resolution.windowed = windowed_ ? 1 : 0;
     resolution.show_dialog = 0;
     resolution.terms_due = 0;
-    ResolutionSaveSettings();
-    // The program reads them again after moving to its resources folder: a data folder other than its own (one
-    // left by another test) would show the start-up dialog, which waits for a click.
+    // The program reads them again after moving to its resources folder: without a data folder of its own (another
+    // test may have left none) they would land in the working folder and its start-up dialog would wait for a click.
     const std::string data = PrefFolderGetMainFolder();
     ASSERT_EQ('/', data[0]) << "no data folder for the program (name \"" << PrefFolderGetFolderName()
                             << "\"): its start-up dialog would wait for a click";
+    ResolutionSaveSettings();
     ASSERT_EQ(1, ResolutionLoadSettings()) << "no display settings in " << data;
     ASSERT_EQ(0, resolution.show_dialog) << "the display settings in " << data << " ask for the start-up dialog";
     EngWindowInstallProgramLink();
