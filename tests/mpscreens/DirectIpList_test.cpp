@@ -237,13 +237,14 @@ TEST(DirectIpTest, RowTextsAndStatusBar) {
 }
 
 TEST_F(DirectIpListTest, FileIsNamedAfterASafePlayerName) {
+    const std::string folder = PrefFolderGetFolderName();
     PrefFolderSetup("Davave Test", 0, nullptr, 1);
-    char path[1024];
-    ASSERT_EQ(1, DirectIpListFilename("Ann", path, sizeof(path)));
+    char path[1024] = "";
+    EXPECT_EQ(1, DirectIpListFilename("Ann", path, sizeof(path)));
     EXPECT_EQ(std::string(PrefFolderGetMainFolder()) + "/Ann_IPs.txt", path);
     for (const char* bad : {"../Ann", "a/b", ""}) EXPECT_EQ(0, DirectIpListFilename(bad, path, sizeof(path))) << bad;
     EXPECT_EQ(0, DirectIpListFilename(nullptr, path, sizeof(path)));
-    PrefFolderSetup("", 0, nullptr, 1);
+    PrefFolderSetup(folder.c_str(), 0, nullptr, 1);
 }
 
 }  // namespace

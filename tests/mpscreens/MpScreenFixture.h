@@ -42,6 +42,8 @@
 class MpScreenFixture : public GameGuiFixture {
 protected:
     void SetUp() override {
+        // The program's own data folder, set once per process, comes back for the tests that run the program.
+        saved_folder_ = PrefFolderGetFolderName();
         PrefFolderSetup("Davave Test", 0, nullptr, 1);
         ASSERT_EQ(1, EngEncryptionInit("PLAYER_BOX_TIN"));
         ProgramSetupModules(nullptr);
@@ -84,7 +86,7 @@ protected:
         EngMainSetClockHook(nullptr);
         delete game_;
         game_ = nullptr;
-        PrefFolderSetup("", 0, nullptr, 1);
+        PrefFolderSetup(saved_folder_.c_str(), 0, nullptr, 1);
     }
 
     // Netbots on the other seats; this process hosts (seat 0) or sits at seat `local`, the last seat.
@@ -204,6 +206,7 @@ protected:
 
     static inline double s_now = 0;
     static inline std::chrono::steady_clock::time_point s_last_frame;
+    std::string saved_folder_;
     TempHome home_;
     DavaveScreens* screens_ = nullptr;
     PreMpGameCC* pre_ = nullptr;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "DavaveScreenIds.h"
@@ -67,6 +68,7 @@ TEST(MpSoundsTest, OnlyTheNetworkSlotsAreTakenFromTheGame) {
 TEST(MpSoundsTest, TheRecordedSoundFollowsThePlayersOptions) {
     using namespace sound_capture;
     Capture capture;
+    const std::string folder = PrefFolderGetFolderName();
     PrefFolderSetup("Davave Test", 0, nullptr, 1);
     ASSERT_EQ(1, EngEncryptionInit("PLAYER_BOX_TIN"));
     ProgramSetupModules(nullptr);
@@ -120,7 +122,7 @@ TEST(MpSoundsTest, TheRecordedSoundFollowsThePlayersOptions) {
         MpSoundsSetChatShownQuery(nullptr, nullptr);
     }
     EngSoundExit();
-    PrefFolderSetup("", 0, nullptr, 1);
+    PrefFolderSetup(folder.c_str(), 0, nullptr, 1);
     ASSERT_TRUE(capture.Read());
     const std::vector<Region> regions = capture.Regions();
     ASSERT_EQ(regions.size(), 3u);

@@ -11,6 +11,7 @@
 #include "MWinTabPanel.h"
 #include "MpPlayersPanel.h"
 #include "MpScreenFixture.h"
+#include "PrefFolder.h"
 #include "UserOptions.h"
 
 namespace {
@@ -174,6 +175,26 @@ TEST_F(PreMpGameScreenTest, FourPeoplePausedScreenAndAStoppedMachine) {
     pre_->PauseGame();
     Frame();
     bots_[1]->Pause(false);
+}
+
+// The screens' set-up and tear-down leave the process's data folder as they found it: a test after them runs the
+// program, which reads its display settings from there (without them its start-up dialog waits for a click).
+TEST(MpScreenFixtureTest, TheDataFolderItFoundComesBack) {
+    struct Screens : MpScreenFixture {
+        void TestBody() override {}
+        void SetUpAndTearDown() {
+            SetUp();
+            TearDown();
+        }
+    };
+    const std::string before = PrefFolderGetFolderName();
+    PrefFolderSetup("Davave Other", 0, nullptr, 1);
+    {
+        Screens screens;
+        screens.SetUpAndTearDown();
+    }
+    EXPECT_STREQ("Davave Other", PrefFolderGetFolderName());
+    PrefFolderSetup(before.c_str(), 0, nullptr, 1);
 }
 
 }  // namespace

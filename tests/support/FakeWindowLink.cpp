@@ -150,13 +150,16 @@ FakeWindowLinkScope::~FakeWindowLinkScope() {
 FakeClock::FakeClock() {
     fake_now.store(0);
     fake_sleeps.clear();
-    EngMainSetClockHook(FakeNow);
-    EngMainSetSleepHook(FakeSleep);
+    Install(true);
 }
 
 FakeClock::~FakeClock() {
-    EngMainSetClockHook(nullptr);
-    EngMainSetSleepHook(nullptr);
+    Install(false);
+}
+
+void FakeClock::Install(bool on) {
+    EngMainSetClockHook(on ? FakeNow : nullptr);
+    EngMainSetSleepHook(on ? FakeSleep : nullptr);
 }
 
 double FakeClock::Now() {

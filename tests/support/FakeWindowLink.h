@@ -45,6 +45,8 @@ public:
 
     static double Now();
     static void Advance(double seconds);
+    // Puts the clock's hooks in (keeping its time) or takes them out, for a clock that outlives one test.
+    static void Install(bool on);
     // Every sleep since the clock was made, in seconds.
     static const std::vector<double>& Sleeps();
 };

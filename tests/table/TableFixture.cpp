@@ -24,6 +24,7 @@
 #include "MWinWindow.h"
 #include "MainHooks.h"
 #include "Passing.h"
+#include "PrefFolder.h"
 #include "Playing.h"
 #include "Program.h"
 #include "Resolution.h"
@@ -46,7 +47,9 @@ void TableFixture::SetUp() {
     window_width_ = table_width_;
     window_height_ = table_height_;
     if (!g_home) g_home = std::make_unique<TempHome>();
+    // Another fixture of the program may have left the engine on its own clock or the wall clock.
     if (!g_clock) g_clock = new FakeClock();
+    FakeClock::Install(true);
     ResetLogForTest();
     MainSetupMainSettings();
     // A returning player's display settings: no start-up dialog.
@@ -54,7 +57,14 @@ void TableFixture::SetUp() {
     resolution.windowed = windowed_ ? 1 : 0;
     resolution.show_dialog = 0;
     resolution.terms_due = 0;
+    // The program reads them again after moving to its resources folder: without a data folder of its own (another
+    // test may have left none) they would land in the working folder and its start-up dialog would wait for a click.
+    const std::string data = PrefFolderGetMainFolder();
+    ASSERT_EQ('/', data[0]) << "no data folder for the program (name \"" << PrefFolderGetFolderName()
+                            << "\"): its start-up dialog would wait for a click";
     ResolutionSaveSettings();
+    ASSERT_EQ(1, ResolutionLoadSettings()) << "no display settings in " << data;
+    ASSERT_EQ(0, resolution.show_dialog) << "the display settings in " << data << " ask for the start-up dialog";
     EngWindowInstallProgramLink();
     game_program_ = new Program();
     ASSERT_EQ(1, game_program_->Init(nullptr, 0, nullptr));
@@ -141,6 +151,7 @@ void TableFixture::TearDown() {
         delete game_program_;
         game_program_ = nullptr;
     }
+    FakeClock::Install(false);
 }
 
 TableFixture::~TableFixture() {

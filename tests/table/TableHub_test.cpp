@@ -1,7 +1,7 @@
 // The game hub at the table: a player made on the player screens sits down at the table, a popup over the table,
 // the idle sleep of a still table, the corner buttons that appear and fade when the player auto-hides them, the
-// scores button and box, the menu button and Escape, the camera presets, the notice of an award reached, and the
-// battery indicator.
+// scores button and box, the menu button and Escape, the camera presets, the notice of an award reached, the
+// battery indicator, and the test clock the program runs on whatever clock an earlier test left.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -470,6 +470,26 @@ TEST_F(TableFromThePlayerScreensTest, ANewPlayerMadeOnTheScreensIsDealtIn) {
     ASSERT_TRUE(RunUntil([&] { return Table()->GetClientState() == TABLE_CLIENT_PASSING; }, 30));
     EXPECT_EQ(13, Table()->GetPlayerGroups(Table()->GetLocalPlayer())->hand.GetNumCards());
     SaveTableScreen();
+}
+
+// A table set up again after another test took the clock hooks out (as the network screens' fixture does) runs
+// on the test clock, not on the wall clock.
+class TableAfterAnotherClockTest : public TableFixture {
+protected:
+    void SetUp() override {
+        TableFixture::SetUp();
+        if (HasFatalFailure()) return;
+        TableFixture::TearDown();
+        EngMainSetClockHook(nullptr);
+        TableFixture::SetUp();
+    }
+};
+
+TEST_F(TableAfterAnotherClockTest, TheProgramRunsOnTheTestClock) {
+    const double start = EngMainUpdateCurrentTime();
+    Frames(3, 100.0);
+    EXPECT_DOUBLE_EQ(start + 300.0, eng_main_current_time);
+    EXPECT_DOUBLE_EQ(FakeClock::Now(), eng_main_current_time);
 }
 
 }  // namespace

@@ -204,6 +204,10 @@ char* PrefFolderSetup(const char* folder_name, char set_log, const char* log_fil
     return PrefFolderGetMainFolder();
 }
 
+const char* PrefFolderGetFolderName() {
+    return pf_folder_name;
+}
+
 char PrefFolderSetDebugLogFile(const char* log_filename) {
     const char* name = LogFileName(__PRETTY_FUNCTION__, log_filename);
     PrefFolderGetMainFolder();

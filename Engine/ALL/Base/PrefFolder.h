@@ -16,6 +16,8 @@ char PrefFolderIsSafeNameBytes(const char* bytes, int len);
 
 // Set-up: stores the data folder's name, optionally places the log file there, and returns the data folder.
 char* PrefFolderSetup(const char* folder_name, char set_log, const char* log_filename, char use_app_support);
+// The data folder's name as set up ("" before set-up or after a refused name).
+const char* PrefFolderGetFolderName();
 // The log goes to the data folder's log_filename ("LogFile.txt" when null), started afresh.
 char PrefFolderSetDebugLogFile(const char* log_filename);
 // Once before PrefFolderSetup: moves <Preferences>/Plondervik/<name> to <Application Support>/Plondervik/<name>
