@@ -238,7 +238,7 @@ char MpSystem::IsGameTypeCompetitiveOrCasual() {
         DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_NOSU);
         return 0;
     }
-    return m_info->game_type == MPS_GAME_COMPETITIVE || m_info->game_type == MPS_GAME_CASUAL;
+    return m_info.load()->game_type == MPS_GAME_COMPETITIVE || m_info.load()->game_type == MPS_GAME_CASUAL;
 }
 
 char MpSystem::IsUserLoggedIn() const { return m_logged_in && m_host.load() != nullptr; }
@@ -446,7 +446,7 @@ void MpSystem::DrainMainThreadQueue() {
         r.answer_accept = taken.answer_accept;
         r.answer_no_response = taken.answer_no_response;
     }
-    const char logged_in = m_info && m_login_result && m_info->user_id;
+    const char logged_in = m_info && m_login_result && m_info.load()->user_id;
     if (taken.in_lobby_set && m_in_lobby != taken.in_lobby && logged_in) {
         m_in_lobby = taken.in_lobby;
         SendPlayersDetails();

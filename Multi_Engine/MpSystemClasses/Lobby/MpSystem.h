@@ -298,7 +298,8 @@ private:
     char m_request_no_response;
     std::atomic<int> m_num_players;
     MpSystemPlayerList m_players[MPS_MAX_PLAYERS];
-    MpSystemUserInfo* m_info;
+    // Set and dropped by the login thread while the game's screens read it.
+    std::atomic<MpSystemUserInfo*> m_info;
     char m_own_external_ip[MPS_ADDRESS_SIZE];
     char m_own_local_ip[MPS_ADDRESS_SIZE];
     char m_own_lan_ip[MPS_ADDRESS_SIZE];

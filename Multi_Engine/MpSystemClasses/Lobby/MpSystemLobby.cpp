@@ -118,7 +118,7 @@ char MpSystem::LobbyCreateNewGame(const char* name) {
     }
     EngSafeStrcpy(m_lobby_create_name, name && name[0] ? name : kDefaultGameName, sizeof(m_lobby_create_name));
     EngUInt8 out[MPL_CREATE_GAME_SIZE];
-    MpLobbyGameRequestEncode(MPL_CREATE_GAME, m_info->user_id, m_table_id, m_lobby_create_name, out);
+    MpLobbyGameRequestEncode(MPL_CREATE_GAME, m_info.load()->user_id, m_table_id, m_lobby_create_name, out);
     if (!SendMessageToQVServer(out, sizeof(out))) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "Could not send message to QVS.");
         return 0;
@@ -157,7 +157,7 @@ void MpSystem::LobbyProcessCreateGameResult(const EngUInt8* data, EngUInt32) {
     memcpy(g.name, m_lobby_create_name, sizeof(g.name));
     g.num_players = 1;
     g.players[0].table_id = m_table_id;
-    g.players[0].user_id = m_info->user_id;
+    g.players[0].user_id = m_info.load()->user_id;
     g.players[0].status = MPS_SEAT_HOSTING;
     // Joiners copy the host's seat from our details: it must read as accepted there too.
     g.players[0].join_result = MPS_JOIN_ACCEPTED;
@@ -183,7 +183,7 @@ char MpSystem::LobbyGetGamesListFromQvServer() {
         return 0;
     }
     m_lobby_games.clear();
-    MpLobbyHead h = {MPL_GET_GAMES_LIST, 0, m_table_id, m_info->user_id};
+    MpLobbyHead h = {MPL_GET_GAMES_LIST, 0, m_table_id, m_info.load()->user_id};
     EngUInt8 out[MPL_HEAD_SIZE];
     MpLobbyHeadEncode(&h, out);
     return SendMessageToQVServer(out, sizeof(out));
@@ -258,7 +258,7 @@ char MpSystem::LobbyJoinGame(int index) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "Game has no players");
         return 0;
     }
-    if (g.num_players >= m_info->max_players) {
+    if (g.num_players >= m_info.load()->max_players) {
         InterfaceSetStatusButtonText("No more players can join this game.");
         return 1;
     }
@@ -273,7 +273,7 @@ char MpSystem::LobbyJoinGame(int index) {
     MpSystemLobbyGamePlayer& seat = m_lobby_game.players[m_lobby_game.num_players];
     memset(&seat, 0, sizeof(seat));
     seat.table_id = m_table_id;
-    seat.user_id = m_info->user_id;
+    seat.user_id = m_info.load()->user_id;
     seat.status = MPS_SEAT_JOIN_INIT;
     m_lobby_game.num_players++;
     MPS_LOBBY_INFO("%s:Lobby > Joining game [%s] of %u:%u", m_log_name, g.name, (unsigned)g.players[0].table_id,
@@ -293,7 +293,7 @@ char MpSystem::LobbyInvitePlayersCB(const EngInt8* rows, int count) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "Did not create a game");
         return 0;
     }
-    if (m_lobby_game.num_players >= m_info->max_players) {
+    if (m_lobby_game.num_players >= m_info.load()->max_players) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "Already have max players allowed");
         return 0;
     }
@@ -309,7 +309,7 @@ char MpSystem::LobbyInvitePlayersCB(const EngInt8* rows, int count) {
             MPS_LOBBY_INFO("%s:Lobby > Ignoring player %d (%s) as have already", m_log_name, row, e.name);
             continue;
         }
-        if (m_lobby_game.num_players >= m_info->max_players) break;
+        if (m_lobby_game.num_players >= m_info.load()->max_players) break;
         MpSystemLobbyGamePlayer& seat = m_lobby_game.players[m_lobby_game.num_players];
         memset(&seat, 0, sizeof(seat));
         seat.table_id = e.table_id;
@@ -352,7 +352,7 @@ char MpSystem::LobbyEndGameCB() {
 
 char MpSystem::LobbySendSimpleToServer(EngUInt8 number, const char* name) {
     EngUInt8 out[MPL_CREATE_GAME_SIZE];
-    MpLobbyGameRequestEncode(number, m_info ? m_info->user_id : 0, m_table_id, name, out);
+    MpLobbyGameRequestEncode(number, m_info ? m_info.load()->user_id : 0, m_table_id, name, out);
     return SendMessageToQVServer(out, sizeof(out));
 }
 
@@ -398,7 +398,7 @@ char MpSystem::LobbySendExternalMessageToPeer(ENetPeer* peer, EngUInt8 type, con
         return 0;
     }
     std::vector<EngUInt8> out(MPL_HEAD_SIZE + length);
-    MpLobbyHead h = {MPL_EXTERNAL_MESSAGE, type, m_table_id, m_info ? m_info->user_id : (EngUInt16)0};
+    MpLobbyHead h = {MPL_EXTERNAL_MESSAGE, type, m_table_id, m_info ? m_info.load()->user_id : (EngUInt16)0};
     MpLobbyHeadEncode(&h, out.data());
     if (payload && length) memcpy(out.data() + MPL_HEAD_SIZE, payload, length);
     if (!MpBaseSendMessageToPeer(peer, out.data(), (EngUInt32)out.size(), 1, m_transport_log)) {
@@ -500,7 +500,7 @@ int MpSystem::LobbyGetOurPlayerNumberInLobbyGame(char log) {
         if (log) DebugErrorAlt(__PRETTY_FUNCTION__, "No lobby game.");
         return -1;
     }
-    return LobbyGetPlayerNumberInLobbyGame(m_table_id, m_info->user_id, log);
+    return LobbyGetPlayerNumberInLobbyGame(m_table_id, m_info.load()->user_id, log);
 }
 
 int MpSystem::LobbyGetCurrentGameHostsPlayerNumber() {

@@ -298,7 +298,7 @@ char MpSystem::LobbyForwardDue(double* timer) {
 // One forward to the lobby server and one datagram to each usable candidate of the other side.
 char MpSystem::LobbyForwardBurst(const MpSystemLobbyJoinClient* jc, const MpSystemPlayerList* entry,
                                  EngUInt16 other_table, EngUInt16 other_user, MpClientServer* from_client) {
-    MpLobbyForward f = {m_table_id, m_info ? m_info->user_id : (EngUInt16)0, other_table, other_user};
+    MpLobbyForward f = {m_table_id, m_info ? m_info.load()->user_id : (EngUInt16)0, other_table, other_user};
     EngUInt8 out[MPL_JOIN_FORWARD_SIZE];
     MpLobbyForwardEncode(&f, out);
     SendMessageToQVServer(out, sizeof(out));
@@ -356,7 +356,7 @@ void MpSystem::LobbyProcessPeerJoin(const EngUInt8* data, EngUInt32 length) {
     // The bursts go only where the lobby lists this player: a notice cannot aim them anywhere else.
     const MpSystemPlayerList* entry = pj.user_id ? GetPlayerFromIDs(pj.table_id, pj.user_id, 1, 0) : nullptr;
     if (!entry || !LobbyForwardDue(&m_lobby_peer_join_timer)) return;
-    MpLobbyForward f = {m_table_id, m_info ? m_info->user_id : (EngUInt16)0, pj.table_id, pj.user_id};
+    MpLobbyForward f = {m_table_id, m_info ? m_info.load()->user_id : (EngUInt16)0, pj.table_id, pj.user_id};
     EngUInt8 out[MPL_JOIN_FORWARD_SIZE];
     MpLobbyForwardEncode(&f, out);
     if (seat >= 0 || m_lobby_created) SendMessageToQVServer(out, sizeof(out));

@@ -118,7 +118,7 @@ char MpSystem::LobbySendGameDetailsToClient(int index) {
     MpLobbyGameDetails d;
     memset(&d, 0, sizeof(d));
     d.from_table = m_table_id;
-    d.from_user = m_info->user_id;
+    d.from_user = m_info.load()->user_id;
     memcpy(d.name, m_lobby_game.name, sizeof(d.name));
     d.marker = m_lobby_game.marker;
     d.num_seats = (EngUInt16)m_lobby_game.num_players;
@@ -205,7 +205,7 @@ char MpSystem::LobbyCheckGameCompactMessageOk(const MpLobbyGameDetails* d, char 
     int ourselves = 0;
     for (int i = 0; i < d->num_seats; i++) {
         const MpLobbyGameDetailsSeat& s = d->seats[i];
-        if (m_info && s.table_id == m_table_id && s.user_id == m_info->user_id) {
+        if (m_info && s.table_id == m_table_id && s.user_id == m_info.load()->user_id) {
             ourselves++;
             continue;
         }

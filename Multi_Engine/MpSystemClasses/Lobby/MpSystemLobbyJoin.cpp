@@ -38,7 +38,7 @@ char MpSystem::LobbyPlayerIsFreeToJoin(char log) {
 
 char MpSystem::LobbyPlayerIsFreeToAcceptJoin() {
     return m_info && m_logged_in && m_lobby_created && !m_lobby_joining && !m_lobby_starting && !m_request.kind &&
-           m_control_state == MPS_CONTROL_LOGGED_IN && m_lobby_game.num_players < m_info->max_players;
+           m_control_state == MPS_CONTROL_LOGGED_IN && m_lobby_game.num_players < m_info.load()->max_players;
 }
 
 void MpSystem::LobbyClearIncomingRequest() {
@@ -83,7 +83,7 @@ char MpSystem::LobbyProcessIncomingJoinRequestMessage(const EngUInt8* data, EngU
     if (!m_info || !m_logged_in) {
         reason = MPS_JOIN_PROBLEM;
     } else if (!internal) {
-        if (m.other_table != m_table_id || m.other_user != m_info->user_id) {
+        if (m.other_table != m_table_id || m.other_user != m_info.load()->user_id) {
             reason = MPS_JOIN_PROBLEM;
         } else if (!LobbyPlayerIsFreeToJoin(1)) {
             reason = MPS_JOIN_BUSY;
@@ -91,9 +91,9 @@ char MpSystem::LobbyProcessIncomingJoinRequestMessage(const EngUInt8* data, EngU
     } else if (!m_lobby_joining || m_lobby_created || m_lobby_starting) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "Created or not joining or started a game");
         reason = MPS_JOIN_PROBLEM;
-    } else if (m_lobby_game.num_players >= m_info->max_players + 1) {
+    } else if (m_lobby_game.num_players >= m_info.load()->max_players + 1) {
         MPS_LOBBY_INFO("%s:Lobby > (Join1) Too many players in game [%d][%d]", m_log_name, (int)m_lobby_game.num_players,
-                       (int)m_info->max_players);
+                       (int)m_info.load()->max_players);
         reason = MPS_JOIN_BUSY;
     }
     if (!reason) {
@@ -143,7 +143,7 @@ char MpSystem::LobbyContactSeat(int seat) {
     memset(&m, 0, sizeof(m));
     m.number = MPL_JOIN_REQUEST;
     m.requester_table = m_table_id;
-    m.requester_user = m_info->user_id;
+    m.requester_user = m_info.load()->user_id;
     EngUInt8 out[MPL_JOIN_RESULT_SIZE];
     if (seat != 0 && m_lobby_created) {
         m.from_host = 1;
@@ -311,7 +311,7 @@ char MpSystem::LobbyDoAcceptOrRejectCurrentConnectionRequest() {
         r.requester_table = jc.opp_table_id;
         r.requester_user = jc.opp_user_id;
         r.other_table = m_table_id;
-        r.other_user = m_info->user_id;
+        r.other_user = m_info.load()->user_id;
         r.result = accept ? (EngUInt8)MPS_JOIN_ACCEPTED : refusal;
         const EngUInt32 n = MpLobbyJoinEncode(&r, out);
         jc.client->SendGuarenteedMessage(out, n);
@@ -336,7 +336,7 @@ char MpSystem::LobbyDoAcceptOrRejectCurrentConnectionRequest() {
     if (accept) {
         seat = LobbyGetPlayerNumberInLobbyGame(table_id, user_id, 0);
         const int seats = m_lobby_game.num_players;
-        const bool room = seat < 0 ? seats < m_info->max_players : seats <= m_info->max_players;
+        const bool room = seat < 0 ? seats < m_info.load()->max_players : seats <= m_info.load()->max_players;
         if (!room) {
             result = MPS_JOIN_BUSY;
         } else if (!GetPlayerFromIDs(table_id, user_id, 1, 0)) {
@@ -377,7 +377,7 @@ char MpSystem::LobbyDoAcceptOrRejectCurrentConnectionRequest() {
     r.requester_table = table_id;
     r.requester_user = user_id;
     r.other_table = m_table_id;
-    r.other_user = m_info->user_id;
+    r.other_user = m_info.load()->user_id;
     r.result = result;
     MpBaseSendMessageToPeer(peer, out, MpLobbyJoinEncode(&r, out), 1, m_transport_log);
     MPS_LOBBY_INFO("%s:Lobby > Answered join request of %u:%u [%d]", m_log_name, (unsigned)table_id, (unsigned)user_id,
@@ -461,7 +461,7 @@ char MpSystem::LobbyProcessIncomingJoinResultMessage(ENetPeer* peer, const EngUI
         DebugErrorAlt(__PRETTY_FUNCTION__, "No info.");
         return 0;
     }
-    const char requester_is_us = m.requester_table == m_table_id && m.requester_user == m_info->user_id;
+    const char requester_is_us = m.requester_table == m_table_id && m.requester_user == m_info.load()->user_id;
     const double now = Now();
     if (!requester_is_us || m_lobby_created) {
         if (!requester_is_us && m_lobby_created) {

@@ -48,7 +48,7 @@ char MpSystem::LobbyStartGameCB() {
     if (!m_lobby_created && !m_lobby_joining) return LobbyStartFail(-1, "Have not created or joined a game");
     if (m_lobby_starting) return LobbyStartFail(-1, "Already starting a game");
     MpSystemLobbyGame& g = m_lobby_game;
-    if (g.num_players < m_info->min_players) return LobbyStartFail(-1, "Not enough players in game");
+    if (g.num_players < m_info.load()->min_players) return LobbyStartFail(-1, "Not enough players in game");
     if (!m_cb.get_connected_game) return LobbyStartFail(-1, "Callback not set.");
     MPS_LOBBY_INFO("%s:Lobby > Starting game...", m_log_name);
     // The record is filled and, on the host, the players waited for, in a copy of our own: the owner's record
@@ -62,7 +62,7 @@ char MpSystem::LobbyStartGameCB() {
     if (m_lobby_created) {
         if (!m_host) return LobbyStartFail(-1, "No server");
         record.is_host = 1;
-        record.port = m_info->port;
+        record.port = m_info.load()->port;
         record.host = m_host;
     } else {
         if (!g.players[0].peer || !g.players[0].host) return LobbyStartFail(0, "(%s) No peer for player 0", m_log_name);
@@ -89,9 +89,9 @@ char MpSystem::LobbyStartGameCB() {
         if (IsPlayerOurself(seat.table_id, seat.user_id)) {
             record.local_player_num = i;
             record.pid = (EngUInt32)m_table_id + 1000;
-            record.user_id = m_info->user_id;
-            EngSafeStrcpy(record.name, m_info->name, sizeof(record.name));
-            EngSafeStrcpy(record.country, m_info->country, sizeof(record.country));
+            record.user_id = m_info.load()->user_id;
+            EngSafeStrcpy(record.name, m_info.load()->name, sizeof(record.name));
+            EngSafeStrcpy(record.country, m_info.load()->country, sizeof(record.country));
             record.platform = (EngUInt8)PlatformGetCurrentPlatform(0);
         } else {
             memcpy(rp.net_ip, e->net_ip, sizeof(rp.net_ip));

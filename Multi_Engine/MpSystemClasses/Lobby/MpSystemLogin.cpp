@@ -233,7 +233,7 @@ char MpSystem::ServerPeerIs(ENetPeer* peer) const {
 // lobby server's peer is heard.
 char MpSystem::WaitForServerMessage(int phase, EngUInt16* table_id) {
     const char* tag = phase == PHASE_INIT ? "IR" : "LI";
-    const EngUInt16 user_id = m_info->user_id;
+    const EngUInt16 user_id = m_info.load()->user_id;
     ENetEvent event;
     for (;;) {
         if (ServiceHost(m_host, &event, m_answer_wait_ms) <= 0) {
@@ -310,7 +310,7 @@ char MpSystem::WaitForServerMessage(int phase, EngUInt16* table_id) {
 // After a connection that never came: the default address, then (on the second attempt) the address the web
 // service names.
 void MpSystem::ServerAddressFallback() {
-    char* address = m_info->server_address;
+    char* address = m_info.load()->server_address;
     const char* fallback = DefaultServerAddress();
     if (m_login_attempts != 2) {
         EngSafeStrcpy(address, fallback, MPS_SERVER_IP_SIZE);
@@ -385,7 +385,7 @@ char MpSystem::LogoutAtPlondervikServer(char disconnect_now, char destroy_host) 
     memset(&m_request, 0, sizeof(m_request));
     m_logged_in = 0;
     m_login_attempts = 0;
-    if (!m_info || !m_table_id || !m_info->user_id) {
+    if (!m_info || !m_table_id || !m_info.load()->user_id) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "(%s) Invalid Parameters [%d]", m_log_name, (int)m_table_id);
         m_table_id = 0;
         RemovePeersAfterLogout(disconnect_now, destroy_host);
@@ -400,7 +400,7 @@ char MpSystem::LogoutAtPlondervikServer(char disconnect_now, char destroy_host) 
     if (disconnect_now && destroy_host) {
         MPS_INFO("%s:MpS %.2f > Not sending LOGOUT as disconnecting.", m_log_name, Now());
     } else {
-        MpLobbyHead h = {MPL_LOGOUT_V3, 0, m_table_id, m_info->user_id};
+        MpLobbyHead h = {MPL_LOGOUT_V3, 0, m_table_id, m_info.load()->user_id};
         EngUInt8 out[MPL_HEAD_SIZE];
         MpLobbyHeadEncode(&h, out);
         m_table_id = 0;
@@ -422,7 +422,7 @@ char MpSystem::LogoutAtPlondervikServer() {
         MPS_INFO("%s:MpS %.2f > Logout(): Already logged out.", m_log_name, Now());
         return 1;
     }
-    if (!m_info->user_id) {
+    if (!m_info.load()->user_id) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "Invalid used ID");
         return 0;
     }
@@ -475,7 +475,7 @@ int MpSystem::ProcessLogoutMessage(char allow_logout, const EngUInt8* data, EngU
         return MPS_TICK_NOTHING;
     }
     MPS_INFO("%s:MpS > Received LOGOUT from QvServer", m_log_name);
-    if (h.id2 != m_info->user_id) {
+    if (h.id2 != m_info.load()->user_id) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "(%s) Got LOGOUT for Player %u>%u", m_log_name, (unsigned)h.id1, (unsigned)h.id2);
         return MPS_TICK_NOTHING;
     }

@@ -65,9 +65,9 @@ char MpSystem::GetListOfPlayersOnline() {
     }
     MpLobbyListV6 m;
     memset(&m, 0, sizeof(m));
-    EngSafeStrcpy(m.game_id, m_info->game_id, sizeof(m.game_id));
-    EngSafeStrcpy(m.room, m_info->room, sizeof(m.room));
-    m.game_type = m_info->game_type;
+    EngSafeStrcpy(m.game_id, m_info.load()->game_id, sizeof(m.game_id));
+    EngSafeStrcpy(m.room, m_info.load()->room, sizeof(m.room));
+    m.game_type = m_info.load()->game_type;
     EngUInt8 out[MPL_LIST_V6_SIZE];
     MpLobbyListV6Encode(&m, out);
     if (!SendMessageToQVServer(out, sizeof(out))) {
@@ -143,7 +143,7 @@ int MpSystem::ProcessListResponse(const EngUInt8* data, EngUInt32 length) {
     // Only whole entries are read: a count larger than the bytes carry yields what they carry.
     const EngUInt32 n = MpLobbyListResponseEntries(data, length);
     char listed_self[64];
-    EngSafeStrcpy(listed_self, MpSytemFormatName(m_info->name), sizeof(listed_self));
+    EngSafeStrcpy(listed_self, MpSytemFormatName(m_info.load()->name), sizeof(listed_self));
     for (EngUInt32 i = 0; i < n; i++) {
         MpLobbyPlayerEntry w;
         if (!MpLobbyPlayerEntryDecode(data + MPL_LIST_RESPONSE_HEAD + i * MPL_PLAYER_ENTRY_SIZE, MPL_PLAYER_ENTRY_SIZE, &w)) {
@@ -151,7 +151,7 @@ int MpSystem::ProcessListResponse(const EngUInt8* data, EngUInt32 length) {
         }
         MpSystemPlayerList e;
         EntryFromWire(w, &e);
-        if (!strcmp(e.name, listed_self) && e.user_id == m_info->user_id) {
+        if (!strcmp(e.name, listed_self) && e.user_id == m_info.load()->user_id) {
             e.is_ourselves = 1;
             FillOwnAddresses(&e);
         }
@@ -177,7 +177,7 @@ int MpSystem::ProcessPlayerDetails(const EngUInt8* data, EngUInt32 length) {
     if (m.number == MPL_GET_PLAYER_DETAILS) {
         if (m_state != MPS_STATE_IDLE) {
             MPS_INFO("%s:MpS > Ignoring GET_PLAYER_DETAILS message (%s).", m_log_name, GetStateAsString());
-        } else if (m.about_table == m_table_id && m.about_user == m_info->user_id) {
+        } else if (m.about_table == m_table_id && m.about_user == m_info.load()->user_id) {
             MPS_INFO("%s:MpS > Received GET_PLAYER_DETAILS message.", m_log_name);
             SendPlayersDetails();
         } else {
@@ -266,7 +266,7 @@ int MpSystem::ProcessPlayerJoined(const EngUInt8* data, EngUInt32 length) {
     m_players[m_num_players] = e;
     m_num_players++;
     InterfaceUpdatePlayersList();
-    if (m_info->notify_online) {
+    if (m_info.load()->notify_online) {
         InterfaceAddListText(e.name, e.country, e.platform, 1);
         PlaySound(MPS_SOUND_PLAYER_ONLINE);
     }
@@ -285,7 +285,7 @@ int MpSystem::ProcessPlayerLeft(const EngUInt8* data, EngUInt32 length) {
     MPS_INFO("%s:MpS > Received PLAYER_LEFT from QvServer : %u", m_log_name, (unsigned)h.id1);
     for (int i = 0; i < m_num_players; i++) {
         if (m_players[i].table_id != h.id1) continue;
-        if (m_info->notify_offline) {
+        if (m_info.load()->notify_offline) {
             InterfaceAddListText(m_players[i].name, m_players[i].country, m_players[i].platform, 0);
             PlaySound(MPS_SOUND_PLAYER_OFFLINE);
         }
@@ -306,7 +306,7 @@ MpSystemPlayerList* MpSystem::GetPlayersListEntry(int n, char which) {
         return nullptr;
     }
     MpSystemPlayerList* e = &m_players[n];
-    const char ours = m_info && e->table_id == m_table_id && e->user_id == m_info->user_id;
+    const char ours = m_info && e->table_id == m_table_id && e->user_id == m_info.load()->user_id;
     if (which == 0 && ours) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "Our player.");
         return nullptr;
@@ -323,7 +323,7 @@ const char* MpSystem::GetPlayerName(int n, char which) {
     if (!m_info || !m_logged_in) return "(logged out)";
     if (n >= m_num_players) return "(bad player number)";
     const MpSystemPlayerList* e = &m_players[n];
-    const char ours = e->table_id == m_table_id && e->user_id == m_info->user_id;
+    const char ours = e->table_id == m_table_id && e->user_id == m_info.load()->user_id;
     if (which == 2 && !ours) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "Not our player.");
         return "(error-nop)";
@@ -342,7 +342,7 @@ int MpSystem::GetPlayerNumberFromIDs(EngUInt16 table_id, EngUInt16 user_id, char
     }
     for (int i = 0; i < m_num_players; i++) {
         if (m_players[i].table_id != table_id || m_players[i].user_id != user_id) continue;
-        const char ours = m_info && table_id == m_table_id && user_id == m_info->user_id;
+        const char ours = m_info && table_id == m_table_id && user_id == m_info.load()->user_id;
         if (which == 0 && ours) {
             DebugErrorAlt(__PRETTY_FUNCTION__, "Our player.");
             return -1;
@@ -379,5 +379,5 @@ char MpSystem::IsPlayerOurself(EngUInt16 table_id, EngUInt16 user_id) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "No info.");
         return 0;
     }
-    return table_id == m_table_id && user_id == m_info->user_id;
+    return table_id == m_table_id && user_id == m_info.load()->user_id;
 }

@@ -180,9 +180,9 @@ char MpSystem::ProcessIncomingKeepAliveMessage(const EngUInt8* data, EngUInt32 l
         DebugErrorAlt(__PRETTY_FUNCTION__, "Not setup");
         return 0;
     }
-    if (h.id2 != m_info->user_id) {
+    if (h.id2 != m_info.load()->user_id) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "(%s) Got KEEP_ALIVE for Player %u>%u  (%u %u)", m_log_name, (unsigned)h.id1,
-                      (unsigned)h.id2, (unsigned)m_table_id, (unsigned)m_info->user_id);
+                      (unsigned)h.id2, (unsigned)m_table_id, (unsigned)m_info.load()->user_id);
         return 0;
     }
     if (!SendMessageToQVServer(data, length)) DebugErrorAlt(__PRETTY_FUNCTION__, "(%s) Could not send KEEP_ALIVE message", m_log_name);
@@ -210,7 +210,7 @@ void MpSystem::DoMainTick2() {
             memset(&m, 0, sizeof(m));
             m.number = MPL_GET_PLAYER_DETAILS;
             m.from_table = m_table_id;
-            m.from_user = m_info->user_id;
+            m.from_user = m_info.load()->user_id;
             m.about_table = e.table_id;
             m.about_user = e.user_id;
             EngUInt8 out[MPL_PLAYER_DETAILS_SIZE];
@@ -242,7 +242,7 @@ void MpSystem::DoMainTick3(int result) {
 }
 
 char MpSystem::SendChatText(const char* text) {
-    if (!m_table_id || !m_info || !m_info->user_id) {
+    if (!m_table_id || !m_info || !m_info.load()->user_id) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "(%s) Not logged in", m_log_name);
         return 0;
     }
@@ -255,7 +255,7 @@ char MpSystem::SendChatText(const char* text) {
         return 0;
     }
     EngUInt8 out[MPL_CHAT_TEXT_SIZE];
-    MpLobbyChatEncode(m_table_id, m_info->user_id, text, out);
+    MpLobbyChatEncode(m_table_id, m_info.load()->user_id, text, out);
     MPS_INFO("%s:MpS > Sending CHAT_TEXT message (%s)", m_log_name, (const char*)out + 6);
     if (!SendMessageToQVServer(out, sizeof(out))) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "(%s) Could not send CHAT_TEXT message (%s)", m_log_name, (const char*)out + 6);
@@ -276,7 +276,7 @@ void MpSystem::ProcessIncomingChatTextMsg(const EngUInt8* data, EngUInt32 length
         const MpSystemPlayerList& e = m_players[i];
         if (e.table_id && e.user_id && e.name[0] && e.table_id == table_id && e.user_id == user_id) sender = e.name;
     }
-    if (!sender && m_info && table_id == m_table_id && user_id == m_info->user_id) sender = m_info->name;
+    if (!sender && m_info && table_id == m_table_id && user_id == m_info.load()->user_id) sender = m_info.load()->name;
     if (!sender && user_id == MPS_SERVER_USER_ID) sender = "System";
     if (!sender) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "(%s) Got CHAT_TEXT for Player %u>%u  (%u) (%s)", m_log_name, (unsigned)table_id,
@@ -288,7 +288,7 @@ void MpSystem::ProcessIncomingChatTextMsg(const EngUInt8* data, EngUInt32 length
 }
 
 char MpSystem::SendPlayersDetails() {
-    if (!IsUserLoggedIn() || !m_info || !m_login_result || !m_info->user_id) {
+    if (!IsUserLoggedIn() || !m_info || !m_login_result || !m_info.load()->user_id) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "Not logged in ok");
         return 0;
     }
@@ -299,13 +299,13 @@ char MpSystem::SendPlayersDetails() {
     // The server passes our details to everyone else: our own entry takes them here.
     for (int i = 0; i < m_num_players; i++) {
         MpSystemPlayerList& e = m_players[i];
-        if (e.table_id == m_login_result && e.user_id == m_info->user_id) {
+        if (e.table_id == m_login_result && e.user_id == m_info.load()->user_id) {
             e.status = data[0];
             e.in_lobby = data[1];
             e.details_state = 2;
         }
     }
-    return SendPlayersDetailsMessageToServer(m_login_result, m_info->user_id, data, sizeof(data));
+    return SendPlayersDetailsMessageToServer(m_login_result, m_info.load()->user_id, data, sizeof(data));
 }
 
 char MpSystem::SendPlayersDetailsMessageToServer(EngUInt16 table_id, EngUInt16 user_id, const EngUInt8* data,
