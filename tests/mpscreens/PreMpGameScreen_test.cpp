@@ -18,6 +18,14 @@ namespace {
 
 class PreMpGameScreenTest : public MpScreenFixture {
 protected:
+    // Whether the chat holds the line: other lines (a player ready to start) may come in after it.
+    bool ChatHolds(const char* line) {
+        MpChat* c = chat_->GetChat();
+        for (int i = 0; i < c->GetNumLines(); i++) {
+            if (strcmp(c->GetChatEntryText(i), line) == 0) return true;
+        }
+        return false;
+    }
     // The players table once every seat's details have come round: a row per seat, the first with its name.
     bool TableFilled(int seats, const char* first_name) {
         MWinTabPanel* table = (MWinTabPanel*)pre_->GetButtons()->players;
@@ -74,10 +82,7 @@ TEST_F(PreMpGameScreenTest, HostStartsAndTalliesTheWinnerAfterTheGame) {
     Key(' ');
     Type("good luck all");
     Key(ENG_KEY_RETURN);
-    ASSERT_TRUE(RunUntil([&] {
-        MpChat* c = chat_->GetChat();
-        return c->GetNumLines() > 0 && strcmp(c->GetChatEntryText(c->GetNumLines() - 1), "good luck all") == 0;
-    }));
+    ASSERT_TRUE(RunUntil([&] { return ChatHolds("good luck all"); }));
     SaveNamed("BeforeStart");
 
     Press(pre_->GetButtons()->start);
@@ -107,11 +112,8 @@ TEST_F(PreMpGameScreenTest, HostStartsAndTalliesTheWinnerAfterTheGame) {
         }
         SaveNamed("Returned");
     }
-    ASSERT_TRUE(RunUntil([&] {
-        MpChat* c = chat_->GetChat();
-        return screens_->GetCurrentScreen() == PRE_MP_GAME_SCREEN_ID && c->GetNumLines() > 0 &&
-               strcmp(c->GetChatEntryText(c->GetNumLines() - 1), "P2 has won the game.") == 0;
-    }));
+    ASSERT_TRUE(RunUntil(
+        [&] { return screens_->GetCurrentScreen() == PRE_MP_GAME_SCREEN_ID && ChatHolds("P2 has won the game."); }));
     EXPECT_FALSE(started_);
     // The players table is filled again once the players' details have come round after the reset.
     MWinTabPanel* table = (MWinTabPanel*)pre_->GetButtons()->players;
