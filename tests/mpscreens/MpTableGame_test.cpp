@@ -160,7 +160,8 @@ protected:
 
 TEST_F(MpTableGameTest, AHandedOverGameIsPlayedFromThePreGameScreenToItsEndAndBack) {
     Game* game = TheGame();
-    HandOverToPreGameScreen({"--until", "totals", "--linger", "2"});
+    // The other machine stays until the test has seen it still there after the game.
+    HandOverToPreGameScreen({"--until", "totals", "--linger", "120", "--timeout", "150"});
     if (HasFatalFailure()) return;
     Mp* mp = game->GetMp();
 
@@ -203,9 +204,11 @@ TEST_F(MpTableGameTest, AHandedOverGameIsPlayedFromThePreGameScreenToItsEndAndBa
     EXPECT_EQ(1, Pre()->GetServerVars()->games_won[winner]);
     EXPECT_FALSE(Control()->IsPlayerDisconnected(1));
     Frames(10, kFrame, 10);
+    EXPECT_FALSE(Control()->IsPlayerDisconnected(1));
     SaveTableScreen("AfterGame");
 
     // The other machine's client was sent the same totals.
+    bots_[0]->Release();
     ASSERT_EQ(0, bots_[0]->Wait(20)) << bots_[0]->Tail();
     const auto sent = bots_[0]->Events("totals");
     ASSERT_EQ(1u, sent.size());

@@ -100,8 +100,9 @@ public:
         return done();
     }
     // Runs the browser with the clock held until done holds: for what the browser does in its own time, which on a
-    // busy machine may be seconds that the injected clock must not count. False after seconds (a hang).
-    bool Await(const std::function<bool()>& done, double seconds = 30.0) {
+    // busy machine may be seconds that the injected clock must not count (a first web process took over 30 s on a
+    // loaded machine). False after seconds (a hang).
+    bool Await(const std::function<bool()>& done, double seconds = 90.0) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (!done()) {
             if (std::chrono::steady_clock::now() > end) return false;

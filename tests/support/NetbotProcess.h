@@ -64,6 +64,10 @@ public:
         }
         return -1;
     }
+    // Ends a seat's linger at once (netbot's --linger lasts until then).
+    void Release() {
+        if (m_pid > 0 && !m_done) kill(m_pid, SIGUSR1);
+    }
     // Stops or continues the process (SIGSTOP / SIGCONT): a machine that stops answering.
     void Pause(bool stop) {
         if (m_pid > 0 && !m_done) kill(m_pid, stop ? SIGSTOP : SIGCONT);

@@ -43,6 +43,10 @@
 
 namespace {
 
+// Set by SIGUSR1: a lingering seat leaves at once (the test has seen what it waited for).
+volatile std::sig_atomic_t g_released = 0;
+void Release(int) { g_released = 1; }
+
 struct Options {
     bool host = false;
     int port = 0;
@@ -69,7 +73,7 @@ struct Options {
     std::string host_address = "127.0.0.1";  // where a player finds the host's game port
     int computers = -1;  // computer seats with this many people (the settings' count otherwise)
     int game_length = -1;
-    double linger = 0;  // seconds the seat stays connected after its end (a moment by default)
+    double linger = 0;  // seconds the seat stays connected after its end (a moment by default), or until SIGUSR1
     int thought = 0;  // the computer players' depth of thought (1..10) at every seat the host deals for; 0 keeps theirs
     double ready_delay = 0;  // seconds between the lobby's hand-over and this seat's network game speaking
     double turn_limit = 0;  // the seat's turn times out after this many seconds (0: never, as in private games)
@@ -478,6 +482,7 @@ int main(int argc, char** argv) {
                         "              [--game-type T] [--settings B] [--timeout S] [--lobby PORT --user-id ID] [--ready-delay S]\n");
         return 2;
     }
+    std::signal(SIGUSR1, Release);
     // The scripts are read from the bundle's resources beside the program; the log stays where it was meant.
     if (!o.quick_game) {
         if (o.log[0] != '/') {
@@ -678,7 +683,7 @@ int main(int argc, char** argv) {
             if (!Done(o, seat) && !o.leave_when_ready) status = 5;
             // Every machine lingers a moment so that its last messages and acknowledgements are delivered.
             const double linger = Now() + (o.linger > 0 ? o.linger : o.host && table ? 1.0 : 0.3);
-            while (Now() < linger) {
+            while (Now() < linger && !g_released) {
                 EngMainUpdateCurrentTime();
                 seat.control.TickExternal();
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
