@@ -25,6 +25,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (enet_initialize() != 0) return 3;
+    // Before the port is open: a stop that comes as soon as the port answers ends the server cleanly.
+    signal(SIGTERM, OnSignal);
+    signal(SIGINT, OnSignal);
     int status = 0;
     {
         LobbyServer server(config);
@@ -32,8 +35,6 @@ int main(int argc, char** argv) {
             fprintf(stderr, "davave-lobby: %s\n", why.c_str());
             status = 4;
         } else {
-            signal(SIGTERM, OnSignal);
-            signal(SIGINT, OnSignal);
             fprintf(stderr, "davave-lobby: serving on port %d\n", config.port);
             while (!g_stop) server.Tick(Now(), 5);
         }

@@ -15,7 +15,8 @@ protected:
 };
 
 TEST_F(LobbyWithoutServerTest, AFailedLoginIsToldAndThePlayerLeavesAndPlaysOn) {
-    ASSERT_EQ(0, server_.Process().Stop());
+    // A clean end of the server (bounded against a hang; its sanitized exit may take seconds on a busy machine).
+    ASSERT_EQ(0, server_.Process().Stop(30.0));
     for (int entry = 1; entry <= 2; entry++) {
         SCOPED_TRACE(entry);
         EnterPrivateLobby("Nobody");
