@@ -29,6 +29,10 @@ namespace {
 int RunPumping(const std::vector<std::string>& args, const std::string* input, std::string* output) {
     int in[2], out[2];
     if (pipe(in) != 0 || pipe(out) != 0) return -1;
+    // Made before the fork: no allocation in the child of a process with other threads.
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
     pid_t pid = fork();
     if (pid < 0) return -1;
     if (pid == 0) {
@@ -36,9 +40,6 @@ int RunPumping(const std::vector<std::string>& args, const std::string* input, s
         dup2(out[1], 1);
         close(in[1]);
         close(out[0]);
-        std::vector<char*> argv;
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
         execvp(argv[0], argv.data());
         _exit(127);
     }

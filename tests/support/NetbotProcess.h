@@ -2,6 +2,7 @@
 // its standard error kept in its own folder.
 #pragma once
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -9,6 +10,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -32,16 +34,27 @@ public:
         args.push_back(std::to_string(seat));
         args.push_back("--log");
         args.push_back(m_log);
+        // The child only opens, duplicates and executes: the test process has other threads, and an allocation
+        // after the fork could wait forever for a lock one of them held.
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(&a[0]);
+        argv.push_back(nullptr);
+        std::vector<std::string> env_strings = {"HOME=" + m_dir, "XDG_DATA_HOME=" + m_dir + "/data"};
+        for (char** e = environ; *e; e++) {
+            if (strncmp(*e, "HOME=", 5) != 0 && strncmp(*e, "XDG_DATA_HOME=", 14) != 0) env_strings.push_back(*e);
+        }
+        std::vector<char*> env;
+        for (auto& e : env_strings) env.push_back(&e[0]);
+        env.push_back(nullptr);
+        const std::string err_path = m_dir + "/stderr.txt";
         m_pid = fork();
         if (m_pid == 0) {
-            setenv("HOME", m_dir.c_str(), 1);
-            setenv("XDG_DATA_HOME", (m_dir + "/data").c_str(), 1);
-            FILE* err = freopen((m_dir + "/stderr.txt").c_str(), "w", stderr);
-            (void)err;
-            std::vector<char*> argv;
-            for (auto& a : args) argv.push_back(&a[0]);
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
+            const int fd = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (fd >= 0) {
+                dup2(fd, 2);
+                close(fd);
+            }
+            execve(argv[0], argv.data(), env.data());
             _exit(127);
         }
     }

@@ -19,6 +19,16 @@ ServerProcess::~ServerProcess() { Stop(2.0); }
 
 bool ServerProcess::Start(const std::string& program, const std::vector<std::string>& args, const std::string& output) {
     m_output = output;
+    // Everything the child needs is made before the fork: the test process has other threads, and an allocation in
+    // the child could wait forever for a lock one of them held at the fork.
+    std::vector<std::string> all = {program};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(&a[0]);
+    argv.push_back(nullptr);
+    // The server works in its output's folder: its default log file goes there, not into the test's folder.
+    const size_t slash = output.rfind('/');
+    const std::string folder = slash != std::string::npos && slash > 0 ? output.substr(0, slash) : std::string();
     m_pid = fork();
     if (m_pid < 0) return false;
     if (m_pid == 0) {
@@ -28,14 +38,7 @@ bool ServerProcess::Start(const std::string& program, const std::vector<std::str
             dup2(fd, 2);
             close(fd);
         }
-        // The server works in its output's folder: its default log file goes there, not into the test's folder.
-        const size_t slash = output.rfind('/');
-        if (slash != std::string::npos && slash > 0 && chdir(output.substr(0, slash).c_str()) != 0) _exit(126);
-        std::vector<std::string> all = {program};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (auto& a : all) argv.push_back(&a[0]);
-        argv.push_back(nullptr);
+        if (!folder.empty() && chdir(folder.c_str()) != 0) _exit(126);
         execv(program.c_str(), argv.data());
         _exit(127);
     }
