@@ -22,6 +22,10 @@ const double kSweepSeconds = 0.25;
 const int kSocketBufferBytes = 4 << 20;
 // A peer this far behind is not reading and is dropped.
 const size_t kMaxBacklog = 8192;
+// What enet takes of one peer's messages at a time: this much, or what this rate moves over the peer's round
+// trip (bytes per millisecond), whichever is more, within enet's own window.
+const enet_uint32 kMinBatchBytes = 4096;
+const enet_uint32 kBatchBytesPerMs = 64;
 
 // The peer's address and port for the log.
 std::string PeerText(const ENetPeer* peer) {
@@ -175,17 +179,21 @@ void LobbyServer::Send(ENetPeer* peer, const void* data, uint32_t length) {
     if (p->referenceCount == 0) enet_packet_destroy(p);
 }
 
-// What one peer gets from enet at a time: enet walks a peer's whole queue on every pass, so a room's burst waits
-// in the peer's backlog instead, in order, with one shared copy of each message for the whole room. Enet takes
-// what its window for the peer lets it send now, and no more.
+// What one peer gets from enet at a time: one batch, which enet packs into as few datagrams as it can, and the
+// next only once the peer has acknowledged it. What comes for the peer meanwhile waits in its backlog, in order,
+// with one shared copy of each message for the whole room, and goes out together: a peer that is behind (or far
+// away) gets full datagrams, each acknowledged once, instead of one datagram and one acknowledgement per message,
+// and a stall resends one batch per peer, not a window's worth. Enet also walks a peer's whole queue on every
+// pass, which the backlog spares it.
 bool LobbyServer::RoomInEnet(const LobbySession* s) const {
     const ENetPeer* p = s->peer;
-    // Left over from an earlier tick: the window is full.
     const enet_uint32 handed = s->handed_tick == m_ticks ? s->handed_bytes : 0;
-    if (!handed && !enet_list_empty(&p->outgoingCommands)) return false;
+    // A batch begins only once enet has sent the last one and the peer has acknowledged it.
+    if (!handed && (!enet_list_empty(&p->outgoingCommands) || p->reliableDataInTransit > 0)) return false;
     // The window enet keeps for a peer (its throttle scales it, down to one datagram).
     const enet_uint32 window = std::max(p->packetThrottle * p->windowSize / ENET_PEER_PACKET_THROTTLE_SCALE, p->mtu);
-    return p->reliableDataInTransit + handed < window;
+    const enet_uint32 batch = std::min(window, std::max(kMinBatchBytes, p->roundTripTime * kBatchBytesPerMs));
+    return handed < batch;
 }
 
 void LobbyServer::NoteHanded(LobbySession* s, const ENetPacket* packet) {
