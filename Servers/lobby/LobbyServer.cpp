@@ -167,10 +167,8 @@ uint16_t LobbyServer::NextTableId() {
     return 0;
 }
 
-LobbySession* LobbyServer::SessionOf(ENetPeer* peer) {
-    auto it = m_sessions.find(peer);
-    return it == m_sessions.end() ? nullptr : &it->second;
-}
+// A peer's data is its session while it has one (set at the connection, cleared as the session ends).
+LobbySession* LobbyServer::SessionOf(ENetPeer* peer) { return peer ? (LobbySession*)peer->data : nullptr; }
 
 void LobbyServer::Send(ENetPeer* peer, const void* data, uint32_t length) {
     ENetPacket* p = enet_packet_create(data, length, ENET_PACKET_FLAG_RELIABLE);
@@ -217,15 +215,18 @@ void LobbyServer::SendPacket(ENetPeer* peer, ENetPacket* packet) {
         return;
     }
     packet->referenceCount++;
+    // A peer is in m_backlogged while its backlog holds anything.
+    if (s->backlog.empty()) m_backlogged.insert(peer);
     s->backlog.push_back(packet);
-    m_backlogged.insert(peer);
 }
 
 void LobbyServer::SendToRoom(const std::string& room, const void* data, uint32_t length, const LobbySession* except) {
+    auto members = m_rooms.find(room);
+    if (members == m_rooms.end()) return;
     ENetPacket* p = enet_packet_create(data, length, ENET_PACKET_FLAG_RELIABLE);
     if (!p) return;
-    for (auto& it : m_sessions) {
-        if (it.second.logged_in && it.second.room_key == room && &it.second != except) SendPacket(it.first, p);
+    for (ENetPeer* peer : members->second) {
+        if (SessionOf(peer) != except) SendPacket(peer, p);
     }
     if (p->referenceCount == 0) enet_packet_destroy(p);
 }
@@ -299,6 +300,7 @@ void LobbyServer::Connect(ENetPeer* peer, double now) {
     s.last_heard = now;
     s.rate_window = now;
     m_sessions[peer] = s;
+    peer->data = &m_sessions[peer];
 }
 
 void LobbyServer::Drop(ENetPeer* peer, bool tell_room) {
@@ -322,6 +324,14 @@ void LobbyServer::Drop(ENetPeer* peer, bool tell_room) {
     }
     m_table_ids.erase(s->table_id);
     ReleaseBacklog(s);
+    if (s->logged_in) {
+        auto members = m_rooms.find(s->room_key);
+        if (members != m_rooms.end()) {
+            members->second.erase(std::remove(members->second.begin(), members->second.end(), peer), members->second.end());
+            if (members->second.empty()) m_rooms.erase(members);
+        }
+    }
+    peer->data = nullptr;
     m_sessions.erase(peer);
 }
 
