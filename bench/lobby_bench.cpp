@@ -1,7 +1,8 @@
 // bench_lobby: the real lobby server with 1,000 simulated clients on loopback (on four client threads), in 10
 // rooms and in 1 room: logins per second, the arrivals' announcements, then every player chatting one line every
-// 10 s with keep-alives: the relay latency (send to receipt by every room member) as median, 95th and 99th
-// percentile, and the server's processor use. Then guest logins with a stalled web service behind the lobby, alone
+// 10 s with keep-alives: the relay latency (send to arrival at every room member's socket, as the kernel stamps
+// it) as median, 95th and 99th percentile, the same as the client threads took the lines from enet (which adds
+// their own queueing: each thread serves 250 members), and the server's processor use. Then guest logins with a stalled web service behind the lobby, alone
 // and while one client hammers account-room logins.
 #include <algorithm>
 #include <atomic>
@@ -13,9 +14,11 @@
 #include <enet/enet.h>
 #include <filesystem>
 #include <fstream>
+#include <linux/sockios.h>
 #include <memory>
 #include <netinet/in.h>
 #include <string>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -27,6 +30,10 @@
 namespace {
 
 double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+
+double WallNow() {
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
 
 // The server's processor seconds so far (user and system), from /proc.
 double CpuSeconds(pid_t pid) {
@@ -95,6 +102,8 @@ struct Player {
     uint16_t table = 0, user = 0;
     double connect_at = 0, login_at = 0, accepted_at = 0;
     double next_chat = 0;
+    // Chat lines that reached the socket and wait in enet: when each was sent and when it arrived.
+    std::vector<std::pair<double, double>> arrived;
 };
 
 // Many players on one enet host, each on its own connection to the lobby.
@@ -107,6 +116,10 @@ public:
         if (m_host) {
             enet_socket_set_option(m_host->socket, ENET_SOCKOPT_RCVBUF, 4 << 20);
             enet_socket_set_option(m_host->socket, ENET_SOCKOPT_SNDBUF, 4 << 20);
+            // The kernel stamps each datagram as it reaches the socket; the first ask turns the stamps on.
+            timespec ts;
+            ioctl(m_host->socket, SIOCGSTAMPNS, &ts);
+            m_host->intercept = &Crowd::Intercept;
         }
         enet_address_set_host_ip(&m_address, "127.0.0.1");
         m_address.port = (enet_uint16)port;
@@ -148,9 +161,11 @@ public:
     }
     std::vector<Player>& Players() { return m_players; }
     std::vector<double>& Latencies() { return m_latencies; }
+    std::vector<double>& Arrivals() { return m_arrivals; }
     void Flush() { enet_host_flush(m_host); }
     // Handles what has arrived, waiting up to wait ms for the first event.
     void Pump(int wait) {
+        t_crowd = this;
         ENetEvent e;
         int n = 0;
         while (enet_host_service(m_host, &e, n++ == 0 ? (enet_uint32)wait : 0) > 0) {
@@ -167,6 +182,52 @@ public:
     }
 
 private:
+    static thread_local Crowd* t_crowd;
+
+    // Every datagram as enet reads it: the chat lines in it that are new to their player are noted with the
+    // kernel's time of arrival, so that the relay latency leaves out the time they wait on this thread (one
+    // thread stands for 250 machines).
+    static int ENET_CALLBACK Intercept(ENetHost* host, ENetEvent*) {
+        if (!t_crowd) return 0;
+        // The stamp is on the system clock; without one, the time of reading.
+        timespec ts;
+        const double arrival = ioctl(host->socket, SIOCGSTAMPNS, &ts) == 0
+                                   ? (double)ts.tv_sec + (double)ts.tv_nsec * 1e-9 - (WallNow() - Now())
+                                   : Now();
+        const uint8_t* d = host->receivedData;
+        const size_t n = host->receivedDataLength;
+        if (n < 2) return 0;
+        const uint16_t head = (uint16_t)(d[0] << 8 | d[1]);
+        const uint16_t peer_id = head & ENET_PROTOCOL_MAXIMUM_PEER_ID;
+        if ((head & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED) || peer_id >= host->peerCount) return 0;
+        ENetPeer* peer = &host->peers[peer_id];
+        Player* p = (Player*)peer->data;
+        if (!p || peer->channelCount < 1) return 0;
+        size_t at = (head & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) ? 4 : 2;
+        while (at + sizeof(ENetProtocolCommandHeader) <= n) {
+            const ENetProtocol* c = (const ENetProtocol*)(d + at);
+            const uint8_t number = c->header.command & ENET_PROTOCOL_COMMAND_MASK;
+            if (number == 0 || number >= ENET_PROTOCOL_COMMAND_COUNT) break;
+            const size_t size = enet_protocol_command_size(number);
+            if (at + size > n) break;
+            at += size;
+            if (number != ENET_PROTOCOL_COMMAND_SEND_RELIABLE) continue;
+            const size_t length = ENET_NET_TO_HOST_16(c->sendReliable.dataLength);
+            if (at + length > n) break;
+            const uint16_t seq = ENET_NET_TO_HOST_16(c->header.reliableSequenceNumber);
+            // A copy sent again of a line enet already took is no arrival.
+            const bool fresh = (int16_t)(seq - peer->channels[0].incomingReliableSequenceNumber) > 0;
+            uint16_t t, u;
+            char text[MPL_CHAT_TEXT_CHARS];
+            double sent = 0;
+            if (fresh && MpLobbyChatDecode(d + at, (uint32_t)length, &t, &u, text) && sscanf(text, "t=%lf", &sent) == 1) {
+                p->arrived.emplace_back(sent, arrival);
+            }
+            at += length;
+        }
+        return 0;
+    }
+
     void Received(Player* p, const uint8_t* d, uint32_t len) {
         if (len && d[0] == MPL_INIT_RESPONSE) {
             MpLobbyLoginV6 m;
@@ -198,6 +259,12 @@ private:
             double sent = 0;
             if (MpLobbyChatDecode(d, len, &t, &u, text) && sscanf(text, "t=%lf", &sent) == 1) {
                 m_latencies.push_back(Now() - sent);
+                for (size_t i = 0; i < p->arrived.size(); i++) {
+                    if (p->arrived[i].first != sent) continue;
+                    m_arrivals.push_back(p->arrived[i].second - sent);
+                    p->arrived.erase(p->arrived.begin() + (long)i);
+                    break;
+                }
             }
         }
     }
@@ -206,6 +273,7 @@ private:
     ENetAddress m_address;
     std::vector<Player> m_players;
     std::vector<double> m_latencies;
+    std::vector<double> m_arrivals;
     std::atomic<int> m_accepted{0};
     std::atomic<long> m_joined{0};
 };
@@ -242,6 +310,7 @@ bool RunRooms(int players_count, int rooms, double seconds) {
                     // Chat lines spread evenly over the 10 s of each player's period.
                     chatting = true;
                     crowd->Latencies().clear();
+                    crowd->Arrivals().clear();
                     for (Player& p : crowd->Players()) p.next_chat = chat_start + 10.0 * p.global / players_count;
                 }
                 if (chatting) crowd->SendDueChats(Now());
@@ -271,12 +340,13 @@ bool RunRooms(int players_count, int rooms, double seconds) {
     const double cpu = CpuSeconds(lobby.process.Pid()) - cpu0;
     phase = 2;
     for (auto& t : threads) t.join();
-    std::vector<double> waits, l;
+    std::vector<double> waits, l, a;
     for (auto& c : crowds) {
         for (const Player& p : c->Players()) {
             if (p.accepted) waits.push_back(p.accepted_at - p.connect_at);
         }
         l.insert(l.end(), c->Latencies().begin(), c->Latencies().end());
+        a.insert(a.end(), c->Arrivals().begin(), c->Arrivals().end());
     }
     printf("%d players in %d rooms: %zu logged in within %.2f s (%.0f logins per second; connect to acceptance "
            "median %.0f ms, longest %.0f ms; server processor %.2f cores meanwhile)\n",
@@ -291,10 +361,13 @@ bool RunRooms(int players_count, int rooms, double seconds) {
             printf("  server: %s\n", out.substr(at, out.find('\n', at) - at).c_str());
         }
     }
-    printf("  chat for %.0f s: %zu deliveries; relay latency median %.2f ms, 95th %.2f ms, 99th %.2f ms; server "
-           "processor %.2f cores\n",
-           wall, l.size(), Percentile(l, 0.5) * 1000, Percentile(l, 0.95) * 1000, Percentile(l, 0.99) * 1000,
+    printf("  chat for %.0f s: %zu deliveries; relay latency (to the member's socket) median %.2f ms, 95th %.2f ms, "
+           "99th %.2f ms; server processor %.2f cores\n",
+           wall, a.size(), Percentile(a, 0.5) * 1000, Percentile(a, 0.95) * 1000, Percentile(a, 0.99) * 1000,
            cpu / wall);
+    printf("  (as the bench's client threads took them from enet: %zu deliveries; median %.2f ms, 95th %.2f ms, "
+           "99th %.2f ms)\n",
+           l.size(), Percentile(l, 0.5) * 1000, Percentile(l, 0.95) * 1000, Percentile(l, 0.99) * 1000);
     return !waits.empty();
 }
 
@@ -424,6 +497,8 @@ bool RunStalled() {
            calm * 1000, hammered * 1000, calm > 0 ? hammered / calm : 0.0);
     return calm > 0 && hammered > 0;
 }
+
+thread_local Crowd* Crowd::t_crowd = nullptr;
 
 }  // namespace
 

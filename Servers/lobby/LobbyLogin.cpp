@@ -150,6 +150,7 @@ void LobbyServer::FinishLogin(LobbySession* s, const MpLobbyLoginV6& m, double n
     s->login = m;
     s->room_key = room;
     s->logged_in = true;
+    m_rooms[room].push_back(s->peer);
     s->last_heard = now;
     MpLobbyPlayerEntry& e = s->entry;
     memset(&e, 0, sizeof(e));

@@ -22,6 +22,10 @@ const double kSweepSeconds = 0.25;
 const int kSocketBufferBytes = 4 << 20;
 // A peer this far behind is not reading and is dropped.
 const size_t kMaxBacklog = 8192;
+// What enet takes of one peer's messages at a time: this much, or what this rate moves over the peer's round
+// trip (bytes per millisecond), whichever is more, within enet's own window.
+const enet_uint32 kMinBatchBytes = 4096;
+const enet_uint32 kBatchBytesPerMs = 64;
 
 // The peer's address and port for the log.
 std::string PeerText(const ENetPeer* peer) {
@@ -163,10 +167,8 @@ uint16_t LobbyServer::NextTableId() {
     return 0;
 }
 
-LobbySession* LobbyServer::SessionOf(ENetPeer* peer) {
-    auto it = m_sessions.find(peer);
-    return it == m_sessions.end() ? nullptr : &it->second;
-}
+// A peer's data is its session while it has one (set at the connection, cleared as the session ends).
+LobbySession* LobbyServer::SessionOf(ENetPeer* peer) { return peer ? (LobbySession*)peer->data : nullptr; }
 
 void LobbyServer::Send(ENetPeer* peer, const void* data, uint32_t length) {
     ENetPacket* p = enet_packet_create(data, length, ENET_PACKET_FLAG_RELIABLE);
@@ -175,17 +177,21 @@ void LobbyServer::Send(ENetPeer* peer, const void* data, uint32_t length) {
     if (p->referenceCount == 0) enet_packet_destroy(p);
 }
 
-// What one peer gets from enet at a time: enet walks a peer's whole queue on every pass, so a room's burst waits
-// in the peer's backlog instead, in order, with one shared copy of each message for the whole room. Enet takes
-// what its window for the peer lets it send now, and no more.
+// What one peer gets from enet at a time: one batch, which enet packs into as few datagrams as it can, and the
+// next only once the peer has acknowledged it. What comes for the peer meanwhile waits in its backlog, in order,
+// with one shared copy of each message for the whole room, and goes out together: a peer that is behind (or far
+// away) gets full datagrams, each acknowledged once, instead of one datagram and one acknowledgement per message,
+// and a stall resends one batch per peer, not a window's worth. Enet also walks a peer's whole queue on every
+// pass, which the backlog spares it.
 bool LobbyServer::RoomInEnet(const LobbySession* s) const {
     const ENetPeer* p = s->peer;
-    // Left over from an earlier tick: the window is full.
     const enet_uint32 handed = s->handed_tick == m_ticks ? s->handed_bytes : 0;
-    if (!handed && !enet_list_empty(&p->outgoingCommands)) return false;
+    // A batch begins only once enet has sent the last one and the peer has acknowledged it.
+    if (!handed && (!enet_list_empty(&p->outgoingCommands) || p->reliableDataInTransit > 0)) return false;
     // The window enet keeps for a peer (its throttle scales it, down to one datagram).
     const enet_uint32 window = std::max(p->packetThrottle * p->windowSize / ENET_PEER_PACKET_THROTTLE_SCALE, p->mtu);
-    return p->reliableDataInTransit + handed < window;
+    const enet_uint32 batch = std::min(window, std::max(kMinBatchBytes, p->roundTripTime * kBatchBytesPerMs));
+    return handed < batch;
 }
 
 void LobbyServer::NoteHanded(LobbySession* s, const ENetPacket* packet) {
@@ -209,15 +215,18 @@ void LobbyServer::SendPacket(ENetPeer* peer, ENetPacket* packet) {
         return;
     }
     packet->referenceCount++;
+    // A peer is in m_backlogged while its backlog holds anything.
+    if (s->backlog.empty()) m_backlogged.insert(peer);
     s->backlog.push_back(packet);
-    m_backlogged.insert(peer);
 }
 
 void LobbyServer::SendToRoom(const std::string& room, const void* data, uint32_t length, const LobbySession* except) {
+    auto members = m_rooms.find(room);
+    if (members == m_rooms.end()) return;
     ENetPacket* p = enet_packet_create(data, length, ENET_PACKET_FLAG_RELIABLE);
     if (!p) return;
-    for (auto& it : m_sessions) {
-        if (it.second.logged_in && it.second.room_key == room && &it.second != except) SendPacket(it.first, p);
+    for (ENetPeer* peer : members->second) {
+        if (SessionOf(peer) != except) SendPacket(peer, p);
     }
     if (p->referenceCount == 0) enet_packet_destroy(p);
 }
@@ -291,6 +300,7 @@ void LobbyServer::Connect(ENetPeer* peer, double now) {
     s.last_heard = now;
     s.rate_window = now;
     m_sessions[peer] = s;
+    peer->data = &m_sessions[peer];
 }
 
 void LobbyServer::Drop(ENetPeer* peer, bool tell_room) {
@@ -314,6 +324,14 @@ void LobbyServer::Drop(ENetPeer* peer, bool tell_room) {
     }
     m_table_ids.erase(s->table_id);
     ReleaseBacklog(s);
+    if (s->logged_in) {
+        auto members = m_rooms.find(s->room_key);
+        if (members != m_rooms.end()) {
+            members->second.erase(std::remove(members->second.begin(), members->second.end(), peer), members->second.end());
+            if (members->second.empty()) m_rooms.erase(members);
+        }
+    }
+    peer->data = nullptr;
     m_sessions.erase(peer);
 }
 

@@ -170,6 +170,8 @@ private:
     LobbyConfig m_config;
     ENetHost* m_host = nullptr;
     std::map<ENetPeer*, LobbySession> m_sessions;
+    // The logged-in players of each room (by room key), in the order they came.
+    std::map<std::string, std::vector<ENetPeer*>> m_rooms;
     std::set<uint16_t> m_table_ids;
     std::vector<LobbyGame> m_games;
     uint8_t m_next_marker = 1;

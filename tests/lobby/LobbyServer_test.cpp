@@ -8,9 +8,11 @@
 #include <cstring>
 #include <enet/enet.h>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <netinet/in.h>
+#include <set>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
@@ -90,7 +92,13 @@ public:
         peer = enet_host_connect(host, &a, 1, 0);
     }
     ~Client() {
+        Recording().erase(host);
         if (host) enet_host_destroy(host);
+    }
+    // From now on notes the chat lines in each datagram the host reads, with the datagram's number.
+    void RecordDatagrams() {
+        Recording()[host] = this;
+        host->intercept = &Client::Intercept;
     }
     bool Connected(double seconds = 5) {
         return Pump(seconds, [&] { return connected; });
@@ -210,6 +218,43 @@ public:
     std::vector<Bytes> inbox;
     uint16_t table = 0, user = 0;
     std::string reject_text;
+    int datagrams = 0;
+    std::vector<std::pair<int, std::string>> datagram_lines;
+
+private:
+    static std::map<ENetHost*, Client*>& Recording() {
+        static std::map<ENetHost*, Client*> recording;
+        return recording;
+    }
+    // Reads a datagram as it arrives, before enet takes it apart (and whether or not it is a copy sent again).
+    static int ENET_CALLBACK Intercept(ENetHost* host, ENetEvent*) {
+        auto it = Recording().find(host);
+        if (it == Recording().end()) return 0;
+        Client* c = it->second;
+        const int number = ++c->datagrams;
+        const uint8_t* d = host->receivedData;
+        const size_t n = host->receivedDataLength;
+        if (n < 2) return 0;
+        const uint16_t head = (uint16_t)(d[0] << 8 | d[1]);
+        if (head & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED) return 0;
+        size_t at = (head & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) ? 4 : 2;
+        while (at + sizeof(ENetProtocolCommandHeader) <= n) {
+            const ENetProtocol* command = (const ENetProtocol*)(d + at);
+            const uint8_t kind = command->header.command & ENET_PROTOCOL_COMMAND_MASK;
+            if (kind == 0 || kind >= ENET_PROTOCOL_COMMAND_COUNT) break;
+            const size_t size = enet_protocol_command_size(kind);
+            if (at + size > n) break;
+            at += size;
+            if (kind != ENET_PROTOCOL_COMMAND_SEND_RELIABLE) continue;
+            const size_t length = ENET_NET_TO_HOST_16(command->sendReliable.dataLength);
+            if (at + length > n) break;
+            uint16_t t = 0, u = 0;
+            char text[MPL_CHAT_TEXT_CHARS];
+            if (MpLobbyChatDecode(d + at, (uint32_t)length, &t, &u, text)) c->datagram_lines.emplace_back(number, text);
+            at += length;
+        }
+        return 0;
+    }
 };
 
 class LobbyServerTest : public ::testing::Test {
@@ -335,6 +380,51 @@ TEST_F(LobbyServerTest, LoginListJoinChatDetailsAndLeave) {
     enet_host_flush(cid->host);
     EXPECT_EQ(ann->WaitFor(MPL_PLAYER_LEFT).size(), (size_t)MPL_HEAD_SIZE);
     EXPECT_EQ(ann->List().size(), 1u);
+}
+
+// What comes for a player while it has not acknowledged what it was sent waits at the server and then goes out
+// together, in order, in full datagrams: one datagram (and one acknowledgement) per message would cost a busy
+// room's server most of its time.
+TEST_F(LobbyServerTest, WhatComesWhileAPlayerHasNotAcknowledgedGoesOutTogether) {
+    Start();
+    auto ann = Connect();
+    ASSERT_NE(ann->Login("Ann", 101), 0);
+    auto bob = Connect();
+    ASSERT_NE(bob->Login("Bob", 102), 0);
+    ASSERT_FALSE(ann->WaitFor(MPL_PLAYER_JOINED).empty());
+    // Their messages of the day.
+    ASSERT_FALSE(ann->WaitFor(MPL_CHAT_TEXT).empty());
+    ASSERT_FALSE(bob->WaitFor(MPL_CHAT_TEXT).empty());
+    bob->RecordDatagrams();
+    // Bob stops reading; Ann's lines reach the server one at a time, each handled before the next is sent.
+    const int kLines = 40;
+    auto lines_in = [](const std::vector<Bytes>& inbox) {
+        std::vector<std::string> lines;
+        for (const Bytes& b : inbox) {
+            uint16_t t = 0, u = 0;
+            char text[MPL_CHAT_TEXT_CHARS];
+            if (MpLobbyChatDecode(b.data(), (uint32_t)b.size(), &t, &u, text)) lines.push_back(text);
+        }
+        return lines;
+    };
+    for (int i = 0; i < kLines; i++) {
+        uint8_t chat[MPL_CHAT_TEXT_SIZE];
+        MpLobbyChatEncode(ann->table, 101, ("line " + std::to_string(i)).c_str(), chat);
+        ann->Send(chat, sizeof(chat));
+        ASSERT_TRUE(ann->Pump(5, [&] { return lines_in(ann->inbox).size() == (size_t)i + 1; })) << "line " << i;
+    }
+    ASSERT_TRUE(bob->Pump(10, [&] { return lines_in(bob->inbox).size() >= (size_t)kLines; })) << server.Output();
+    const std::vector<std::string> got = lines_in(bob->inbox);
+    ASSERT_EQ(got.size(), (size_t)kLines);
+    for (int i = 0; i < kLines; i++) EXPECT_EQ(got[i], "line " + std::to_string(i));
+    // The datagram that first brought each line: the first line went out at once, and the 39 after it (5.5 KB)
+    // waited for its acknowledgement and came in a few full datagrams.
+    std::map<std::string, int> first;
+    for (const auto& l : bob->datagram_lines) first.emplace(l.second, l.first);
+    std::set<int> carriers;
+    for (const auto& f : first) carriers.insert(f.second);
+    EXPECT_EQ(first.size(), (size_t)kLines);
+    EXPECT_LE(carriers.size(), 8u) << bob->datagrams << " datagrams read";
 }
 
 TEST_F(LobbyServerTest, LoginsAreRefusedWithTheirReasons) {
