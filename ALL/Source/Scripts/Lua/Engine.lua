@@ -862,9 +862,12 @@ local function Worlds(G, num_legal)
     -- The third style is the depth of thought: 10 the full budget, 7 half of it.
     local effort = ((G.styles[3] or 10) / 10) ^ 2
     local left = R.per_hand - #G.tricks
-    -- Plays per decision stay near a budget: fewer deals when many cards are left to try and play out.
-    local worlds = floor(180000 * effort / (num_legal * left * R.np + 1))
-    if worlds > 600 then worlds = 600 end
+    -- Plays per decision stay near a budget: fewer deals when many cards are left to try and play out. The
+    -- budget and the most deals go with the number of seats, so that a three-seat decision, with its longer
+    -- hands and its more frequent moon plans, takes no longer than a four-seat one.
+    local worlds = floor(45000 * R.np * effort / (num_legal * left * R.np + 1))
+    local most = 150 * R.np
+    if worlds > most then worlds = most end
     local least = floor(12 * effort + 0.5)
     if worlds < least then worlds = least end
     if worlds < 2 then worlds = 2 end
