@@ -376,6 +376,8 @@ local function Discard(p, first, winner, threat, shoot)
             end
         end
     end
+    -- Only point cards left against a would-be shooter: the lowest heart goes, the highest stays to stop it.
+    if best == 0 and threat ~= 0 and not shoot and CNT[base + HEARTS] > 0 then return Id(HEARTS, Lowest(p, HEARTS)) end
     return best ~= 0 and best or AnyCard(p, true)
 end
 
