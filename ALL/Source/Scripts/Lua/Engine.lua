@@ -350,6 +350,9 @@ local function MayLead(p, id, first, broken)
     return not (first and not R.points_first and IsPoint(id) and CNT[base + HEARTS] + queen < total)
 end
 
+-- The seat whose decision the play-out weighs.
+local DECIDER = 0
+
 -- The card to throw away when void in the led suit.
 local function Discard(p, first, winner, threat, shoot)
     local base = (p - 1) * 4
@@ -376,8 +379,11 @@ local function Discard(p, first, winner, threat, shoot)
             end
         end
     end
-    -- Only point cards left against a would-be shooter: the lowest heart goes, the highest stays to stop it.
-    if best == 0 and threat ~= 0 and not shoot and CNT[base + HEARTS] > 0 then return Id(HEARTS, Lowest(p, HEARTS)) end
+    -- Only point cards left against the deciding seat's moon: the lowest heart goes and the highest stays to stop
+    -- it. Against another seat's moon the highest goes, as a seat that does not see the moon coming would play.
+    if best == 0 and threat ~= 0 and threat == DECIDER and not shoot and CNT[base + HEARTS] > 0 then
+        return Id(HEARTS, Lowest(p, HEARTS))
+    end
     return best ~= 0 and best or AnyCard(p, true)
 end
 
@@ -676,6 +682,7 @@ end
 -- points, positive points and whether it breaks hearts) and gives the seat's utility: its points less the mean
 -- of the others' (lower is better).
 local function PlayOut(me, leader, n, lsuit, wrank, winner, tpts, tpos, tbreak, tricks, broken, shoot_seat)
+    DECIDER = me
     local np = R.np
     local per_hand = R.per_hand
     local threat = Threat(np, shoot_seat, me)
