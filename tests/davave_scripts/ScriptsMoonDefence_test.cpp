@@ -81,11 +81,10 @@ TEST_F(ScriptsMoonDefenceTest, KeepsPointsOffTheTrickOfALoneCollector) {
          {{0, 2, "2c 9c Kc 7c"}, {2, 3, "Jc 5c 8c Ac"}, {3, 3, "Tc 4c Qh Qc"}, {3, 3, "Qs Jh 8d 6c"},
           {3, 0, "As Js 5s Ks"}, {0, 3, "3h 4h 2h Kh"}},
          3, "3c", 0, "Ah 5h Ad Qd 9d 4d 2d", {5, 0, 0, 21}, "Ah"},
-        {"the only heart in hand above every heart still out, on the clubs of a seat with the queen and 18 points, which "
-         "leads hearts later",
+        {"the highest heart still out on the clubs of a seat with the queen and 18 points, which leads hearts later",
          {{0, 3, "2c 5c 6c Kc"}, {3, 2, "4s Ts Ks 7s"}, {2, 3, "2s 9s Js Qs"}, {3, 3, "9d Td 6d Qd"},
           {3, 3, "9h Jh 8h Qh"}, {3, 3, "3c 8s 3s As"}, {3, 3, "2d Ah Kd 6s"}},
-         3, "Qc", 0, "5h 8d 7d Kh Jd 5d", {19, 0, 0, 7}, "Kh"},
+         3, "Qc", 0, "5h 8d 7d Kh Jd Th", {19, 0, 0, 7}, "Kh"},
     };
     UseBundlePlayScript();
     for (const DefenceCase& c : cases) {
