@@ -1,5 +1,6 @@
-// The bundle's play script against a seat going for the moon: in positions from arena hands, where the only seat
-// that has taken points wins the trick and goes on to shoot, the player keeps its point cards off that trick.
+// The bundle's play script and the moon, in positions from arena hands: where the only seat that has taken points
+// wins the trick and goes on to shoot, the player keeps its point cards off that trick; and it gives up a moon of its
+// own that a stopper held elsewhere will break.
 #include <unistd.h>
 
 #include "ScriptsTable.h"
@@ -26,9 +27,10 @@ protected:
         WriteScript("GCPL_I.csb", text);
     }
 
-    // Four seats at the strongest styles; the earlier tricks as leader, winner and cards by seat; the trick under
-    // way from its leader; the deciding seat's hand.
+    // The table's seats at the strongest styles; the earlier tricks as leader, winner and cards by seat; the trick
+    // under way from its leader; the deciding seat's hand.
     void ArrangeHand(const std::vector<Trick>& tricks, int leader, const char* trick, int seat, const char* hand) {
+        const int np = vars.num_players;
         vars.main_state = GS_STATE_PLAYING;
         vars.play.round = (EngInt8)(tricks.size() + 1);
         vars.play.num_logged = (EngInt8)tricks.size();
@@ -36,7 +38,7 @@ protected:
             vars.play.log[t].leader = (EngInt8)tricks[t].leader;
             vars.play.log[t].winner = (EngInt8)tricks[t].winner;
             const std::vector<CardBasic> cards = Cards(tricks[t].cards);
-            for (int s = 0; s < 4; s++) vars.play.log[t].cards[s] = cards[s];
+            for (int s = 0; s < np; s++) vars.play.log[t].cards[s] = cards[s];
         }
         memset(vars.play.players, 0, sizeof(vars.play.players));
         vars.play.leader = (EngInt8)leader;
@@ -44,7 +46,7 @@ protected:
         const std::vector<CardBasic> on_trick = Cards(trick);
         for (int s = 0; s < 4; s++) groups[SCRIPTS_GROUP_PLAY][s].clear();
         for (size_t k = 0; k < on_trick.size(); k++) {
-            const int s = (leader + (int)k) % 4;
+            const int s = (leader + (int)k) % np;
             vars.play.players[s].played = 1;
             vars.play.players[s].card = on_trick[k];
             groups[SCRIPTS_GROUP_PLAY][s] = {on_trick[k]};
@@ -65,7 +67,7 @@ struct DefenceCase {
     int seat;
     const char* hand;
     int totals[4];
-    const char* kept;  // the card not to throw
+    const char* wrong;  // the card not to play
 };
 
 TEST_F(ScriptsMoonDefenceTest, KeepsPointsOffTheTrickOfALoneCollector) {
@@ -91,8 +93,33 @@ TEST_F(ScriptsMoonDefenceTest, KeepsPointsOffTheTrickOfALoneCollector) {
         for (int s = 0; s < 4; s++) vars.players[s].total = c.totals[s];
         ASSERT_EQ(1, scripts->GetCardToPlay(c.seat, 1)) << c.what;
         EXPECT_FALSE(LogContains("fallback card")) << c.what;
-        const CardBasic kept = Cards(c.kept)[0];
-        EXPECT_FALSE(play[c.seat].suit == kept.suit && play[c.seat].rank == kept.rank) << c.what;
+        const CardBasic wrong = Cards(c.wrong)[0];
+        EXPECT_FALSE(play[c.seat].suit == wrong.suit && play[c.seat].rank == wrong.rank) << c.what;
+    }
+}
+
+// Three-seat positions where the old play-out let the holder of a heart the seat cannot beat throw it onto the
+// shooter's trick once it held nothing else, so that a hopeless moon looked sure: the seat played for the moon and
+// took most of the points.
+TEST_F(ScriptsMoonDefenceTest, GivesUpAMoonThatAHeartHeldElsewhereStops) {
+    const DefenceCase cases[] = {
+        {"its own queen of spades taken on a spade lead, with the ace and queen of hearts out against its king",
+         {{1, 0, "8c 2c 6c"}, {0, 2, "Jd Qd Ad"}, {2, 0, "As 9s Ks"}, {0, 0, "Jc 7c Tc"}, {0, 1, "Kc Ac 5c"}},
+         1, "6s", 2, "9h 5h Ts 8s 5s 4s Kd 6d 4c Kh Qs Js", {0, 0, 0, 0}, "Qs"},
+        {"a high diamond led to keep the lead, with the ace of hearts out against its lone queen",
+         {{1, 0, "9c 2c 5c"}, {0, 0, "Ad Kd 9d"}, {0, 2, "4c 8c Tc"}, {2, 2, "7c Qc Kc"}, {2, 1, "8d Qd 6d"}},
+         1, "", 1, "Js 5s 4s Jd Td 7d 4d Jc 6c As Ks Qh", {0, 0, 0, 0}, "Jd"},
+    };
+    UseBundlePlayScript();
+    DealWithRealServer(3);
+    for (const DefenceCase& c : cases) {
+        ResetLogForTest();
+        ArrangeHand(c.tricks, c.leader, c.trick, c.seat, c.hand);
+        for (int s = 0; s < 3; s++) vars.players[s].total = c.totals[s];
+        ASSERT_EQ(1, scripts->GetCardToPlay(c.seat, 1)) << c.what;
+        EXPECT_FALSE(LogContains("fallback card")) << c.what;
+        const CardBasic wrong = Cards(c.wrong)[0];
+        EXPECT_FALSE(play[c.seat].suit == wrong.suit && play[c.seat].rank == wrong.rank) << c.what;
     }
 }
 

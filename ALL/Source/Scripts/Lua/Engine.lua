@@ -350,6 +350,9 @@ local function MayLead(p, id, first, broken)
     return not (first and not R.points_first and IsPoint(id) and CNT[base + HEARTS] + queen < total)
 end
 
+-- The seat whose decision the play-out weighs.
+local DECIDER = 0
+
 -- The card to throw away when void in the led suit.
 local function Discard(p, first, winner, threat, shoot)
     local base = (p - 1) * 4
@@ -375,6 +378,11 @@ local function Discard(p, first, winner, threat, shoot)
                 if score > best_score then best, best_score = id, score end
             end
         end
+    end
+    -- Only point cards left against the deciding seat's moon: the lowest heart goes and the highest stays to stop
+    -- it. Against another seat's moon the highest goes, as a seat that does not see the moon coming would play.
+    if best == 0 and threat ~= 0 and threat == DECIDER and not shoot and CNT[base + HEARTS] > 0 then
+        return Id(HEARTS, Lowest(p, HEARTS))
     end
     return best ~= 0 and best or AnyCard(p, true)
 end
@@ -674,6 +682,7 @@ end
 -- points, positive points and whether it breaks hearts) and gives the seat's utility: its points less the mean
 -- of the others' (lower is better).
 local function PlayOut(me, leader, n, lsuit, wrank, winner, tpts, tpos, tbreak, tricks, broken, shoot_seat)
+    DECIDER = me
     local np = R.np
     local per_hand = R.per_hand
     local threat = Threat(np, shoot_seat, me)
@@ -862,9 +871,12 @@ local function Worlds(G, num_legal)
     -- The third style is the depth of thought: 10 the full budget, 7 half of it.
     local effort = ((G.styles[3] or 10) / 10) ^ 2
     local left = R.per_hand - #G.tricks
-    -- Plays per decision stay near a budget: fewer deals when many cards are left to try and play out.
-    local worlds = floor(180000 * effort / (num_legal * left * R.np + 1))
-    if worlds > 600 then worlds = 600 end
+    -- Plays per decision stay near a budget: fewer deals when many cards are left to try and play out. The
+    -- budget and the most deals go with the number of seats, so that a three-seat decision, with its longer
+    -- hands and its more frequent moon plans, takes no longer than a four-seat one.
+    local worlds = floor(45000 * R.np * effort / (num_legal * left * R.np + 1))
+    local most = 150 * R.np
+    if worlds > most then worlds = most end
     local least = floor(12 * effort + 0.5)
     if worlds < least then worlds = least end
     if worlds < 2 then worlds = 2 end
