@@ -13,8 +13,32 @@ struct Trick {
     const char* cards;
 };
 
+struct DefenceCase {
+    const char* what;
+    std::vector<Trick> tricks;
+    int leader;
+    const char* trick;
+    int seat;
+    const char* hand;
+    int totals[4];
+    const char* wrong;  // the card not to play
+};
+
 class ScriptsMoonDefenceTest : public ScriptsTableTest {
 protected:
+    // Each case's seat plays its position with its totals, without the fallback, and not the case's wrong card.
+    template <size_t N>
+    void ExpectNoWrongCard(const DefenceCase (&cases)[N], int seats) {
+        for (const DefenceCase& c : cases) {
+            ResetLogForTest();
+            ArrangeHand(c.tricks, c.leader, c.trick, c.seat, c.hand);
+            for (int s = 0; s < seats; s++) vars.players[s].total = c.totals[s];
+            ASSERT_EQ(1, scripts->GetCardToPlay(c.seat, 1)) << c.what;
+            EXPECT_FALSE(LogContains("fallback card")) << c.what;
+            const CardBasic wrong = Cards(c.wrong)[0];
+            EXPECT_FALSE(play[c.seat].suit == wrong.suit && play[c.seat].rank == wrong.rank) << c.what;
+        }
+    }
     // The bundle's play script (the engine and the play file) into the test's folder.
     void UseBundlePlayScript() {
         char exe[4096];
@@ -59,16 +83,6 @@ protected:
 
 // Positions from arena hands that a moon-seeking seat went on to shoot: the seat to play, void in the led suit,
 // threw a point card on the trick of the only seat that had taken points.
-struct DefenceCase {
-    const char* what;
-    std::vector<Trick> tricks;
-    int leader;
-    const char* trick;
-    int seat;
-    const char* hand;
-    int totals[4];
-    const char* wrong;  // the card not to play
-};
 
 TEST_F(ScriptsMoonDefenceTest, KeepsPointsOffTheTrickOfALoneCollector) {
     const DefenceCase cases[] = {
@@ -87,15 +101,7 @@ TEST_F(ScriptsMoonDefenceTest, KeepsPointsOffTheTrickOfALoneCollector) {
          3, "Qc", 0, "5h 8d 7d Kh Jd Th", {19, 0, 0, 7}, "Kh"},
     };
     UseBundlePlayScript();
-    for (const DefenceCase& c : cases) {
-        ResetLogForTest();
-        ArrangeHand(c.tricks, c.leader, c.trick, c.seat, c.hand);
-        for (int s = 0; s < 4; s++) vars.players[s].total = c.totals[s];
-        ASSERT_EQ(1, scripts->GetCardToPlay(c.seat, 1)) << c.what;
-        EXPECT_FALSE(LogContains("fallback card")) << c.what;
-        const CardBasic wrong = Cards(c.wrong)[0];
-        EXPECT_FALSE(play[c.seat].suit == wrong.suit && play[c.seat].rank == wrong.rank) << c.what;
-    }
+    ExpectNoWrongCard(cases, 4);
 }
 
 // Three-seat positions where the old play-out let the holder of a heart the seat cannot beat throw it onto the
@@ -112,15 +118,7 @@ TEST_F(ScriptsMoonDefenceTest, GivesUpAMoonThatAHeartHeldElsewhereStops) {
     };
     UseBundlePlayScript();
     DealWithRealServer(3);
-    for (const DefenceCase& c : cases) {
-        ResetLogForTest();
-        ArrangeHand(c.tricks, c.leader, c.trick, c.seat, c.hand);
-        for (int s = 0; s < 3; s++) vars.players[s].total = c.totals[s];
-        ASSERT_EQ(1, scripts->GetCardToPlay(c.seat, 1)) << c.what;
-        EXPECT_FALSE(LogContains("fallback card")) << c.what;
-        const CardBasic wrong = Cards(c.wrong)[0];
-        EXPECT_FALSE(play[c.seat].suit == wrong.suit && play[c.seat].rank == wrong.rank) << c.what;
-    }
+    ExpectNoWrongCard(cases, 3);
 }
 
 }  // namespace
