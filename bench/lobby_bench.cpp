@@ -24,6 +24,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "EnetDatagram.h"
 #include "MpLobbyWire.h"
 #include "ServerProcess.h"
 
@@ -196,35 +197,21 @@ private:
                                    : Now();
         const uint8_t* d = host->receivedData;
         const size_t n = host->receivedDataLength;
-        if (n < 2) return 0;
-        const uint16_t head = (uint16_t)(d[0] << 8 | d[1]);
-        const uint16_t peer_id = head & ENET_PROTOCOL_MAXIMUM_PEER_ID;
-        if ((head & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED) || peer_id >= host->peerCount) return 0;
+        uint16_t peer_id;
+        if (!EnetDatagramPeerId(d, n, &peer_id) || peer_id >= host->peerCount) return 0;
         ENetPeer* peer = &host->peers[peer_id];
         Player* p = (Player*)peer->data;
         if (!p || peer->channelCount < 1) return 0;
-        size_t at = (head & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) ? 4 : 2;
-        while (at + sizeof(ENetProtocolCommandHeader) <= n) {
-            const ENetProtocol* c = (const ENetProtocol*)(d + at);
-            const uint8_t number = c->header.command & ENET_PROTOCOL_COMMAND_MASK;
-            if (number == 0 || number >= ENET_PROTOCOL_COMMAND_COUNT) break;
-            const size_t size = enet_protocol_command_size(number);
-            if (at + size > n) break;
-            at += size;
-            if (number != ENET_PROTOCOL_COMMAND_SEND_RELIABLE) continue;
-            const size_t length = ENET_NET_TO_HOST_16(c->sendReliable.dataLength);
-            if (at + length > n) break;
-            const uint16_t seq = ENET_NET_TO_HOST_16(c->header.reliableSequenceNumber);
+        EnetDatagramReliableSends(d, n, [&](uint16_t seq, const uint8_t* data, size_t length) {
             // A copy sent again of a line enet already took is no arrival.
             const bool fresh = (int16_t)(seq - peer->channels[0].incomingReliableSequenceNumber) > 0;
             uint16_t t, u;
             char text[MPL_CHAT_TEXT_CHARS];
             double sent = 0;
-            if (fresh && MpLobbyChatDecode(d + at, (uint32_t)length, &t, &u, text) && sscanf(text, "t=%lf", &sent) == 1) {
+            if (fresh && MpLobbyChatDecode(data, (uint32_t)length, &t, &u, text) && sscanf(text, "t=%lf", &sent) == 1) {
                 p->arrived.emplace_back(sent, arrival);
             }
-            at += length;
-        }
+        });
         return 0;
     }
 

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "EnetDatagram.h"
 #include "HttpTestServer.h"
 #include "LobbyServer.h"
 #include "MpLobbyGamesWire.h"
@@ -232,27 +233,14 @@ private:
         if (it == Recording().end()) return 0;
         Client* c = it->second;
         const int number = ++c->datagrams;
-        const uint8_t* d = host->receivedData;
-        const size_t n = host->receivedDataLength;
-        if (n < 2) return 0;
-        const uint16_t head = (uint16_t)(d[0] << 8 | d[1]);
-        if (head & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED) return 0;
-        size_t at = (head & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) ? 4 : 2;
-        while (at + sizeof(ENetProtocolCommandHeader) <= n) {
-            const ENetProtocol* command = (const ENetProtocol*)(d + at);
-            const uint8_t kind = command->header.command & ENET_PROTOCOL_COMMAND_MASK;
-            if (kind == 0 || kind >= ENET_PROTOCOL_COMMAND_COUNT) break;
-            const size_t size = enet_protocol_command_size(kind);
-            if (at + size > n) break;
-            at += size;
-            if (kind != ENET_PROTOCOL_COMMAND_SEND_RELIABLE) continue;
-            const size_t length = ENET_NET_TO_HOST_16(command->sendReliable.dataLength);
-            if (at + length > n) break;
-            uint16_t t = 0, u = 0;
-            char text[MPL_CHAT_TEXT_CHARS];
-            if (MpLobbyChatDecode(d + at, (uint32_t)length, &t, &u, text)) c->datagram_lines.emplace_back(number, text);
-            at += length;
-        }
+        EnetDatagramReliableSends(host->receivedData, host->receivedDataLength,
+                                  [&](uint16_t, const uint8_t* data, size_t length) {
+                                      uint16_t t = 0, u = 0;
+                                      char text[MPL_CHAT_TEXT_CHARS];
+                                      if (MpLobbyChatDecode(data, (uint32_t)length, &t, &u, text)) {
+                                          c->datagram_lines.emplace_back(number, text);
+                                      }
+                                  });
         return 0;
     }
 };
