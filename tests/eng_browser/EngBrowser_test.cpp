@@ -74,6 +74,17 @@ public:
                                 "</head><body><h1>Sign in</h1><p id=\"note\">Hello from loopback</p></body></html>",
                             "text/html");
         });
+        // A page that keeps its first asker waiting (until the server ends) and answers the next at once.
+        s.Get("/late", [this](const httplib::Request&, httplib::Response& res) {
+            int asked = 0;
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                asked = ++m_late_asked;
+            }
+            if (asked == 1) m_server->Hold(120.0);
+            res.set_content("<html><head><title>Late page</title></head><body><h1>Here at last</h1></body></html>",
+                            "text/html");
+        });
         // A page whose script keeps it busy from the start: no question gets an answer.
         s.Get("/busy", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("<html><head><title>Busy</title></head><body><script>"
@@ -100,9 +111,14 @@ public:
     bool Ready() const { return m_ready; }
     std::string Url(const char* path) const { return m_server->Url(path); }
     void TrustTestCertificate() const { EngInternetSetTestCaFile(m_cert.c_str()); }
+    int LateAsked() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_late_asked;
+    }
 
     std::mutex m_mutex;
     int m_posts = 0;
+    int m_late_asked = 0;
     std::string m_content_type, m_name, m_note;
 
 private:
@@ -221,6 +237,25 @@ TEST(BrowserTest, HiddenPagesAreReadAndPostedOnlyWhileStarted) {
         std::lock_guard<std::mutex> lock(pages.m_mutex);
         EXPECT_EQ(1, pages.m_posts);
     }
+}
+
+// A page that never answers is asked for again in a new view, which loads it; the log names the host only.
+TEST(BrowserTest, APageThatDoesNotAnswerIsAskedForAgainInANewView) {
+    TempHome home;
+    ResetLogForTest();
+    BrowserPages pages;
+    ASSERT_TRUE(pages.Ready());
+    pages.TrustTestCertificate();
+    EngBrowserSetPageWaitSeconds(2.0);
+    EngBrowser browser;
+    ASSERT_EQ(1, browser.Start2(0, -1, -1, (pages.Url("/late") + "?code=4711secret").c_str(), 0, nullptr, nullptr));
+    EXPECT_TRUE(PumpUntil([&] { return TitleOf(&browser) == "Late page"; })) << "the page never came";
+    EXPECT_GE(pages.LateAsked(), 2);
+    EXPECT_TRUE(LogContains("No answer from 127.0.0.1 in 2 s"));
+    EXPECT_TRUE(LogContains("asking again in a new view (1)"));
+    EXPECT_FALSE(LogContains("4711secret"));
+    browser.End();
+    EngBrowserSetPageWaitSeconds(0);
 }
 
 class BrowserWindowTest : public GLTestFixture {

@@ -71,3 +71,5 @@ private:
 void EngBrowserProcessEvents();
 // Test seam: how long the getters wait for the page's answer; 0 or less restores 5 s.
 void EngBrowserSetAnswerSeconds(double seconds);
+// Test seam: how long a page may go without answering before it is asked for again; 0 or less restores 20 s.
+void EngBrowserSetPageWaitSeconds(double seconds);

@@ -28,6 +28,14 @@ struct _EngBrowserNative {
     std::string post_body;
     // The pending reload after the test certificate was trusted; 0 when none.
     guint reload_source;
+    // The view's asked size, for a new view in its place.
+    int view_width;
+    int view_height;
+    // When the page asked for last must have answered (committed or failed), in monotonic microseconds; 0 when
+    // nothing is awaited. A first page has been seen to wait for ever on a busy machine, where a new view loads it.
+    gint64 answer_deadline;
+    // How often the page was asked for again in a new view since the view was made.
+    int asked_again;
 };
 
 namespace {
@@ -112,6 +120,9 @@ std::vector<EngBrowserNative*>& LiveBrowsers() {
 
 const double kEvaluateSeconds = 5.0;
 double evaluate_seconds = kEvaluateSeconds;
+const double kPageWaitSeconds = 20.0;
+double page_wait_seconds = kPageWaitSeconds;
+const int kMostAskedAgain = 2;
 const char kCloseTitle[] = "Click here to close browser";
 
 void OnEvaluated(GObject* source, GAsyncResult* result, gpointer data) {
@@ -199,6 +210,52 @@ gboolean OnTlsErrors(WebKitWebView* view, const char* failing_uri, GTlsCertifica
         native->reload_source = g_idle_add(ReloadLater, native);
     }
     return TRUE;
+}
+
+// When the page asked for now must have answered: each asking again waits twice as long as the one before.
+gint64 AnswerDeadline(const EngBrowserNative* native) {
+    return g_get_monotonic_time() + (gint64)(page_wait_seconds * (1 << native->asked_again) * G_USEC_PER_SEC);
+}
+
+// The page answered: its document is the view's, or the load failed and the toolkit shows why.
+void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+    if (event == WEBKIT_LOAD_COMMITTED || event == WEBKIT_LOAD_FINISHED) {
+        ((EngBrowserNative*)data)->answer_deadline = 0;
+    }
+}
+
+gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, const char*, GError*, gpointer data) {
+    ((EngBrowserNative*)data)->answer_deadline = 0;
+    return FALSE;
+}
+
+// A page that has not answered by its deadline is asked for again, in a new view in place of the waiting one while
+// none shows, else in the shown one; twice at most.
+void AskAgainIfUnanswered(EngBrowserNative* native) {
+    if (!native->answer_deadline || native->end_requested || g_get_monotonic_time() < native->answer_deadline) {
+        return;
+    }
+    native->answer_deadline = 0;
+    if (native->asked_again >= kMostAskedAgain) return;
+    const int asked = native->asked_again + 1;
+    // Only the host: the address may carry a code or a token.
+    std::string host = "the page";
+    GUri* parsed = g_uri_parse(native->url.c_str(), G_URI_FLAGS_NONE, nullptr);
+    if (parsed) {
+        if (g_uri_get_host(parsed)) host = g_uri_get_host(parsed);
+        g_uri_unref(parsed);
+    }
+    DebugErrorAlt("EngBrowser::AskAgain_LINUX", "No answer from %s in %.0f s: asking again%s (%d)", host.c_str(),
+                  page_wait_seconds * (1 << native->asked_again), native->window ? "" : " in a new view", asked);
+    EngBrowser* owner = native->owner;
+    const std::string url = native->url;
+    const std::string body = native->post_body;
+    const char post_type = native->post_type;
+    if (!native->window && !owner->MakeWebView_LINUX(native->view_width, native->view_height)) {
+        return;
+    }
+    native->asked_again = asked;
+    owner->LoadURL_LINUX(url.c_str(), post_type, body.empty() ? nullptr : body.c_str());
 }
 
 void OnCloseClicked(GtkButton*, gpointer data) {
@@ -313,7 +370,13 @@ char EngBrowser::MakeWebView_LINUX(int width, int height) {
     webkit->settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     gtk_widget_set_size_request(view, width > 0 ? width : -1, height > 0 ? height : -1);
     g_signal_connect(view, "load-failed-with-tls-errors", G_CALLBACK(OnTlsErrors), m_native);
+    g_signal_connect(view, "load-changed", G_CALLBACK(OnLoadChanged), m_native);
+    g_signal_connect(view, "load-failed", G_CALLBACK(OnLoadFailed), m_native);
     m_native->view = view;
+    m_native->view_width = width;
+    m_native->view_height = height;
+    m_native->asked_again = 0;
+    m_native->answer_deadline = 0;
     return 1;
 }
 
@@ -334,12 +397,14 @@ char EngBrowser::LoadURL_LINUX(const char* url, char post_type, const char* post
             return 0;
         }
         WebKit()->web_view_load_html(view, AutoPostPage(address.c_str(), post_body).c_str(), nullptr);
+        m_native->answer_deadline = AnswerDeadline(m_native);
         return 1;
     }
     if (!DebugCheckOkAlt(!address.empty(), __PRETTY_FUNCTION__, "Could not get URL request")) {
         return 0;
     }
     WebKit()->web_view_load_uri(view, address.c_str());
+    m_native->answer_deadline = AnswerDeadline(m_native);
     return 1;
 }
 
@@ -443,6 +508,10 @@ void EngBrowserSetAnswerSeconds(double seconds) {
     evaluate_seconds = seconds > 0 ? seconds : kEvaluateSeconds;
 }
 
+void EngBrowserSetPageWaitSeconds(double seconds) {
+    page_wait_seconds = seconds > 0 ? seconds : kPageWaitSeconds;
+}
+
 void EngBrowserProcessEvents() {
     if (LiveBrowsers().empty()) {
         return;
@@ -459,5 +528,10 @@ void EngBrowserProcessEvents() {
         }
         if (!ending) break;
         ending->End();
+    }
+    // Asking again may make a view: one browser at a time, from a copy of the list.
+    const std::vector<EngBrowserNative*> live = LiveBrowsers();
+    for (EngBrowserNative* native : live) {
+        AskAgainIfUnanswered(native);
     }
 }
