@@ -74,12 +74,17 @@ public:
                                 "</head><body><h1>Sign in</h1><p id=\"note\">Hello from loopback</p></body></html>",
                             "text/html");
         });
-        // A page that keeps its first asker waiting (until the server ends) and answers the next at once.
-        s.Get("/late", [this](const httplib::Request&, httplib::Response& res) {
+        // A page that keeps its first asker waiting (until the server ends), or gives it what no view shows, and
+        // answers the next at once.
+        s.Get("/late", [this](const httplib::Request& req, httplib::Response& res) {
             int asked = 0;
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
                 asked = ++m_late_asked;
+            }
+            if (asked == 1 && req.has_param("unshown")) {
+                res.set_content(std::string(64, 'x'), "application/x-davave-unshown");
+                return;
             }
             if (asked == 1) m_server->Hold(120.0);
             res.set_content("<html><head><title>Late page</title></head><body><h1>Here at last</h1></body></html>",
@@ -239,23 +244,28 @@ TEST(BrowserTest, HiddenPagesAreReadAndPostedOnlyWhileStarted) {
     }
 }
 
-// A page that never answers is asked for again in a new view, which loads it; the log names the host only.
+// A page that never answers, or whose load ends with no page at all, is asked for again in a new view, which loads
+// it; the log names the host only.
 TEST(BrowserTest, APageThatDoesNotAnswerIsAskedForAgainInANewView) {
-    TempHome home;
-    ResetLogForTest();
-    BrowserPages pages;
-    ASSERT_TRUE(pages.Ready());
-    pages.TrustTestCertificate();
-    EngBrowserSetPageWaitSeconds(2.0);
-    EngBrowser browser;
-    ASSERT_EQ(1, browser.Start2(0, -1, -1, (pages.Url("/late") + "?code=4711secret").c_str(), 0, nullptr, nullptr));
-    EXPECT_TRUE(PumpUntil([&] { return TitleOf(&browser) == "Late page"; })) << "the page never came";
-    EXPECT_GE(pages.LateAsked(), 2);
-    EXPECT_TRUE(LogContains("No answer from 127.0.0.1 in 2 s"));
-    EXPECT_TRUE(LogContains("asking again in a new view (1)"));
-    EXPECT_FALSE(LogContains("4711secret"));
-    browser.End();
-    EngBrowserSetPageWaitSeconds(0);
+    const char* const cases[] = {"?code=4711secret", "?unshown=1&code=4711secret"};
+    for (const char* query : cases) {
+        SCOPED_TRACE(query);
+        TempHome home;
+        ResetLogForTest();
+        BrowserPages pages;
+        ASSERT_TRUE(pages.Ready());
+        pages.TrustTestCertificate();
+        EngBrowserSetPageWaitSeconds(2.0);
+        EngBrowser browser;
+        ASSERT_EQ(1, browser.Start2(0, -1, -1, (pages.Url("/late") + query).c_str(), 0, nullptr, nullptr));
+        EXPECT_TRUE(PumpUntil([&] { return TitleOf(&browser) == "Late page"; })) << "the page never came";
+        EXPECT_GE(pages.LateAsked(), 2);
+        EXPECT_TRUE(LogContains("No answer from 127.0.0.1 in 2 s"));
+        EXPECT_TRUE(LogContains("asking again in a new view (1)"));
+        EXPECT_FALSE(LogContains("4711secret"));
+        browser.End();
+        EngBrowserSetPageWaitSeconds(0);
+    }
 }
 
 class BrowserWindowTest : public GLTestFixture {

@@ -50,6 +50,7 @@ struct WebKitCalls {
     decltype(&webkit_web_context_allow_tls_certificate_for_host) web_context_allow_tls_certificate_for_host;
     decltype(&webkit_web_view_load_html) web_view_load_html;
     decltype(&webkit_web_view_load_uri) web_view_load_uri;
+    decltype(&webkit_web_view_get_uri) web_view_get_uri;
     decltype(&webkit_web_view_evaluate_javascript) web_view_evaluate_javascript;
     decltype(&webkit_web_view_evaluate_javascript_finish) web_view_evaluate_javascript_finish;
     decltype(&jsc_value_is_string) value_is_string;
@@ -87,6 +88,7 @@ const WebKitCalls* WebKit() {
                     &calls.web_context_allow_tls_certificate_for_host) &&
             Resolve(library, "webkit_web_view_load_html", &calls.web_view_load_html) &&
             Resolve(library, "webkit_web_view_load_uri", &calls.web_view_load_uri) &&
+            Resolve(library, "webkit_web_view_get_uri", &calls.web_view_get_uri) &&
             Resolve(library, "webkit_web_view_evaluate_javascript", &calls.web_view_evaluate_javascript) &&
             Resolve(library, "webkit_web_view_evaluate_javascript_finish",
                     &calls.web_view_evaluate_javascript_finish) &&
@@ -217,15 +219,20 @@ gint64 AnswerDeadline(const EngBrowserNative* native) {
     return g_get_monotonic_time() + (gint64)(page_wait_seconds * (1 << native->asked_again) * G_USEC_PER_SEC);
 }
 
-// The page answered: its document is the view's, or the load failed and the toolkit shows why.
-void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
-    if (event == WEBKIT_LOAD_COMMITTED || event == WEBKIT_LOAD_FINISHED) {
+// The page answered when a document with an address is the view's: the page, or the toolkit's page that says why
+// it failed. The empty document and a posting page (no address of its own) are not an answer.
+void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
+    if (event != WEBKIT_LOAD_COMMITTED && event != WEBKIT_LOAD_FINISHED) return;
+    const char* uri = WebKit()->web_view_get_uri(view);
+    if (uri && uri[0] && strcmp(uri, "about:blank") != 0) {
         ((EngBrowserNative*)data)->answer_deadline = 0;
     }
 }
 
-gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, const char*, GError*, gpointer data) {
-    ((EngBrowserNative*)data)->answer_deadline = 0;
+// A failure is no answer: a load cancelled under the view, seen on a busy machine, leaves it empty for ever.
+gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, const char*, GError* error, gpointer) {
+    DebugInfoAlt("EngBrowser::LoadFailed_LINUX", "The page did not load [%s %d: %s]",
+                 error ? g_quark_to_string(error->domain) : "", error ? error->code : 0, error ? error->message : "");
     return FALSE;
 }
 
