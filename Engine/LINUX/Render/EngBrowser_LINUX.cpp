@@ -31,10 +31,10 @@ struct _EngBrowserNative {
     // The view's asked size, for a new view in its place.
     int view_width;
     int view_height;
-    // When the page asked for last must have answered (committed or failed), in monotonic microseconds; 0 when
+    // When the page asked for last must have shown a document with an address, in monotonic microseconds; 0 when
     // nothing is awaited. A first page has been seen to wait for ever on a busy machine, where a new view loads it.
     gint64 answer_deadline;
-    // How often the page was asked for again in a new view since the view was made.
+    // How often a page was asked for again, in a new view or in the shown one; a new view made to ask again keeps it.
     int asked_again;
 };
 
@@ -536,9 +536,9 @@ void EngBrowserProcessEvents() {
         if (!ending) break;
         ending->End();
     }
-    // Asking again may make a view: one browser at a time, from a copy of the list.
-    const std::vector<EngBrowserNative*> live = LiveBrowsers();
-    for (EngBrowserNative* native : live) {
-        AskAgainIfUnanswered(native);
+    // Asking again may replace a browser's view but never adds or removes a browser.
+    const std::vector<EngBrowserNative*>& live = LiveBrowsers();
+    for (size_t i = 0; i < live.size(); i++) {
+        AskAgainIfUnanswered(live[i]);
     }
 }
