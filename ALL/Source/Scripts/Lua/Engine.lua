@@ -350,10 +350,8 @@ local function MayLead(p, id, first, broken)
     return not (first and not R.points_first and IsPoint(id) and CNT[base + HEARTS] + queen < total)
 end
 
--- The seat whose decision the play-out weighs, and whether the others keep a stopper against its moon in this
--- play-out (drawn when first needed).
+-- The seat whose decision the play-out weighs.
 local DECIDER = 0
-local STOPPER = nil
 
 -- The card to throw away when void in the led suit.
 local function Discard(p, first, winner, threat, shoot)
@@ -381,12 +379,10 @@ local function Discard(p, first, winner, threat, shoot)
             end
         end
     end
-    -- Only point cards left against the deciding seat's moon: in a share of the play-outs the lowest heart goes and
-    -- the highest stays to stop it (not every opponent keeps a stopper). Otherwise, and against another seat's
-    -- moon, the highest goes, as a seat that does not see the moon coming would play.
+    -- Only point cards left against the deciding seat's moon: the lowest heart goes and the highest stays to stop
+    -- it. Against another seat's moon the highest goes, as a seat that does not see the moon coming would play.
     if best == 0 and threat ~= 0 and threat == DECIDER and not shoot and CNT[base + HEARTS] > 0 then
-        if STOPPER == nil then STOPPER = random() < AI.stopper_share end
-        if STOPPER then return Id(HEARTS, Lowest(p, HEARTS)) end
+        return Id(HEARTS, Lowest(p, HEARTS))
     end
     return best ~= 0 and best or AnyCard(p, true)
 end
@@ -611,9 +607,6 @@ local function Threat(np, shooter, me)
     return 0
 end
 
--- Share of the play-outs in which the others keep a stopper against the deciding seat's moon.
-AI.stopper_share = 0.5
-
 -- Share of the sampled deals in which a plausible would-be shooter among the other seats plays as one.
 AI.moon_guard = 0.6
 
@@ -690,7 +683,6 @@ end
 -- of the others' (lower is better).
 local function PlayOut(me, leader, n, lsuit, wrank, winner, tpts, tpos, tbreak, tricks, broken, shoot_seat)
     DECIDER = me
-    STOPPER = nil
     local np = R.np
     local per_hand = R.per_hand
     local threat = Threat(np, shoot_seat, me)
