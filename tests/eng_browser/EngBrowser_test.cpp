@@ -256,6 +256,10 @@ TEST(BrowserTest, APageThatDoesNotAnswerIsAskedForAgainInANewView) {
         ASSERT_TRUE(pages.Ready());
         pages.TrustTestCertificate();
         EngBrowserSetPageWaitSeconds(2.0);
+        // The usual wait again also when an assertion ends the test early.
+        struct UsualWait {
+            ~UsualWait() { EngBrowserSetPageWaitSeconds(0); }
+        } usual_wait;
         EngBrowser browser;
         ASSERT_EQ(1, browser.Start2(0, -1, -1, (pages.Url("/late") + query).c_str(), 0, nullptr, nullptr));
         EXPECT_TRUE(PumpUntil([&] { return TitleOf(&browser) == "Late page"; })) << "the page never came";
@@ -264,7 +268,6 @@ TEST(BrowserTest, APageThatDoesNotAnswerIsAskedForAgainInANewView) {
         EXPECT_TRUE(LogContains("asking again in a new view (1)"));
         EXPECT_FALSE(LogContains("4711secret"));
         browser.End();
-        EngBrowserSetPageWaitSeconds(0);
     }
 }
 
