@@ -35,6 +35,7 @@ private:
 class RandomPlayer : public ArenaPlayer {
 public:
     RandomPlayer(const std::string& label, ArenaGameRecord* record, unsigned seed) : ArenaPlayer(label, record), m_rng(seed) {}
+    void Reseed(unsigned seed) override { m_rng.seed(seed); }
 
 protected:
     bool Pass(GameHarness&, const ArenaView& view, std::vector<CardBasic>* out) override {
@@ -82,6 +83,7 @@ class SearchPlayer : public ArenaPlayer {
 public:
     SearchPlayer(const std::string& label, ArenaGameRecord* record, unsigned seed, bool seeks_moon)
         : ArenaPlayer(label, record), m_rng(seed), m_seeks_moon(seeks_moon), m_worlds(seeks_moon ? 30 : 40) {}
+    void Reseed(unsigned seed) override { m_rng.seed(seed); }
 
 protected:
     bool Pass(GameHarness&, const ArenaView& view, std::vector<CardBasic>* out) override {

@@ -35,6 +35,9 @@ public:
     // process's.
     virtual double CpuSeconds() const;
     void SetRecord(ArenaGameRecord* record) { m_record = record; }
+    // Starts the player's own random numbers afresh for the next game, so that a game plays the same whichever
+    // games came before it in the run.
+    virtual void Reseed(unsigned) {}
 
 protected:
     virtual bool Pass(GameHarness& game, const ArenaView& view, std::vector<CardBasic>* out) = 0;

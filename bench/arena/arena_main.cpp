@@ -156,6 +156,15 @@ int Play(int argc, char** argv) {
                 ArenaScriptStyles("script", options.styles[s]);
                 ArenaScriptStyles(which == 'A' ? args.a : args.b, options.styles[s]);
             }
+            // A game plays the same whichever games came before it in the run (a run cut into other slices of
+            // seeds, or started again): the players' and the scripts' random numbers start from its seed and
+            // rotation.
+            const unsigned game_seed = (unsigned)seed * 8 + (unsigned)rot;
+            for (auto& p : players) p.second->Reseed(game_seed * 2 + (p.first == 'B'));
+            if (luaL_dostring(ScriptsGetLua(), ("math.randomseed(" + std::to_string(game_seed) + ")").c_str()) != 0) {
+                fprintf(g_log, "arena: the scripts' random numbers could not be seeded\n");
+                return 1;
+            }
             record.passes.Clear();
             record.fallbacks = 0;
             const int errors_before = g_script_errors;

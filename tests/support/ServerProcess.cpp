@@ -83,6 +83,20 @@ bool ServerProcess::Running() {
     return true;
 }
 
+int ServerProcess::Wait(double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (m_pid > 0 && std::chrono::steady_clock::now() < end) {
+        int status = 0;
+        if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+            m_pid = -1;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    Stop(1.0);
+    return -1;
+}
+
 int ServerProcess::Stop(double seconds) {
     if (m_pid <= 0) return -1;
     kill(m_pid, SIGTERM);

@@ -20,6 +20,9 @@ public:
     // SIGTERM, then SIGKILL when it has not ended within seconds; the exit status, or -1.
     int Stop(double seconds = 5.0);
     bool Running();
+    // Waits up to seconds for the child to end by itself (and stops it if it has not): its exit status, or -1 when
+    // it was stopped or ended by a signal.
+    int Wait(double seconds);
     // Waits (bounded by seconds) until the child holds the UDP port on address, so that a client's first packet
     // is not sent to nothing; false when it ended or the time ran out.
     bool WaitForUdpPort(const std::string& address, int port, double seconds = 20);
