@@ -74,8 +74,8 @@ public:
                                 "</head><body><h1>Sign in</h1><p id=\"note\">Hello from loopback</p></body></html>",
                             "text/html");
         });
-        // A page that keeps its first asker waiting (until the server ends), or gives it what no view shows, and
-        // answers the next at once.
+        // A page that keeps its first asker waiting (until the server ends), gives it what no view shows, or a
+        // document whose load is cancelled once it has begun to show, and answers the next at once.
         s.Get("/late", [this](const httplib::Request& req, httplib::Response& res) {
             int asked = 0;
             {
@@ -84,6 +84,14 @@ public:
             }
             if (asked == 1 && req.has_param("unshown")) {
                 res.set_content(std::string(64, 'x'), "application/x-davave-unshown");
+                return;
+            }
+            if (asked == 1 && req.has_param("stopped")) {
+                // With a title the page showed before it stopped itself, as some pages do.
+                const std::string title = req.has_param("titled") ? "<title>Stopped page</title>" : "";
+                res.set_content("<html><head>" + title +
+                                    "<script>window.stop();</script></head><body><h1>Cut</h1></body></html>",
+                                "text/html");
                 return;
             }
             if (asked == 1) m_server->Hold(120.0);
@@ -244,10 +252,10 @@ TEST(BrowserTest, HiddenPagesAreReadAndPostedOnlyWhileStarted) {
     }
 }
 
-// A page that never answers, or whose load ends with no page at all, is asked for again in a new view, which loads
-// it; the log names the host only.
+// A page that never answers, whose load ends with no page at all, or whose load is cancelled after it began to
+// show, is asked for again in a new view, which loads it; the log names the host only.
 TEST(BrowserTest, APageThatDoesNotAnswerIsAskedForAgainInANewView) {
-    const char* const cases[] = {"?code=4711secret", "?unshown=1&code=4711secret"};
+    const char* const cases[] = {"?code=4711secret", "?unshown=1&code=4711secret", "?stopped=1&code=4711secret"};
     for (const char* query : cases) {
         SCOPED_TRACE(query);
         TempHome home;
@@ -269,6 +277,29 @@ TEST(BrowserTest, APageThatDoesNotAnswerIsAskedForAgainInANewView) {
         EXPECT_FALSE(LogContains("4711secret"));
         browser.End();
     }
+}
+
+// A page that stops its own load once it shows its title is the page: it is not asked for again.
+TEST(BrowserTest, APageThatStopsItselfOnceItShowsIsNotAskedForAgain) {
+    TempHome home;
+    ResetLogForTest();
+    BrowserPages pages;
+    ASSERT_TRUE(pages.Ready());
+    pages.TrustTestCertificate();
+    EngBrowserSetPageWaitSeconds(1.0);
+    struct UsualWait {
+        ~UsualWait() { EngBrowserSetPageWaitSeconds(0); }
+    } usual_wait;
+    EngBrowser browser;
+    ASSERT_EQ(1, browser.Start2(0, -1, -1, pages.Url("/late?stopped=1&titled=1").c_str(), 0, nullptr, nullptr));
+    EXPECT_TRUE(PumpUntil([&] { return TitleOf(&browser) == "Stopped page"; }));
+    EXPECT_TRUE(LogContains("Load request cancelled"));
+    // Past twice the wait for an answer.
+    PumpUntil([] { return false; }, 2.5);
+    EXPECT_EQ(1, pages.LateAsked());
+    EXPECT_FALSE(LogContains("No answer from"));
+    EXPECT_EQ("Stopped page", TitleOf(&browser));
+    browser.End();
 }
 
 class BrowserWindowTest : public GLTestFixture {

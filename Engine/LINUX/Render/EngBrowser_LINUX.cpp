@@ -36,6 +36,9 @@ struct _EngBrowserNative {
     gint64 answer_deadline;
     // How often a page was asked for again, in a new view or in the shown one; a new view made to ask again keeps it.
     int asked_again;
+    // 1: the load under way was cancelled, and its end is no answer; 2: the page is watched again since, and is
+    // answered at the deadline if its document has a title by then.
+    char cancelled;
 };
 
 namespace {
@@ -51,6 +54,7 @@ struct WebKitCalls {
     decltype(&webkit_web_view_load_html) web_view_load_html;
     decltype(&webkit_web_view_load_uri) web_view_load_uri;
     decltype(&webkit_web_view_get_uri) web_view_get_uri;
+    decltype(&webkit_web_view_get_title) web_view_get_title;
     decltype(&webkit_web_view_evaluate_javascript) web_view_evaluate_javascript;
     decltype(&webkit_web_view_evaluate_javascript_finish) web_view_evaluate_javascript_finish;
     decltype(&jsc_value_is_string) value_is_string;
@@ -89,6 +93,7 @@ const WebKitCalls* WebKit() {
             Resolve(library, "webkit_web_view_load_html", &calls.web_view_load_html) &&
             Resolve(library, "webkit_web_view_load_uri", &calls.web_view_load_uri) &&
             Resolve(library, "webkit_web_view_get_uri", &calls.web_view_get_uri) &&
+            Resolve(library, "webkit_web_view_get_title", &calls.web_view_get_title) &&
             Resolve(library, "webkit_web_view_evaluate_javascript", &calls.web_view_evaluate_javascript) &&
             Resolve(library, "webkit_web_view_evaluate_javascript_finish",
                     &calls.web_view_evaluate_javascript_finish) &&
@@ -220,19 +225,41 @@ gint64 AnswerDeadline(const EngBrowserNative* native) {
 }
 
 // The page answered when a document with an address is the view's: the page, or the toolkit's page that says why
-// it failed. The empty document and a posting page (no address of its own) are not an answer.
+// it failed. The empty document and a posting page (no address of its own) are not an answer. A load cancelled
+// after its document was committed (seen on a busy machine: the view stayed empty) is watched again from its end,
+// and counts as the answer only if its document has a title by the deadline (a page may stop its own load).
 void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
+    EngBrowserNative* native = (EngBrowserNative*)data;
+    if ((gpointer)view != (gpointer)native->view) return;
+    if (event == WEBKIT_LOAD_STARTED) native->cancelled = 0;
     if (event != WEBKIT_LOAD_COMMITTED && event != WEBKIT_LOAD_FINISHED) return;
+    if (event == WEBKIT_LOAD_FINISHED && native->cancelled == 1) {
+        native->cancelled = 0;
+        if (!native->answer_deadline && !native->end_requested) {
+            native->answer_deadline = AnswerDeadline(native);
+            native->cancelled = 2;
+        }
+        return;
+    }
     const char* uri = WebKit()->web_view_get_uri(view);
     if (uri && uri[0] && strcmp(uri, "about:blank") != 0) {
-        ((EngBrowserNative*)data)->answer_deadline = 0;
+        native->answer_deadline = 0;
+        native->cancelled = 0;
     }
 }
 
 // A failure is no answer: a load cancelled under the view, seen on a busy machine, leaves it empty for ever.
-gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, const char*, GError* error, gpointer) {
+gboolean OnLoadFailed(WebKitWebView* view, WebKitLoadEvent, const char*, GError* error, gpointer data) {
+    EngBrowserNative* native = (EngBrowserNative*)data;
     DebugInfoAlt("EngBrowser::LoadFailed_LINUX", "The page did not load [%s %d: %s]",
                  error ? g_quark_to_string(error->domain) : "", error ? error->code : 0, error ? error->message : "");
+    if ((gpointer)view == (gpointer)native->view && error) {
+        // WebKit's own error domain is named by its string: the library is loaded, not linked.
+        if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED) ||
+            g_error_matches(error, g_quark_from_static_string("WebKitNetworkError"), WEBKIT_NETWORK_ERROR_CANCELLED)) {
+            native->cancelled = 1;
+        }
+    }
     return FALSE;
 }
 
@@ -243,6 +270,11 @@ void AskAgainIfUnanswered(EngBrowserNative* native) {
         return;
     }
     native->answer_deadline = 0;
+    if (native->cancelled == 2) {
+        native->cancelled = 0;
+        const char* title = WebKit()->web_view_get_title(WebView(native->view));
+        if (title && title[0]) return;
+    }
     if (native->asked_again >= kMostAskedAgain) return;
     const int asked = native->asked_again + 1;
     // Only the host: the address may carry a code or a token.
@@ -359,7 +391,8 @@ unsigned long EngBrowser::GetNativeWindow_LINUX() const {
 char EngBrowser::MakeWebView_LINUX(int width, int height) {
     if (!m_native) return 0;
     if (m_native->view) {
-        // A failed load left its view: the new page gets a new one.
+        // A failed load left its view: the new page gets a new one. The old one's last signals are not for it.
+        g_signal_handlers_disconnect_by_data(m_native->view, m_native);
         gtk_widget_destroy(m_native->view);
         g_object_unref(m_native->view);
         m_native->view = nullptr;
@@ -384,6 +417,7 @@ char EngBrowser::MakeWebView_LINUX(int width, int height) {
     m_native->view_height = height;
     m_native->asked_again = 0;
     m_native->answer_deadline = 0;
+    m_native->cancelled = 0;
     return 1;
 }
 
