@@ -286,16 +286,13 @@ TEST(BrowserTest, APageThatStopsItselfOnceItShowsIsNotAskedForAgain) {
     BrowserPages pages;
     ASSERT_TRUE(pages.Ready());
     pages.TrustTestCertificate();
-    EngBrowserSetPageWaitSeconds(1.0);
-    struct UsualWait {
-        ~UsualWait() { EngBrowserSetPageWaitSeconds(0); }
-    } usual_wait;
     EngBrowser browser;
     ASSERT_EQ(1, browser.Start2(0, -1, -1, pages.Url("/late?stopped=1&titled=1").c_str(), 0, nullptr, nullptr));
+    ASSERT_TRUE(PumpUntil([] { return LogContains("Load request cancelled"); }));
     EXPECT_TRUE(PumpUntil([&] { return TitleOf(&browser) == "Stopped page"; }));
-    EXPECT_TRUE(LogContains("Load request cancelled"));
-    // Past twice the wait for an answer.
-    PumpUntil([] { return false; }, 2.5);
+    // The page is watched again since its load was cancelled; that wait ends now rather than in 20 s.
+    EXPECT_EQ(1, EngBrowserEndPageWaits());
+    PumpUntil([] { return false; }, 1.0);
     EXPECT_EQ(1, pages.LateAsked());
     EXPECT_FALSE(LogContains("No answer from"));
     EXPECT_EQ("Stopped page", TitleOf(&browser));

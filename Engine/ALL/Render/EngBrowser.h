@@ -73,3 +73,5 @@ void EngBrowserProcessEvents();
 void EngBrowserSetAnswerSeconds(double seconds);
 // Test seam: how long a page may go without answering before it is asked for again; 0 or less restores 20 s.
 void EngBrowserSetPageWaitSeconds(double seconds);
+// Test seam: every page wait under way ends now, so that the next event pass acts on it; how many there were.
+int EngBrowserEndPageWaits();

@@ -553,6 +553,16 @@ void EngBrowserSetPageWaitSeconds(double seconds) {
     page_wait_seconds = seconds > 0 ? seconds : kPageWaitSeconds;
 }
 
+int EngBrowserEndPageWaits() {
+    int ended = 0;
+    for (EngBrowserNative* native : LiveBrowsers()) {
+        if (!native->answer_deadline) continue;
+        native->answer_deadline = g_get_monotonic_time();
+        ended++;
+    }
+    return ended;
+}
+
 void EngBrowserProcessEvents() {
     if (LiveBrowsers().empty()) {
         return;
