@@ -83,34 +83,35 @@ bool ServerProcess::Running() {
     return true;
 }
 
-int ServerProcess::Wait(double seconds) {
+bool ServerProcess::Reap(double seconds, int* status) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (m_pid > 0 && std::chrono::steady_clock::now() < end) {
-        int status = 0;
-        if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
-            m_pid = -1;
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    while (waitpid(m_pid, status, WNOHANG) != m_pid) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    Stop(1.0);
-    return -1;
+    m_pid = -1;
+    return true;
+}
+
+int ServerProcess::Wait(double seconds) {
+    if (m_pid <= 0) return -1;
+    int status = 0;
+    if (!Reap(seconds, &status)) {
+        Stop(1.0);
+        return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 int ServerProcess::Stop(double seconds) {
     if (m_pid <= 0) return -1;
     kill(m_pid, SIGTERM);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     int status = 0;
-    while (waitpid(m_pid, &status, WNOHANG) != m_pid) {
-        if (std::chrono::steady_clock::now() > end) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, &status, 0);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (!Reap(seconds, &status)) {
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, &status, 0);
+        m_pid = -1;
     }
-    m_pid = -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

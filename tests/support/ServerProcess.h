@@ -30,6 +30,8 @@ public:
     pid_t Pid() const { return m_pid; }
 
 private:
+    // Waits up to seconds for the child's end, and forgets it once it has ended.
+    bool Reap(double seconds, int* status);
     pid_t m_pid = -1;
     std::string m_output;
 };

@@ -230,7 +230,6 @@ gint64 AnswerDeadline(const EngBrowserNative* native) {
 // and counts as the answer only if its document has a title by the deadline (a page may stop its own load).
 void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
     EngBrowserNative* native = (EngBrowserNative*)data;
-    if ((gpointer)view != (gpointer)native->view) return;
     if (event == WEBKIT_LOAD_STARTED) native->cancelled = 0;
     if (event != WEBKIT_LOAD_COMMITTED && event != WEBKIT_LOAD_FINISHED) return;
     if (event == WEBKIT_LOAD_FINISHED && native->cancelled == 1) {
@@ -249,11 +248,11 @@ void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
 }
 
 // A failure is no answer: a load cancelled under the view, seen on a busy machine, leaves it empty for ever.
-gboolean OnLoadFailed(WebKitWebView* view, WebKitLoadEvent, const char*, GError* error, gpointer data) {
+gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, const char*, GError* error, gpointer data) {
     EngBrowserNative* native = (EngBrowserNative*)data;
     DebugInfoAlt("EngBrowser::LoadFailed_LINUX", "The page did not load [%s %d: %s]",
                  error ? g_quark_to_string(error->domain) : "", error ? error->code : 0, error ? error->message : "");
-    if ((gpointer)view == (gpointer)native->view && error) {
+    if (error) {
         // WebKit's own error domain is named by its string: the library is loaded, not linked.
         if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED) ||
             g_error_matches(error, g_quark_from_static_string("WebKitNetworkError"), WEBKIT_NETWORK_ERROR_CANCELLED)) {
@@ -295,6 +294,16 @@ void AskAgainIfUnanswered(EngBrowserNative* native) {
     }
     native->asked_again = asked;
     owner->LoadURL_LINUX(url.c_str(), post_type, body.empty() ? nullptr : body.c_str());
+}
+
+// Lets the record's view go. Its last signals (a load cancelled as it goes) are not for the record, which may be
+// gone by the time the view is.
+void DropView(EngBrowserNative* native) {
+    if (!native->view) return;
+    g_signal_handlers_disconnect_by_data(native->view, native);
+    gtk_widget_destroy(native->view);
+    g_object_unref(native->view);
+    native->view = nullptr;
 }
 
 void OnCloseClicked(GtkButton*, gpointer data) {
@@ -390,13 +399,8 @@ unsigned long EngBrowser::GetNativeWindow_LINUX() const {
 
 char EngBrowser::MakeWebView_LINUX(int width, int height) {
     if (!m_native) return 0;
-    if (m_native->view) {
-        // A failed load left its view: the new page gets a new one. The old one's last signals are not for it.
-        g_signal_handlers_disconnect_by_data(m_native->view, m_native);
-        gtk_widget_destroy(m_native->view);
-        g_object_unref(m_native->view);
-        m_native->view = nullptr;
-    }
+    // A failed load left its view: the new page gets a new one.
+    DropView(m_native);
     const WebKitCalls* webkit = WebKit();
     if (!DebugCheckOkAlt(webkit != nullptr, __PRETTY_FUNCTION__, "No web engine")) {
         return 0;
@@ -533,10 +537,7 @@ char EngBrowser::FreeRecord_LINUX() {
     if (native->window) {
         gtk_widget_destroy(native->window);
     }
-    if (native->view) {
-        gtk_widget_destroy(native->view);
-        g_object_unref(native->view);
-    }
+    DropView(native);
     delete native;
     m_native = nullptr;
     // Let the toolkit take the window off the screen now.
