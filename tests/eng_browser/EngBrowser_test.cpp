@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 
+#include "BrowserDataFolder.h"
 #include "ChildProgram.h"
 #include "EngBrowser.h"
 #include "EngDevice.h"
@@ -23,6 +24,8 @@
 #include "LogCapture.h"
 #include "Screens.h"
 #include "TempHome.h"
+
+DAVAVE_BROWSER_DATA_FOLDER;
 
 namespace {
 

@@ -8,12 +8,15 @@
 #include <functional>
 
 #include "AccountScreensFixture.h"
+#include "BrowserDataFolder.h"
 #include "EngBrowser.h"
 #include "Facebook.h"
 #include "EngInternet.h"
 #include "FakeProvider.h"
 #include "HttpTestServer.h"
 #include "LogCapture.h"
+
+DAVAVE_BROWSER_DATA_FOLDER;
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "BrowserDataFolder.h"
 #include "ChildProgram.h"
 #include "CurlInterface.h"
 #include "EngBrowser.h"
@@ -27,6 +28,8 @@
 #include "OnlinePictures.h"
 #include "TempHome.h"
 #include "WebServiceProcess.h"
+
+DAVAVE_BROWSER_DATA_FOLDER;
 
 namespace {
 
