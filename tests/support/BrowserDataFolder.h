@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 // WebKit takes its cache and storage folders from GLib, which reads them once per process: in a program whose tests
 // each make a home of their own, the first test's home would hold them, and the browser's helper process would
 // fill it again after that test removed it. This environment gives the browser a folder of its own for the whole
