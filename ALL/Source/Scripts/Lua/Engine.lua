@@ -591,9 +591,10 @@ local function HoldsTopHeart(p)
 end
 
 -- The seat the others try to stop: the only one with points once it holds more than half of them, or sooner
--- while it holds the highest heart still out (unless it is the seat deciding, me). When a seat plays a deal out
--- as a shooter, the others defend from the start, so that a moon plan is weighed against opponents who see it
--- coming.
+-- while it holds the highest heart still out (unless it is the seat deciding, me). When another seat plays a
+-- deal out as a shooter, the others defend from the start, so that the seat deciding weighs the moon it fears;
+-- against the seat deciding's own moon plan they defend once it has taken points, as the table could not see the
+-- plan sooner.
 local function Threat(np, shooter, me)
     local taker, takers = 0, 0
     for p = 1, np do
@@ -602,7 +603,7 @@ local function Threat(np, shooter, me)
             takers = takers + 1
         end
     end
-    if shooter ~= 0 and (takers == 0 or (takers == 1 and taker == shooter)) then return shooter end
+    if shooter ~= 0 and ((takers == 0 and shooter ~= me) or (takers == 1 and taker == shooter)) then return shooter end
     if takers == 1 and (POS[taker] * 2 > R.total or (taker ~= me and HoldsTopHeart(taker))) then return taker end
     return 0
 end
