@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <string>
 
 #include "EngDebug.h"
 #include "EngMiscDate.h"
 #include "LogCapture.h"
+#include "TempHome.h"
 
 namespace {
 
@@ -192,25 +194,14 @@ TEST_F(MiscDateTest, DisplayStrings) {
 // Sets the process's time zone for one test and puts the old one back, also when an assertion ends it early.
 class TimeZoneForTest {
 public:
-    explicit TimeZoneForTest(const char* zone) {
-        const char* old = getenv("TZ");
-        had_ = old != nullptr;
-        saved_ = old ? old : "";
-        setenv("TZ", zone, 1);
-        tzset();
-    }
+    explicit TimeZoneForTest(const char* zone) : tz_(std::in_place, "TZ", zone) { tzset(); }
     ~TimeZoneForTest() {
-        if (had_) {
-            setenv("TZ", saved_.c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
+        tz_.reset();
         tzset();
     }
 
 private:
-    bool had_;
-    std::string saved_;
+    std::optional<ScopedEnv> tz_;
 };
 
 // Today and now against the C library's own local time. The reads are repeated until they all fall within one

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <optional>
 #include <poll.h>
 #include <spawn.h>
 #include <string>
@@ -31,9 +32,6 @@ const char* kDaemon = "/usr/bin/dbus-daemon";
 class PrivateSystemBus {
 public:
     PrivateSystemBus() : m_dir(MakeTempDir("bus")) {
-        const char* old = getenv("DBUS_SYSTEM_BUS_ADDRESS");
-        m_had_old = old != nullptr;
-        m_old = old ? old : "";
         m_address = "unix:path=" + m_dir + "/system_bus_socket";
         std::string address_arg = "--address=" + m_address;
         // The daemon prints its address once it listens: the socket file alone shows up before it accepts.
@@ -54,14 +52,10 @@ public:
             m_pid = 0;
         }
         close(ready[0]);
-        if (m_pid > 0) setenv("DBUS_SYSTEM_BUS_ADDRESS", m_address.c_str(), 1);
+        if (m_pid > 0) m_named.emplace("DBUS_SYSTEM_BUS_ADDRESS", m_address.c_str());
     }
     ~PrivateSystemBus() {
-        if (m_had_old) {
-            setenv("DBUS_SYSTEM_BUS_ADDRESS", m_old.c_str(), 1);
-        } else {
-            unsetenv("DBUS_SYSTEM_BUS_ADDRESS");
-        }
+        m_named.reset();
         if (m_pid > 0) {
             kill(m_pid, SIGTERM);
             waitpid(m_pid, nullptr, 0);
@@ -103,8 +97,7 @@ private:
 
     std::string m_dir;
     std::string m_address;
-    std::string m_old;
-    bool m_had_old = false;
+    std::optional<ScopedEnv> m_named;
     pid_t m_pid = 0;
 };
 
@@ -175,7 +168,7 @@ TEST_F(PowerTest, SignalsFromAnyoneButLogindAreIgnored) {
 TEST_F(PowerTest, WithoutASystemBusTheProgramRunsOn) {
     TempHome home;
     std::string dir = MakeTempDir("nobus");
-    setenv("DBUS_SYSTEM_BUS_ADDRESS", ("unix:path=" + dir + "/none").c_str(), 1);
+    ScopedEnv no_bus("DBUS_SYSTEM_BUS_ADDRESS", ("unix:path=" + dir + "/none").c_str());
     RecordingProgram program;
     EXPECT_EQ(1, EngPowerEventsRegisterForNotifications());
     EXPECT_EQ(1, EngPowerIsRegistered());
@@ -186,7 +179,6 @@ TEST_F(PowerTest, WithoutASystemBusTheProgramRunsOn) {
     int before = DebugGetNumMessages();
     EXPECT_EQ(1, EngPowerEventsRegisterForNotifications());
     EXPECT_EQ(before, DebugGetNumMessages());
-    unsetenv("DBUS_SYSTEM_BUS_ADDRESS");
     RemoveTree(dir);
 }
 

@@ -10,6 +10,7 @@
 #include "Countries.h"
 #include "EngTypes.h"
 #include "LogCapture.h"
+#include "TempHome.h"
 
 namespace {
 
@@ -21,34 +22,13 @@ protected:
 // The locale's variables for one test, put back afterwards.
 class LocaleEnv {
 public:
-    LocaleEnv(const char* lc_all, const char* lc_messages, const char* lang) {
-        const char* names[3] = {"LC_ALL", "LC_MESSAGES", "LANG"};
-        const char* values[3] = {lc_all, lc_messages, lang};
-        for (int i = 0; i < 3; i++) {
-            const char* old = getenv(names[i]);
-            saved_[i] = old ? old : "";
-            had_[i] = old != nullptr;
-            if (values[i]) {
-                setenv(names[i], values[i], 1);
-            } else {
-                unsetenv(names[i]);
-            }
-        }
-    }
-    ~LocaleEnv() {
-        const char* names[3] = {"LC_ALL", "LC_MESSAGES", "LANG"};
-        for (int i = 0; i < 3; i++) {
-            if (had_[i]) {
-                setenv(names[i], saved_[i].c_str(), 1);
-            } else {
-                unsetenv(names[i]);
-            }
-        }
-    }
+    LocaleEnv(const char* lc_all, const char* lc_messages, const char* lang)
+        : lc_all_("LC_ALL", lc_all), lc_messages_("LC_MESSAGES", lc_messages), lang_("LANG", lang) {}
 
 private:
-    std::string saved_[3];
-    bool had_[3];
+    ScopedEnv lc_all_;
+    ScopedEnv lc_messages_;
+    ScopedEnv lang_;
 };
 
 }  // namespace

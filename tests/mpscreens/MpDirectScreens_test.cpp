@@ -16,6 +16,7 @@
 #include "MpScreenFixture.h"
 #include "MpScreens.h"
 #include "MpSystemGetIp.h"
+#include "TempHome.h"
 #include "UserOptions.h"
 
 namespace {
@@ -167,9 +168,10 @@ TEST_F(MpDirectScreensTest, ClientScreenFindsTheHostScreenOfAnotherProcess) {
     ASSERT_GT(n, 0);
     exe[n] = 0;
     BackgroundProgram host;
-    setenv("DAVAVE_DIRECT_HOST", (std::to_string(port) + ":" + status_file).c_str(), 1);
-    ASSERT_TRUE(host.Start({exe, "--gtest_filter=MpDirectScreensTest.HostScreenForAnotherProcess"}));
-    unsetenv("DAVAVE_DIRECT_HOST");
+    {
+        ScopedEnv job("DAVAVE_DIRECT_HOST", (std::to_string(port) + ":" + status_file).c_str());
+        ASSERT_TRUE(host.Start({exe, "--gtest_filter=MpDirectScreensTest.HostScreenForAnotherProcess"}));
+    }
 
     OpenOverMainMenu(MP_DIRECT_CLIENT_SCREEN_ID);
     const DirectClientButtons* b = client_->GetButtons();

@@ -212,15 +212,14 @@ TEST(GoOnlineTest, TheRealLauncherGetsTheAddressAsItsOnlyArgumentWithoutAShell) 
     WriteWholeFile(recorder, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" + record + ".tmp\"\n"
                              "mv \"" + record + ".tmp\" \"" + record + "\"\n");
     ASSERT_EQ(0, chmod(recorder.c_str(), 0755));
-    const char* old_path = getenv("PATH");
-    std::string saved = old_path ? old_path : "";
-    setenv("PATH", (dir + ":" + saved).c_str(), 1);
-
     std::string address = "https://example.com/a b?q=1;touch " + mark + "&x=$(touch " + mark + ")`touch " + mark +
                           "`|tee " + mark + ">" + mark + "'\"";
-    EXPECT_EQ(1, VariousGoOnlineNow(address.c_str()));
-    EXPECT_TRUE(WaitFor([&] { return access(record.c_str(), F_OK) == 0; }, 20));
-    setenv("PATH", saved.c_str(), 1);
+    {
+        const char* path = getenv("PATH");
+        ScopedEnv recorder_first("PATH", (dir + ":" + (path ? path : "")).c_str());
+        EXPECT_EQ(1, VariousGoOnlineNow(address.c_str()));
+        EXPECT_TRUE(WaitFor([&] { return access(record.c_str(), F_OK) == 0; }, 20));
+    }
     EXPECT_EQ(address + "\n", ReadWholeFile(record));
     EXPECT_NE(0, access(mark.c_str(), F_OK)) << "a shell ran a part of the address";
     RemoveTree(dir);

@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "../eng_input/XInput.h"
@@ -63,19 +64,13 @@ class RepeatedStartTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(0, access(GameProcess::Executable().c_str(), X_OK));
-        const char* display = getenv("DISPLAY");
-        m_display = display ? display : "";
         const std::string own = m_server.Start();
         ASSERT_NE("", own) << "Xvfb did not start";
-        setenv("DISPLAY", own.c_str(), 1);
+        m_display.emplace("DISPLAY", own.c_str());
     }
     void TearDown() override {
         m_server.Stop();
-        if (m_display.empty()) {
-            unsetenv("DISPLAY");
-        } else {
-            setenv("DISPLAY", m_display.c_str(), 1);
-        }
+        m_display.reset();
     }
 
     // The terms dialog of the run, or 0 once the run has ended without one.
@@ -88,7 +83,7 @@ protected:
     }
 
     OwnXServer m_server;
-    std::string m_display;
+    std::optional<ScopedEnv> m_display;
 };
 
 TEST_F(RepeatedStartTest, EveryFirstStartReachesItsDialogAndEndsQuietly) {

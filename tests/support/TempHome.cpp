@@ -6,14 +6,27 @@
 #include <fstream>
 #include <sstream>
 
-namespace {
+ScopedEnv::ScopedEnv(const char* name, const char* value) : m_name(name) {
+    const char* old = getenv(name);
+    m_had = old != nullptr;
+    m_saved = old ? old : "";
+    if (value) {
+        setenv(name, value, 1);
+    } else {
+        unsetenv(name);
+    }
+}
 
-const char* kVars[3] = {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"};
-
-}  // namespace
+ScopedEnv::~ScopedEnv() {
+    if (m_had) {
+        setenv(m_name.c_str(), m_saved.c_str(), 1);
+    } else {
+        unsetenv(m_name.c_str());
+    }
+}
 
 std::string MakeTempDir(const char* tag) {
-    std::string pattern = std::filesystem::temp_directory_path().string() + "/davave-" + tag + "-XXXXXX";
+    std::string pattern = std::filesystem::temp_directory_path().string() + "/" + kTempDirPrefix + tag + "-XXXXXX";
     char* made = mkdtemp(pattern.data());
     return made ? std::string(made) : std::string();
 }
@@ -35,17 +48,13 @@ void WriteWholeFile(const std::string& path, const std::string& bytes) {
     out << bytes;
 }
 
-TempHome::TempHome() : m_path(MakeTempDir("home")), m_had{false, false, false} {
-    for (int i = 0; i < 3; i++) {
-        const char* old = getenv(kVars[i]);
-        m_had[i] = old != nullptr;
-        m_saved[i] = old ? old : "";
-    }
+TempHome::TempHome()
+    : m_path(MakeTempDir("home")),
+      m_home("HOME", m_path.c_str()),
+      m_data("XDG_DATA_HOME", DataHome().c_str()),
+      m_config("XDG_CONFIG_HOME", ConfigHome().c_str()) {
     std::filesystem::create_directories(DataHome());
     std::filesystem::create_directories(ConfigHome());
-    setenv("HOME", m_path.c_str(), 1);
-    setenv("XDG_DATA_HOME", DataHome().c_str(), 1);
-    setenv("XDG_CONFIG_HOME", ConfigHome().c_str(), 1);
 }
 
 void TempHome::Empty() const {
@@ -57,13 +66,4 @@ void TempHome::Empty() const {
     std::filesystem::create_directories(ConfigHome(), ec);
 }
 
-TempHome::~TempHome() {
-    for (int i = 0; i < 3; i++) {
-        if (m_had[i]) {
-            setenv(kVars[i], m_saved[i].c_str(), 1);
-        } else {
-            unsetenv(kVars[i]);
-        }
-    }
-    RemoveTree(m_path);
-}
+TempHome::~TempHome() { RemoveTree(m_path); }

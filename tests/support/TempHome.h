@@ -3,6 +3,20 @@
 
 #include <string>
 
+// Sets one environment variable, or unsets it when value is null, and puts the old value back at the end of the scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    std::string m_name;
+    std::string m_saved;
+    bool m_had;
+};
+
 class TempHome {
 public:
     TempHome();
@@ -19,11 +33,14 @@ public:
 
 private:
     std::string m_path;
-    std::string m_saved[3];
-    bool m_had[3];
+    ScopedEnv m_home;
+    ScopedEnv m_data;
+    ScopedEnv m_config;
 };
 
-// A fresh empty folder under the system's temporary folder, removed by the caller with RemoveTree.
+// A fresh empty folder under the system's temporary folder, named kTempDirPrefix, the tag and six random
+// characters; removed by the caller with RemoveTree.
+constexpr char kTempDirPrefix[] = "davave-";
 std::string MakeTempDir(const char* tag);
 void RemoveTree(const std::string& path);
 std::string ReadWholeFile(const std::string& path);
