@@ -23,9 +23,8 @@ void Solid(const std::string& path, int size, float r, float g, float b, float a
 
 // A deck tree beside the scratch file: named element pictures for the catalogue, small real ones to compose with.
 Cards* Setup() {
-    const std::string work = FuzzWorkFilePath();
-    g_root = work.substr(0, work.rfind('/'));
-    for (const char* sub : {"/s", "/e", "/g", "/f", "/e/Element Shapes", "/e/Element Bases", "/e/Element Suits",
+    g_root = FuzzWorkFolder("decks");
+    for (const char* sub : {"", "/s", "/e", "/g", "/f", "/e/Element Shapes", "/e/Element Bases", "/e/Element Suits",
                             "/e/Element Ranks", "/e/Element Aces", "/e/Element Courts"}) {
         mkdir((g_root + sub).c_str(), 0755);
     }

@@ -2,31 +2,14 @@
 #pragma once
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "FuzzWorkFile.h"
 #include "PrefFolder.h"
 
-namespace fuzz_home {
-
-inline std::string& Folder() {
-    static std::string folder;
-    return folder;
-}
-
-inline void Remove() {
-    std::error_code ignored;
-    std::filesystem::remove_all(Folder(), ignored);
-}
-
-}  // namespace fuzz_home
-
 // HOME and the XDG data home under the run's scratch folder, and the preference folders set up there.
 inline bool FuzzHomeSetup() {
-    const std::string folder = std::string(FuzzWorkFilePath()) + "_home";
-    fuzz_home::Folder() = folder;
-    atexit(fuzz_home::Remove);
+    const std::string folder = FuzzWorkFolder("home");
     setenv("HOME", folder.c_str(), 1);
     setenv("XDG_DATA_HOME", (folder + "/share").c_str(), 1);
     return PrefFolderSetup("Davave Fuzz", 0, nullptr, 1) != nullptr;

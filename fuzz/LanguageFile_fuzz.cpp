@@ -2,10 +2,8 @@
 // language, then every token and text read, and lookups by name with sub texts and an argument.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 #include "EngFile.h"
 #include "EngLanguages.h"
@@ -18,18 +16,10 @@ std::string& Folder() {
     return folder;
 }
 
-void RemoveFolder() {
-    rmdir(Folder().c_str());
-}
-
-// The languages folder inside the run's scratch folder, removed before it at exit.
+// The languages folder beside the run's scratch file, removed with it at exit.
 bool Setup() {
-    Folder() = std::string(FuzzWorkFilePath()) + "_languages";
-    if (!EngFileCreateDirectory(Folder().c_str(), 0)) {
-        return false;
-    }
-    atexit(RemoveFolder);
-    return true;
+    Folder() = FuzzWorkFolder("languages");
+    return EngFileCreateDirectory(Folder().c_str(), 0) != 0;
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 // Fuzz target: the web service's account parsers over an in-memory store: the bytes as an account-script query,
 // as the raw bodies of the uploads, the report and the data queries, and coded under each key so that the field
 // checks behind the coding see them.
-#include <stdlib.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -11,6 +9,7 @@
 
 #include "EngMemory.h"
 #include "EngZlib.h"
+#include "FuzzWorkFile.h"
 #include "WebAccounts.h"
 
 namespace {
@@ -23,9 +22,7 @@ struct Service {
     Service() {
         std::string why;
         if (!store->Open(":memory:", &why)) __builtin_trap();
-        char dir[] = "/tmp/davave-fuzz-XXXXXX";
-        if (!mkdtemp(dir)) __builtin_trap();
-        settings.avatars_dir = std::string(dir) + "/avatars";
+        settings.avatars_dir = FuzzWorkFolder("avatars");
         settings.scrypt_log_n = 2;
         settings.scrypt_r = 1;
         // The allowances would soon answer every action alike: the fuzzer reaches the checks behind them.
