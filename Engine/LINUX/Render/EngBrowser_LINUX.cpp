@@ -36,8 +36,8 @@ struct _EngBrowserNative {
     gint64 answer_deadline;
     // How often a page was asked for again, in a new view or in the shown one; a new view made to ask again keeps it.
     int asked_again;
-    // 1: the load under way was cancelled, and its end is no answer; 2: the page is watched again since, and is
-    // answered at the deadline if its document has a title by then.
+    // 1: the load under way was cancelled, and its end is no answer; 2: a load of the page was cancelled since it
+    // was asked for, and the page is answered only at the deadline, if its document has a title by then.
     char cancelled;
 };
 
@@ -225,26 +225,22 @@ gint64 AnswerDeadline(const EngBrowserNative* native) {
 }
 
 // The page answered when a document with an address is the view's: the page, or the toolkit's page that says why
-// it failed. The empty document and a posting page (no address of its own) are not an answer. A load cancelled
-// after its document was committed (seen on a busy machine: the view stayed empty) is watched again from its end,
-// and counts as the answer only if its document has a title by the deadline (a page may stop its own load).
+// it failed. The empty document and a posting page (no address of its own) are not an answer. Once a load of the
+// page was cancelled (seen on a busy machine, before or after its document was committed), the page is watched on
+// from that load's end, and only a document with a title by the deadline answers it (a page may stop its own load):
+// a busy machine's web engine was seen to start the cancelled load again by itself and commit an empty document
+// under the page's address, without asking the server, and the view stayed empty for good.
 void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
     EngBrowserNative* native = (EngBrowserNative*)data;
-    if (event == WEBKIT_LOAD_STARTED) native->cancelled = 0;
     if (event != WEBKIT_LOAD_COMMITTED && event != WEBKIT_LOAD_FINISHED) return;
     if (event == WEBKIT_LOAD_FINISHED && native->cancelled == 1) {
-        native->cancelled = 0;
-        if (!native->answer_deadline && !native->end_requested) {
-            native->answer_deadline = AnswerDeadline(native);
-            native->cancelled = 2;
-        }
+        native->cancelled = 2;
+        if (!native->answer_deadline && !native->end_requested) native->answer_deadline = AnswerDeadline(native);
         return;
     }
+    if (native->cancelled) return;
     const char* uri = WebKit()->web_view_get_uri(view);
-    if (uri && uri[0] && strcmp(uri, "about:blank") != 0) {
-        native->answer_deadline = 0;
-        native->cancelled = 0;
-    }
+    if (uri && uri[0] && strcmp(uri, "about:blank") != 0) native->answer_deadline = 0;
 }
 
 // A failure is no answer: a load cancelled under the view, seen on a busy machine, leaves it empty for ever.
@@ -432,6 +428,8 @@ char EngBrowser::LoadURL_LINUX(const char* url, char post_type, const char* post
     }
     WebKitWebView* view = WebView(m_native->view);
     std::string address = url ? url : "";
+    // Each page asked for is watched afresh.
+    m_native->cancelled = 0;
     m_native->url = address;
     m_native->post_type = post_type;
     m_native->post_body = post_body ? post_body : "";
