@@ -14,6 +14,7 @@
 #include "EngGui_LINUX.h"
 #include "EngInternet.h"
 #include "EngMemory.h"
+#include "EngPageWatch.h"
 
 struct _EngBrowserNative {
     EngBrowser* owner;
@@ -31,14 +32,11 @@ struct _EngBrowserNative {
     // The view's asked size, for a new view in its place.
     int view_width;
     int view_height;
-    // When the page asked for last must have shown a document with an address, in monotonic microseconds; 0 when
-    // nothing is awaited. A first page has been seen to wait for ever on a busy machine, where a new view loads it.
-    gint64 answer_deadline;
+    // Whether the page asked for last has answered. A first page has been seen to wait for ever on a busy machine,
+    // where a new view loads it.
+    EngPageWatch watch;
     // How often a page was asked for again, in a new view or in the shown one; a new view made to ask again keeps it.
     int asked_again;
-    // 1: the load under way was cancelled, and its end is no answer; 2: a load of the page was cancelled since it
-    // was asked for, and the page is answered only at the deadline, if its document has a title by then.
-    char cancelled;
 };
 
 namespace {
@@ -224,23 +222,13 @@ gint64 AnswerDeadline(const EngBrowserNative* native) {
     return g_get_monotonic_time() + (gint64)(page_wait_seconds * (1 << native->asked_again) * G_USEC_PER_SEC);
 }
 
-// The page answered when a document with an address is the view's: the page, or the toolkit's page that says why
-// it failed. The empty document and a posting page (no address of its own) are not an answer. Once a load of the
-// page was cancelled (seen on a busy machine, before or after its document was committed), the page is watched on
-// from that load's end, and only a document with a title by the deadline answers it (a page may stop its own load):
-// a busy machine's web engine was seen to start the cancelled load again by itself and commit an empty document
-// under the page's address, without asking the server, and the view stayed empty for good.
+// The view's commits and ends of loads, for the page watch (EngPageWatch.h).
 void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
     EngBrowserNative* native = (EngBrowserNative*)data;
     if (event != WEBKIT_LOAD_COMMITTED && event != WEBKIT_LOAD_FINISHED) return;
-    if (event == WEBKIT_LOAD_FINISHED && native->cancelled == 1) {
-        native->cancelled = 2;
-        if (!native->answer_deadline && !native->end_requested) native->answer_deadline = AnswerDeadline(native);
-        return;
-    }
-    if (native->cancelled) return;
     const char* uri = WebKit()->web_view_get_uri(view);
-    if (uri && uri[0] && strcmp(uri, "about:blank") != 0) native->answer_deadline = 0;
+    const bool addressed = uri && uri[0] && strcmp(uri, "about:blank") != 0;
+    native->watch.LoadEvent(event == WEBKIT_LOAD_FINISHED, addressed, native->end_requested, AnswerDeadline(native));
 }
 
 // A failure is no answer: a load cancelled under the view, seen on a busy machine, leaves it empty for ever.
@@ -252,7 +240,7 @@ gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, const char*, GError* erro
         // WebKit's own error domain is named by its string: the library is loaded, not linked.
         if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED) ||
             g_error_matches(error, g_quark_from_static_string("WebKitNetworkError"), WEBKIT_NETWORK_ERROR_CANCELLED)) {
-            native->cancelled = 1;
+            native->watch.Cancelled();
         }
     }
     return FALSE;
@@ -261,15 +249,11 @@ gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, const char*, GError* erro
 // A page that has not answered by its deadline is asked for again, in a new view in place of the waiting one while
 // none shows, else in the shown one; twice at most.
 void AskAgainIfUnanswered(EngBrowserNative* native) {
-    if (!native->answer_deadline || native->end_requested || g_get_monotonic_time() < native->answer_deadline) {
-        return;
-    }
-    native->answer_deadline = 0;
-    if (native->cancelled == 2) {
-        native->cancelled = 0;
+    const EngPageWatch::Due due = native->watch.Check(g_get_monotonic_time(), native->end_requested, [native] {
         const char* title = WebKit()->web_view_get_title(WebView(native->view));
-        if (title && title[0]) return;
-    }
+        return title && title[0];
+    });
+    if (due != EngPageWatch::Due::kAskAgain) return;
     if (native->asked_again >= kMostAskedAgain) return;
     const int asked = native->asked_again + 1;
     // Only the host: the address may carry a code or a token.
@@ -416,8 +400,7 @@ char EngBrowser::MakeWebView_LINUX(int width, int height) {
     m_native->view_width = width;
     m_native->view_height = height;
     m_native->asked_again = 0;
-    m_native->answer_deadline = 0;
-    m_native->cancelled = 0;
+    m_native->watch = EngPageWatch();
     return 1;
 }
 
@@ -428,8 +411,7 @@ char EngBrowser::LoadURL_LINUX(const char* url, char post_type, const char* post
     }
     WebKitWebView* view = WebView(m_native->view);
     std::string address = url ? url : "";
-    // Each page asked for is watched afresh.
-    m_native->cancelled = 0;
+    m_native->watch.NewPage();
     m_native->url = address;
     m_native->post_type = post_type;
     m_native->post_body = post_body ? post_body : "";
@@ -440,14 +422,14 @@ char EngBrowser::LoadURL_LINUX(const char* url, char post_type, const char* post
             return 0;
         }
         WebKit()->web_view_load_html(view, AutoPostPage(address.c_str(), post_body).c_str(), nullptr);
-        m_native->answer_deadline = AnswerDeadline(m_native);
+        m_native->watch.deadline = AnswerDeadline(m_native);
         return 1;
     }
     if (!DebugCheckOkAlt(!address.empty(), __PRETTY_FUNCTION__, "Could not get URL request")) {
         return 0;
     }
     WebKit()->web_view_load_uri(view, address.c_str());
-    m_native->answer_deadline = AnswerDeadline(m_native);
+    m_native->watch.deadline = AnswerDeadline(m_native);
     return 1;
 }
 
@@ -555,8 +537,8 @@ void EngBrowserSetPageWaitSeconds(double seconds) {
 int EngBrowserEndPageWaits() {
     int ended = 0;
     for (EngBrowserNative* native : LiveBrowsers()) {
-        if (!native->answer_deadline) continue;
-        native->answer_deadline = g_get_monotonic_time();
+        if (!native->watch.deadline) continue;
+        native->watch.deadline = g_get_monotonic_time();
         ended++;
     }
     return ended;
