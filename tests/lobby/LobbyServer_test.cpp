@@ -835,7 +835,7 @@ TEST_F(LobbyServerTest, AHostWhoseLogoutIsLostLeavesWithItsGameAfterItsPlayers) 
         }
         std::lock_guard<std::mutex> hold(fake.mutex);
         ASSERT_EQ(fake.notices.size(), players_leave ? 1u : 0u) << players_leave;
-        if (players_leave) EXPECT_EQ(fake.notices[0].substr(fake.notices[0].size() - 10), "&acc=11,12");
+        if (players_leave) { EXPECT_EQ(fake.notices[0].substr(fake.notices[0].size() - 10), "&acc=11,12"); }
     }
 }
 

@@ -362,8 +362,8 @@ TEST_P(MpHostChangeTest, TheNewHostsServerStartsFromTheTableAndTheGameGoesOn) {
     for (int s = 0; s < 4; s++) {
         EXPECT_EQ(before[s].total, after[s].total) << s;
         EXPECT_GE(after[s].won, before[s].won) << s;
-        if (won == won_before) EXPECT_EQ(before[s].cards, after[s].cards) << s;
-        if (v->main_state >= GS_STATE_PLAYING) EXPECT_EQ(v->cards_per_hand - logged, after[s].cards) << s;
+        if (won == won_before) { EXPECT_EQ(before[s].cards, after[s].cards) << s; }
+        if (v->main_state >= GS_STATE_PLAYING) { EXPECT_EQ(v->cards_per_hand - logged, after[s].cards) << s; }
     }
     EXPECT_EQ(logged * 4, won);
     EXPECT_LE(won - won_before, 4);

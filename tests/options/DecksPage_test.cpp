@@ -90,7 +90,7 @@ TEST_F(DecksPageTest, EveryWayInAndOutLeavesThePlayerWhereTheyCameFrom) {
                 ClickItem("Type", OPTIONS_PAGE_KEYS);
                 ASSERT_EQ(OPTIONS_PAGE_KEYS, Opts()->options_page);
                 // Away from the page, the table is play again behind the options.
-                if (way.entry != FROM_MENU) EXPECT_EQ(GAME_MODE_TABLE, TheGame()->GetMode());
+                if (way.entry != FROM_MENU) { EXPECT_EQ(GAME_MODE_TABLE, TheGame()->GetMode()); }
                 PressKey(ENG_KEY_ESCAPE);
                 break;
         }

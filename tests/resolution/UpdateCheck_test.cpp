@@ -340,7 +340,9 @@ std::string MakeZip(const std::vector<ZipEntry>& entries) {
             archive_entry_set_size(entry, (la_int64_t)e.body.size());
         }
         EXPECT_EQ(ARCHIVE_OK, archive_write_header(a, entry)) << e.path;
-        if (!e.body.empty()) EXPECT_EQ((la_ssize_t)e.body.size(), archive_write_data(a, e.body.data(), e.body.size()));
+        if (!e.body.empty()) {
+            EXPECT_EQ((la_ssize_t)e.body.size(), archive_write_data(a, e.body.data(), e.body.size()));
+        }
         archive_entry_free(entry);
     }
     archive_write_close(a);

@@ -188,7 +188,7 @@ TEST_F(MenusTest, AStillMenuSleepsAndWakesAtOnce) {
     for (int i = 0; i < 400 && !showing; i++) {
         const bool was_drawn = drawn();
         showing = awards->GetNumNotices() > 0 && awards->GetNotice(0)->alpha > 0;
-        if (showing) EXPECT_TRUE(was_drawn) << "award notice";
+        if (showing) { EXPECT_TRUE(was_drawn) << "award notice"; }
     }
     EXPECT_TRUE(showing);
 }

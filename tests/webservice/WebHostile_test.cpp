@@ -646,7 +646,7 @@ TEST(WebRatedStartTest, TheLobbysFormIsCheckedFieldByField) {
         WebRatedStart start;
         std::string why;
         EXPECT_EQ(r.ok, WebDecodeRatedStart(r.body, &start, &why)) << r.body;
-        if (r.ok) EXPECT_EQ(r.accounts, start.accounts.size()) << r.body;
+        if (r.ok) { EXPECT_EQ(r.accounts, start.accounts.size()) << r.body; }
     }
     EXPECT_TRUE(WebServerKeyMatches("key", "key"));
     EXPECT_FALSE(WebServerKeyMatches("", ""));
