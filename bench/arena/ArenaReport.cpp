@@ -3,7 +3,9 @@
 #include "ArenaReport.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <string>
@@ -159,28 +161,118 @@ void Print(const Pairing& p, FILE* out) {
     fprintf(out, "outside fallbacks %d, script errors logged %d\n", p.fallbacks, p.script_errors);
 }
 
-}  // namespace
-
-int ArenaReport(int num_files, char** files, FILE* out) {
-    std::map<std::string, Pairing> pairings;
+// Reads the result files into pairings, keyed as the caller's function names each game. False when a file cannot
+// be read.
+template <typename KeyOf>
+bool LoadPairings(int num_files, char** files, KeyOf key_of, std::map<std::string, Pairing>* pairings) {
     for (int f = 0; f < num_files; f++) {
         std::ifstream in(files[f]);
         if (!in) {
-            fprintf(stderr, "report: cannot read %s\n", files[f]);
-            return 1;
+            fprintf(stderr, "arena: cannot read %s\n", files[f]);
+            return false;
         }
         for (std::string line; std::getline(in, line);) {
             const nlohmann::json g = nlohmann::json::parse(line, nullptr, false);
             if (!g.is_object() || !g.contains("seats")) continue;
-            const std::string key = g["a"].get<std::string>() + " | " + g["b"].get<std::string>() + " | " +
-                                    std::to_string(g["players"].get<int>());
-            Pairing& p = pairings[key];
+            Pairing& p = (*pairings)[key_of(g)];
             p.a = g["a"].get<std::string>();
             p.b = g["b"].get<std::string>();
             p.players = g["players"].get<int>();
             AddGame(p, g);
         }
     }
+    return true;
+}
+
+// A ratio's value within one seed.
+double SeedValue(const Ratio& r, int seed) {
+    const auto it = r.by_seed.find(seed);
+    return it == r.by_seed.end() || it->second.second <= 0 ? 0 : it->second.first / it->second.second;
+}
+
+// Mean and 95% half width of a list of values.
+std::pair<double, double> MeanAndHalfWidth(const std::vector<double>& v) {
+    if (v.empty()) return {0, 0};
+    double mean = 0;
+    for (double x : v) mean += x;
+    mean /= (double)v.size();
+    if (v.size() < 2) return {mean, 0};
+    double ss = 0;
+    for (double x : v) ss += (x - mean) * (x - mean);
+    return {mean, 1.96 * std::sqrt(ss / (double)(v.size() - 1) / (double)v.size())};
+}
+
+// The change from base to next of one pairing, seed by seed over the seeds both played: a deal seed plays the
+// same deals in both, so the per-seed differences cancel most of the luck of the cards.
+void PrintChange(const Pairing& base, const Pairing& next, FILE* out) {
+    std::vector<int> seeds;
+    for (const auto& s : next.seeds) {
+        if (base.seeds.count(s.first)) seeds.push_back(s.first);
+    }
+    fprintf(out, "== %s against %s (B), %d players, changed to %s: %zu seeds both have (base %zu, changed %zu)\n", base.a.c_str(),
+            base.b.c_str(), base.players, next.a.c_str(), seeds.size(), base.seeds.size(), next.seeds.size());
+    if (seeds.empty()) return;
+    auto better = [](const Pairing& p, int seed) { return SeedValue(p.points_b, seed) - SeedValue(p.points_a, seed); };
+    auto change = [&](auto value) {
+        std::vector<double> d, b, n;
+        for (int s : seeds) {
+            b.push_back(value(base, s));
+            n.push_back(value(next, s));
+            d.push_back(n.back() - b.back());
+        }
+        const auto c = MeanAndHalfWidth(d);
+        return std::array<double, 4>{MeanAndHalfWidth(b).first, MeanAndHalfWidth(n).first, c.first, c.second};
+    };
+    const auto all = change(better);
+    fprintf(out, "A better by          base %+6.3f   changed %+6.3f   change %+.3f +- %.3f\n", all[0], all[1], all[2], all[3]);
+    for (int k = 0; k < 3; k++) {
+        const auto kind = change([k](const Pairing& p, int s) { return SeedValue(p.kind_gain[k], s); });
+        fprintf(out, "hands where %-7s   adds base %+6.3f   changed %+6.3f   change %+.3f +- %.3f\n", kKindNames[k], kind[0], kind[1],
+                kind[2], kind[3]);
+    }
+    const auto moons_a = change([](const Pairing& p, int s) { return 100 * SeedValue(p.moons_a, s); });
+    const auto moons_b = change([](const Pairing& p, int s) { return 100 * SeedValue(p.moons_b, s); });
+    fprintf(out, "moons per 100 hands  A base %5.2f  changed %5.2f   B base %5.2f  changed %5.2f\n", moons_a[0], moons_a[1], moons_b[0],
+            moons_b[1]);
+}
+
+std::string FullKey(const nlohmann::json& g) {
+    return g["a"].get<std::string>() + " | " + g["b"].get<std::string>() + " | " + std::to_string(g["players"].get<int>());
+}
+
+// Base and changed results pair up by the opponent and the number of players, whatever A was called.
+std::string OpponentKey(const nlohmann::json& g) {
+    return g["b"].get<std::string>() + " | " + std::to_string(g["players"].get<int>());
+}
+
+}  // namespace
+
+int ArenaReport(int num_files, char** files, FILE* out) {
+    std::map<std::string, Pairing> pairings;
+    if (!LoadPairings(num_files, files, FullKey, &pairings)) return 1;
     for (const auto& p : pairings) Print(p.second, out);
     return 0;
+}
+
+int ArenaCompare(int num_files, char** files, FILE* out) {
+    int split = 0;
+    while (split < num_files && strcmp(files[split], "--") != 0) split++;
+    if (split == 0 || split >= num_files - 1) {
+        fprintf(stderr, "arena: compare needs base files, then --, then the changed files\n");
+        return 2;
+    }
+    std::map<std::string, Pairing> base, next;
+    if (!LoadPairings(split, files, OpponentKey, &base) ||
+        !LoadPairings(num_files - split - 1, files + split + 1, OpponentKey, &next)) {
+        return 1;
+    }
+    int matched = 0;
+    for (const auto& n : next) {
+        const auto b = base.find(n.first);
+        if (b == base.end()) continue;
+        PrintChange(b->second, n.second, out);
+        matched++;
+    }
+    if (!matched) fprintf(stderr, "arena: no opponent and table size is in both sets\n");
+    return matched ? 0 : 1;
 }

@@ -1,6 +1,6 @@
 // arena_main.cpp: the headless arena: whole games through the real game server, clients and script bridge with
 // any strategy per seat, each deal played once for every seating rotation; raw results as JSON lines, and the
-// report of those results with 95% confidence intervals.
+// report of those results with 95% confidence intervals, and the change between two sets of results seed by seed.
 #include <unistd.h>
 
 #include <cstdio>
@@ -37,6 +37,7 @@ void Usage() {
             "usage: bench_arena play --a STRATEGY --b STRATEGY [--players 4] [--pattern ABBB] [--seeds 1-100] [--length 2]\n"
             "                        [--out results.jsonl] [--resources DIR] [--label NAME] [--trace 1]\n"
             "       bench_arena report FILE...\n"
+            "       bench_arena compare BASE_FILE... -- CHANGED_FILE...\n"
             "STRATEGY: random, ducker, reference, mooner, script, script:s1,s2,s3,s4,s5, outside:PROGRAM ARGS...\n");
 }
 
@@ -241,6 +242,7 @@ int main(int argc, char** argv) {
     }
     if (!strcmp(argv[1], "play")) return Play(argc, argv);
     if (!strcmp(argv[1], "report")) return ArenaReport(argc - 2, argv + 2, stdout);
+    if (!strcmp(argv[1], "compare")) return ArenaCompare(argc - 2, argv + 2, stdout);
     Usage();
     return 2;
 }

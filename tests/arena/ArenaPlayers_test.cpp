@@ -1,10 +1,12 @@
 // The arena's own players and report: the moon seeker goes for the moon in real games where the reference player
-// does not, and the report splits the points by the hands where A shot, where B shot and the rest.
+// does not, the report splits the points by the hands where A shot, where B shot and the rest, and the comparison
+// of two sets of results pairs them seed by seed.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ArenaPlayers.h"
 #include "ArenaReport.h"
@@ -74,6 +76,76 @@ TEST(ArenaPlayersTest, TheReportSplitsThePointsByWhoShot) {
     };
     for (const char* line : kinds) EXPECT_NE(text.find(line), std::string::npos) << line << "\nin\n" << text;
     EXPECT_NE(text.find("A better by 6.444"), std::string::npos) << text;
+}
+
+// One game line of seed `seed`, A called `a`, against `b`, four players with A in seat 0.
+std::string GameLine(int seed, const char* a, const char* b, const char* hands, const char* shooters) {
+    return std::string("{\"seed\":") + std::to_string(seed) + ",\"rotation\":0,\"players\":4,\"a\":\"" + a + "\",\"b\":\"" + b +
+           "\",\"seats\":\"ABBB\",\"hands\":" + hands + ",\"shooters\":" + shooters + ",\"totals\":[0,0,0,0],\"ok\":true}\n";
+}
+
+// Runs the comparison on files of the given texts, "--" standing for itself; gives its return and its output.
+int Compare(const std::vector<std::string>& texts, std::string* output) {
+    const std::string dir = MakeTempDir("arena_compare");
+    std::vector<std::string> names;
+    for (size_t i = 0; i < texts.size(); i++) {
+        if (texts[i] == "--") {
+            names.push_back("--");
+            continue;
+        }
+        names.push_back(dir + "/results" + std::to_string(i) + ".jsonl");
+        WriteWholeFile(names.back(), texts[i]);
+    }
+    std::vector<char*> args;
+    for (std::string& n : names) args.push_back(&n[0]);
+    const std::string report = dir + "/compare.txt";
+    FILE* out = fopen(report.c_str(), "w");
+    if (!out) return -1;
+    const int result = ArenaCompare((int)args.size(), args.data(), out);
+    fclose(out);
+    *output = ReadWholeFile(report);
+    RemoveTree(dir);
+    return result;
+}
+
+TEST(ArenaPlayersTest, TheComparisonPairsTheSeedsBothPlayed) {
+    // Seed 1: A better by +2 in the base, +26/3 changed; seed 2: -26/3 in the base (B shot), +26/3 changed;
+    // seed 3 only in the base and seed 4 only in the changed set do not count; nor does the base's other opponent.
+    const std::string base = GameLine(1, "old", "mooner", "[[5,8,13,0]]", "[-1]") +
+                             GameLine(2, "old", "mooner", "[[26,0,26,26]]", "[1]") +
+                             GameLine(3, "old", "mooner", "[[0,26,0,0]]", "[-1]") +
+                             GameLine(1, "old", "ducker", "[[0,0,0,26]]", "[-1]");
+    const std::string changed = GameLine(1, "new", "mooner", "[[0,5,8,13]]", "[-1]") +
+                                GameLine(2, "new", "mooner", "[[0,13,13,0]]", "[-1]") +
+                                GameLine(4, "new", "mooner", "[[26,0,0,0]]", "[-1]");
+    std::string text;
+    ASSERT_EQ(Compare({base, "--", changed}, &text), 0) << text;
+    EXPECT_NE(text.find("== old against mooner (B), 4 players, changed to new: 2 seeds both have (base 3, changed 3)"),
+              std::string::npos) << text;
+    EXPECT_EQ(text.find("ducker"), std::string::npos) << text;
+    // Per seed +20/3 and +52/3: mean +12; their spread (32/3) / sqrt 2 gives the half width 1.96 * 16/3 = 10.453.
+    EXPECT_NE(text.find("A better by          base -3.333   changed +8.667   change +12.000 +- 10.453"), std::string::npos) << text;
+    EXPECT_NE(text.find("hands where B shot    adds base -4.333   changed +0.000   change +4.333"), std::string::npos) << text;
+    EXPECT_NE(text.find("moons per 100 hands  A base  0.00  changed  0.00   B base 16.67  changed  0.00"), std::string::npos) << text;
+}
+
+TEST(ArenaPlayersTest, TheComparisonRefusesWhatItCannotPair) {
+    const std::string mooner = GameLine(1, "a", "mooner", "[[5,8,13,0]]", "[-1]");
+    const std::string ducker = GameLine(1, "a", "ducker", "[[5,8,13,0]]", "[-1]");
+    const struct {
+        std::vector<std::string> texts;
+        int result;
+    } cases[] = {
+        {{mooner, mooner}, 2},         // no "--"
+        {{"--", mooner}, 2},           // no base
+        {{mooner, "--"}, 2},           // nothing changed
+        {{mooner, "--", ducker}, 1},   // no opponent in both
+        {{mooner, "--", "not json\n"}, 1},
+    };
+    for (const auto& c : cases) {
+        std::string text;
+        EXPECT_EQ(Compare(c.texts, &text), c.result) << c.texts.size() << " files, first " << c.texts[0];
+    }
 }
 
 }  // namespace
