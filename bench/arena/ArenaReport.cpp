@@ -161,6 +161,45 @@ void Print(const Pairing& p, FILE* out) {
     fprintf(out, "outside fallbacks %d, script errors logged %d\n", p.fallbacks, p.script_errors);
 }
 
+// Whether a result line has every field a game needs, of the right kind and size (a line cut short by a stopped
+// run, or written by hand, is left out).
+bool GameLineValid(const nlohmann::json& g) {
+    auto numbers = [](const nlohmann::json& v, size_t size) {
+        if (!v.is_array() || (size && v.size() != size)) return false;
+        for (const auto& x : v) {
+            if (!x.is_number()) return false;
+        }
+        return true;
+    };
+    static const nlohmann::json kNone;
+    auto field = [&](const char* key) -> const nlohmann::json& {
+        const auto it = g.find(key);
+        return it == g.end() ? kNone : *it;
+    };
+    if (!field("seed").is_number_integer() || !field("a").is_string() || !field("b").is_string() || !field("seats").is_string() ||
+        !field("players").is_number_integer() || !field("ok").is_boolean()) {
+        return false;
+    }
+    const std::string seats = field("seats").get<std::string>();
+    const size_t np = seats.size();
+    if (np < 3 || np > 5 || field("players").get<int>() != (int)np || seats.find('A') == std::string::npos ||
+        seats.find_first_not_of("AB") != std::string::npos || seats.find('B') == std::string::npos) {
+        return false;
+    }
+    const auto& hands = field("hands");
+    if (!hands.is_array() || !numbers(field("shooters"), hands.size()) || !numbers(field("totals"), np)) return false;
+    for (const auto& h : hands) {
+        if (!numbers(h, np)) return false;
+    }
+    for (const char* key : {"fallbacks", "script_errors"}) {
+        if (g.contains(key) && !field(key).is_number_integer()) return false;
+    }
+    for (const char* key : {"cpu_ms_A", "wall_ms_A", "cpu_ms_B", "wall_ms_B"}) {
+        if (g.contains(key) && !numbers(field(key), 0)) return false;
+    }
+    return true;
+}
+
 // Reads the result files into pairings, keyed as the caller's function names each game. False when a file cannot
 // be read.
 template <typename KeyOf>
@@ -171,9 +210,15 @@ bool LoadPairings(int num_files, char** files, KeyOf key_of, std::map<std::strin
             fprintf(stderr, "arena: cannot read %s\n", files[f]);
             return false;
         }
+        int number = 0;
         for (std::string line; std::getline(in, line);) {
+            number++;
             const nlohmann::json g = nlohmann::json::parse(line, nullptr, false);
             if (!g.is_object() || !g.contains("seats")) continue;
+            if (!GameLineValid(g)) {
+                fprintf(stderr, "arena: %s line %d left out: not a whole game\n", files[f], number);
+                continue;
+            }
             Pairing& p = (*pairings)[key_of(g)];
             p.a = g["a"].get<std::string>();
             p.b = g["b"].get<std::string>();

@@ -92,11 +92,17 @@ int Play(int argc, char** argv) {
         return 2;
     }
     std::set<std::pair<int, int>> done;
+    bool cut = false;  // the last line has no end: a run stopped while writing it
     {
         std::ifstream in(args.out);
         for (std::string line; std::getline(in, line);) {
+            cut = in.eof();
             const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
-            if (j.is_object() && j.contains("seed")) done.insert({j["seed"].get<int>(), j["rotation"].get<int>()});
+            if (!j.is_object()) continue;
+            const auto seed = j.find("seed"), rotation = j.find("rotation");
+            if (seed != j.end() && rotation != j.end() && seed->is_number_integer() && rotation->is_number_integer()) {
+                done.insert({seed->get<int>(), rotation->get<int>()});
+            }
         }
     }
     FILE* out = fopen(args.out.c_str(), "a");
@@ -104,6 +110,8 @@ int Play(int argc, char** argv) {
         fprintf(stderr, "arena: cannot write %s\n", args.out.c_str());
         return 1;
     }
+    // The cut line stays a line of its own, and its game is played again.
+    if (cut) fputc('\n', out);
     const std::string resources = ResourcesFolder(args, argv[0]);
     if (chdir(resources.c_str()) != 0) {
         fprintf(stderr, "arena: no folder %s\n", resources.c_str());

@@ -60,7 +60,13 @@ const char kResults[] =
 TEST(ArenaPlayersTest, TheReportSplitsThePointsByWhoShot) {
     const std::string dir = MakeTempDir("arena_report");
     const std::string results = dir + "/results.jsonl", report = dir + "/report.txt";
-    WriteWholeFile(results, kResults);
+    // Lines a stopped run or a hand left behind are passed over: no game in them, or a game with a field missing or
+    // of the wrong size.
+    WriteWholeFile(results, std::string(kResults) + "{\"seats\":\"ABBB\"}\n" +
+                                R"({"seed":1,"rotation":1,"players":4,"a":"x","b":"y","seats":"BABB","hands":[[0,26]],)"
+                                R"("shooters":[0],"totals":[0,0,0,0],"ok":true})" "\n" +
+                                R"({"seed":1,"rotation":2,"players":3,"a":"x","b":"y","seats":"BBAB","hands":[],"shooters":[],)"
+                                R"("totals":[0,0,0,0],"ok":true})" "\n" + R"({"seed":1,"rotation":3,"players":4,"a":"x")");
     FILE* out = fopen(report.c_str(), "w");
     ASSERT_TRUE(out);
     char* files[] = {const_cast<char*>(results.c_str())};
@@ -141,6 +147,7 @@ TEST(ArenaPlayersTest, TheComparisonRefusesWhatItCannotPair) {
         {{mooner, "--"}, 2},           // nothing changed
         {{mooner, "--", ducker}, 1},   // no opponent in both
         {{mooner, "--", "not json\n"}, 1},
+        {{mooner + "{\"seats\":\"ABBB\",\"hands\":7}\n", "--", mooner}, 0},  // the whole games still count
     };
     for (const auto& c : cases) {
         std::string text;

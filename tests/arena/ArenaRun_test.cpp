@@ -34,7 +34,8 @@ int PlayArena(const std::string& dir, const std::string& out, const std::string&
 
 // The script seats and the random seats both draw random numbers, and the whole game of one rotation is compared:
 // the hands' points and who shot. Seed 3's last rotation is played once after its first two in one process, and
-// once alone in a run that skips the games its results already hold.
+// once alone in a run that skips the games its results already hold and plays again the one cut off in its last
+// line.
 TEST(ArenaRunTest, AGamePlaysTheSameWhicheverGamesCameBeforeIt) {
     const std::string dir = MakeTempDir("arena");
     ASSERT_FALSE(dir.empty());
@@ -45,6 +46,8 @@ TEST(ArenaRunTest, AGamePlaysTheSameWhicheverGamesCameBeforeIt) {
     {
         std::ofstream first(resumed);
         for (int rotation = 0; rotation < 2; rotation++) first << games[rotation].dump() << "\n";
+        // The run before stopped while it wrote the last rotation's line.
+        first << games[2].dump().substr(0, 40);
     }
     ASSERT_EQ(0, PlayArena(dir, resumed, "3-3")) << ReadWholeFile(dir + "/arena.log");
     const std::vector<nlohmann::json> again = ReadGames(resumed);
