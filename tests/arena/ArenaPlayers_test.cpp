@@ -60,7 +60,7 @@ const char kResults[] =
 TEST(ArenaPlayersTest, TheReportSplitsThePointsByWhoShot) {
     const std::string dir = MakeTempDir("arena_report");
     const std::string results = dir + "/results.jsonl", report = dir + "/report.txt";
-    // Lines a stopped run or a hand left behind are passed over: no game in them, or a game with a field missing or
+    // Lines a stopped run or an editor left behind are passed over: no game in them, or a game with a field missing or
     // of the wrong size.
     WriteWholeFile(results, std::string(kResults) + "{\"seats\":\"ABBB\"}\n" +
                                 R"({"seed":1,"rotation":1,"players":4,"a":"x","b":"y","seats":"BABB","hands":[[0,26]],)"
