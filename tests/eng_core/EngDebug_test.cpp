@@ -1,4 +1,8 @@
 // Tests of the debug log: prefixes, time stamps, truncation, the store's roll-over, locks and fatal exits.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -109,6 +113,37 @@ TEST_F(DebugLogTest, FirstMessageStartsAFreshFile) {
     DebugAppendToExistingLogFile();
     DebugPlainText("more");
     EXPECT_EQ("new run\nmore\n", FileText());
+}
+
+// Pointed at a pipe (as the arena points it at /dev/null), the log writes into it and leaves it in place; pointed
+// at a link, it replaces the link and leaves the linked file alone.
+TEST_F(DebugLogTest, AFreshLogRemovesOnlyAFileOrALink) {
+    DebugAddTimeToLogs(0);
+    const std::string pipe = dir + "/pipe";
+    ASSERT_EQ(0, mkfifo(pipe.c_str(), 0600));
+    const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    DebugResetLogFile(0);
+    ASSERT_EQ(1, DebugSetLogFilename(pipe.c_str(), 1));
+    DebugPlainText("through the pipe");
+    struct stat st;
+    ASSERT_EQ(0, lstat(pipe.c_str(), &st));
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    char got[64] = {0};
+    EXPECT_EQ(17, read(reader, got, sizeof(got) - 1));
+    EXPECT_STREQ("through the pipe\n", got);
+    close(reader);
+
+    const std::string target = dir + "/kept.txt", link = dir + "/link.txt";
+    WriteWholeFile(target, "not the log's\n");
+    ASSERT_EQ(0, symlink(target.c_str(), link.c_str()));
+    DebugResetLogFile(0);
+    ASSERT_EQ(1, DebugSetLogFilename(link.c_str(), 0));
+    DebugPlainText("fresh");
+    ASSERT_EQ(0, lstat(link.c_str(), &st));
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ("fresh\n", ReadWholeFile(link));
+    EXPECT_EQ("not the log's\n", ReadWholeFile(target));
 }
 
 TEST_F(DebugLogTest, LongTextsAreTruncated) {

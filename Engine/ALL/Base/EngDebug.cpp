@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "EngMainClock.h"
@@ -94,10 +95,19 @@ void LineName(const char* name, bool shorten, char* out, size_t out_size) {
     }
 }
 
+// A fresh log replaces the last run's file, or a link in its place; a device or pipe named as the log (the
+// arena's /dev/null) is written to and never removed.
+void RemoveOldLog(const char* path) {
+    struct stat st;
+    if (lstat(path, &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) {
+        unlink(path);
+    }
+}
+
 void FileRecord(const DebugMsg* msg) {
     cdebug_writing_messages = 1;
-    if (cdebug_first_time_file_open && access(cd_log_filename, F_OK) == 0) {
-        unlink(cd_log_filename);
+    if (cdebug_first_time_file_open) {
+        RemoveOldLog(cd_log_filename);
     }
     char time_str[64];
     time_str[0] = 0;
@@ -555,8 +565,8 @@ char DebugSetLogFilename(const char* path, char delete_existing) {
     if (!ok) {
         return 0;
     }
-    if (cdebug_first_time_file_open && delete_existing && access(cd_log_filename, F_OK) == 0) {
-        unlink(cd_log_filename);
+    if (cdebug_first_time_file_open && delete_existing) {
+        RemoveOldLog(cd_log_filename);
     }
     return 1;
 }
