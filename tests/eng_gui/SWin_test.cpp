@@ -192,10 +192,12 @@ TEST_F(SWinTest, PollingEndsOnTheQuitKeyAndOnAButtonThatQuits) {
         w->QuitWindowLoop();
     });
     ASSERT_EQ(0, quit);
-    // Poll until idle, press the button, and the very poll that handles it gives 0, as do all later ones.
-    int polls = 0;
-    while (m_win.ProcessAnyWindowsMessages() == 2 && polls < 10000) polls++;
-    EXPECT_EQ(1, m_win.ProcessAnyWindowsMessages());
+    // Poll until a poll finds nothing (1), press the button, and the very poll that handles it gives 0, as do all
+    // later ones. The new window's own events can still come in after a poll that found none, so the idle value is
+    // the one that ended the polling, not a poll after it.
+    char polled = 2;
+    for (int polls = 0; polled == 2 && polls < 10000; polls++) polled = m_win.ProcessAnyWindowsMessages();
+    EXPECT_EQ(1, polled);
     EngGuiActivateControl(m_win.GetButtonControl(quit), 0);
     EXPECT_EQ((std::vector<std::string>{"close"}), calls);
     EXPECT_EQ(0, m_win.ProcessAnyWindowsMessages());
