@@ -191,11 +191,12 @@ bool GameLineValid(const nlohmann::json& g) {
     for (const auto& h : hands) {
         if (!numbers(h, np)) return false;
     }
+    // Counts and decision times may be missing, but not of another kind.
     for (const char* key : {"fallbacks", "script_errors"}) {
-        if (g.contains(key) && !field(key).is_number_integer()) return false;
+        if (!field(key).is_null() && !field(key).is_number_integer()) return false;
     }
     for (const char* key : {"cpu_ms_A", "wall_ms_A", "cpu_ms_B", "wall_ms_B"}) {
-        if (g.contains(key) && !numbers(field(key), 0)) return false;
+        if (!field(key).is_null() && !numbers(field(key), 0)) return false;
     }
     return true;
 }
@@ -235,16 +236,18 @@ double SeedValue(const Ratio& r, int seed) {
     return it == r.by_seed.end() || it->second.second <= 0 ? 0 : it->second.first / it->second.second;
 }
 
-// Mean and 95% half width of a list of values.
-std::pair<double, double> MeanAndHalfWidth(const std::vector<double>& v) {
-    if (v.empty()) return {0, 0};
-    double mean = 0;
-    for (double x : v) mean += x;
-    mean /= (double)v.size();
-    if (v.size() < 2) return {mean, 0};
-    double ss = 0;
-    for (double x : v) ss += (x - mean) * (x - mean);
-    return {mean, 1.96 * std::sqrt(ss / (double)(v.size() - 1) / (double)v.size())};
+double Mean(const std::vector<double>& v) {
+    double sum = 0;
+    for (double x : v) sum += x;
+    return v.empty() ? 0 : sum / (double)v.size();
+}
+
+// Half width of the 95% interval of a mean: each value's share of its deviation from the mean.
+double MeanHalfWidth(const std::vector<double>& v) {
+    const double mean = Mean(v);
+    std::vector<double> deviations;
+    for (double x : v) deviations.push_back((x - mean) / (double)v.size());
+    return HalfWidth(deviations);
 }
 
 // The change from base to next of one pairing, seed by seed over the seeds both played: a deal seed plays the
@@ -265,8 +268,7 @@ void PrintChange(const Pairing& base, const Pairing& next, FILE* out) {
             n.push_back(value(next, s));
             d.push_back(n.back() - b.back());
         }
-        const auto c = MeanAndHalfWidth(d);
-        return std::array<double, 4>{MeanAndHalfWidth(b).first, MeanAndHalfWidth(n).first, c.first, c.second};
+        return std::array<double, 4>{Mean(b), Mean(n), Mean(d), MeanHalfWidth(d)};
     };
     const auto all = change(better);
     fprintf(out, "A better by          base %+6.3f   changed %+6.3f   change %+.3f +- %.3f\n", all[0], all[1], all[2], all[3]);
