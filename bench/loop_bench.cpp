@@ -1,8 +1,8 @@
 // loop_bench.cpp: runs the real main loop with an idle program in a real window for a few seconds and prints
 // the frame rate it kept and the processor time it used.
 #include <cstdio>
-#include <sys/resource.h>
 
+#include "BenchClock.h"
 #include "EngMain.h"
 #include "EngProgram.h"
 #include "EngWindow.h"
@@ -11,13 +11,6 @@
 namespace {
 
 const double kSeconds = 5.0;
-
-double CpuSeconds() {
-    struct rusage usage;
-    getrusage(RUSAGE_SELF, &usage);
-    return (double)usage.ru_utime.tv_sec + (double)usage.ru_utime.tv_usec / 1e6 + (double)usage.ru_stime.tv_sec +
-           (double)usage.ru_stime.tv_usec / 1e6;
-}
 
 // Ticks and renders nothing but the base clear, as the game does on a still screen.
 class IdleProgram : public EngProgram {

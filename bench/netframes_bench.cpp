@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "BenchClock.h"
 #include "BenchProgram.h"
 #include "EngSettings.h"
 #include "Game.h"
@@ -30,20 +31,6 @@ const double kOutageSeconds = 60.0;
 const double kAfterSeconds = 15.0;
 const double kGiveUpSeconds = 300.0;
 const double kLongFrame = 0.1;
-
-double WallSeconds() {
-    struct timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return (double)t.tv_sec + (double)t.tv_nsec / 1e9;
-}
-
-// The main thread's own processor time: a stretch that is long on the wall clock but short here waited (on a lock,
-// a read) or was kept off the processor by other programs.
-double ThreadCpuSeconds() {
-    struct timespec t;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return (double)t.tv_sec + (double)t.tv_nsec / 1e9;
-}
 
 enum Phase { WAIT_MENU, PRE_GAME, WAIT_TABLE, BEFORE, OUTAGE, AFTER, DONE };
 const char* const kPhaseNames[] = {"menu", "pre-game", "table", "before", "outage", "after", "done"};

@@ -12,6 +12,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "BenchClock.h"
 #include "BenchProgram.h"
 #include "Davave.h"
 #include "DavaveScreenIds.h"
@@ -41,19 +42,6 @@ const double kStillTableSeconds = 10.0;
 const double kSettleSeconds = 2.0;
 const double kScreenSeconds = 5.0;
 const double kGiveUpSeconds = 150.0;
-
-double CpuSeconds() {
-    struct rusage usage;
-    getrusage(RUSAGE_SELF, &usage);
-    return (double)usage.ru_utime.tv_sec + (double)usage.ru_utime.tv_usec / 1e6 + (double)usage.ru_stime.tv_sec +
-           (double)usage.ru_stime.tv_usec / 1e6;
-}
-
-double WallSeconds() {
-    struct timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return (double)t.tv_sec + (double)t.tv_nsec / 1e9;
-}
 
 // Seconds since the process started, from the kernel's start time of this process.
 double SinceProcessStart() {
