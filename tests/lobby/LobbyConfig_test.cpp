@@ -4,8 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ConfigFileChecks.h"
 #include "LobbyServer.h"
-#include "TempHome.h"
 
 namespace {
 
@@ -13,23 +13,15 @@ class LobbyConfigTest : public ::testing::Test {
 protected:
     void SetUp() override { m_dir = MakeTempDir("lobby-config-"); }
     void TearDown() override { RemoveTree(m_dir); }
-    // Reads text as a configuration file; the reason of a refusal in why.
     bool Read(const std::string& text, LobbyConfig* out, std::string* why) {
-        const std::string path = m_dir + "/lobby.json";
-        WriteWholeFile(path, text);
-        return LobbyConfigRead(path, out, why);
+        return ReadConfigText(m_dir, LobbyConfigRead, text, out, why);
     }
     std::string m_dir;
 };
 
 TEST_F(LobbyConfigTest, TheExampleFileIsTheDefaultsWithEveryKey) {
-    const std::string path = std::string(DAVAVE_SOURCE_DIR) + "/Servers/lobby/davave-lobby.example.json";
-    LobbyConfig read;
-    std::string why;
-    ASSERT_TRUE(LobbyConfigRead(path, &read, &why)) << why;
-    const nlohmann::json example = nlohmann::json::parse(ReadWholeFile(path));
-    EXPECT_EQ(nlohmann::json::parse(LobbyConfigText(LobbyConfig())), example)
-        << "the example should read:\n" << LobbyConfigText(LobbyConfig());
+    const std::string example = std::string(DAVAVE_SOURCE_DIR) + "/Servers/lobby/davave-lobby.example.json";
+    ExpectExampleIsTheDefaults<LobbyConfig>(example, LobbyConfigRead, LobbyConfigText);
 }
 
 // Each key set to a value other than its default comes back in its own place and no other.
@@ -43,7 +35,7 @@ TEST_F(LobbyConfigTest, EveryKeyReadsIntoItsOwnSetting) {
         else if (v.is_string()) v = v.get<std::string>() + "x";
         else if (v.is_array()) v.push_back("Other");
     }
-    changed["web_service_ca_file"] = m_dir + "/lobby.json";  // a file that can be read
+    changed["web_service_ca_file"] = m_dir + "/config.json";  // a file that can be read
     LobbyConfig read;
     std::string why;
     ASSERT_TRUE(Read(changed.dump(), &read, &why)) << why;
@@ -51,10 +43,7 @@ TEST_F(LobbyConfigTest, EveryKeyReadsIntoItsOwnSetting) {
 }
 
 TEST_F(LobbyConfigTest, ABadFileIsRefusedWithItsReason) {
-    const struct {
-        const char* text;
-        const char* why;
-    } cases[] = {
+    const ConfigRefusal cases[] = {
         {"[1, 2]", "not a JSON object"},
         {"{\"port\": 2998,", "not a JSON object"},
         {"{\"prot\": 2998}", "bad or unknown key prot"},
@@ -66,14 +55,7 @@ TEST_F(LobbyConfigTest, ABadFileIsRefusedWithItsReason) {
         {"{\"login_seconds\": 0}", "bad login limits"},
         {"{\"web_service_ca_file\": \"/nonexistent/ca.pem\"}", "cannot read web_service_ca_file /nonexistent/ca.pem"},
     };
-    for (const auto& c : cases) {
-        LobbyConfig read;
-        read.port = 1234;
-        std::string why;
-        EXPECT_FALSE(Read(c.text, &read, &why)) << c.text;
-        EXPECT_EQ(c.why, why) << c.text;
-        EXPECT_EQ(1234, read.port) << "a refused file changes nothing: " << c.text;
-    }
+    ExpectConfigRefusals<LobbyConfig>(m_dir, LobbyConfigRead, cases);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "TempHome.h"
+#include "ConfigFileChecks.h"
 #include "WebService.h"
 
 namespace {
@@ -14,21 +14,14 @@ protected:
     void SetUp() override { m_dir = MakeTempDir("web-config-"); }
     void TearDown() override { RemoveTree(m_dir); }
     bool Read(const std::string& text, WebConfig* out, std::string* why) {
-        const std::string path = m_dir + "/web.json";
-        WriteWholeFile(path, text);
-        return WebConfigRead(path, out, why);
+        return ReadConfigText(m_dir, WebConfigRead, text, out, why);
     }
     std::string m_dir;
 };
 
 TEST_F(WebConfigTest, TheExampleFileIsTheDefaultsWithEveryKey) {
-    const std::string path = std::string(DAVAVE_SOURCE_DIR) + "/Servers/webservice/davave-web.example.json";
-    WebConfig read;
-    std::string why;
-    ASSERT_TRUE(WebConfigRead(path, &read, &why)) << why;
-    const nlohmann::json example = nlohmann::json::parse(ReadWholeFile(path));
-    EXPECT_EQ(nlohmann::json::parse(WebConfigText(WebConfig())), example)
-        << "the example should read:\n" << WebConfigText(WebConfig());
+    const std::string example = std::string(DAVAVE_SOURCE_DIR) + "/Servers/webservice/davave-web.example.json";
+    ExpectExampleIsTheDefaults<WebConfig>(example, WebConfigRead, WebConfigText);
 }
 
 // Each key set to a value other than its default comes back in its own place and no other.
@@ -55,10 +48,7 @@ TEST_F(WebConfigTest, EveryKeyReadsIntoItsOwnSetting) {
 }
 
 TEST_F(WebConfigTest, ABadFileIsRefusedWithItsReason) {
-    const struct {
-        const char* text;
-        const char* why;
-    } cases[] = {
+    const ConfigRefusal cases[] = {
         {"\"sqlite\"", "not a JSON object"},
         {"{\"porrt\": 8418}", "bad or unknown key porrt"},
         {"{\"port\": \"8418\"}", "bad or unknown key port"},
@@ -67,14 +57,7 @@ TEST_F(WebConfigTest, ABadFileIsRefusedWithItsReason) {
         {"{\"max_body\": 10}", "bad port, limit or TLS files"},
         {"{\"scrypt_r\": 0}", "bad account setting"},
     };
-    for (const auto& c : cases) {
-        WebConfig read;
-        read.port = 1234;
-        std::string why;
-        EXPECT_FALSE(Read(c.text, &read, &why)) << c.text;
-        EXPECT_EQ(c.why, why) << c.text;
-        EXPECT_EQ(1234, read.port) << "a refused file changes nothing: " << c.text;
-    }
+    ExpectConfigRefusals<WebConfig>(m_dir, WebConfigRead, cases);
 }
 
 }  // namespace
