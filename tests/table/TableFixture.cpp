@@ -336,6 +336,16 @@ int TableFixture::ShownInHand() {
     return shown;
 }
 
+bool TableFixture::OnlyThePersonIsLeftToPass() {
+    const GameServerVars* v = Table()->GetVars();
+    const PassingState* pass = Pass();
+    if (!v || Table()->GetClientState() != TABLE_CLIENT_PASSING || pass->phase != PASS_PHASE_CHOOSING) return false;
+    for (int seat = 0; seat < v->num_players; seat++) {
+        if (seat != Local() && pass->players[seat].cards_passed < v->cards_to_pass) return false;
+    }
+    return true;
+}
+
 PassingState* TableFixture::Pass() {
     return &Table()->GetTableState()->passing;
 }

@@ -97,6 +97,8 @@ protected:
     void ClickTable();
     bool PersonMayPlay();
     bool PersonChoosesPass();
+    // The pass is being chosen and every other seat has passed its cards.
+    bool OnlyThePersonIsLeftToPass();
     bool ReceivedCardsWaitForClick();
     bool ScoresWaitForClick();
     // The first hand card the rules allow.

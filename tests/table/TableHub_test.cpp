@@ -49,17 +49,7 @@ protected:
                                      [](double s) { return std::fabs(s - 0.02) < 1e-9; });
     }
 
-    // Every computer seat has passed its cards; the table waits for the person and nothing else.
-    bool OnlyThePersonIsLeftToPass() {
-        const GameServerVars* v = Table()->GetVars();
-        const PassingState* pass = &Table()->GetTableState()->passing;
-        if (!v || Table()->GetClientState() != TABLE_CLIENT_PASSING || pass->phase != PASS_PHASE_CHOOSING) return false;
-        for (int seat = 0; seat < v->num_players; seat++) {
-            if (seat != Table()->GetLocalPlayer() && pass->players[seat].cards_passed < v->cards_to_pass) return false;
-        }
-        return true;
-    }
-
+    // A game of four whose first pass is being chosen.
     void WaitForThePass() {
         StartGame(4, 21);
         ASSERT_TRUE(RunUntil([&] { return Table()->GetTableState()->passing.phase == PASS_PHASE_CHOOSING; }, 30));

@@ -220,9 +220,9 @@ TEST_F(MenusTest, TheTextCursorsBlinkReachesTheWindow) {
         return game->GetLastDrawTime() != before;
     };
     SitDown();
-    // The other players have passed and nothing moves: the table waits for the person.
-    ASSERT_TRUE(RunUntil(
-        [&] { return Table()->GetClientState() == TABLE_CLIENT_PASSING && game->GetLastMovementTime() == 0; }, 60));
+    // The other players have passed and nothing moves: the table waits for the person. (A pause between two of
+    // their passes is still too, but their cards go on moving under the popup.)
+    ASSERT_TRUE(RunUntil([&] { return OnlyThePersonIsLeftToPass() && game->GetLastMovementTime() == 0; }, 60));
     // The mouse rests where no control answers it.
     MoveMouse(Px(4), Py(240));
     char name[32] = "";

@@ -25,6 +25,20 @@ Game* AnswerGame(MWin* mwin, void* context, const char* signature) {
     return game;
 }
 
+// The GUI of game when a popup may open on it; null, said under signature, when it may not.
+MWin* PopupFreeMWin(Game* game, const char* signature) {
+    MWin* mwin = game ? game->GetMWin() : nullptr;
+    if (!mwin || !game->GetScreens()) {
+        DebugStandardError(signature, DEBUG_ERR_IERR);
+        return nullptr;
+    }
+    if (mwin->PopupIsOn()) {
+        DebugErrorAlt(signature, "Popup already on");
+        return nullptr;
+    }
+    return mwin;
+}
+
 }  // namespace
 
 char MpScreensCanLoginOn(char gui_on, char popup_on, EngUInt32 screen) {
@@ -47,11 +61,8 @@ char MpScreensCanUserLoginNow(Game* game) {
 }
 
 void MpScreensGoToServerOrManualConnection(Game* game, MpScreenSelectType type) {
-    MWin* mwin = game ? game->GetMWin() : nullptr;
-    if (mwin && mwin->PopupIsOn()) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Popup already on");
-        return;
-    }
+    MWin* mwin = PopupFreeMWin(game, __PRETTY_FUNCTION__);
+    if (!mwin) return;
     mps_sst = type;
     MpScreensChooseServerOrManualConnectionCB(mwin, 1, game);
 }
@@ -89,15 +100,8 @@ void MpScreensChooseServerOrManualConnectionAfterPopupCB(MWin* mwin, char answer
 }
 
 void MpScreensChooseHostOrClientDirectConnect(Game* game) {
-    MWin* mwin = game ? game->GetMWin() : nullptr;
-    if (!mwin || !game->GetScreens()) {
-        DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_IERR);
-        return;
-    }
-    if (mwin->PopupIsOn()) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Popup already on");
-        return;
-    }
+    MWin* mwin = PopupFreeMWin(game, __PRETTY_FUNCTION__);
+    if (!mwin) return;
     mwin->PopupMakeButtonsWide();
     mwin->PopupChangeButtonTextsForNextPopup("Host", "Search", "Cancel");
     mwin->PopupYesNoCancel("Direct Network Game Connection",
