@@ -11,6 +11,7 @@
 #include "MWinButton.h"
 #include "MWinCollection.h"
 #include "MWinUtils.h"
+#include "MWinTextures.h"
 #include "MWinWindow.h"
 
 namespace {
@@ -342,9 +343,19 @@ char MWin::PopupSetupDefaultButtons(const char* title, const char* message, int 
         w = box + pad;
     }
     int n = (ok_kind ? 1 : 0) + (cancel_kind ? 1 : 0) + (no ? 1 : 0) + (extra ? 1 : 0);
+    // The skin may draw a button wider than its area (its rim): two buttons side by side stand that much further
+    // apart, so that a gap shows between them.
+    float rim = 0;
+    if (m_textures) {
+        const int texbut = strcmp(m_popup_button_texbut, mwt_default_id) == 0
+                               ? m_textures->GetStandardTexButNum(MWIN_STD_PUSH_BUTTON)
+                               : m_textures->GetTexButNumFromID(m_popup_button_texbut);
+        if (texbut >= 0) m_textures->GetTextureButtonExtraRenderSize(texbut, &rim, nullptr, nullptr);
+    }
+    const float between = 6 + rim;
     float gaps = 12, row = 0;
     if (n > 0) {
-        gaps = (float)(n - 1) * 6 + 12;
+        gaps = (float)(n - 1) * between + 12;
         row = (float)n * bw + gaps;
         if (row > w) w = row;
     }
@@ -484,7 +495,7 @@ char MWin::PopupSetupDefaultButtons(const char* title, const char* message, int 
     for (int i = 0; i < k; i++) {
         const _Dimension* o = present[i]->GetOrigArea();
         present[i]->SetOrigPos(x, o->y, widths[i], o->height);
-        x += widths[i] + gap;
+        x += widths[i] + between * A;
     }
     if (m_popup_ok && k > 0) win->CenterGroupOfButtons(present, 1, 0);
     m_popup_override[0][0] = m_popup_override[1][0] = m_popup_override[2][0] = 0;

@@ -33,6 +33,7 @@
 #include "MWinButton.h"
 #include "Sets.h"
 #include "MWinScriptButton.h"
+#include "MWinTextures.h"
 #include "MWinWindow.h"
 #include "Program.h"
 #include "Screens.h"
@@ -279,6 +280,20 @@ TEST_F(MenusTest, NetworkGameWithoutAnAccountAsksToConnectFirst) {
     MWinButton* message = Gui()->GetButtonFromIDs("MWIN_POPUP", "MWIN_POPUP_WIN", "MSG", 1);
     ASSERT_NE(nullptr, message);
     EXPECT_STREQ("You need to connect your player to an online account first.", message->GetTextP());
+    // The skin draws each button with a rim beyond its area: a gap still shows between the two.
+    const auto drawn = [&](const char* id) {
+        MWinButton* b = Gui()->GetButtonFromIDs("MWIN_POPUP", "MWIN_POPUP_WIN", id, 1);
+        EXPECT_NE(nullptr, b) << id;
+        if (!b) return _Dimension{};
+        float rim = 0;
+        Gui()->GetTextures()->GetTextureButtonExtraRenderSize(b->GetBackTexButNum(), &rim, nullptr, nullptr);
+        _Dimension d = *b->GetActualArea();
+        d.x -= rim / 2;
+        d.width += rim;
+        return d;
+    };
+    const _Dimension ok = drawn("OK"), cancel = drawn("CANCEL");
+    EXPECT_GE(cancel.x - (ok.x + ok.width), 4.0f) << "OK and Cancel touch";
     SaveTableScreen("Popup");
     PressGui("MWIN_POPUP", "CANCEL", "MWIN_POPUP_WIN");
     EXPECT_EQ(0, Gui()->PopupIsOn());
