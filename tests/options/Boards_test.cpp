@@ -270,6 +270,11 @@ TEST_F(BoardsTest, ThePreviewKeepsTheBackgroundPictureWhenTheDisplayIsMadeAgain)
     EXPECT_LT(RegionDifference(before, after, preview.x + 4, preview.y + 2, preview.x + preview.width - 4,
                                preview.y + 10),
               4.0);
+    // The table itself, lit as it was (the new device starts with the engine's default lights).
+    EXPECT_LT(RegionDifference(before, after, preview.x + preview.width * 0.3f, preview.y + preview.height * 0.3f,
+                               preview.x + preview.width * 0.7f, preview.y + preview.height * 0.7f),
+              4.0)
+        << "the preview's table is drawn otherwise";
 }
 
 }  // namespace

@@ -199,6 +199,9 @@ void Game::AfterCreateGraphics() {
     }
     MpCreateGraphics();
     UpdatePerspectiveNearAndFarPlanes();
+    // The new device started with the engine's default lights; the menus keep the lights the table had (the
+    // boards and cameras previews show them), so they are set again here whatever the mode.
+    if (eng_main_device) ApplyLights();
     m_cameras->SetView(-1);
     CameraChanged();
     PostResolutionChangeCB();
@@ -326,27 +329,29 @@ void Game::CameraChanged() {
 
 void Game::UpdateLights() {
     if (!eng_main_device) return;
-    if (m_mode != GAME_MODE_MENUS) {
-        const LightOptions* l = &GetUserOptions()->lights;
-        EngLightsSetOverallAmbientLightColour(l->ambient, l->ambient, l->ambient);
-        if (l->system == 0) {
-            EngLightsSetLightSystem(ENG_LIGHT_SYSTEM_DIRECTIONAL);
-            EngLightsSetDirectionalLightDirection(100, -100, 150);
-            EngLightsSetDirectionalLightColour(l->red, l->green, l->blue);
-        } else {
-            EngLightsSetLightSystem(ENG_LIGHT_SYSTEM_ONE_POINT);
-            const LightPlace place = l->position < 9 ? kLightPlaces[l->position] : kLightPlaces[1];
-            EngLightsPointInfo info;
-            EngLightsSetPointInfoAttrDefaults_GL(&info);
-            EngLightsSetPointInfoAttrColours(&info, l->red, l->green, l->blue, 0, 0, 0);
-            EngLightsSetPointInfoAttrSpecularColours(&info, l->red, l->green, l->blue);
-            EngLightsSetPointInfoAttrPos(&info, place.x, place.y, l->height);
-            EngLightsSetPointInfoAttrAttenuation(&info, 1, 0, 0);
-            EngLightsSetPointLightAttributesEx(0, &info);
-        }
-        EngLightsSetupLights();
-    }
+    if (m_mode != GAME_MODE_MENUS) ApplyLights();
     SetClearColour(1);
+}
+
+void Game::ApplyLights() {
+    const LightOptions* l = &GetUserOptions()->lights;
+    EngLightsSetOverallAmbientLightColour(l->ambient, l->ambient, l->ambient);
+    if (l->system == 0) {
+        EngLightsSetLightSystem(ENG_LIGHT_SYSTEM_DIRECTIONAL);
+        EngLightsSetDirectionalLightDirection(100, -100, 150);
+        EngLightsSetDirectionalLightColour(l->red, l->green, l->blue);
+    } else {
+        EngLightsSetLightSystem(ENG_LIGHT_SYSTEM_ONE_POINT);
+        const LightPlace place = l->position < 9 ? kLightPlaces[l->position] : kLightPlaces[1];
+        EngLightsPointInfo info;
+        EngLightsSetPointInfoAttrDefaults_GL(&info);
+        EngLightsSetPointInfoAttrColours(&info, l->red, l->green, l->blue, 0, 0, 0);
+        EngLightsSetPointInfoAttrSpecularColours(&info, l->red, l->green, l->blue);
+        EngLightsSetPointInfoAttrPos(&info, place.x, place.y, l->height);
+        EngLightsSetPointInfoAttrAttenuation(&info, 1, 0, 0);
+        EngLightsSetPointLightAttributesEx(0, &info);
+    }
+    EngLightsSetupLights();
 }
 
 void Game::SetClearColour(char force) {

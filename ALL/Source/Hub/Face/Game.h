@@ -364,6 +364,8 @@ private:
     char CreateUserGraphics();
     int CreateUserGraphicsPart(int part);
     void AfterCreateGraphics();
+    // The player's lights sent to the engine, in any mode.
+    void ApplyLights();
     char StartWithoutScreens();
     // Shows the table once a game was set up or resumed; a resumed game's clock counts on from the player record's
     // seconds.
