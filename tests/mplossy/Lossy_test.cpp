@@ -484,6 +484,43 @@ TEST_F(LossyLeaveTest, AHostWithoutTheInternetForAMinuteLeavesItsGameOnce) {
     EXPECT_EQ(out[0]["reason"], 6);
 }
 
+// The host quits while nothing from it reaches one player's machine: its leave is heard by the other alone. The
+// machine that heard it moves to seat 1 at once; the deaf one finds the host gone by itself (its deadline, then the
+// minute of reconnecting) before it looks for the next host. Both take seat 1 for the new host, the host waits for
+// the late seat instead of giving it up, and the game ends alike on both.
+class LossyMissedLeaveTest : public LossyTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LossyMissedLeaveTest, BothPlayersTakeSeatOneForTheNewHostAndTheGameEndsAlike) {
+    const int deaf = GetParam(), heard = 3 - deaf;
+    StartGame(3, kGamePort, {"--clock-rate", "10", "--game-length", "0", "--thought", "1"});
+    for (int s : {0, 1, 2}) ASSERT_TRUE(m_bots[s]->WaitToSay("netbot: play started", 40.0)) << m_bots[s]->Tail();
+    // Only the host's own datagrams are dropped: the other player's, routed through the host's machine, still come.
+    ASSERT_TRUE(In(m_ns[deaf], {m_nft, "add rule inet lossy in ip saddr 10.89." + std::to_string(deaf) + ".1 drop"}));
+    m_bots[0]->Quit();
+    ASSERT_EQ(m_bots[0]->Wait(20), 0) << m_bots[0]->Tail();
+    for (int s : {1, 2}) ASSERT_EQ(m_bots[s]->Wait(60), 0) << MpLines(s);
+    EXPECT_NE(m_bots[heard]->Said().find("MPPG> Player 0 left (r:1, im:1)."), std::string::npos) << MpLines(heard);
+    EXPECT_NE(m_bots[deaf]->Said().find("MPPG> Giving up trying to reconnect local player."), std::string::npos)
+        << MpLines(deaf);
+    const auto totals = Events(1, "totals");
+    ASSERT_EQ(totals.size(), 1u) << MpLines(1);
+    EXPECT_EQ(Events(2, "totals"), totals) << MpLines(2);
+    for (int s : {1, 2}) {
+        EXPECT_EQ(m_bots[s]->Log()["host_player"], 1) << s << "\n" << MpLines(s);
+        std::vector<int> over;
+        for (const auto& e : Events(s, "take_over")) over.push_back(e["seat"]);
+        EXPECT_EQ(over, std::vector<int>{0}) << s << "\n" << MpLines(s);
+        EXPECT_TRUE(Events(s, "disconnected").empty()) << s << "\n" << MpLines(s);
+        EXPECT_TRUE(Events(s, "problem").empty()) << s << "\n" << m_bots[s]->Tail();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Deaf, LossyMissedLeaveTest, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param == 1 ? std::string("SeatOneHearsNothingFromTheHost")
+                                                    : std::string("SeatTwoHearsNothingFromTheHost");
+                         });
+
 // The host quits at a moment of the game; seat 1 hosts from then on, its game server rebuilt from what its table
 // shows, and seat 2 reconnects to it. The rebuilt state holds every seat's cards as the old host's did, card by card
 // (the pass or the trick in progress made again: those cards back in the hands), and the game ends alike on both.

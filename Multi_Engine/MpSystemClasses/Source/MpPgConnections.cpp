@@ -95,6 +95,7 @@ void MpPreGameControl::MessagesPlayerHasBeenReconnected(char seat) {
     {
         EngMutexHold hold(mutex);
         player_reconnect_time[(int)seat] = eng_main_current_time;
+        player_lost_in_host_change[(int)seat] = 0;
         if (player_disconnect_time[(int)seat] <= 0) {
             Info(debug_messages, "MPPG> Player %d has been reconnected already.", (int)seat);
             return;
@@ -184,6 +185,7 @@ void MpPreGameControl::HandleConnectEvent(ENetPeer* peer, EngUInt32 data) {
             local_disconnected = 0;
             local_disconnect_time = 0;
             next_reconnect_attempt = 0;
+            local_lost_in_host_change = 0;
         }
         MessagesUpdatePeerToPlayerMaps();
         MessagesSetPeerTimeoutTimes(0);

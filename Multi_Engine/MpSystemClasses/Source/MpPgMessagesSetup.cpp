@@ -47,6 +47,8 @@ void MpPreGameControl::MessagesInitVarsForSetup() {
     next_reconnect_attempt = 0;
     players_disconnected = 0;
     memset(player_disconnect_time, 0, sizeof(player_disconnect_time));
+    memset(player_lost_in_host_change, 0, sizeof(player_lost_in_host_change));
+    local_lost_in_host_change = 0;
     memset(player_reconnect_check, 0, sizeof(player_reconnect_check));
     VotesInitVars();
     SupervisionInitVars();

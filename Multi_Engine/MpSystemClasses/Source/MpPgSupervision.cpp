@@ -174,6 +174,15 @@ double MpPreGameControl::GiveUpSeconds() const {
     return HasAPlayerLeft() ? 15.0 : 30.0;
 }
 
+// The old host's leave may reach one machine and not another (it quit with the notice still queued, or that link
+// failed). The machine that missed it finds the host gone by itself: its deadline passes, it reconnects for the
+// give-up time, then its attempts go to the new host (the first one, and two more should that one be lost). Across
+// a host change each side waits that long for the other, or the new host would give up a seat on its way (or that
+// seat, the new host still on its way, would take the game on to the next seat) and two machines would play apart.
+double MpPreGameControl::HostChangeGiveUpSeconds() const {
+    return PLAYER_DEADLINE + GiveUpSeconds() + 3 * MPPG_RECONNECT_SECONDS;
+}
+
 void MpPreGameControl::MessagesGetMessagesTick() {
     const double now = eng_main_current_time;
     // A long gap between passes means the program stood still (the computer slept): count it as a loss.
@@ -273,7 +282,8 @@ void MpPreGameControl::SupervisionHostMisses(double now) {
         const double silence = player_disconnect_time[i] > 0 ? SILENCE_MISS_LOST : SILENCE_MISS;
         if (now <= player_last_message[i] + silence) continue;
         player_missed_pings[i]++;
-        if (player_missed_pings[i] > HOST_MISSES) {
+        // A seat not heard since the host changed may be on its way: the reconnect watch waits for it.
+        if (player_missed_pings[i] > HOST_MISSES && !player_lost_in_host_change[i]) {
             Info(debug_messages, "MPPG> (%.1f) Server: No pings received for player %d.", now, i);
             MessagesAPlayerHasBeenDisconnected((char)i, nullptr);
             PlayerLeft((char)i, MPPG_LEFT_DISCONNECTED, 0);
@@ -301,7 +311,8 @@ char MpPreGameControl::SupervisionPlayerDeadline(double now) {
 }
 
 char MpPreGameControl::SupervisionPlayerReconnect(double now) {
-    if (now > local_disconnect_time + GiveUpSeconds()) {
+    const double give_up = local_lost_in_host_change ? HostChangeGiveUpSeconds() : GiveUpSeconds();
+    if (now > local_disconnect_time + give_up) {
         Info(debug_messages, "MPPG> Giving up trying to reconnect local player.");
         if (last_internet_loss > 0 && now - last_internet_loss < RECENT_INTERNET_LOSS) {
             Info(debug_info, "MPPG> Local player lost internet recently so making local quit.");
@@ -356,7 +367,8 @@ void MpPreGameControl::SupervisionHostReconnectWatch(double now) {
         }
         if (player_disconnect_time[i] <= 0 || player_left[i]) continue;
         players_disconnected = 1;
-        if (now > player_disconnect_time[i] + GiveUpSeconds()) {
+        const double give_up = player_lost_in_host_change[i] ? HostChangeGiveUpSeconds() : GiveUpSeconds();
+        if (now > player_disconnect_time[i] + give_up) {
             Info(debug_messages, "MPPG> Giving up trying to reconnect to player %d.", i);
             player_disconnect_time[i] = 0;
             EngMutexUnlock(mutex);
@@ -513,6 +525,7 @@ char MpPreGameControl::ClientGotPing(const void* data, EngUInt32 length) {
             local_disconnected = 0;
             local_disconnect_time = 0;
             next_reconnect_attempt = 0;
+            local_lost_in_host_change = 0;
             was_disconnected = 1;
         }
     }

@@ -642,7 +642,9 @@ char MpPreGameControl::DoChangeServer(char seat) {
         } else {
             is_host = 1;
             for (int i = 0; i < num_players && i < MPPG_MAX_SEATS; i++) {
-                if (i != local_player && !player_left[i]) MessagesAPlayerHasBeenDisconnected((char)i, nullptr);
+                if (i == local_player || player_left[i]) continue;
+                player_lost_in_host_change[i] = 1;
+                MessagesAPlayerHasBeenDisconnected((char)i, nullptr);
             }
         }
     } else {
@@ -653,6 +655,7 @@ char MpPreGameControl::DoChangeServer(char seat) {
         host_address.host = SeatOk(seat) ? players[(int)seat].address_host : 0;
         host_address.port = game_port;
         local_disconnected = 0;
+        local_lost_in_host_change = 1;
         MessagesLocalPlayerWasDisconnected(0);
     }
     DoUpdateButtons();

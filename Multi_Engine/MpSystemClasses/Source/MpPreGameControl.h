@@ -406,6 +406,7 @@ private:
     char ServerGotPlayerLeftMessage(ENetPeer* peer, char sender, const void* data, EngUInt32 length);
     EngUInt32 SeatAddressHost(int seat) const;
     double GiveUpSeconds() const;
+    double HostChangeGiveUpSeconds() const;
 
     // Avatars.
     void AvatarsInitVars();
@@ -506,6 +507,10 @@ private:
     double next_reconnect_attempt;
     EngUInt8 players_disconnected;
     double player_disconnect_time[MPPG_MAX_SEATS];
+    // Since the host changed, the new host has not heard the seat's machine again (host), or this machine has not
+    // reached the new host (a player's): either may be one that missed the old host's leave.
+    EngUInt8 player_lost_in_host_change[MPPG_MAX_SEATS];
+    EngUInt8 local_lost_in_host_change;
     double player_reconnect_check[MPPG_MAX_SEATS];
     double player_reconnect_time[MPPG_MAX_SEATS];
     double ping_deadline;
