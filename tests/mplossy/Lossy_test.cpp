@@ -8,8 +8,9 @@
 // is down leaves the game to the seat after it, which takes over both seats; a seat given up in a blackout is told
 // so when its link returns, while the others see the computer person on its seat; the host quits at a trick's end,
 // mid-trick, in the pass or at a hand's end, and the new host's state matches the old host's card by card; a host
-// that leaves its own game for lack of the Internet does so once. The host's machine routes between the others, as
-// the Internet would once the host has gone. Needs root, ip(8), nft(8) and sysctl(8); skips elsewhere.
+// that leaves its own game for lack of the Internet does so once; a host whose leave reaches one player only leaves
+// both taking seat 1 for the new host. The host's machine routes between the others, as the Internet would once the
+// host has gone. Needs root, ip(8), nft(8) and sysctl(8); skips elsewhere.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -414,9 +415,10 @@ TEST_F(LossyInternetPageTest, AHostWhoseTestPageIsDownButHearsAPlayerGivesTheLos
 }
 
 TEST_F(LossyLeaveTest, AHostThatQuitsWhileAnotherSeatsLinkIsDownLeavesTheGameToTheNextSeatWhichFinishesIt) {
-    // Seat 2's link goes dark in play, then the host quits. Seat 1 hosts and waits the minute for seat 2, gives it
-    // up, and takes over both seats, the old host's first (its game server with it): no leave drops the other. It
-    // plays the game to its end with the computer on both seats.
+    // Seat 2's link goes dark in play, then the host quits. Seat 1 hosts and waits for seat 2 as long as a machine
+    // that missed the host's leave would need to come, gives it up, and takes over both seats, the old host's first
+    // (its game server with it): no leave drops the other. It plays the game to its end with the computer on both
+    // seats.
     StartGame(3, kGamePort, {"--clock-rate", "10", "--game-length", "0", "--thought", "1"});
     ASSERT_TRUE(m_bots[2]->WaitToSay("netbot: play started", 40.0)) << m_bots[2]->Tail();
     ASSERT_TRUE(m_bots[0]->WaitToSay("netbot: play started", 40.0)) << m_bots[0]->Tail();
