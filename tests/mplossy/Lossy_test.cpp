@@ -495,7 +495,8 @@ class LossyMissedLeaveTest : public LossyTest, public ::testing::WithParamInterf
 TEST_P(LossyMissedLeaveTest, BothPlayersTakeSeatOneForTheNewHostAndTheGameEndsAlike) {
     const int deaf = GetParam(), heard = 3 - deaf;
     StartGame(3, kGamePort, {"--clock-rate", "10", "--game-length", "0", "--thought", "1"});
-    for (int s : {0, 1, 2}) ASSERT_TRUE(m_bots[s]->WaitToSay("netbot: play started", 40.0)) << m_bots[s]->Tail();
+    // In the play of the first hand (its first trick taken at the host).
+    ASSERT_TRUE(m_bots[0]->WaitToSay("S> Round 0 done", 40.0)) << m_bots[0]->Tail();
     // Only the host's own datagrams are dropped: the other player's, routed through the host's machine, still come.
     ASSERT_TRUE(In(m_ns[deaf], {m_nft, "add rule inet lossy in ip saddr 10.89." + std::to_string(deaf) + ".1 drop"}));
     m_bots[0]->Quit();
