@@ -488,8 +488,8 @@ TEST_F(LossyLeaveTest, AHostWithoutTheInternetForAMinuteLeavesItsGameOnce) {
 
 // The host quits while nothing from it reaches one player's machine: its leave is heard by the other alone. The
 // machine that heard it moves to seat 1 at once; the deaf one finds the host gone by itself (its deadline, then the
-// minute of reconnecting) before it looks for the next host. Both take seat 1 for the new host, the host waits for
-// the late seat instead of giving it up, and the game ends alike on both.
+// minute of reconnecting) before it looks for the next host. Both take seat 1 for the new host, each waits for the
+// other instead of giving it up, and the game ends alike on both.
 class LossyMissedLeaveTest : public LossyTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(LossyMissedLeaveTest, BothPlayersTakeSeatOneForTheNewHostAndTheGameEndsAlike) {
