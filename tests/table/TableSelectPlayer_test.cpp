@@ -6,15 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "Cards.h"
+#include "DavaveScreenIds.h"
 #include "DavaveScreens.h"
 #include "EngDebug.h"
 #include "EngMainClock.h"
 #include "Game.h"
+#include "GameScreenCC.h"
 #include "LogCapture.h"
 #include "MWin.h"
 #include "MWinButton.h"
 #include "PrefFolder.h"
 #include "Program.h"
+#include "Sets.h"
 #include "TableFixture.h"
 #include "UserClass.h"
 #include "UserLoadControl.h"
@@ -132,9 +136,9 @@ TEST_F(SelectPlayerTest, AFailedAutomaticLoadIsTriedOnceThenTheListIsOffered) {
     EXPECT_TRUE(GuiControl("UserSelect", "Delete")->IsEnabled());
 }
 
-// Loading a player from the player screens shows the load's progress on the screen's status control, frame by
-// frame, from 0 % up, before the main menu comes; the log starts with the program's banner.
-TEST_F(SelectPlayerTest, LoadingAPlayerShowsItsProgressOnThePlayerScreen) {
+// Loading a player from the player screens shows the load begun on the screen's status control; the main menu comes
+// next, and the player's deck and board are made behind its first frame, a part a frame, the banner first in the log.
+TEST_F(SelectPlayerTest, LoadingAPlayerShowsTheMenuBeforeItsDeckAndBoard) {
     const std::vector<std::string> banner = {"Program:  Plondervik' Davave", "Arch:     ", "Date:     ",
                                              "Versions: 2.700, 2.700, 2.000"};
     size_t at = 0;
@@ -160,11 +164,42 @@ TEST_F(SelectPlayerTest, LoadingAPlayerShowsItsProgressOnThePlayerScreen) {
     PressGui("Users", "Continue");
     Frames(2);
     EXPECT_EQ(USER_SCREEN_MAIN_MENU, Screen());
-    // The control's own text first, then a frame for each of the 13 parts.
-    ASSERT_EQ(14u, drawn.size());
-    EXPECT_EQ("Loading Player Ada: 0%", drawn[1]);
-    EXPECT_EQ("Loading Player Ada: 8%", drawn[2]);
-    EXPECT_EQ("Loading Player Ada: 92%", drawn.back());
+    // One frame with the load begun.
+    ASSERT_EQ(1u, drawn.size());
+    EXPECT_EQ("Loading Player Ada: 0%", drawn[0]);
+    EXPECT_TRUE(TheGame()->UserGraphicsPending()) << "the deck and the board come after the menu's first frame";
+    Frames(20, kFrame, 1);
+    EXPECT_FALSE(TheGame()->UserGraphicsPending());
+    EXPECT_TRUE(TheGame()->GetCards()->GetCardBackTexture()->IsOk());
+    EXPECT_TRUE(TheGame()->GetSets()->GetTableTexture()->IsOk());
+    SaveTableScreen();
+}
+
+// A screen or a game opened on the main menu's first frame, before the deck and the board were made behind it, has
+// them made first: the Options screen pressed or opened by the program, and New Game, each find them there.
+TEST_F(SelectPlayerTest, AScreenOpenedBeforeTheDeckWasMadeHasItMadeFirst) {
+    for (const char* press : {"Options", "NewGame", "OptionsOpened"}) {
+        SCOPED_TRACE(press);
+        MakePlayer("Bo", false);
+        PressGui("Main", "PlayerChange");
+        TheGame()->GetCards()->ReleaseCardTextures();
+        PressGui("Users", "Continue");
+        Frames(2);
+        ASSERT_EQ(USER_SCREEN_MAIN_MENU, Screen());
+        ASSERT_TRUE(TheGame()->UserGraphicsPending());
+        EXPECT_FALSE(TheGame()->GetCards()->GetCardBackTexture()->IsOk());
+        if (std::string(press) == "OptionsOpened") {
+            GameScreensGoto(Gui(), OPTIONS_SCREEN_ID);
+        } else {
+            PressGui("Main", press);
+        }
+        EXPECT_FALSE(TheGame()->UserGraphicsPending());
+        EXPECT_TRUE(TheGame()->GetCards()->GetCardBackTexture()->IsOk());
+        Frames(2);
+        SaveTableScreen(press);
+        if (TheGame()->GetMode() == GAME_MODE_TABLE) TheGame()->ReturnToMainMenu();
+        if (Screen() != USER_SCREEN_MAIN_MENU) TheGame()->ReturnToMainMenu();
+    }
 }
 
 }  // namespace

@@ -77,6 +77,8 @@ Game::Game(const char* name, Program* program)
       m_texture_quality(1),
       m_menu_bg_ready(0),
       m_deck_generation_pending(0),
+      m_user_graphics_next(-1),
+      m_user_graphics_menu_drawn(0),
       m_last_movement(0),
       m_mp_game(0),
       m_mp(nullptr),
@@ -273,6 +275,7 @@ void Game::UserIsBeingUnloaded() {
         return;
     }
     SaveUser(0);
+    m_user_graphics_next = -1;
     // Network play ends with the player; the router's mappings of the game ports go with the player who asked
     // for them to be closed on exit.
     MpUserIsBeingUnloaded();
@@ -422,6 +425,7 @@ void Game::UpdateCardSoundsOnOrOff() {
 
 // The saved game against the computer taken up where it was, its clock too; a new one when there is none.
 char Game::ContinueOrStartGameAgainstComputer() {
+    FinishUserGraphics();
     if (m_davave->IsSavedGameOk()) {
         SetSettingUpOrPlayingMultiplayerGameVar(0);
         if (m_davave->ResumeSavedGame()) return EnterTable(1);
@@ -436,6 +440,7 @@ char Game::SaveGameAtTable() {
 }
 
 char Game::StartNewGameAgainstComputer() {
+    FinishUserGraphics();
     SetSettingUpOrPlayingMultiplayerGameVar(0);
     if (!m_davave->SetupNewGame(1)) {
         return 0;
@@ -444,6 +449,7 @@ char Game::StartNewGameAgainstComputer() {
 }
 
 char Game::EnterTable(char continued) {
+    FinishUserGraphics();
     if (continued) {
         m_time->GameBeingContinued();
         GetScores()->GameBeingContinued();

@@ -32,6 +32,8 @@ namespace {
 // The table sleeps this long every tick once nothing has moved for the idle time.
 const double kIdleAfter = 1.5;
 const double kIdleSleep = 0.02;
+// The longest wait of an idle menu between its ticks: what a change no input brings (a notice, the network) waits.
+const double kIdleWaitMost = 0.1;
 // A still table keeps showing its last frame: it draws again when something changes, and at least this often.
 const double kStillRedraw = 10.0;
 // An idle menu is drawn when its background has drifted this many pixels where the GUI leaves it open, and at least
@@ -144,6 +146,7 @@ char Game::MenuFrameDue(char busy, char once) {
     const char idle = IsMenuIdle() && now >= m_last_draw_time && now - m_last_draw_time < MenuIdleInterval();
     if (idle && !once) return GAME_FRAME_STILL;
     m_last_draw_time = now;
+    m_user_graphics_menu_drawn = 1;
     return idle ? GAME_FRAME_ONCE : GAME_FRAME_FULL;
 }
 
@@ -161,7 +164,15 @@ void Game::SleepIfMenuIdle() {
     // A change seen by this tick (a notice fading, the file chooser) is drawn at once, without the sleep; so is a
     // table moving under a screen.
     const char table_moves = (m_mode == GAME_MODE_TABLE || m_mode == GAME_MODE_DECKS) && m_last_movement != 0;
-    if (IsMenuIdle() && !m_redraw_needed && !table_moves) EngMiscCallPlatformSleepFunc(kIdleSleep);
+    if (!IsMenuIdle() || m_redraw_needed || table_moves) return;
+    // Input ends the wait at once, so an idle menu waits up to its next drift frame; a text cursor's blink is seen
+    // at the old rate.
+    double wait = kIdleSleep;
+    if (m_mode != GAME_MODE_TABLE && m_mode != GAME_MODE_DECKS && m_mwin && m_mwin->GetTextCursorLook() < 0) {
+        const double due = m_last_draw_time + MenuIdleInterval() - eng_main_current_time;
+        wait = std::fmax(kIdleSleep, std::fmin(kIdleWaitMost, due));
+    }
+    EngMiscWaitForInput(wait);
 }
 
 void Game::RenderMenuBg() {

@@ -113,12 +113,24 @@ MWinButton* Game::GetLoadingButton() {
 }
 
 char Game::CreateUserGraphics() {
+    m_user_graphics_next = -1;
     if (!m_user || !m_user->IsLoaded()) {
         return 1;
     }
     m_user->CreateGraphics();
     // The player screen in front shows how far the player's graphics are.
     MWinButton* progress = eng_main_device ? GetLoadingButton() : nullptr;
+    // A player who goes on to the main menu sees it before the deck and the board are made: it needs neither.
+    if (m_mwin && HasMainMenu() && eng_main_device) {
+        if (progress) {
+            ShowLoadingProgress(progress, 0);
+        }
+        m_user_graphics_next = 0;
+        m_user_graphics_menu_drawn = 0;
+        MpCreateGraphics();
+        AfterMenuGraphics();
+        return 1;
+    }
     if (progress) {
         progress->Show();
         EngMiscRenderAndSwapBuffers(1, 0);
@@ -131,16 +143,52 @@ char Game::CreateUserGraphics() {
             if (eng_main_program) eng_main_program->ForceExitNow("Error", "Internal Error 0x03");
             return 0;
         }
-        if (progress && m_mwin->AreScreensOn()) {
-            char text[96];
-            snprintf(text, sizeof(text), "Loading Player %s: %d%%", GetPlayerName(),
-                     (int)std::lround(part / kLoadingParts));
-            progress->SetText(text);
-            EngMiscRenderAndSwapBuffers(1, 0);
-        }
+        if (progress && m_mwin->AreScreensOn()) ShowLoadingProgress(progress, part);
     }
-    AfterCreateGraphics();
+    AfterCreateGraphics(1);
     return 1;
+}
+
+void Game::ShowLoadingProgress(MWinButton* progress, int part) {
+    char text[96];
+    snprintf(text, sizeof(text), "Loading Player %s: %d%%", GetPlayerName(), (int)std::lround(part / kLoadingParts));
+    progress->SetText(text);
+    progress->Show();
+    EngMiscRenderAndSwapBuffers(1, 0);
+}
+
+void Game::StepUserGraphics() {
+    if (m_user_graphics_next < 0) return;
+    const char menu_in_front = m_mode == GAME_MODE_MENUS && m_mwin && m_mwin->AreScreensOn() &&
+                               m_mwin->GetCurrentScreen() == USER_SCREEN_MAIN_MENU;
+    if (!menu_in_front) {
+        FinishUserGraphics();
+    } else if (m_user_graphics_menu_drawn) {
+        // The menu's first frame came first; then a part each tick.
+        MakeNextUserGraphicsPart();
+    }
+}
+
+void Game::FinishUserGraphics() {
+    while (MakeNextUserGraphicsPart()) {
+    }
+}
+
+char Game::MakeNextUserGraphicsPart() {
+    if (m_user_graphics_next < 0) return 0;
+    const int result = CreateUserGraphicsPart(m_user_graphics_next);
+    if (result > 0) {
+        m_user_graphics_next++;
+        return 1;
+    }
+    m_user_graphics_next = -1;
+    if (result < 0) {
+        if (eng_main_program) eng_main_program->ForceExitNow("Error", "Internal Error 0x03");
+        return 0;
+    }
+    // The account's picture was made with the menu.
+    AfterCreateGraphics(0);
+    return 0;
 }
 
 int Game::CreateUserGraphicsPart(int part) {
@@ -188,7 +236,7 @@ int Game::CreateUserGraphicsPart(int part) {
     return part < 13 ? 1 : 0;
 }
 
-void Game::AfterCreateGraphics() {
+void Game::AfterCreateGraphics(char account) {
     // The background is built through the boards page, whose preview in the menus shows it too: a screen started
     // again with the new device found no background yet.
     SetsCC* boards = BoardsPage(m_screens);
@@ -197,7 +245,11 @@ void Game::AfterCreateGraphics() {
     } else if (m_sets) {
         m_sets->BoardLoadBackgroundTexture();
     }
-    MpCreateGraphics();
+    if (account) MpCreateGraphics();
+    AfterMenuGraphics();
+}
+
+void Game::AfterMenuGraphics() {
     UpdatePerspectiveNearAndFarPlanes();
     // The new device started with the engine's default lights; the menus keep the lights the table had (the
     // boards and cameras previews show them), so they are set again here whatever the mode.
@@ -208,6 +260,7 @@ void Game::AfterCreateGraphics() {
 }
 
 void Game::DeleteGraphics() {
+    m_user_graphics_next = -1;
     ForgetKeptLooks(1);
     MpDestroyGraphics();
     if (m_user) m_user->DestroyGraphics();

@@ -212,6 +212,7 @@ char Program::TickCB() {
         m_game->Tick();
         return 1;
     }
+    if (m_game) m_game->StepUserGraphics();
     if (m_mwin) m_mwin->Tick2();
     if (m_screens && m_screens->AreScreensOn()) m_screens->Tick();
     if (eng_main_window && m_game) m_game->Tick();

@@ -119,6 +119,13 @@ void DavaveScreens::PreScreensStartCB() {
     if (game) game->MpShowLobbyButton();
 }
 
+void DavaveScreens::PreScreenChangeCB() {
+    // The main menu is the only screen shown before the player's graphics are all made; the screen coming is current.
+    MWin* mwin = GetMWin();
+    Game* game = mwin ? mwin->GetGame() : nullptr;
+    if (game && GetCurrentScreen() != USER_SCREEN_MAIN_MENU) game->FinishUserGraphics();
+}
+
 void DavaveScreens::PostScreenChangeCB(EngUInt32) {
     MWin* mwin = GetMWin();
     if (mwin) mwin->ButtonsChanged();

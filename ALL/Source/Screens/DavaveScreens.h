@@ -30,6 +30,7 @@ public:
 
     char SetupProgramScreens() override;
     void PreScreensStartCB() override;
+    void PreScreenChangeCB() override;
     void PostScreenChangeCB(EngUInt32 current) override;
     void PostScreensFinishCB() override;
 

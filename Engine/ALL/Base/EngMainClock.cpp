@@ -15,6 +15,7 @@ namespace {
 // Worker threads read the clock too (timers), so the seams are swapped atomically.
 std::atomic<EngMainClockHook> clock_hook{nullptr};
 std::atomic<EngMainSleepHook> sleep_hook{nullptr};
+std::atomic<EngMainInputWait> input_wait{nullptr};
 std::atomic<double> last_updated_time{0};
 
 long ClockOrigin(long now_seconds) {
@@ -79,4 +80,20 @@ void EngMiscCallPlatformSleepFunc(double seconds) {
         usleep(step);
         left -= step;
     }
+}
+
+void EngMainSetInputWait(EngMainInputWait wait) {
+    input_wait.store(wait);
+}
+
+void EngMiscWaitForInput(double seconds) {
+    if (seconds <= 0) {
+        return;
+    }
+    EngMainInputWait wait = input_wait.load();
+    if (wait && !sleep_hook.load()) {
+        wait(seconds);
+        return;
+    }
+    EngMiscCallPlatformSleepFunc(seconds);
 }

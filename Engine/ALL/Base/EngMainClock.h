@@ -14,6 +14,11 @@ double EngMainGetLastUpdatedTime();
 // Seconds on a clock that only moves forward and always runs, for time-outs; the clock hook does not touch it.
 double EngMainGetMonotonicTime();
 void EngMiscCallPlatformSleepFunc(double seconds);
+// An idle main thread's sleep that ends early when input arrives (left for the loop to take): the window layer's
+// wait where it has set one, else the platform sleep. The sleep hook, when set, takes it as a sleep.
+void EngMiscWaitForInput(double seconds);
+typedef void (*EngMainInputWait)(double seconds);
+void EngMainSetInputWait(EngMainInputWait wait);
 
 // Test seams; the program never sets them itself: the clock and the sleep of the main thread.
 typedef double (*EngMainClockHook)();

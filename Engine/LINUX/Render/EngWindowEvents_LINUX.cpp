@@ -7,6 +7,7 @@
 #include "EngDebug.h"
 #include "EngDevice.h"
 #include "EngMain.h"
+#include "EngMainClock.h"
 #include "EngProgram.h"
 #include "EngWindow.h"
 #include "EngWindowGlobals.h"
@@ -97,15 +98,24 @@ int ButtonFromSdl(Uint8 button, Uint16 mod) {
     }
 }
 
+// An idle main thread waits on the window's connection: an event queued ends the wait at once and stays queued for
+// the loop's next pass.
+void WaitForEvents(double seconds) {
+    const int ms = (int)(seconds * 1000.0);
+    SDL_WaitEventTimeout(nullptr, ms < 1 ? 1 : ms);
+}
+
 }  // namespace
 
 char EngWindow::EventsInit_LINUX() {
     SDL_StartTextInput();
     m_events_stopped = 0;
+    EngMainSetInputWait(WaitForEvents);
     return 1;
 }
 
 void EngWindow::EventsExit_LINUX() {
+    EngMainSetInputWait(nullptr);
     EventsStopLoop_LINUX();
 }
 

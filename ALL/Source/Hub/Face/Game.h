@@ -233,6 +233,12 @@ public:
     void RenderAwards();
     // Whether this frame is drawn (GAME_FRAME_*): at the table a still picture keeps its last frame.
     char FrameDue();
+    // The player's graphics the main menu does without (the deck, the board and the boards page) are made after
+    // its first frame, a part a tick, while it stays in front; anything that shows them has the rest made at once
+    // first (FinishUserGraphics). StepUserGraphics is the tick's share.
+    void StepUserGraphics();
+    void FinishUserGraphics();
+    char UserGraphicsPending() const { return m_user_graphics_next >= 0; }
     // The menu background or the table.
     void Render();
     // The text cursor's two looks kept as whole frames (0 without, 1 with the cursor): a blink alone draws the kept
@@ -276,6 +282,7 @@ public:
     double GetLastMovementTime() const { return m_last_movement; }
     int GetMode() const { return m_mode; }
     void SetMode(int mode) {
+        if (mode == GAME_MODE_TABLE || mode == GAME_MODE_DECKS) FinishUserGraphics();
         m_mode = (EngUInt8)mode;
         m_redraw_needed = 1;
     }
@@ -363,7 +370,14 @@ private:
     void RenderMenuBg();
     char CreateUserGraphics();
     int CreateUserGraphicsPart(int part);
-    void AfterCreateGraphics();
+    // After the player's graphics: the background, the account's picture (with account), then AfterMenuGraphics.
+    void AfterCreateGraphics(char account);
+    // Makes the next part left for after the menu's first frame, and what follows the last; 0 once none is left.
+    char MakeNextUserGraphicsPart();
+    // The player screen's status control with the share of the player's graphics made after this part, drawn.
+    void ShowLoadingProgress(MWinButton* progress, int part);
+    // The steps after the player's graphics that the menus need too: the cameras and the layout.
+    void AfterMenuGraphics();
     // The player's lights sent to the engine, in any mode.
     void ApplyLights();
     char StartWithoutScreens();
@@ -393,6 +407,10 @@ private:
     EngPicture m_menu_bg;
     char m_menu_bg_ready;
     char m_deck_generation_pending;
+    // The next part of the player's graphics left for after the main menu's first frame (-1: none), and whether a
+    // menu frame was drawn since they were left.
+    int m_user_graphics_next;
+    char m_user_graphics_menu_drawn;
     double m_last_movement;
     MpGameVars m_mp_game_vars;
     char m_mp_game;
