@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "AlertCapture.h"
@@ -280,6 +281,44 @@ TEST_F(WindowTest, WheelTurnsReportedTwiceAtOnceAreOne) {
         if (m[0] == ENG_INPUT_MOUSE_WHEEL) wheel.push_back(m);
     }
     EXPECT_EQ(std::vector<std::vector<int>>({{4, 1, 0}, {4, -1, 0}, {4, -1, 0}, {4, 2, 0}}), wheel);
+}
+
+double waited_under_hook = 0;
+
+// An idle main thread's wait on the window ends when input is queued and leaves it for the loop's next pass; under
+// the sleep hook it is that sleep.
+TEST_F(WindowTest, AnIdleWaitEndsWhenInputComesAndLeavesItToTheLoop) {
+    ASSERT_NE(nullptr, Open(640, 480));
+    while (eng_main_window->GetWindowEvents()) {
+    }
+    const Uint32 id = SDL_GetWindowID((SDL_Window*)eng_main_window->GetPlatformWindow_LINUX());
+    program_->inputs.clear();
+    std::thread input([id] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        SDL_Event e;
+        SDL_zero(e);
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.windowID = id;
+        e.wheel.y = 1;
+        e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+        SDL_PushEvent(&e);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    // Other events of the window's own may end it earlier; the wheel ends it at the latest.
+    while (program_->inputs.empty() && std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
+        EngMiscWaitForInput(30.0);
+        while (eng_main_window->GetWindowEvents()) {
+        }
+    }
+    input.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20)) << "the wait outlasted the input";
+    ASSERT_EQ(1u, program_->inputs.size());
+    EXPECT_EQ(ENG_INPUT_MOUSE_WHEEL, program_->inputs[0][0]);
+
+    EngMainSetSleepHook([](double seconds) { waited_under_hook += seconds; });
+    EngMiscWaitForInput(0.25);
+    EngMainSetSleepHook(nullptr);
+    EXPECT_DOUBLE_EQ(0.25, waited_under_hook);
 }
 
 // Titles are ISO 8859-1 in the engine; the window system is given them in UTF-8.
