@@ -2,9 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
+#include "EngMainClock.h"
+#include "GameClient.h"
 #include "GameHarness.h"
+#include "GameServer.h"
 
 namespace {
 
@@ -111,6 +115,62 @@ TEST(WholeGamesTest, WatchdogResendsALostDealingDone) {
         EXPECT_EQ(harness.Hands() * players + 1, harness.ClientMessages(GS_MSG_CLIENT_DEALING_DONE))
             << "one extra report, sent on the server's request";
     }
+}
+
+double g_clock = 100.0;
+
+// A new host's state in the pass, without the passes its old host heard, reaches the seats once the pass is over
+// and the first trick is under way: the table goes back to the pass and sends its passes again, and the game goes
+// on to its end.
+TEST(WholeGamesTest, AStateBackInThePassHasThePassesSentAgain) {
+    HarnessOptions options;
+    options.own_clock = false;
+    options.max_frames = 0;
+    QuietLog quiet;
+    GameHarness harness(options);
+    EngMainSetClockHook([]() -> double { return g_clock; });
+    EngMainUpdateCurrentTime();
+    GameServer* server = new GameServer(harness.Rules(), harness.Link());
+    GameClient* clients[5] = {nullptr, nullptr, nullptr, nullptr, nullptr};
+    server->SetDealSeed(1, 77);
+    ASSERT_TRUE(server->Setup(4, 0));
+    for (int s = 0; s < 4; s++) {
+        clients[s] = new GameClient(harness.Rules(), "Harness", harness.Link(), (EngInt8)s);
+        ASSERT_TRUE(server->SetupPlayer((EngInt8)s, 0, nullptr, (EngUInt16)s, 0));
+    }
+    harness.Adopt(server, clients);
+    ASSERT_TRUE(server->NewGame());
+    for (int s = 0; s < 4; s++) clients[s]->Setup();
+    auto step_until = [&](const std::function<bool()>& done) {
+        for (int frame = 0; frame < 20000; frame++) {
+            if (done()) return true;
+            g_clock += 0.1;
+            EngMainUpdateCurrentTime();
+            harness.Step();
+        }
+        return false;
+    };
+    const GameServerVars* v = server->GetVars();
+    ASSERT_TRUE(step_until([&] { return v->main_state == GS_STATE_PASSING; }));
+    const GameServerVars in_the_pass = *v;
+    ASSERT_TRUE(step_until([&] {
+        bool any_down = false;
+        for (int s = 0; s < 4; s++) any_down = any_down || v->play.players[s].played;
+        return v->main_state == GS_STATE_PLAYING && any_down;
+    }));
+    ASSERT_EQ(0, v->play.round);
+
+    // The new host takes over from the state it holds; the old one is gone.
+    GameServer* host = new GameServer(harness.Rules(), harness.Link());
+    ASSERT_TRUE(host->RestoreSavedVars(&in_the_pass));
+    harness.Adopt(host, clients, true);
+    v = host->GetVars();
+    host->TellAllClientsToUpdateTheirServerVars();
+    ASSERT_TRUE(step_until([&] { return v->main_state == GS_STATE_PLAYING; })) << "stalled in the pass";
+    for (int s = 0; s < 4; s++) EXPECT_EQ(in_the_pass.cards_to_pass, v->pass[s].num_chosen) << s;
+    ASSERT_TRUE(step_until([&] { return harness.IsOver(); }));
+    EXPECT_TRUE(harness.Problems().empty()) << harness.Problems()[0];
+    EngMainSetClockHook(nullptr);
 }
 
 TEST(WholeGamesTest, TheSameSeedPlaysTheSameGame) {

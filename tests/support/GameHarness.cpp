@@ -203,6 +203,12 @@ char GameHarness::UpdateStateCB(void* ctx, char) {
     GameHarness* h = (GameHarness*)ctx;
     const GameServerVars* v = h->TableVars();
     const int s = v->main_state;
+    // A table past this hand's pass, no trick of it taken yet, that gets a state still in the pass (a new host's,
+    // rebuilt without a pass it never heard) goes back to the pass, as the table does.
+    bool trick_taken = false;
+    for (const SeatTable& t : h->m_seats) trick_taken = trick_taken || t.played_round > 0;
+    const bool back_to_pass = s == GS_STATE_PASSING && !trick_taken &&
+                              (h->m_state == TABLE_CLIENT_WAITING_TO_PLAY || h->m_state == TABLE_CLIENT_PLAYING);
     // A whole state mid-hand: the table takes every hand from it, as the table controller rebuilds its groups; a
     // pass the state does not hold whole is sent again, a card it does not show played is played again.
     if (s == GS_STATE_PASSING || s == GS_STATE_PLAYING) {
@@ -221,7 +227,10 @@ char GameHarness::UpdateStateCB(void* ctx, char) {
     }
     // Then it goes on to the stage of the state, as the table does.
     const int was = h->m_state;
-    if ((was == TABLE_CLIENT_WAITING_TO_DEAL && s == GS_STATE_PASSING) ||
+    if (back_to_pass) {
+        h->m_state = TABLE_CLIENT_PASSING;
+        for (SeatTable& t : h->m_seats) t.played_round = -1;
+    } else if ((was == TABLE_CLIENT_WAITING_TO_DEAL && s == GS_STATE_PASSING) ||
         (was == TABLE_CLIENT_PASSING && s == GS_STATE_DEALING)) {
         h->m_state = s == GS_STATE_PASSING ? TABLE_CLIENT_PASSING : TABLE_CLIENT_WAITING_TO_DEAL;
     } else if (was >= TABLE_CLIENT_WAITING_TO_DEAL && was <= TABLE_CLIENT_WAITING_TO_PLAY && s == GS_STATE_PLAYING &&

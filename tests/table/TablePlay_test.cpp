@@ -139,6 +139,75 @@ TEST_F(TablePlayTest, ThePersonChoosesUndoesAndPassesCardsWithTheMouse) {
     SaveTableScreen();
 }
 
+// A new host rebuilds the hand from a state in the pass that lacks the person's pass, while the table has passed
+// and is past its pass (waiting to play, or in the first trick): the table goes back to the pass, keeps the
+// person's cards in the pass pile and sends them again, and the hand goes on to its play.
+TEST_F(TablePlayTest, AStateInThePassLackingThePersonsPassTakesTheTableBackToResendIt) {
+    const int kPastThePass[] = {TABLE_CLIENT_WAITING_TO_PLAY, TABLE_CLIENT_PLAYING};
+    StartGame(4, 11);
+    for (int past : kPastThePass) {
+        SCOPED_TRACE(past);
+        Davave* table = Table();
+        GameServer* server = table->GetGameServer();
+        ASSERT_TRUE(RunUntil([&] { return PersonChoosesPass() && OnlyThePersonIsLeftToPass(); }, 60));
+        const GameServerVars host_state = *server->GetVars();
+        ASSERT_EQ(0, host_state.pass[Local()].num_chosen);
+        ASSERT_EQ(13, host_state.piles[Local()].hand_num);
+        CardBasic chosen[3];
+        for (int i = 0; i < 3; i++) {
+            ASSERT_TRUE(RunUntil([&] { return PersonChoosesPass(); }, 5)) << i;
+            Hand()->GetCard(0)->FillCardBasic(&chosen[i]);
+            ClickHandCard(0);
+        }
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                if (ReceivedCardsWaitForClick()) ClickTable();
+                return table->GetClientState() == past && Play()->round == 0;
+            },
+            30));
+
+        *server->GetVarsForTest() = host_state;
+        // The new host's whole state reaches the table as the host holds it.
+        *table->GetVars() = host_state;
+        ASSERT_TRUE(table->UpdateStateFromServerVars(0));
+        EXPECT_EQ(TABLE_CLIENT_PASSING, table->GetClientState());
+        EXPECT_EQ(3, Pass()->players[Local()].cards_passed);
+        CardGroup* pile = &table->GetPlayerGroups(Local())->pass;
+        ASSERT_EQ(3, pile->GetNumCards());
+        for (int i = 0; i < 3; i++) EXPECT_TRUE(pile->GetCard(i)->Is(chosen[i].suit, chosen[i].rank)) << i;
+        EXPECT_EQ(10, Hand()->GetNumCards());
+        // The other seats' passes, kept in the state's hands, lie in their pass piles.
+        for (int seat = 0; seat < 4; seat++) {
+            EXPECT_EQ(3, table->GetPlayerGroups(seat)->pass.GetNumCards()) << seat;
+            EXPECT_EQ(10, table->GetPlayerGroups(seat)->hand.GetNumCards()) << seat;
+        }
+
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                if (ReceivedCardsWaitForClick()) ClickTable();
+                return table->GetClientState() == TABLE_CLIENT_PLAYING &&
+                       server->GetVars()->main_state == GS_STATE_PLAYING;
+            },
+            30));
+        const GameServerVars* v = server->GetVars();
+        ASSERT_EQ(3, v->pass[Local()].num_chosen);
+        for (int i = 0; i < 3; i++) {
+            EXPECT_EQ(chosen[i].suit, v->pass[Local()].cards[i].suit) << i;
+            EXPECT_EQ(chosen[i].rank, v->pass[Local()].cards[i].rank) << i;
+        }
+        EXPECT_EQ(13, Hand()->GetNumCards());
+        CardBasic sorted[GS_MAX_HAND];
+        memcpy(sorted, v->piles[Local()].hand, sizeof(sorted));
+        GameServer_SortHand(sorted, v->piles[Local()].hand_num);
+        EXPECT_TRUE(Hand()->IsSameAsCardBasicGroup(sorted, v->piles[Local()].hand_num, 1));
+        SaveTableScreen(past == TABLE_CLIENT_PLAYING ? "FirstTrick" : "WaitingToPlay");
+        if (past == TABLE_CLIENT_WAITING_TO_PLAY) {
+            // The next case starts from a new game's pass.
+            StartGame(4, 11);
+        }
+    }
+}
+
 TEST_F(TablePlayTest, OnlyLegalCardsLiftAndPlay) {
     StartGame(4, 5);
     Davave* table = Table();

@@ -105,6 +105,8 @@ public:
     void ReadyToStartDealing();
     char IsClientReadyForDealing(int seat);
     char UpdateStateFromServerVars(char reload_pictures);
+    char PutChosenCardsInPassPile(int seat, const CardBasic* chosen, int count);
+    void LayOutPassesFromVars(const PassingState* before, char keep_sent);
     char ServerVarsAboutToBeUpdated() { return FinishAnyAnimations(); }
     char FinishAnyAnimations();
     void StopAllAnimations();

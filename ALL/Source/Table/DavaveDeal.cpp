@@ -315,6 +315,47 @@ void Davave::FillGroupsFromVars() {
     }
 }
 
+// A state in the pass keeps each seat's chosen cards in its hand: they go to the seat's pass pile at once, so that
+// the pile holds the cards passed. 0 (and the groups as they were) when a chosen card is not in the hand.
+char Davave::PutChosenCardsInPassPile(int seat, const CardBasic* chosen, int count) {
+    const GsPileVars* pile = &m_vars->piles[seat];
+    if (count <= 0 || count > GS_MAX_PASS || pile->hand_num < count || pile->hand_num > GS_MAX_HAND) return 0;
+    CardBasic hand[GS_MAX_HAND];
+    int left = 0;
+    for (int i = 0; i < pile->hand_num; i++) {
+        char is_chosen = 0;
+        for (int c = 0; c < count; c++) {
+            if (chosen[c].suit == pile->hand[i].suit && chosen[c].rank == pile->hand[i].rank) is_chosen = 1;
+        }
+        if (!is_chosen) hand[left++] = pile->hand[i];
+    }
+    if (left != pile->hand_num - count) return 0;
+    DavavePlayerCardGroups* g = &m_groups.players[seat];
+    Davave_FillCardGroupFromBasicCards(&g->hand, hand, left, IsHandFaceUp(seat));
+    Davave_FillCardGroupFromBasicCards(&g->pass, chosen, count, 0);
+    return 1;
+}
+
+// The passes of a state in the pass laid out; a seat played here whose pass the state lacks, though its hand still
+// holds every card the seat sent, keeps that pass and sends it again so that the server hears it.
+void Davave::LayOutPassesFromVars(const PassingState* before, char keep_sent) {
+    for (int seat = 0; seat < m_vars->num_players; seat++) {
+        PassingPlayerState* p = &m_state.passing.players[seat];
+        const PassingPlayerState* sent = &before->players[seat];
+        if (m_groups.players[seat].pass.GetNumCards() > 0) continue;
+        if (keep_sent && HasGameClient(seat) && sent->cards_passed > p->cards_passed &&
+            PutChosenCardsInPassPile(seat, sent->chosen, sent->cards_passed)) {
+            p->cards_passed = sent->cards_passed;
+            memcpy(p->chosen, sent->chosen, sizeof(p->chosen));
+            DebugGameInfo(m_game->GetName(), "H> UpdateState: Sending P%d's pass of %d card(s) again.", seat,
+                          p->cards_passed);
+            m_passing->SendPass(seat, p->cards_passed);
+        } else if (p->cards_passed > 0 && !PutChosenCardsInPassPile(seat, p->chosen, p->cards_passed)) {
+            DebugGameError(m_game->GetName(), __PRETTY_FUNCTION__, "P%d's chosen cards are not in its hand.", seat);
+        }
+    }
+}
+
 char Davave::UpdateStateFromServerVars(char reload_pictures) {
     if (!AreVarsSetup()) {
         DebugGameError(m_game->GetName(), __PRETTY_FUNCTION__, "Vars not ok.");
@@ -324,6 +365,13 @@ char Davave::UpdateStateFromServerVars(char reload_pictures) {
         DebugGameNote(0, m_game->GetName(), __PRETTY_FUNCTION__, "Animations should not be on.");
         FinishAnyAnimations();
     }
+    const int s = m_vars->main_state;
+    const int cs = m_state.client_state;
+    // A table already past this hand's pass (its first trick not yet taken) that gets a state still in the pass:
+    // a new host rebuilt the hand without some pass it never heard, so the table goes back to the pass.
+    const char first_trick = cs == TABLE_CLIENT_PLAYING && m_state.playing.round == 0;
+    const char back_to_pass = s == GS_STATE_PASSING && (cs == TABLE_CLIENT_WAITING_TO_PLAY || first_trick);
+    const PassingState before = m_state.passing;
     FillGroupsFromVars();
     m_passing->Init();
     m_playing->Init(1);
@@ -332,10 +380,10 @@ char Davave::UpdateStateFromServerVars(char reload_pictures) {
         p->cards_passed = m_vars->pass[seat].num_chosen;
         memcpy(p->chosen, m_vars->pass[seat].cards, sizeof(p->chosen));
     }
-    const int s = m_vars->main_state;
-    const int cs = m_state.client_state;
     char stayed = 0;
-    if (cs == TABLE_CLIENT_UNSET) {
+    if (back_to_pass) {
+        MoveToClientState(TABLE_CLIENT_PASSING, "Going back to passing as server is passing and we have passed");
+    } else if (cs == TABLE_CLIENT_UNSET) {
         ReadyToStartDealing();
     } else if (cs == TABLE_CLIENT_PASSING && s == GS_STATE_DEALING) {
         if (m_groups.deck.GetNumCards() >= 50) {
@@ -381,6 +429,7 @@ char Davave::UpdateStateFromServerVars(char reload_pictures) {
         MoveToClientState(TABLE_CLIENT_GAME_OVER, "Going from playing to game over");
     }
     const int now = m_state.client_state;
+    if (now == TABLE_CLIENT_PASSING && s == GS_STATE_PASSING) LayOutPassesFromVars(&before, back_to_pass);
     const int expected[] = {-1, GS_STATE_DEALING, -1, GS_STATE_PASSING, -1, GS_STATE_PLAYING, GS_STATE_GAME_OVER};
     if (now == TABLE_CLIENT_PLAYING && s == GS_STATE_PLAYING) {
         PlayingState* ps = &m_state.playing;

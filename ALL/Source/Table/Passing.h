@@ -28,6 +28,8 @@ public:
     void SetTimes(int seat);
     void UpdateTimeVars();
     void IncomingNeedCardsPassedMsgFromServer(const GsMsgNeedCardsPassed* msg);
+    // Sends the seat's first count chosen cards to the server; 0 if one is missing or there is no client.
+    char SendPass(int seat, int count);
 
     // Shared with the playing phase: lifting the card under the cursor and the hand's re-layout.
     void SelectCardUnderMouse();
@@ -55,7 +57,6 @@ private:
     void LocalChoosingTick();
     void ComputerChoosingTick(int seat);
     void MirrorChoosingTick(int seat);
-    char SendPass(int seat, int count);
     char SlotIdle(int seat) const;
     int CardsToPass() const;
     char IsPersonHere(int seat) const;
