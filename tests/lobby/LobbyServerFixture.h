@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "EnetDatagram.h"
+#include "FreePorts.h"
 #include "HttpTestServer.h"
 #include "MpLobbyGamesWire.h"
 #include "MpLobbyWire.h"
@@ -35,20 +36,7 @@ inline size_t Occurrences(const std::string& text, const std::string& what) {
     return n;
 }
 
-// A UDP port on loopback that was free a moment ago.
-inline int FreeUdpPort() {
-    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a = {};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t n = sizeof(a);
-    int port = 0;
-    if (fd >= 0 && bind(fd, (sockaddr*)&a, sizeof(a)) == 0 && getsockname(fd, (sockaddr*)&a, &n) == 0) {
-        port = ntohs(a.sin_port);
-    }
-    if (fd >= 0) close(fd);
-    return port;
-}
+inline int FreeUdpPort() { return (int)TestFreePorts(); }
 
 // A web service that takes connections and never answers.
 class StalledService {

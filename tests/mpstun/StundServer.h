@@ -9,10 +9,10 @@
 
 #include <cstdio>
 #include <fstream>
-#include <random>
 #include <string>
 
 #include "ChildProgram.h"
+#include "FreePorts.h"
 #include "EngSettings.h"
 #include "WaitFor.h"
 
@@ -39,19 +39,8 @@ inline bool UdpPortFree(const char* address, unsigned port) {
     return true;
 }
 
-// A port p with p and p + 1 free on both loopback addresses. Picked below the kernel's ephemeral range (from
-// 32768): a socket bound to port 0 by a test running alongside never lands on it between the check and the use.
-inline unsigned FreeUdpPortPair() {
-    std::random_device device;
-    for (int tries = 0; tries < 200; tries++) {
-        const unsigned p = 20000 + device() % 12000;
-        if (UdpPortFree("127.0.0.1", p) && UdpPortFree("127.0.0.1", p + 1) && UdpPortFree("127.0.0.2", p) &&
-            UdpPortFree("127.0.0.2", p + 1)) {
-            return p;
-        }
-    }
-    return 0;
-}
+// A port p with p and p + 1 free on every address.
+inline unsigned FreeUdpPortPair() { return TestFreePorts(2); }
 
 class StundServer {
 public:

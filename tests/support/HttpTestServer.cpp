@@ -12,6 +12,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "FreePorts.h"
+
 extern char** environ;
 
 HttpTestServer::HttpTestServer() : m_server(new httplib::Server()), m_port(0), m_tls(false), m_release_count(0), m_closing(false) {}
@@ -125,20 +127,8 @@ bool MakeCaSignedCertificate(const std::string& dir, std::string* ca_file, std::
 }
 
 std::string UnusedLoopbackUrl(const std::string& path) {
-    // A port that was free a moment ago: bound, read back, closed.
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr = {};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof(addr);
-    int port = 9;
-    if (fd >= 0 && bind(fd, (sockaddr*)&addr, sizeof(addr)) == 0 && getsockname(fd, (sockaddr*)&addr, &len) == 0) {
-        port = ntohs(addr.sin_port);
-    }
-    if (fd >= 0) {
-        close(fd);
-    }
-    return "http://127.0.0.1:" + std::to_string(port) + path;
+    const unsigned port = TestFreePorts();
+    return "http://127.0.0.1:" + std::to_string(port ? port : 9) + path;
 }
 
 SilentPage::SilentPage() {

@@ -11,23 +11,10 @@
 #include <thread>
 #include <unistd.h>
 
+#include "FreePorts.h"
 #include "MpBase.h"
 
-int MpTestFreeUdpPort() {
-    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    if (fd < 0) return 0;
-    sockaddr_in addr;
-    memset(&addr, 0, sizeof(addr));
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof(addr);
-    int port = 0;
-    if (bind(fd, (sockaddr*)&addr, sizeof(addr)) == 0 && getsockname(fd, (sockaddr*)&addr, &len) == 0) {
-        port = ntohs(addr.sin_port);
-    }
-    close(fd);
-    return port;
-}
+int MpTestFreeUdpPort() { return (int)TestFreePorts(); }
 
 void MpTestFillIdentity(MpSystemConnectedGame* r, int seat, const char* name) {
     r->pid = 1001 + (EngUInt32)seat;

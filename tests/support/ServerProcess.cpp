@@ -15,6 +15,8 @@
 #include <thread>
 #include <unistd.h>
 
+#include "FreePorts.h"
+
 ServerProcess::~ServerProcess() { Stop(2.0); }
 
 bool ServerProcess::Start(const std::string& program, const std::vector<std::string>& args, const std::string& output) {
@@ -140,18 +142,4 @@ std::string ServerProgramPath(const char* name) {
     return dir + "/servers/" + name;
 }
 
-int FreeTcpPort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0) return 0;
-    sockaddr_in addr;
-    memset(&addr, 0, sizeof(addr));
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof(addr);
-    int port = 0;
-    if (bind(fd, (sockaddr*)&addr, sizeof(addr)) == 0 && getsockname(fd, (sockaddr*)&addr, &len) == 0) {
-        port = ntohs(addr.sin_port);
-    }
-    close(fd);
-    return port;
-}
+int FreeTcpPort() { return (int)TestFreePorts(); }
