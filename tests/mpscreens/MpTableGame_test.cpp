@@ -95,6 +95,16 @@ protected:
         MpBaseExit();
         EngSettingsReset();
     }
+    // The netbot acts on the wall clock, which this clock outruns on a quiet machine: a wait gives up only once
+    // both its own time and half a minute of the wall have passed.
+    bool RunUntil(const std::function<bool()>& done, double max_seconds) {
+        const auto wall_end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        if (TableFixture::RunUntil(done, max_seconds)) return true;
+        while (std::chrono::steady_clock::now() < wall_end) {
+            if (TableFixture::RunUntil(done, 1.0)) return true;
+        }
+        return false;
+    }
     MpGameScreens* Net() { return TheGame()->GetScreens()->GetMpGameScreens(); }
     PreMpGameCC* Pre() { return Net()->GetPreMpGameCC(); }
     MpPreGameControl* Control() { return TheGame()->GetMp() ? TheGame()->GetMp()->GetMpPreGameControl(1) : nullptr; }
