@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "EnetDatagram.h"
+#include "FreePorts.h"
 #include "LobbyBenchWeb.h"
 #include "LobbyCrowd.h"
 #include "MpLobbyWire.h"
@@ -75,7 +76,7 @@ public:
         std::string pattern = (std::filesystem::temp_directory_path() / "bench_lobby_XXXXXX").string();
         if (!mkdtemp(&pattern[0])) return false;
         m_dir = pattern;
-        port = FreeTcpPort();
+        port = TestFreePorts();
         std::ofstream(m_dir + "/lobby.json")
             << "{\"bind\":\"127.0.0.1\",\"port\":" << port
             << ",\"max_sessions_per_address\":4000,\"max_sessions\":4000,\"keep_alive_seconds\":10,"

@@ -3,14 +3,14 @@
 
 #include <string>
 
+#include "FreePorts.h"
 #include "LobbyServer.h"
-#include "MpTestGame.h"
 
 // A free port may be taken by someone else before the server binds it: another is tried. Null after 20 tries;
 // config.port holds the port of the open server.
 inline LobbyServer* FuzzOpenLobbyServer(LobbyConfig& config) {
     for (int attempt = 0; attempt < 20; attempt++) {
-        config.port = MpTestFreeUdpPort();
+        config.port = TestFreePorts();
         LobbyServer* server = new LobbyServer(config);
         std::string why;
         if (server->Open(&why)) return server;

@@ -15,11 +15,11 @@
 
 #include "EngMemory.h"
 #include "EngSettings.h"
+#include "FreePorts.h"
 #include "FuzzLobbyServer.h"
 #include "MpBase.h"
 #include "MpSystem.h"
 #include "MpSystemAddressLink.h"
-#include "MpTestGame.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ struct Rig {
         info.user_id = 7;
         EngSafeStrcpy(info.name, "Fuzz", sizeof(info.name));
         EngSafeStrcpy(info.country, "GB", sizeof(info.country));
-        info.port = (EngUInt16)MpTestFreeUdpPort();
+        info.port = (EngUInt16)TestFreePorts();
         info.min_players = 2;
         info.max_players = 4;
         client = new MpSystem("Fuzz", 0, 0, 0, 0);

@@ -6,7 +6,6 @@
 #include <enet/enet.h>
 
 #include "FuzzLobbyServer.h"
-#include "MpTestGame.h"
 
 namespace {
 

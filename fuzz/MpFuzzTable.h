@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "EngMainClock.h"
+#include "FreePorts.h"
 #include "MpBase.h"
 #include "MpTestGame.h"
 #include "MpTestSeat.h"
@@ -57,7 +58,7 @@ public:
     bool Build() {
         seats.clear();
         MpSystemConnectedGame records[3];
-        if (!MpTestLoopbackGame(MpTestFreeUdpPort(), 3, records, 5.0)) return false;
+        if (!MpTestLoopbackGame(TestFreePorts(), 3, records, 5.0)) return false;
         for (int s = 0; s < 3; s++) {
             seats.emplace_back(new MpTestSeat(("F" + std::to_string(s)).c_str()));
             seats.back()->has_account = true;

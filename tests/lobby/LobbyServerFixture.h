@@ -36,8 +36,6 @@ inline size_t Occurrences(const std::string& text, const std::string& what) {
     return n;
 }
 
-inline int FreeUdpPort() { return (int)TestFreePorts(); }
-
 // A web service that takes connections and never answers.
 class StalledService {
 public:
@@ -242,7 +240,7 @@ protected:
     static void SetUpTestSuite() { enet_initialize(); }
     void Start(nlohmann::json extra = nlohmann::json::object()) {
         dir = MakeTempDir("lobby");
-        port = FreeTcpPort();
+        port = TestFreePorts();
         Relaunch(extra);
     }
     // Starts the server again in its folder (which keeps what it wrote there), on its port, with the extra

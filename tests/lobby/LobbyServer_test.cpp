@@ -7,6 +7,7 @@
 #include <set>
 #include <thread>
 
+#include "FreePorts.h"
 #include "LobbyServer.h"
 #include "LobbyServerFixture.h"
 #include "WaitFor.h"
@@ -180,7 +181,7 @@ TEST_F(LobbyServerTest, AccountRoomsAdmitTheWebServicesLiveSessions) {
 
 TEST_F(LobbyServerTest, OnlyTheSamePlaceReplacesAGuestSessionAndKeepAlivesArrive) {
     Start({{"keep_alive_seconds", 0.2}});
-    const int first_port = FreeUdpPort();
+    const int first_port = TestFreePorts();
     auto first = Connect(first_port);
     const uint16_t first_table = first->Login("Ann", 101);
     ASSERT_NE(first_table, 0);

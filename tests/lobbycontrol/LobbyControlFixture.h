@@ -13,6 +13,7 @@
 #include "EngEncryption.h"
 #include "EngMainClock.h"
 #include "FakeWindowLink.h"
+#include "FreePorts.h"
 #include "Game.h"
 #include "LobbyTestNetwork.h"
 #include "LogCapture.h"
@@ -35,7 +36,7 @@ protected:
         s_home = new TempHome();
         s_dir = s_home->Path() + "/lobby";
         mkdir(s_dir.c_str(), 0700);
-        s_port = MpTestFreeUdpPort();
+        s_port = TestFreePorts();
         s_server = new MpLobbyTestServer();
         s_up = s_server->Start(s_dir, s_port, LobbyTestRefusingRatedRooms());
     }
@@ -60,7 +61,7 @@ protected:
         EngMainUpdateCurrentTime();
         game_ = new Game("Test");
         ASSERT_EQ(1, game_->GetUser()->CreateNewUser("Ann", "GB", 0));
-        game_port_ = (EngUInt16)MpTestFreeUdpPort();
+        game_port_ = (EngUInt16)TestFreePorts();
         game_->GetUserOptions()->mp_options.port = game_port_;
         game_->GetUserOptions()->mp_options.server_ip[0] = 0;
     }

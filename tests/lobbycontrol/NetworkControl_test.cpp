@@ -4,6 +4,7 @@
 #include "Account.h"
 #include "AccountService.h"
 #include "CurlInterface.h"
+#include "FreePorts.h"
 #include "LobbyControlFixture.h"
 #include "WebServiceProcess.h"
 
@@ -142,7 +143,7 @@ TEST_F(NetworkControlTest, AFailedLoginEndsItsThreadOnceKeepsTheTextAndASecondLo
         ResetLogForTest();
         ConnectAccount();
         if (c.server_down) {
-            ASSERT_TRUE(MpLobbyTestLoadSettings(s_dir, MpTestFreeUdpPort(), "127.0.0.1", UnusedLoopbackUrl("")));
+            ASSERT_TRUE(MpLobbyTestLoadSettings(s_dir, TestFreePorts(), "127.0.0.1", UnusedLoopbackUrl("")));
         }
         ASSERT_EQ(1, game_->MpSetup(c.type, "", 0)) << c.what;
         NetworkControl* nc = Nc();
@@ -173,7 +174,7 @@ TEST_F(NetworkControlTest, TheConnectedAccountsSessionEntersACompetitiveRoom) {
     ASSERT_TRUE(web.Start("sqlite", {{"scrypt_log_n", 4}, {"scrypt_r", 1}, {"scrypt_p", 1}}, &why, &skipped)) << why;
     const std::string dir = home_.Path() + "/rated";
     mkdir(dir.c_str(), 0700);
-    const int port = MpTestFreeUdpPort();
+    const int port = TestFreePorts();
     MpLobbyTestServer lobby;
     ASSERT_TRUE(lobby.Start(
         dir, port,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "EngMainClock.h"
+#include "FreePorts.h"
 #include "LogCapture.h"
 #include "MpBase.h"
 #include "MpClientServer.h"
@@ -33,7 +34,7 @@ protected:
         g_now = 50.0;
         EngMainSetClockHook([]() -> double { return g_now; });
         EngMainUpdateCurrentTime();
-        port = MpTestFreeUdpPort();
+        port = TestFreePorts();
     }
     void TearDown() override { EngMainSetClockHook(nullptr); }
 

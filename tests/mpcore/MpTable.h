@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "EngMainClock.h"
+#include "FreePorts.h"
 #include "MpBase.h"
 #include "MpTestGame.h"
 #include "MpTestSeat.h"
@@ -51,7 +52,7 @@ public:
         EngMainSetClockHook([]() -> double { return s_now; });
         EngMainSetSleepHook([](double seconds) { s_now = s_now + seconds; });
         EngMainUpdateCurrentTime();
-        port = MpTestFreeUdpPort();
+        port = TestFreePorts();
         records.resize(seats);
         ready = MpTestLoopbackGame(port, seats, records.data(), 5.0);
         for (int s = 0; s < seats && ready; s++) {

@@ -15,6 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "FreePorts.h"
 #include "MpTestGame.h"
 #include "GameServerVars.h"
 #include "MpPreGameControl.h"
@@ -26,7 +27,7 @@ namespace {
 std::vector<std::unique_ptr<Netbot>> StartGame(const std::string& dir, int seats, const std::vector<std::string>& host_extra,
                                                const std::vector<std::string>& player_extra,
                                                const std::vector<std::string>& seat1_extra = {}) {
-    const std::string port = std::to_string(MpTestFreeUdpPort());
+    const std::string port = std::to_string(TestFreePorts());
     std::vector<std::unique_ptr<Netbot>> bots;
     std::vector<std::string> host = {"--host", "--port", port, "--seats", std::to_string(seats), "--timeout", "80"};
     host.insert(host.end(), host_extra.begin(), host_extra.end());
@@ -174,7 +175,7 @@ TEST(NetbotTest, AnEndVoteBetweenMachinesEndsTheGameEverywhere) {
     // Seat 2 asks, seat 1 agrees: two yes votes of three seats end the game; the host's player never answers.
     TempHome home;
     std::vector<std::unique_ptr<Netbot>> bots;
-    const std::string port = std::to_string(MpTestFreeUdpPort());
+    const std::string port = std::to_string(TestFreePorts());
     const std::vector<std::string> common = {"--port", port, "--seats", "3", "--timeout", "40", "--until", "game_end"};
     std::vector<std::string> host = {"--host"};
     host.insert(host.end(), common.begin(), common.end());

@@ -12,6 +12,7 @@
 
 #include "EngMainClock.h"
 #include "EngSettings.h"
+#include "FreePorts.h"
 #include "HttpTestServer.h"
 #include "LogCapture.h"
 #include "TempHome.h"
@@ -177,7 +178,7 @@ TEST(MpFacadeTest, AStartedLobbyGameIsHandedToANetworkGameControlAndItsScreen) {
     // Nothing to hand over yet.
     EXPECT_EQ(0, mp.SetupConnectedGameForMpPreGame(nullptr, nullptr, 0));
     EXPECT_EQ(nullptr, mp.GetMpPreGameControl(1));
-    const int port = MpTestFreeUdpPort();
+    const int port = TestFreePorts();
     MpSystemConnectedGame records[2];
     ASSERT_TRUE(MpTestLoopbackGame(port, 2, records, 5.0));
     for (char answer : {0, 1}) {
@@ -226,7 +227,7 @@ TEST(MpFacadeTest, TheHandedOverControlAsksTheConnectivityPageWhenTheHostFallsSi
         const MpDetails d = Details(MPPG_GAME_PRIVATE);
         Mp mp(&g.link, &d);
         MpSystemConnectedGame records[2];
-        ASSERT_TRUE(MpTestLoopbackGame(MpTestFreeUdpPort(), 2, records, 5.0));
+        ASSERT_TRUE(MpTestLoopbackGame(TestFreePorts(), 2, records, 5.0));
         MpSystemConnectedGame* record = mp.CreateConnectedGame();
         ASSERT_NE(nullptr, record);
         *record = records[1];

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "EngMainClock.h"
+#include "FreePorts.h"
 #include "HttpTestServer.h"
 #include "LogCapture.h"
 #include "MpBase.h"
@@ -26,7 +27,7 @@ protected:
         ResetLogForTest();
         ASSERT_TRUE(MpBaseHasBeenInitialised() || MpBaseInit(0));
         m_dir = MakeTempDir("lobbygames");
-        m_lobby_port = MpTestFreeUdpPort();
+        m_lobby_port = TestFreePorts();
         MpLobbyTestSetAddresses("127.0.0.1", "", "");
         ASSERT_TRUE(MpLobbyTestLoadSettings(m_dir, m_lobby_port, "127.0.0.1", UnusedLoopbackUrl("")));
         ASSERT_TRUE(m_server.Start(m_dir, m_lobby_port));
@@ -42,7 +43,7 @@ protected:
         MpLobbyDriverOptions o;
         o.name = name;
         o.user_id = user_id;
-        o.port = (EngUInt16)MpTestFreeUdpPort();
+        o.port = (EngUInt16)TestFreePorts();
         o.answer_wait_ms = 3000;
         m_players.emplace_back(new MpLobbyDriver(o));
         MpLobbyDriver* d = m_players.back().get();
@@ -230,7 +231,7 @@ TEST_F(MpLobbyGamesTest, TheJoinClientTriesTheHostsAddressesInTurn) {
     MpLobbyDriverOptions o;
     o.name = "Hal";
     o.user_id = 701;
-    o.port = (EngUInt16)MpTestFreeUdpPort();
+    o.port = (EngUInt16)TestFreePorts();
     o.answer_wait_ms = 3000;
     o.lan = "198.51.100.7";
     o.local_public = "198.51.100.8";

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "FreePorts.h"
 #include "HttpTestServer.h"
 #include "LobbyCrowd.h"
 #include "LogCapture.h"
@@ -21,7 +22,7 @@ protected:
         ResetLogForTest();
         ASSERT_TRUE(MpBaseHasBeenInitialised() || MpBaseInit(0));
         m_dir = MakeTempDir("lobbylist");
-        m_lobby_port = MpTestFreeUdpPort();
+        m_lobby_port = TestFreePorts();
         MpLobbyTestSetAddresses("127.0.0.1", "", "");
         ASSERT_TRUE(MpLobbyTestLoadSettings(m_dir, m_lobby_port, "127.0.0.1", UnusedLoopbackUrl("")));
         ASSERT_TRUE(m_server.Start(m_dir, m_lobby_port,
@@ -51,7 +52,7 @@ TEST_F(MpLobbyListTest, TheListComesInRoomsOfEverySize) {
         o.name = "Ann";
         o.user_id = 101;
         o.room = room;
-        o.port = (EngUInt16)MpTestFreeUdpPort();
+        o.port = (EngUInt16)TestFreePorts();
         o.answer_wait_ms = 3000;
         MpLobbyDriver ann(o);
         ann.Start();

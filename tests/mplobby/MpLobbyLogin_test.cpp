@@ -11,6 +11,7 @@
 #include "AccountService.h"
 #include "CurlInterface.h"
 #include "EngSettings.h"
+#include "FreePorts.h"
 #include "HttpTestServer.h"
 #include "LogCapture.h"
 #include "MpBase.h"
@@ -35,7 +36,7 @@ protected:
         ResetLogForTest();
         ASSERT_TRUE(MpBaseHasBeenInitialised() || MpBaseInit(0));
         m_dir = MakeTempDir("lobbycl");
-        m_lobby_port = MpTestFreeUdpPort();
+        m_lobby_port = TestFreePorts();
         MpLobbyTestSetAddresses("127.0.0.1", "", "");
         ASSERT_TRUE(MpLobbyTestLoadSettings(m_dir, m_lobby_port, "127.0.0.1", UnusedLoopbackUrl("")));
     }
@@ -45,7 +46,7 @@ protected:
         MpLobbyDriverOptions o;
         o.name = name;
         o.user_id = user_id;
-        o.port = (EngUInt16)MpTestFreeUdpPort();
+        o.port = (EngUInt16)TestFreePorts();
         o.answer_wait_ms = 300;
         return o;
     }
@@ -91,7 +92,7 @@ TEST_F(MpLobbyLoginTest, AcceptedLoginAndEachRefusalOfTheServer) {
     };
     for (const Case& c : cases) {
         MpLobbyTestServer server;
-        const int port = MpTestFreeUdpPort();
+        const int port = TestFreePorts();
         ASSERT_TRUE(MpLobbyTestLoadSettings(m_dir, port, "127.0.0.1", UnusedLoopbackUrl("")));
         ASSERT_TRUE(server.Start(m_dir, port, c.config));
         MpLobbyDriverOptions o = Options("Ann", 101);
@@ -185,7 +186,7 @@ TEST_F(MpLobbyLoginTest, AnswersOfAScriptedServer) {
         {"no answer", {}, 0, "No login reponse received from the server."},
     };
     for (const Case& c : cases) {
-        const int port = MpTestFreeUdpPort();
+        const int port = TestFreePorts();
         ASSERT_TRUE(MpLobbyTestLoadSettings(m_dir, port, "127.0.0.1", UnusedLoopbackUrl("")));
         const std::vector<Bytes> replies = c.to_login;
         ScriptedServer server(port, [&](const Bytes& m) -> std::vector<Bytes> {
@@ -213,7 +214,7 @@ TEST_F(MpLobbyLoginTest, AnUnreachableServerFallsBackToTheDefaultThenToTheWebSer
     MpLobbyTestServer lobby;
     ASSERT_TRUE(lobby.Start(m_dir, m_lobby_port, "", "127.0.0.5"));
     ServerProcess web;
-    const int web_port = FreeTcpPort();
+    const int web_port = TestFreePorts();
     nlohmann::json config = {{"bind", "127.0.0.1"}, {"port", web_port}, {"lobby_address", "127.0.0.5"},
                              {"sqlite_path", m_dir + "/web.sqlite"}};
     std::ofstream(m_dir + "/web.json") << config.dump();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 
+#include "FreePorts.h"
 #include "HttpTestServer.h"
 #include "MpBase.h"
 #include "MpLobbyDriver.h"
@@ -43,12 +44,12 @@ TEST(MpLobbyNetbotTest, MachinesMeetInTheLobbyStartTogetherAndSeeTheSameTotals) 
         g.seats = seats;
         g.dir = home.Path() + "/lobby" + std::to_string(seats);
         mkdir(g.dir.c_str(), 0700);
-        g.lobby_port = MpTestFreeUdpPort();
+        g.lobby_port = TestFreePorts();
         g.server.reset(new MpLobbyTestServer());
         ASSERT_TRUE(g.server->Start(g.dir, g.lobby_port));
         for (int s = 0; s < seats; s++) {
             std::vector<std::string> args = {"--lobby", std::to_string(g.lobby_port), "--port",
-                                             std::to_string(MpTestFreeUdpPort()), "--seats", std::to_string(seats),
+                                             std::to_string(TestFreePorts()), "--seats", std::to_string(seats),
                                              "--timeout", "70", "--name", "Bot" + std::to_string(s)};
             if (s == 0) {
                 args.insert(args.begin(), "--host");
@@ -86,7 +87,7 @@ TEST(MpLobbyNetbotTest, MachinesMeetInTheLobbyStartTogetherAndSeeTheSameTotals) 
         MpLobbyDriverOptions o;
         o.name = "Late";
         o.user_id = 999;
-        o.port = (EngUInt16)MpTestFreeUdpPort();
+        o.port = (EngUInt16)TestFreePorts();
         MpLobbyDriver late(o);
         late.Start();
         ASSERT_TRUE(MpLobbyDriver::WaitUntil([&] { return late.LoginResult() == 1; }, 10));

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "FreePorts.h"
 #include "HttpTestServer.h"
 #include "MpBase.h"
 #include "MpLobbyDriver.h"
@@ -69,7 +70,7 @@ TEST(MpLobbyPeerJoinTest, ForwardsGoOnlyToTheSendersListedAddressAndAreRateLimit
     TempHome home;
     ASSERT_TRUE(MpBaseHasBeenInitialised() || MpBaseInit(0));
     const std::string dir = MakeTempDir("peerjoin");
-    const int port = MpTestFreeUdpPort();
+    const int port = TestFreePorts();
     MpLobbyTestSetAddresses("127.0.0.1", "", "");
     ASSERT_TRUE(MpLobbyTestLoadSettings(dir, port, "127.0.0.1", UnusedLoopbackUrl("")));
     Listener listed, elsewhere;
@@ -97,7 +98,7 @@ TEST(MpLobbyPeerJoinTest, ForwardsGoOnlyToTheSendersListedAddressAndAreRateLimit
     MpLobbyDriverOptions o;
     o.name = "Pat";
     o.user_id = uid;
-    o.port = (EngUInt16)MpTestFreeUdpPort();
+    o.port = (EngUInt16)TestFreePorts();
     o.answer_wait_ms = 2000;
     MpLobbyDriver d(o);
     d.Start();

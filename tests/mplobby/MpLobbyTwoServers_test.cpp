@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "EngMainClock.h"
+#include "FreePorts.h"
 #include "LogCapture.h"
 #include "MpBase.h"
 #include "MpLobbyDriver.h"
@@ -46,7 +47,7 @@ protected:
         ResetLogForTest();
         ASSERT_TRUE(MpBaseHasBeenInitialised() || MpBaseInit(0));
         m_dir = MakeTempDir("twolobbies");
-        m_lobby_port = MpTestFreeUdpPort();
+        m_lobby_port = TestFreePorts();
         MpLobbyTestSetAddresses("127.0.0.1", "", "");
         std::string why;
         bool skipped = false;
@@ -83,7 +84,7 @@ protected:
             MpLobbyDriverOptions o;
             o.name = p.first;
             o.user_id = (EngUInt16)(500 + m_players.size());
-            o.port = (EngUInt16)MpTestFreeUdpPort();
+            o.port = (EngUInt16)TestFreePorts();
             o.game_type = MPS_GAME_COMPETITIVE;
             o.room = site->room;
             o.server_address = "127.0.0.9";

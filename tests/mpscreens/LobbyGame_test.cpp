@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Account.h"
+#include "FreePorts.h"
 #include "GameScreenCC.h"
 #include "LobbyTestNetwork.h"
 #include "LogCapture.h"
@@ -56,7 +57,7 @@ TEST_F(LobbyGameTest, APortChangedOnTheOptionsScreenLogsTheLobbyOutAndInAgain) {
     ASSERT_EQ(1, GameScreensGoto(mwin_, MP_OPTIONS_SCREEN_ID));
     MpOptionsCC* options = screens_->GetMpGameScreens()->GetMpOptionsCC();
     ASSERT_NE(nullptr, options->GetButtons()->port);
-    const EngUInt16 port = (EngUInt16)MpTestFreeUdpPort();
+    const EngUInt16 port = (EngUInt16)TestFreePorts();
     options->GetButtons()->port->TextEditSetNumber(port);
     ResetLogForTest();
     options->PortCB(1);

@@ -17,6 +17,7 @@
 #include "EngWindow.h"
 #include "EngWindowGlobals.h"
 #include "FakeGateway.h"
+#include "FreePorts.h"
 #include "Game.h"
 #include "LobbyTestNetwork.h"
 #include "MWin.h"
@@ -49,13 +50,13 @@ protected:
         if (HasFatalFailure()) return;
         dir_ = std::string(getenv("HOME")) + "/lobby-program";
         mkdir(dir_.c_str(), 0700);
-        const int lobby_port = MpTestFreeUdpPort();
+        const int lobby_port = TestFreePorts();
         ASSERT_TRUE(server_.Start(dir_, lobby_port, LobbyTestRefusingRatedRooms()));
         ASSERT_TRUE(LobbyTestNetworkSetUp(dir_, lobby_port, &gateway_));
         NetworkControlThreadSetAnswerWaitMs(500);
         SignInAccount("Tabler");
         if (HasFatalFailure()) return;
-        TheGame()->GetUserOptions()->mp_options.port = (EngUInt16)MpTestFreeUdpPort();
+        TheGame()->GetUserOptions()->mp_options.port = (EngUInt16)TestFreePorts();
     }
     void TearDown() override {
         TableFixture::TearDown();

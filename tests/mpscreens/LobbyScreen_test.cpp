@@ -17,6 +17,7 @@
 #include "Awards.h"
 #include "DavaveAwards.h"
 #include "EngSettings.h"
+#include "FreePorts.h"
 #include "LogCapture.h"
 #include "MpChat.h"
 #include "MWinTabPanel.h"
@@ -304,7 +305,7 @@ TEST_F(LobbyScreenTest, ALoginLostWhileAsleepWakesTheGameAtTheNextInput) {
 TEST_F(LobbyScreenTest, TheAwardsColumnShowsEachPlayersBadges) {
     const std::string dir = home_.Path() + "/rated";
     mkdir(dir.c_str(), 0700);
-    const int port = MpTestFreeUdpPort();
+    const int port = TestFreePorts();
     MpLobbyTestServer rated;
     ASSERT_TRUE(rated.Start(dir, port, ""));
     ASSERT_TRUE(MpLobbyTestLoadSettings(dir, port, "127.0.0.1", UnusedLoopbackUrl("")));
@@ -331,7 +332,7 @@ TEST_F(LobbyScreenTest, TheAwardsColumnShowsEachPlayersBadges) {
     other.user_id = 222;
     other.game_type = MPS_GAME_COMPETITIVE;
     other.room = "";
-    other.port = (EngUInt16)MpTestFreeUdpPort();
+    other.port = (EngUInt16)TestFreePorts();
     other.extra_info = "CXXXXXXXuAAAAAA";
     MpLobbyDriver bea(other);
     bea.Start();

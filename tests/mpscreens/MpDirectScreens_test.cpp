@@ -11,6 +11,7 @@
 #include "DirectClientControl.h"
 #include "DirectServerControl.h"
 #include "EngDebug.h"
+#include "FreePorts.h"
 #include "LogCapture.h"
 #include "EngSettings.h"
 #include "MWin.h"
@@ -163,7 +164,7 @@ TEST_F(MpDirectScreensTest, HostScreenForAnotherProcess) {
 
 // Two processes on loopback: this one searches on its client screen for the host screen of the other.
 TEST_F(MpDirectScreensTest, ClientScreenFindsTheHostScreenOfAnotherProcess) {
-    const int port = MpTestFreeUdpPort();
+    const int port = TestFreePorts();
     const std::string status_file = home_.Path() + "/host_status.txt";
     char exe[4096];
     const ssize_t n = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
@@ -201,7 +202,7 @@ TEST_F(MpDirectScreensTest, ClientScreenFindsTheHostScreenOfAnotherProcess) {
 // The host screen hosts on the player's port at once; a real client reaches it.
 TEST_F(MpDirectScreensTest, HostScreenShowsItsAddressesAndTakesAClient) {
     MpSystemGetIpSetStores("", "198.51.100.2", "192.168.1.20");
-    const int port = MpTestFreeUdpPort();
+    const int port = TestFreePorts();
     Options()->port = (EngUInt16)port;
     OpenOverMainMenu(MP_DIRECT_SERVER_SCREEN_ID);
     const DirectServerButtons* b = server_->GetButtons();
@@ -248,7 +249,7 @@ TEST_F(MpDirectScreensTest, HostScreenShowsItsAddressesAndTakesAClient) {
 }
 
 TEST_F(MpDirectScreensTest, LeavingWhileHostingFreesThePortAndATakenPortSaysSo) {
-    const int port = MpTestFreeUdpPort();
+    const int port = TestFreePorts();
     Options()->port = (EngUInt16)port;
     OpenOverMainMenu(MP_DIRECT_SERVER_SCREEN_ID);
     ASSERT_TRUE(server_->IsHosting());
@@ -275,7 +276,7 @@ TEST_F(MpDirectScreensTest, LeavingWhileHostingFreesThePortAndATakenPortSaysSo) 
 // the suite's display lock keeps them apart).
 TEST_F(MpDirectScreensTest, ClipboardCopyOnTheHostPasteOnTheClient) {
     MpSystemGetIpSetStores("", "198.51.100.2", "192.168.1.20");
-    Options()->port = (EngUInt16)MpTestFreeUdpPort();
+    Options()->port = (EngUInt16)TestFreePorts();
     OpenOverMainMenu(MP_DIRECT_SERVER_SCREEN_ID);
     Press(server_->GetButtons()->copy_lip2);
     Press(server_->GetButtons()->quit);
@@ -290,7 +291,7 @@ TEST_F(MpDirectScreensTest, ClipboardCopyOnTheHostPasteOnTheClient) {
 // The connection choice, which no screen of the game starts: straight to the lobby, the two popups (the server or a
 // manual connection, then hosting or searching) and their answers, and the refusals.
 TEST_F(MpDirectScreensTest, TheConnectionChoiceLeadsToTheLobbyOrAManualScreen) {
-    Options()->port = (EngUInt16)MpTestFreeUdpPort();
+    Options()->port = (EngUInt16)TestFreePorts();
     auto at_main = [&] {
         screens_->StartScreen(MAIN_SCREEN_ID, 0);
         Frame();
@@ -387,7 +388,7 @@ TEST_F(MpDirectScreensTest, TheConnectionChoiceRefusesWhileAPopupShowsAndForeign
 
 // The manual screens' logging, set for both at once: their network transports say what they do.
 TEST_F(MpDirectScreensTest, BothManualScreensTakeTheDebugLevelsSetForThem) {
-    Options()->port = (EngUInt16)MpTestFreeUdpPort();
+    Options()->port = (EngUInt16)TestFreePorts();
     screens_->GetMpGameScreens()->SetDirectServerAndClientSetDebugLevels(0, 1, 0);
     OpenOverMainMenu(MP_DIRECT_SERVER_SCREEN_ID);
     ASSERT_EQ(1, GameScreensGoto(mwin_, MP_DIRECT_CLIENT_SCREEN_ID));

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "FreePorts.h"
 #include "LobbyTestNetwork.h"
 #include "MpScreenFixture.h"
 #include "NetworkControlThread.h"
@@ -21,11 +22,11 @@ protected:
         if (HasFatalFailure()) return;
         dir_ = home_.Path() + "/lobby";
         mkdir(dir_.c_str(), 0700);
-        lobby_port_ = MpTestFreeUdpPort();
+        lobby_port_ = TestFreePorts();
         ASSERT_TRUE(server_.Start(dir_, lobby_port_, LobbyTestRefusingRatedRooms()));
         ASSERT_TRUE(LobbyTestNetworkSetUp(dir_, lobby_port_, &gateway_));
         NetworkControlThreadSetAnswerWaitMs(500);
-        game_->GetUserOptions()->mp_options.port = (EngUInt16)MpTestFreeUdpPort();
+        game_->GetUserOptions()->mp_options.port = (EngUInt16)TestFreePorts();
     }
     void BeforeCloseDown() override {
         game_->MpRemove();
@@ -42,7 +43,7 @@ protected:
         *strrchr(exe, '/') = 0;
         if (chdir(exe) != 0) return nullptr;
         std::vector<std::string> args = {"--lobby", std::to_string(lobby_port_), "--port",
-                                         std::to_string(MpTestFreeUdpPort()), "--seats", "2", "--timeout", "40",
+                                         std::to_string(TestFreePorts()), "--seats", "2", "--timeout", "40",
                                          "--name", "Bot", "--user-id", "222"};
         args.insert(args.end(), extra.begin(), extra.end());
         std::unique_ptr<Netbot> bot(new Netbot(home_.Path(), 1, args));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "EngMainClock.h"
+#include "FreePorts.h"
 #include "LogCapture.h"
 #include "MpSystemStun.h"
 #include "StundServer.h"
@@ -33,7 +34,7 @@ TEST_F(MpSystemStunTest, PrimaryAnswersOpen) {
     StundServer server;
     ASSERT_TRUE(server.Start());
     ASSERT_TRUE(UseStunServers(server.Address(), "127.0.0.1:" + std::to_string(ClosedUdpPort())));
-    const unsigned game_port = FreeUdpPortPair();
+    const unsigned game_port = TestFreePorts(2);
 
     EXPECT_TRUE(MpSystemStunLookupAtLogin((EngUInt16)game_port));
     char address[MP_STUN_ADDRESS_SIZE];
@@ -54,7 +55,7 @@ TEST_F(MpSystemStunTest, SecondaryAnswersWhenPrimaryIsDown) {
     StundServer server;
     ASSERT_TRUE(server.Start());
     ASSERT_TRUE(UseStunServers("127.0.0.1:" + std::to_string(ClosedUdpPort()), server.Address()));
-    const unsigned game_port = FreeUdpPortPair();
+    const unsigned game_port = TestFreePorts(2);
     EXPECT_TRUE(MpSystemStunLookupAtLogin((EngUInt16)game_port));
     char address[MP_STUN_ADDRESS_SIZE];
     EngUInt16 port = 0;
@@ -67,7 +68,7 @@ TEST_F(MpSystemStunTest, SecondaryAnswersWhenPrimaryIsDown) {
 TEST_F(MpSystemStunTest, BothDownGivesNothingAndOnlyOneRetry) {
     ASSERT_TRUE(UseStunServers("127.0.0.1:" + std::to_string(ClosedUdpPort()),
                                "127.0.0.1:" + std::to_string(ClosedUdpPort())));
-    const unsigned game_port = FreeUdpPortPair();
+    const unsigned game_port = TestFreePorts(2);
     const int expected_lookups[] = {1, 2, 2};
     for (int login = 0; login < 3; login++) {
         EXPECT_FALSE(MpSystemStunLookupAtLogin((EngUInt16)game_port)) << "login " << login;
@@ -88,7 +89,7 @@ TEST_F(MpSystemStunTest, TurnedOffMakesNoLookup) {
     ASSERT_TRUE(UseStunServers(server.Address(), server.Address()));
     MpSystemUseStun(0, 1);
     EXPECT_TRUE(LogContains("MPS> Not using STUN."));
-    EXPECT_FALSE(MpSystemStunLookupAtLogin((EngUInt16)FreeUdpPortPair()));
+    EXPECT_FALSE(MpSystemStunLookupAtLogin((EngUInt16)TestFreePorts(2)));
     EXPECT_EQ(MpSystemGetStunLookupsMade(), 0);
     char address[MP_STUN_ADDRESS_SIZE];
     EngUInt16 port = 1;
@@ -108,7 +109,7 @@ TEST_F(MpSystemStunTest, QuietServersReleaseTheGamePortWithinTheWorkersTime) {
     getsockname(quiet2, (struct sockaddr*)&a2, &length);
     ASSERT_TRUE(UseStunServers("127.0.0.1:" + std::to_string(ntohs(a1.sin_port)),
                                "127.0.0.1:" + std::to_string(ntohs(a2.sin_port))));
-    const unsigned game_port = FreeUdpPortPair();
+    const unsigned game_port = TestFreePorts(2);
     const double start = EngMainGetMonotonicTime();
     EXPECT_FALSE(MpSystemStunLookupAtLogin((EngUInt16)game_port));
     const double took = EngMainGetMonotonicTime() - start;

@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "EngMainClock.h"
+#include "FreePorts.h"
 #include "StunClient.h"
 #include "StundServer.h"
 
@@ -40,7 +41,7 @@ TEST(StunClientTest, ServerNames) {
 TEST(StunClientTest, OpenOnLoopbackAsTheOracleSays) {
     StundServer server;
     ASSERT_TRUE(server.Start()) << "stund could not start (scripts/install-deps installs stun-server)";
-    const unsigned local = FreeUdpPortPair();
+    const unsigned local = TestFreePorts(2);
     StunAddress4 at;
     ASSERT_TRUE(StunParseServerName(server.Address().c_str(), &at, 1.0));
 
@@ -92,7 +93,7 @@ TEST(StunClientTest, QuietServerEndsAtTheTimeLimitWithThePortFree) {
     socklen_t length = sizeof(a);
     getsockname(quiet, (struct sockaddr*)&a, &length);
     StunAddress4 at = {0x7F000001, ntohs(a.sin_port)};
-    const unsigned local = FreeUdpPortPair();
+    const unsigned local = TestFreePorts(2);
     const double start = EngMainGetMonotonicTime();
     EXPECT_EQ(StunNatTypeTest(&at, 0, nullptr, nullptr, (EngUInt16)local, nullptr, 0.5), STUN_TYPE_BLOCKED);
     const double took = EngMainGetMonotonicTime() - start;

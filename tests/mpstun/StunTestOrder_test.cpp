@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "EngMainClock.h"
+#include "FreePorts.h"
 #include "StunClient.h"
 #include "StundServer.h"
 
@@ -35,7 +36,7 @@ public:
     ~ScriptedServer() { Stop(); }
 
     bool Start() {
-        m_port = FreeUdpPortPair();
+        m_port = TestFreePorts(2);
         const char* hosts[2] = {"127.0.0.1", "127.0.0.2"};
         for (int i = 0; i < 4; i++) {
             m_fd[i] = BindUdp(hosts[i / 2], m_port + i % 2);

@@ -39,14 +39,11 @@ inline bool UdpPortFree(const char* address, unsigned port) {
     return true;
 }
 
-// A port p with p and p + 1 free on every address.
-inline unsigned FreeUdpPortPair() { return TestFreePorts(2); }
-
 class StundServer {
 public:
     // Starts stund and waits until it holds its four sockets.
     bool Start() {
-        m_port = FreeUdpPortPair();
+        m_port = TestFreePorts(2);
         const std::string stund = FindProgram("stund");
         if (m_port == 0 || stund.empty()) {
             return false;

@@ -27,7 +27,7 @@ inline bool TestPortFree(unsigned port) {
 }
 
 // The first port of count free ones in a row (UDP and TCP alike), or 0.
-inline unsigned TestFreePorts(unsigned count = 1) {
+inline int TestFreePorts(unsigned count = 1) {
     unsigned low = 32768;
     unsigned high = 60999;
     if (FILE* f = fopen("/proc/sys/net/ipv4/ip_local_port_range", "r")) {
@@ -44,7 +44,7 @@ inline unsigned TestFreePorts(unsigned count = 1) {
         const unsigned p = first + pick() % (last - first + 1 - count);
         bool free = true;
         for (unsigned i = 0; i < count && free; i++) free = TestPortFree(p + i);
-        if (free) return p;
+        if (free) return (int)p;
     }
     return 0;
 }

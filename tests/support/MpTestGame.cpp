@@ -11,10 +11,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "FreePorts.h"
 #include "MpBase.h"
-
-int MpTestFreeUdpPort() { return (int)TestFreePorts(); }
 
 void MpTestFillIdentity(MpSystemConnectedGame* r, int seat, const char* name) {
     r->pid = 1001 + (EngUInt32)seat;

@@ -8,9 +8,6 @@
 
 #include "MpSystemConnectedGame.h"
 
-// A UDP port on 127.0.0.1 that nothing is bound to right now.
-int MpTestFreeUdpPort();
-
 // Fills a player's identity in a record: pid 1001 + seat, user id 100 + seat, name "P<seat>".
 void MpTestFillIdentity(MpSystemConnectedGame* record, int seat, const char* name);
 

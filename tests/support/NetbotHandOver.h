@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "FreePorts.h"
 #include "MpTestGame.h"
 #include "NetbotProcess.h"
 
@@ -20,7 +21,7 @@ inline bool NetbotHandOver(const std::string& dir, int seats, bool host, const c
                            const std::vector<std::string>& extra, MpSystemConnectedGame* record,
                            std::vector<std::unique_ptr<Netbot>>* bots, std::string* why) {
     const double kHangSeconds = 40.0;
-    const int port = MpTestFreeUdpPort();
+    const int port = TestFreePorts();
     const std::string p = std::to_string(port);
     const int local = host ? 0 : seats - 1;
     // The bots are started from the test programs' folder, whatever folder the program made current.

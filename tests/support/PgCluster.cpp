@@ -11,6 +11,7 @@
 #include <vector>
 #include <unistd.h>
 
+#include "FreePorts.h"
 #include "TempHome.h"
 
 namespace {
@@ -32,7 +33,7 @@ PgCluster::PgCluster() {
         return;
     }
     m_dir = MakeTempDir("pgcluster");
-    m_port = FreeTcpPort();
+    m_port = TestFreePorts();
     std::string run_as;
     if (root) {
         const passwd* nobody = getpwnam("nobody");

@@ -15,8 +15,6 @@
 #include <thread>
 #include <unistd.h>
 
-#include "FreePorts.h"
-
 ServerProcess::~ServerProcess() { Stop(2.0); }
 
 bool ServerProcess::Start(const std::string& program, const std::vector<std::string>& args, const std::string& output) {
@@ -141,5 +139,3 @@ std::string ServerProgramPath(const char* name) {
     dir = dir.substr(0, dir.rfind('/'));  // <build>
     return dir + "/servers/" + name;
 }
-
-int FreeTcpPort() { return (int)TestFreePorts(); }

@@ -40,5 +40,3 @@ private:
 
 // Where the build puts the servers: <build>/servers, beside <build>/tests_bin.
 std::string ServerProgramPath(const char* name);
-// A TCP port on 127.0.0.1 that nothing listens on right now.
-int FreeTcpPort();

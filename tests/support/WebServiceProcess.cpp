@@ -9,6 +9,7 @@
 #include "EngEncryption.h"
 #include "EngMemory.h"
 #include "EngZlib.h"
+#include "FreePorts.h"
 #include "PgCluster.h"
 #include "TempHome.h"
 
@@ -103,7 +104,7 @@ bool WebServiceProcess::Start(const std::string& storage, const nlohmann::json& 
     // TLS session ended): the client's next write is then that request's error, not a signal that ends the test.
     signal(SIGPIPE, SIG_IGN);
     m_dir = MakeTempDir("webservice");
-    m_port = FreeTcpPort();
+    m_port = TestFreePorts();
     nlohmann::json config = {{"bind", "127.0.0.1"},
                              {"port", m_port},
                              {"public_address", "http://127.0.0.1:" + std::to_string(m_port)},
@@ -137,7 +138,7 @@ bool WebServiceProcess::Restart(std::string* why) {
 
 bool WebServiceProcess::StartSharing(const WebServiceProcess& other, std::string* why, const nlohmann::json& extra) {
     m_dir = MakeTempDir("webservice");
-    m_port = FreeTcpPort();
+    m_port = TestFreePorts();
     m_config = other.m_config;
     m_config.update(extra);
     m_config["port"] = m_port;

@@ -63,6 +63,13 @@ bool MessageMargins(const std::vector<std::uint8_t>& f, int* above, int* below) 
 
 class TablePlayTest : public TableFixture {
 protected:
+    // The person's hand holds the seat's cards of the state, in the table's order.
+    bool HandIsTheStates(const GameServerVars* v) {
+        CardBasic sorted[GS_MAX_HAND];
+        memcpy(sorted, v->piles[Local()].hand, sizeof(sorted));
+        GameServer_SortHand(sorted, v->piles[Local()].hand_num);
+        return Hand()->IsSameAsCardBasicGroup(sorted, v->piles[Local()].hand_num, 1);
+    }
     // Passes the hand's first cards and plays through the mouse; at each of the person's turns, turn is told the
     // first hand card the rules refuse there (-1 none) and plays a card, or ends the run with true.
     bool PlayTurns(const std::function<bool(int refused)>& turn, double seconds) {
@@ -127,10 +134,7 @@ TEST_F(TablePlayTest, ThePersonChoosesUndoesAndPassesCardsWithTheMouse) {
     // The received cards are sorted into the hand, which holds the server's cards in the table's order.
     EXPECT_EQ(0, table->GetPlayerGroups(Local())->prec.GetNumCards());
     ASSERT_EQ(13, Hand()->GetNumCards());
-    CardBasic sorted[GS_MAX_HAND];
-    memcpy(sorted, server->piles[Local()].hand, sizeof(sorted));
-    GameServer_SortHand(sorted, server->piles[Local()].hand_num);
-    EXPECT_TRUE(Hand()->IsSameAsCardBasicGroup(sorted, server->piles[Local()].hand_num, 1));
+    EXPECT_TRUE(HandIsTheStates(server));
     for (int i = 0; i + 1 < Hand()->GetNumCards(); i++) {
         const Card* a = Hand()->GetCard(i);
         const Card* b = Hand()->GetCard(i + 1);
@@ -196,10 +200,7 @@ TEST_F(TablePlayTest, AStateInThePassLackingThePersonsPassTakesTheTableBackToRes
             EXPECT_EQ(chosen[i].rank, v->pass[Local()].cards[i].rank) << i;
         }
         EXPECT_EQ(13, Hand()->GetNumCards());
-        CardBasic sorted[GS_MAX_HAND];
-        memcpy(sorted, v->piles[Local()].hand, sizeof(sorted));
-        GameServer_SortHand(sorted, v->piles[Local()].hand_num);
-        EXPECT_TRUE(Hand()->IsSameAsCardBasicGroup(sorted, v->piles[Local()].hand_num, 1));
+        EXPECT_TRUE(HandIsTheStates(v));
         SaveTableScreen(past == TABLE_CLIENT_PLAYING ? "FirstTrick" : "WaitingToPlay");
         if (past == TABLE_CLIENT_WAITING_TO_PLAY) {
             // The next case starts from a new game's pass.

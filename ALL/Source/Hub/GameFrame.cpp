@@ -163,12 +163,12 @@ void Game::NoteGuiOverTable(char busy, char once) {
 void Game::SleepIfMenuIdle() {
     // A change seen by this tick (a notice fading, the file chooser) is drawn at once, without the sleep; so is a
     // table moving under a screen.
-    const char table_moves = (m_mode == GAME_MODE_TABLE || m_mode == GAME_MODE_DECKS) && m_last_movement != 0;
-    if (!IsMenuIdle() || m_redraw_needed || table_moves) return;
+    const char over_table = m_mode == GAME_MODE_TABLE || m_mode == GAME_MODE_DECKS;
+    if (!IsMenuIdle() || m_redraw_needed || (over_table && m_last_movement != 0)) return;
     // Input ends the wait at once, so an idle menu waits up to its next drift frame; a text cursor's blink is seen
     // at the old rate.
     double wait = kIdleSleep;
-    if (m_mode != GAME_MODE_TABLE && m_mode != GAME_MODE_DECKS && m_mwin && m_mwin->GetTextCursorLook() < 0) {
+    if (!over_table && m_mwin && m_mwin->GetTextCursorLook() < 0) {
         const double due = m_last_draw_time + MenuIdleInterval() - eng_main_current_time;
         wait = std::fmax(kIdleSleep, std::fmin(kIdleWaitMost, due));
     }
