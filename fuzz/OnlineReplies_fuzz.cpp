@@ -47,8 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<char> reply(text.begin(), text.end());
     reply.push_back(0);
     UpdaterSetLink("");
-    UpdaterTakeReply(reply.data());
-    if (strstr(reply.data(), "#DL:")) __builtin_trap();
+    // An error reply is never shown, and keeps its text.
+    if (UpdaterTakeReply(reply.data()) != UPDATER_REPLY_ERROR && strstr(reply.data(), "#DL:")) __builtin_trap();
     char name[UPDATER_LINK_SIZE];
     for (const char* link : {UpdaterGetLink(), text.c_str()}) {
         UpdaterLinkFileName(link, name, sizeof(name));

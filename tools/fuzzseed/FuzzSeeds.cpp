@@ -436,6 +436,7 @@ void OnlineSeeds(const std::string& replies, const std::string& requests) {
                        R"("values":[["Cleo",1490,5,1,2],["Dan",1410,20,2,9]]})"));
     WriteSeed(replies, "version", FromText("Version 2.8 is available: yours is out of date.\n\n"
                                            "#DL:<https://example.org/files/Davave%20Setup.zip>"));
+    WriteSeed(replies, "version_error", FromText(" X The version check is down.\n#DL:<https://example.org/x.zip>"));
     WriteSeed(requests, "rankings", FromText(R"({"program":"Davave","room_name":"","game_type":2,"user_name":"Ann"})"));
     WriteSeed(requests, "version", FromText("platform=Linux&program=Davave&program_type=Desktop&version=2.700"));
     WriteSeed(replies, "tours", FromText(R"(Y {"ToursList":[{"id":"1","na":"Friday","ty":"1","np":"4","gp":"9","se":"111"}]})"));
