@@ -116,6 +116,9 @@ TEST_F(PictureTest, DamagedOrUnsafeFilesAreRefusedWhole) {
         {"file name with a folder", Text("", "{\"Path\": \"\", \"Filename\": \"../x.png\"}"), "leaves the picture"},
         {"65 layers", many_layers, "Too many textures (0) or layers (65)"},
         {"layers not an array", "{\"Textures\": [], \"Layers\": 5}", "json::Exception"},
+        {"a flag past its whole-number field", Replace(Text(""), "\"Show\": 1", "\"Show\": 166666"),
+         "Show is out of range"},
+        {"a rotation flag past its field", Text(", \"RotFlags\": [-300, 0]"), "RotFlags is out of range"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

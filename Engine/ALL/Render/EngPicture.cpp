@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
+#include <string>
+#include <type_traits>
 
 #include "EngDebug.h"
 #include "EngFile.h"
@@ -29,13 +32,23 @@ void ReadFloats(const json::Object& obj, const char* name, float* out, size_t n)
     for (size_t i = 0; i < n && i < v.size(); i++) out[i] = v.at(i).get<float>();
 }
 
+// A number for a whole-number field must fit it: a file's value out of its range is refused, not wrapped.
+template <typename T>
+T FitNumber(double value, const char* name, const json::Value& at) {
+    if (std::is_integral<T>::value &&
+        !(value >= (double)std::numeric_limits<T>::min() && value <= (double)std::numeric_limits<T>::max()))
+        throw json::Value::out_of_range::create(406, std::string(name) + " is out of range", &at);
+    return (T)value;
+}
+
 template <typename T>
 void ReadNumber(const json::Object& obj, const char* name, T* out, bool required) {
     if (!required && !obj.contains(name)) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "No element <%s>", name);
         return;
     }
-    *out = (T)obj.at(name).get<double>();
+    const json::Value& v = obj.at(name);
+    *out = FitNumber<T>(v.get<double>(), name, v);
 }
 
 void ReadDimension(const json::Object& obj, const char* name, _Dimension* d) {
@@ -204,7 +217,8 @@ char EngPicture::ReadJson(const char* path) {
             if (j.contains("Trans Random Area")) ReadDimension(j, "Trans Random Area", &l->trans_random_area);
             float flags[2] = {0, 0};
             ReadFloats(j, "RotFlags", flags, 2);
-            l->rotation_on = (char)flags[0], l->rotation_type = (char)flags[1];
+            l->rotation_on = FitNumber<char>(flags[0], "RotFlags", j);
+            l->rotation_type = FitNumber<char>(flags[1], "RotFlags", j);
             float rot[4] = {0, 0, 0, 0};
             ReadFloats(j, "RotValues", rot, 4);
             l->rotation_start = rot[0], l->rotation_end = rot[1];
