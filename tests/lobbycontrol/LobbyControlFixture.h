@@ -19,7 +19,6 @@
 #include "LogCapture.h"
 #include "Mp.h"
 #include "MpBase.h"
-#include "MpTestGame.h"
 #include "NetworkControl.h"
 #include "NetworkControlThread.h"
 #include "PrefFolder.h"

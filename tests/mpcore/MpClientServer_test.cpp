@@ -13,7 +13,6 @@
 #include "LogCapture.h"
 #include "MpBase.h"
 #include "MpClientServer.h"
-#include "MpTestGame.h"
 
 namespace {
 

@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "FreePorts.h"
-#include "MpTestGame.h"
 #include "GameServerVars.h"
 #include "MpPreGameControl.h"
 #include "NetbotProcess.h"

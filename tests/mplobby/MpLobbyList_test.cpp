@@ -11,7 +11,6 @@
 #include "LogCapture.h"
 #include "MpBase.h"
 #include "MpLobbyDriver.h"
-#include "MpTestGame.h"
 #include "TempHome.h"
 
 namespace {

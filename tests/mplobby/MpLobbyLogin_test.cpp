@@ -18,7 +18,6 @@
 #include "MpLobbyDriver.h"
 #include "MpLobbyScriptedServer.h"
 #include "MpLobbyWire.h"
-#include "MpTestGame.h"
 #include "TempHome.h"
 #include "WebServiceProcess.h"
 

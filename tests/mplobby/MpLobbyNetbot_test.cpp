@@ -11,7 +11,6 @@
 #include "HttpTestServer.h"
 #include "MpBase.h"
 #include "MpLobbyDriver.h"
-#include "MpTestGame.h"
 #include "NetbotProcess.h"
 #include "TempHome.h"
 

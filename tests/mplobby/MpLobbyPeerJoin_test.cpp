@@ -18,7 +18,6 @@
 #include "MpLobbyDriver.h"
 #include "MpLobbyGamesWire.h"
 #include "MpLobbyScriptedServer.h"
-#include "MpTestGame.h"
 #include "TempHome.h"
 
 namespace {

@@ -26,7 +26,6 @@
 #include "MpGameScreens.h"
 #include "MpLobbyDriver.h"
 #include "MpSelectControl.h"
-#include "MpTestGame.h"
 #include "NetworkCC.h"
 #include "NetworkControl.h"
 #include "NetworkControlThread.h"

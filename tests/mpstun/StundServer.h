@@ -12,8 +12,8 @@
 #include <string>
 
 #include "ChildProgram.h"
-#include "FreePorts.h"
 #include "EngSettings.h"
+#include "FreePorts.h"
 #include "WaitFor.h"
 
 // Binds a UDP socket to address:port; the descriptor, or -1 when the port is taken.

@@ -127,7 +127,7 @@ bool MakeCaSignedCertificate(const std::string& dir, std::string* ca_file, std::
 }
 
 std::string UnusedLoopbackUrl(const std::string& path) {
-    const unsigned port = TestFreePorts();
+    const int port = TestFreePorts();
     return "http://127.0.0.1:" + std::to_string(port ? port : 9) + path;
 }
 

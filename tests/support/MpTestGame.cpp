@@ -1,15 +1,10 @@
 // MpTestGame.cpp: hand-over records from real enet connections on loopback.
 #include "MpTestGame.h"
 
-#include <arpa/inet.h>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <thread>
-#include <unistd.h>
 
 #include "MpBase.h"
 
