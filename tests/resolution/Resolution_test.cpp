@@ -280,6 +280,8 @@ TEST_F(ResolutionTest, EachValueOutsideItsMeaningTakesItsDefault) {
         {"table texture quality", 68, 1, 99, false, "The table texture quality 99 in <"},
         {"card texture quality", 69, 1, 200, false, "The card texture quality 200 in <"},
         {"card texture quality", 69, 1, 3, true, nullptr},
+        {"windowed flag", 20, 1, 7, false, "The windowed flag 7 in <"},
+        {"windowed flag", 20, 1, 0, true, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.value));
@@ -298,7 +300,9 @@ TEST_F(ResolutionTest, EachValueOutsideItsMeaningTakesItsDefault) {
         ResolutionRecordToBytes(&defaults, fallback);
         const EngUInt8* want = c.taken ? (const EngUInt8*)&bytes[c.offset] : fallback + c.offset;
         EXPECT_EQ(0, memcmp(want, loaded + c.offset, (size_t)c.size));
-        EXPECT_EQ(1, resolution.windowed);
+        if (c.offset != 20) {
+            EXPECT_EQ(1, resolution.windowed);
+        }
         if (c.offset != 36) {
             EXPECT_EQ(600, resolution.window_height) << "the other values as saved";
         }
@@ -309,12 +313,13 @@ TEST_F(ResolutionTest, EachValueOutsideItsMeaningTakesItsDefault) {
             EXPECT_FALSE(LogContains("out of range"));
         }
     }
-    // A screen mode whose sides are each allowed may still hold more pixels than any display: both take their
-    // defaults.
+    // A screen mode whose sides are each allowed may still hold more pixels than any display, and one smaller than
+    // the game's plan cannot show it: both sides take their defaults.
     const struct {
         EngInt32 width, height;
         bool taken;
-    } modes[] = {{16384, 16384, false}, {8193, 8192, false}, {8192, 8192, true}, {16384, 2160, true}};
+    } modes[] = {{16384, 16384, false}, {8193, 8192, false}, {8192, 8192, true}, {16384, 2160, true},
+                 {1, 1, false},         {639, 480, false},   {640, 479, false},  {640, 480, true}};
     for (const auto& m : modes) {
         SCOPED_TRACE(std::to_string(m.width) + " x " + std::to_string(m.height));
         std::string bytes = good;
