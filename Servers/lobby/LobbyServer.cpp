@@ -2,10 +2,14 @@
 #include "LobbyServer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "EngDebug.h"
 
@@ -258,19 +262,32 @@ LobbyServer::~LobbyServer() {
         ForgetList(&it.second);
     }
     if (m_host) enet_host_destroy(m_host);
+    if (m_notices_lock >= 0) close(m_notices_lock);
 }
 
 bool LobbyServer::Open(std::string* why) {
     ENetAddress address;
     if (enet_address_set_host_ip(&address, m_config.bind.c_str()) != 0) {
-        *why = "bad bind address";
+        *why = "bind must be an IPv4 address (it is \"" + m_config.bind + "\")";
         return false;
+    }
+    // Two lobbies writing one notices file would each replace the other's notices.
+    if (!m_config.notices_file.empty()) {
+        const std::string lock = m_config.notices_file + ".lock";
+        m_notices_lock = open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (m_notices_lock < 0 || flock(m_notices_lock, LOCK_EX | LOCK_NB) != 0) {
+            *why = "another lobby keeps its notices in " + m_config.notices_file +
+                   ": give each lobby its own working folder (or notices_file)";
+            return false;
+        }
     }
     address.port = (enet_uint16)m_config.port;
     m_host = enet_host_create(&address, (size_t)m_config.max_sessions, 1,
                               kIncomingBandwidthPerSession * (enet_uint32)m_config.max_sessions, 0);
     if (!m_host) {
-        *why = "cannot bind the port";
+        // The game reaches every lobby at one port (its LobbyServerPort): lobbies on one machine differ by address.
+        *why = "cannot bind " + m_config.bind + ":" + std::to_string(m_config.port) + " (" + strerror(errno) +
+               "); lobbies on one machine need an address each (bind), all on the game's LobbyServerPort";
         return false;
     }
     // A thousand players' acknowledgements can arrive between two reads; enet's own buffers hold a few hundred.

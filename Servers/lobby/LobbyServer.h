@@ -255,4 +255,5 @@ private:
     Unlogged m_unlogged;
     std::vector<LobbyStartingGame> m_starting;
     uint64_t m_joins_begun = 0;
+    int m_notices_lock = -1;  // held open, locked, while this lobby keeps the notices file
 };
