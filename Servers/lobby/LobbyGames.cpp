@@ -194,7 +194,11 @@ void LobbyServer::DecideRatedGame(const LobbyStartingGame& game) {
     for (const auto& p : game.joins) {
         // Every player has left, with this join, within start_seconds (or the game was not started).
         const auto left = m_departures.find(p.first);
-        if (left == m_departures.end() || left->second.join.number != p.second) return;
+        if (left == m_departures.end() || left->second.join.number != p.second) {
+            DebugInfo("LOBBY> A rated game named a player who did not leave the lobby with it; the web service is not "
+                      "told.");
+            return;
+        }
         const LobbyJoin& join = left->second.join;
         if (join.counted_in && join.counted_in != game.host) {
             DebugInfo("LOBBY> A rated game named a player who counts in another host's game; the web service is not "
@@ -252,8 +256,10 @@ void LobbyServer::ExpireStartingGames(double now) {
         DebugInfo("LOBBY> A rated game named players who stayed in the lobby; the web service is not told.");
         m_starting.erase(m_starting.begin() + (long)i);
     }
+    // A player may leave start_seconds before its host, and the game's last player start_seconds after it: the
+    // game is decided then, with the first one's join.
     for (auto it = m_departures.begin(); it != m_departures.end();) {
-        it = now - it->second.at > m_config.start_seconds ? m_departures.erase(it) : std::next(it);
+        it = now - it->second.at > 2 * m_config.start_seconds ? m_departures.erase(it) : std::next(it);
     }
 }
 
