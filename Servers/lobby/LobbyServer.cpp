@@ -262,7 +262,12 @@ LobbyServer::~LobbyServer() {
         ForgetList(&it.second);
     }
     if (m_host) enet_host_destroy(m_host);
-    if (m_notices_lock >= 0) close(m_notices_lock);
+    // The worker writes the notices it still keeps before the lock (and its file) goes.
+    m_web.reset();
+    if (m_notices_lock >= 0) {
+        unlink((m_config.notices_file + ".lock").c_str());
+        close(m_notices_lock);
+    }
 }
 
 bool LobbyServer::Open(std::string* why) {

@@ -471,6 +471,9 @@ TEST_F(LobbyServerTest, ASecondLobbyOnOneMachineNeedsItsOwnAddressAndFolder) {
             Client player(port, 0, "127.0.0.2");
             EXPECT_TRUE(player.Connected()) << second.Output();
             EXPECT_NE(player.Login("Ann", 101), 0) << second.Output();
+            // Stopped, a lobby leaves its folder as it found it.
+            EXPECT_EQ(second.Stop(), 0);
+            EXPECT_FALSE(std::ifstream(c.folder + "/lobby-notices.txt.lock").good());
         } else {
             EXPECT_EQ(second.Wait(20), c.status) << c.what;
         }
