@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
             fprintf(stderr, "davave-lobby: %s\n", why.c_str());
             status = 4;
         } else {
-            fprintf(stderr, "davave-lobby: serving on port %d\n", config.port);
+            fprintf(stderr, "davave-lobby: serving on %s:%d\n", config.bind.c_str(), config.port);
             while (!g_stop) server.Tick(Now(), 5);
         }
     }

@@ -20,8 +20,9 @@ struct WebAccountSettings {
     std::string games_key = "DVX_GAMELS_31";
     std::string quitter_key = "DVX_QUITRP_31";
     std::string avatars_dir = "avatars";
-    // The address the activation mail's link starts with.
-    std::string public_address = "https://127.0.0.1:8418";
+    // The address the activation mail's link starts with: where players reach this service (by default what it
+    // serves as it stands, plain HTTP on its port here).
+    std::string public_address = "http://127.0.0.1:8418";
     int scrypt_log_n = 15;
     int scrypt_r = 8;
     int scrypt_p = 1;

@@ -2,6 +2,9 @@
 #include "WebService.h"
 
 #include <algorithm>
+#include <arpa/inet.h>
+#include <climits>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <map>
@@ -85,6 +88,46 @@ WebConfigKeys WebConfigKeysOf(WebConfig& c) {
     return keys;
 }
 
+namespace {
+// The range of each number key that has one.
+struct WebConfigRange {
+    const char* name;
+    int least, most;
+};
+const WebConfigRange kConfigRanges[] = {
+    {"port", 0, 65535},
+    {"max_body", 1024, INT_MAX},
+    {"max_headers", 8, INT_MAX},
+    {"max_head_bytes", 1024, INT_MAX},
+    {"head_ms", 100, INT_MAX},
+    {"body_ms", 100, INT_MAX},
+    {"first_byte_ms", 100, INT_MAX},
+    {"connections_per_address", 1, INT_MAX},
+    {"threads", 1, 1024},
+    {"reports_need_session", 0, 1},
+    {"rated_game_seconds", 1, INT_MAX},
+    {"scrypt_log_n", 1, 22},
+    {"scrypt_r", 1, 32},
+    {"scrypt_p", 1, 16},
+    {"session_idle_seconds", 1, INT_MAX},
+    {"session_max_seconds", 1, INT_MAX},
+    {"account_attempts", 1, INT_MAX},
+    {"account_wide_attempts", 1, INT_MAX},
+    {"address_attempts", 1, INT_MAX},
+    {"attempt_window_seconds", 1, INT_MAX},
+    {"register_attempts", 1, INT_MAX},
+    {"register_window_seconds", 1, INT_MAX},
+    {"mail_attempts", 1, INT_MAX},
+    {"mail_window_seconds", 1, INT_MAX},
+    {"scrypt_in_flight", 1, INT_MAX},
+    {"tour_creations", 1, INT_MAX},
+    {"tour_window_seconds", 1, INT_MAX},
+    {"max_avatar_bytes", 1024, INT_MAX},
+    {"max_deck_picture_bytes", 1024, 64 * 1024 * 1024},
+    {"deck_pending_seconds", 1, INT_MAX},
+};
+}  // namespace
+
 bool WebConfigRead(const std::string& path, WebConfig* out, std::string* why) {
     std::ifstream in(path);
     if (!in) {
@@ -97,7 +140,6 @@ bool WebConfigRead(const std::string& path, WebConfig* out, std::string* why) {
         return false;
     }
     WebConfig c;
-    const WebAccountSettings& a = c.accounts;
     const WebConfigKeys keys = WebConfigKeysOf(c);
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& k = it.key();
@@ -123,23 +165,29 @@ bool WebConfigRead(const std::string& path, WebConfig* out, std::string* why) {
         *why = "storage must be sqlite or postgresql";
         return false;
     }
-    if (c.port < 0 || c.port > 65535 || c.max_body < 1024 || c.reports_need_session < 0 ||
-        c.reports_need_session > 1 || c.rated_game_seconds < 1 || c.max_headers < 8 || c.max_head_bytes < 1024 ||
-        c.head_ms < 100 || c.body_ms < 100 || c.first_byte_ms < 100 || c.connections_per_address < 1 ||
-        c.threads < 1 || c.threads > 1024 ||
-        c.tls_certificate.empty() != c.tls_key.empty()) {
-        *why = "bad port, limit or TLS files";
+    for (const WebConfigRange& r : kConfigRanges) {
+        int* number = nullptr;
+        for (const auto& n : keys.numbers) {
+            if (!strcmp(r.name, n.first)) number = n.second;
+        }
+        if (number && (*number < r.least || *number > r.most)) {
+            *why = std::string(r.name) + " must be " +
+                   (r.most == INT_MAX ? "at least " + std::to_string(r.least)
+                                      : std::to_string(r.least) + " to " + std::to_string(r.most)) +
+                   " (it is " + std::to_string(*number) + ")";
+            return false;
+        }
+    }
+    if (c.tls_certificate.empty() != c.tls_key.empty()) {
+        *why = "tls_certificate and tls_key go together: set both, or neither";
         return false;
     }
-    if (a.scrypt_log_n < 1 || a.scrypt_log_n > 22 || a.scrypt_r < 1 || a.scrypt_r > 32 || a.scrypt_p < 1 ||
-        a.scrypt_p > 16 || a.session_idle_seconds < 1 || a.session_max_seconds < 1 || a.account_attempts < 1 ||
-        a.account_wide_attempts < 1 ||
-        a.address_attempts < 1 || a.attempt_window_seconds < 1 || a.register_attempts < 1 ||
-        a.register_window_seconds < 1 || a.mail_attempts < 1 || a.mail_window_seconds < 1 ||
-        a.scrypt_in_flight < 1 || c.tour_creations < 1 || c.tour_window_seconds < 1 || a.max_avatar_bytes < 1024 ||
-        c.decks.max_deck_picture_bytes < 1024 || c.decks.max_deck_picture_bytes > 64 * 1024 * 1024 ||
-        c.decks.pending_seconds < 1) {
-        *why = "bad account setting";
+    // The game takes the lobby's address as dotted IPv4 text and reaches it at its own LobbyServerPort.
+    in_addr lobby;
+    if (c.lobby_address.size() < 7 || c.lobby_address.size() > 15 ||
+        inet_pton(AF_INET, c.lobby_address.c_str(), &lobby) != 1) {
+        *why = "lobby_address must be the lobby's IPv4 address alone, such as 203.0.113.5 (it is \"" +
+               c.lobby_address + "\")";
         return false;
     }
     *out = c;
