@@ -64,6 +64,17 @@ const char* const web_schema_steps[] = {
 };
 const int web_schema_version = (int)(sizeof(web_schema_steps) / sizeof(web_schema_steps[0]));
 
+namespace {
+
+// Each request is served whole on one thread.
+thread_local bool t_outage = false;
+
+}  // namespace
+
+void WebStoreOutageClear() { t_outage = false; }
+void WebStoreOutageMark() { t_outage = true; }
+bool WebStoreOutage() { return t_outage; }
+
 bool WebStore::GetRating(long long account, int game_type, int* rating, std::string* why) {
     WebRows rows;
     *rating = WEB_START_RATING;
@@ -149,3 +160,4 @@ bool WebStore::SubmitGame(const WebGameReport& report, const std::vector<long lo
     if (why->empty()) *why = "could not commit";
     return false;
 }
+

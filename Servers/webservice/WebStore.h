@@ -44,6 +44,14 @@ protected:
     virtual const char* RowLock() const = 0;
 };
 
+// Whether a statement on this thread failed, since the last clear, because the store could not do it: its server
+// could not be reached (a connection lost and not made again within its wait), or it was busy or failing; a store
+// that refuses the data (a key taken) is no outage. A request whose handler met one answers with the store's
+// failure, never with what the missing rows would mean (an unknown account, a refusal). The back-ends mark it.
+void WebStoreOutageClear();
+void WebStoreOutageMark();
+bool WebStoreOutage();
+
 // The schema's statements by version; each store runs the ones above its recorded version.
 extern const char* const web_schema_steps[];
 extern const int web_schema_version;
