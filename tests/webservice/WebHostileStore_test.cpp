@@ -1,16 +1,19 @@
 // Hostile conditions of the real davave-web's store: a PostgreSQL server restarted and stopped under the service
 // (the service reconnects, and a store away is answered as a failure, never as an unknown account or a final
-// refusal).
+// refusal), and wrong passwords guessed at one account through two services on one store (counted together, and
+// never one past the limit however many checks run at once).
 #include <gtest/gtest.h>
 
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "LoopbackHttp.h"
@@ -156,5 +159,99 @@ TEST_F(WebStoreAway, ARestartedStoreIsReconnectedAndAStoreAwayAnswersAsAFailureT
     });
     EXPECT_NE(web.Output().find("The store's connection was lost"), std::string::npos) << web.Output();
 }
+
+// Two services on one store, with small limits of wrong passwords: 3 per account from one address, 6 from all.
+class WebSharedLimits : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override {
+        std::string why;
+        bool skipped = false;
+        const nlohmann::json limits = {{"scrypt_log_n", 4}, {"account_attempts", 3}, {"account_wide_attempts", 6}};
+        if (!first.Start(GetParam(), limits, &why, &skipped)) {
+            if (skipped) GTEST_SKIP() << why;
+            FAIL() << why;
+        }
+        ASSERT_TRUE(second.StartSharing(first, &why)) << why;
+        for (const char* name : {"Ann", "Bob"}) {
+            ASSERT_EQ("Y", first.Register(name, std::string(name) + "@example.org", "pass!word", nullptr));
+        }
+    }
+    std::string SignIn(WebServiceProcess* at, const std::string& name, const std::string& password,
+                       const std::string& from) {
+        return Ask(at->Port(),
+                   "GET /cgi-bin/network/AccountsLogin.cgi?ac=2&un=" + WebCodedForTest(name) +
+                       "&ph=" + WebPasswordHashForTest(password, "abYZ"),
+                   "", "", from.c_str());
+    }
+    WebServiceProcess first, second;
+};
+
+TEST_P(WebSharedLimits, WrongPasswordsCountOnEveryServiceOfTheStoreTogether) {
+    RunCases({
+        {"two wrong passwords at Ann from one address on the first service, one on the second",
+         [&] {
+             return SignIn(&first, "Ann", "guess1", "127.0.0.20") + ", " + SignIn(&first, "Ann", "guess2", "127.0.0.20") +
+                    ", " + SignIn(&second, "Ann", "guess3", "127.0.0.20");
+         },
+         "X PWBD, X PWBD, X PWBD"},
+        {"a fourth from that address, on the second", [&] { return SignIn(&second, "Ann", "guess4", "127.0.0.20"); },
+         "X NODB"},
+        {"the right password from that address, on the first",
+         [&] { return SignIn(&first, "Ann", "pass!word", "127.0.0.20"); }, "X NODB"},
+        {"the right password from another address, on the second",
+         [&] { return SignIn(&second, "Ann", "pass!word", "127.0.0.21"); }, "Y 0"},
+        {"three more wrong ones from three addresses, over both",
+         [&] {
+             return SignIn(&second, "Ann", "guess5", "127.0.0.22") + ", " + SignIn(&first, "Ann", "guess6", "127.0.0.23") +
+                    ", " + SignIn(&second, "Ann", "guess7", "127.0.0.24");
+         },
+         "X PWBD, X PWBD, X PWBD"},
+        // Six in all: the account is locked from everywhere, on either service.
+        {"the right password from an address new to her, on each",
+         [&] {
+             return SignIn(&first, "Ann", "pass!word", "127.0.0.25") + ", " +
+                    SignIn(&second, "Ann", "pass!word", "127.0.0.26");
+         },
+         "X NODB, X NODB"},
+    });
+}
+
+TEST_P(WebSharedLimits, GuessesAtOnceCheckNoMoreThanTheLimit) {
+    // Cyd's key takes a while (4 MB, made by a service of that cost on the store): each check of it is long under
+    // way while the other one starts.
+    {
+        WebServiceProcess costlier;
+        std::string why;
+        ASSERT_TRUE(costlier.StartSharing(first, &why, {{"scrypt_log_n", 12}})) << why;
+        ASSERT_EQ("Y", costlier.Register("Cyd", "cyd@example.org", "pass!word", nullptr));
+    }
+    // 24 wrong passwords at the account at the same moment, from 24 addresses, on the first service or half on
+    // each: a service checks two at once.
+    auto guesses = [&](const std::string& name, bool both) {
+        std::vector<std::string> answers(24);
+        std::vector<std::thread> guessers;
+        std::atomic<int> ready{0};
+        for (int i = 0; i < 24; i++) {
+            guessers.emplace_back([&, i] {
+                ready++;
+                while (ready < 24) std::this_thread::yield();
+                answers[(size_t)i] = SignIn(both && i % 2 ? &second : &first, name, "guess" + std::to_string(i),
+                                            "127.0.0." + std::to_string(30 + i));
+            });
+        }
+        for (std::thread& t : guessers) t.join();
+        std::map<std::string, int> count;
+        for (const std::string& a : answers) count[a]++;
+        return std::to_string(count["X PWBD"]) + " checked, " + std::to_string(count["X NODB"]) + " refused";
+    };
+    RunCases({
+        {"guesses at Bob on both services", [&] { return guesses("Bob", true); }, "6 checked, 18 refused"},
+        {"Bob's right password then", [&] { return SignIn(&second, "Bob", "pass!word", "127.0.0.60"); }, "X NODB"},
+        {"guesses at Cyd on one service", [&] { return guesses("Cyd", false); }, "6 checked, 18 refused"},
+        {"Cyd's right password then", [&] { return SignIn(&first, "Cyd", "pass!word", "127.0.0.60"); }, "X NODB"},
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Storage, WebSharedLimits, ::testing::Values("sqlite", "postgresql"));
 
 }  // namespace
