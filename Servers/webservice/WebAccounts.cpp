@@ -25,9 +25,12 @@ const size_t kMaxProgram = 64;
 // The game waits 15 s for an answer: a password key that waited longer for its turn would answer no one.
 const int kScryptWaitMs = 15000;
 // An address's turns at password keys weigh little; each wrong password it sent weighs a whole turn more. Its
-// turns come after those of addresses that guess less.
+// turns come after those of addresses that guess less. An address never seen waits behind those known not to
+// guess: a crowd of new addresses, each with its first wrong password, would otherwise go ahead of a player who
+// signed in before.
 const double kScryptTurnWeight = 0.1;
 const double kWrongPasswordWeight = 1.0;
+const bool kNewAddressesWait = true;
 
 std::string Lower(const std::string& s) {
     std::string out = s;
@@ -143,7 +146,7 @@ WebAccounts::WebAccounts(const WebAccountSettings& settings, WebStore* store, st
       m_address_requests(settings.address_attempts, settings.attempt_window_seconds),
       m_registrations(settings.register_attempts, settings.register_window_seconds),
       m_mails(settings.mail_attempts, settings.mail_window_seconds),
-      m_scrypt_slots(settings.scrypt_in_flight, kScryptTurnWeight) {
+      m_scrypt_slots(settings.scrypt_in_flight, kScryptTurnWeight, kNewAddressesWait) {
     m_clock = [] {
         return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     };
