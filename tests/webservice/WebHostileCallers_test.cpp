@@ -1,17 +1,84 @@
-// Hostile callers of the real davave-web: crowds of addresses never seen before that guess passwords (a player
-// who signed in before keeps her turn ahead of them).
+// Hostile callers of the real davave-web: crowds of connections that trickle their request's head or their TLS
+// handshake in a byte at a time (honest callers are still served at once), and crowds of addresses never seen
+// before that guess passwords (a player who signed in before keeps her turn ahead of them).
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "HttpTestServer.h"
 #include "LoopbackHttp.h"
+#include "SlowCallers.h"
+#include "TempHome.h"
 #include "WaitFor.h"
 #include "WebServiceProcess.h"
 
 namespace {
+
+// One way to trickle a request in: what each slow caller sends at once and then a byte at a time, and whether the
+// service and the callers speak TLS.
+struct Trickle {
+    const char* what;
+    bool tls_service;
+    bool tls_callers;
+    std::string first, trickled;
+};
+
+TEST(WebSlowCallers, HeadsAndHandshakesTrickledInHoldNoServingThread) {
+    const std::string dir = MakeTempDir("webslow");
+    std::string cert, key;
+    ASSERT_TRUE(MakeSelfSignedCertificate(dir, &cert, &key));
+    const std::string head = "GET /cgi-bin/common/GetIPAddress.cgi HTTP/1.1\r\n";
+    const std::string header = "X-Slow: " + std::string(3000, 's') + "\r\n";
+    const Trickle trickles[] = {
+        {"heads trickled in", false, false, head, header},
+        // A handshake record's header announcing 256 bytes, which then come a byte at a time.
+        {"handshakes trickled in", true, false, std::string("\x16\x03\x01\x01\x00", 5), std::string(256, '\x01')},
+        {"heads trickled in after whole handshakes", true, true, head, header},
+    };
+    for (const Trickle& t : trickles) {
+        SCOPED_TRACE(t.what);
+        // Four serving threads, and heads that may take a minute: each trickling caller would hold a thread for
+        // that minute.
+        nlohmann::json config = {{"scrypt_log_n", 4}, {"threads", 4}, {"head_ms", 60000}};
+        if (t.tls_service) {
+            config["tls_certificate"] = cert;
+            config["tls_key"] = key;
+        }
+        WebServiceProcess web;
+        std::string why;
+        bool skipped = false;
+        ASSERT_TRUE(web.Start("sqlite", config, &why, &skipped)) << why;
+        SlowCallers::Options o;
+        o.port = web.Port();
+        o.count = 16;
+        o.addresses = 8;
+        o.first = t.first;
+        o.trickled = t.trickled;
+        o.gap_seconds = 0.2;
+        o.tls = t.tls_callers;
+        SlowCallers slow(o);
+        ASSERT_EQ(16, slow.Open());
+        // Every caller has its bytes coming in, past its first part.
+        ASSERT_TRUE(WaitFor([&] { return slow.Trickled() >= 16; }));
+        // The game's and the lobby's own requests are answered meanwhile, each on a new connection (a new
+        // handshake), well within the head time that the slow ones would hold the threads for.
+        web.Client().set_connection_timeout(15);
+        web.Client().set_read_timeout(15);
+        auto address = web.Client().Get("/cgi-bin/common/GetIPAddress.cgi");
+        EXPECT_TRUE(address && address->status == 200 && address->body == "127.0.0.1") << web.Output();
+        auto check = web.Client().Get(("/cgi-bin/network/CheckSession.cgi?s=" + std::string(32, 'a') +
+                                       "&un=" + WebCodedForTest("Ann"))
+                                          .c_str());
+        EXPECT_TRUE(check && check->status == 200 && check->body == "N") << web.Output();
+        // None of the slow ones was cut to make room.
+        EXPECT_EQ(16, slow.Open());
+    }
+    RemoveTree(dir);
+}
 
 TEST(WebSignInTurns, AnAddressNeverSeenWaitsBehindOneThatSignedInBefore) {
     // One password key at a time: the sign-ins wait for their turns.
