@@ -389,9 +389,8 @@ bool WebService::Run() {
         if (req.method == "POST" && (req.path == kDeckUploadPath || req.path == kAvatarUploadPath) &&
             !accounts->SessionAccount(CallerOf(req).session)) {
             const bool failed = WebStoreOutage();
-            if (!failed) {
-                DebugInfo("WEB> %s upload without a session refused.", req.path == kDeckUploadPath ? "Deck" : "Picture");
-            }
+            const char* what = req.path == kDeckUploadPath ? "Deck" : "Picture";
+            if (!failed) DebugInfo("WEB> %s upload without a session refused.", what);
             res.set_content(failed ? kGameFailure.body : "X AUTH", "text/plain");
             res.set_header("Connection", "close");
             WebHttpServer::CloseAfterThisRequest();

@@ -204,9 +204,8 @@ private:
 
     // A failed statement's cause: the store's failure marks the request's outage.
     void Failed(const PGresult* r) {
-        if (PQstatus(m_db) != CONNECTION_OK || StoreFailureState(r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr)) {
-            WebStoreOutageMark();
-        }
+        const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+        if (PQstatus(m_db) != CONNECTION_OK || StoreFailureState(state)) WebStoreOutageMark();
     }
 
     bool Exec(const char* sql, std::string* why) {
