@@ -256,6 +256,9 @@ const DavaveScreensMpLink* Game::GetMpScreensLink() const {
         [](MWinScreens* screens) -> MpGameScreens* { return new (std::nothrow) MpGameScreens(screens); },
         [](MpGameScreens* mp) -> char { return mp->AddScreens(); },
         [](MpGameScreens* mp) { delete mp; },
+        [](MpGameScreens* mp) {
+            if (mp->GetPreMpGameCC()) mp->GetPreMpGameCC()->JustLeftRulesScreen();
+        },
     };
     return &link;
 }
