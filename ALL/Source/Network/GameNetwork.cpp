@@ -355,8 +355,8 @@ void Game::MpWindowWasResized() {
 }
 
 void Game::LocalPlayerSuspendingMpGame(char suspending) {
-    MpPreGameControl* control = m_mp ? m_mp->GetMpPreGameControl(1) : nullptr;
-    if (control) control->LocalPlayerSuspendedGame(suspending, 0);
+    MpGameScreens* net = NetScreens(this);
+    if (net && net->GetPreMpGameCC()) net->GetPreMpGameCC()->LocalPlayerSuspending(suspending);
 }
 
 void Game::LocalPlayerQuittingMpGame() {

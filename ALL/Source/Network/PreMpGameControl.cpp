@@ -641,6 +641,13 @@ void PreMpGameCC::LocalPlayerExiting() {
     InitVars();
 }
 
+void PreMpGameCC::LocalPlayerSuspending(char suspended) {
+    if (!m_control) return;
+    Davave* davave = GetGame() ? GetGame()->GetDavave() : nullptr;
+    m_control->LocalPlayerSuspendedGame(suspended, 1, &DavaveMp::EndGameDelayForMessagesTickCB_Static,
+                                        davave ? davave->GetDavaveMp() : nullptr);
+}
+
 void PreMpGameCC::JustLeftRulesScreen() {
     if (!m_control || !m_control->IsHost()) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "Not server.");
