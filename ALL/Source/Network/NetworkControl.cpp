@@ -289,6 +289,8 @@ void NetworkControl::DestroyThread(const char* caller, char logout) {
         Log("Thread does not exist (%s)", caller);
         return;
     }
+    // Without a session the chat has nobody to speak for.
+    ChatLoggedOut();
     // The thread stops first (a login or a wait for players gives up at its next step), so that the logout below
     // is the only user of the lobby client.
     m_thread->RequestStop();
@@ -481,6 +483,7 @@ void NetworkControl::TickThread() {
             mwin->PopupMessage("Login Failed", text);
         }
         m_login_failed = 0;
+        ChatLoggedOut();
         return;
     }
     if (now == NCT_STATE_LOGGED_IN && m_mpsi) {
@@ -488,6 +491,7 @@ void NetworkControl::TickThread() {
         UpdateTitleButton();
         UpdateInLobbyStatus();
     }
+    if (now == NCT_STATE_LOGGED_IN) ChatLoggedIn();
     if (now == NCT_STATE_LOGGED_OUT) DestroyThread("NC:Tick(LoggedOut)", NC_DESTROY_NO_LOGOUT);
     m_game->MpOptionsScreenRefresh(1);
 }
