@@ -439,7 +439,12 @@ void NetworkControl::DeliverQueues() {
         if (m_setup.play_sound) m_setup.play_sound(sound, m_setup.context);
     }
     for (const auto& line : lines) DeliverChatLine(line.first.c_str(), line.second.c_str());
-    if (screen && m_setup.go_to_screen) m_setup.go_to_screen(screen == 1, screen == 2, m_setup.context);
+    if (screen == 2) {
+        // The lobby screen lets go of its controls and the lobby hears that the player left it.
+        DoGotoOptionsScreenCB();
+    } else if (screen && m_setup.go_to_screen) {
+        m_setup.go_to_screen(1, 0, m_setup.context);
+    }
 }
 
 void NetworkControl::DoUserLoggedInOrOutCB(char logged_out) {
