@@ -266,6 +266,8 @@ TEST_F(DecksScreenTest, ThePublishScreenSendsNothingUntilBothAnswersAreYes) {
 
 // In full screen the send first asks whether the Internet connection was tested, and a no stops it before anything
 // else; in a window nothing is asked.
+// A group of its own, so that each group's cases stay within the time-out of a test.
+class PublishQuestionTest : public DecksScreenTest {};
 int g_tested_asked = 0;
 char g_tested_answer = 1;
 char TestedAnswer(void*) {
@@ -273,7 +275,7 @@ char TestedAnswer(void*) {
     return g_tested_answer;
 }
 
-TEST_F(DecksScreenTest, InFullScreenTheSendAsksWhetherTheConnectionWasTested) {
+TEST_F(PublishQuestionTest, InFullScreenTheSendAsksWhetherTheConnectionWasTested) {
     link_.is_internet_tested = TestedAnswer;
     set_->SetLink(&link_);
     user_.options.decks.cur_deck = (EngInt16)DeckGenGetDeckNumFromName(loader_.get(), "Mine");

@@ -413,10 +413,13 @@ TEST_F(LobbyScreenTest, TheSpacebarStartsAChatLineAndEnterSendsIt) {
     SaveNamed("Chat");
 }
 
+// A group of its own, so that each group's cases stay within the time-out of a test.
+class LobbyLoginTest : public LobbyScreenTest {};
+
 // The lobby's chat speaks for the player only while logged in: a login that fails (no lobby server at the settings'
 // port) leaves it without a name, so the Spacebar opens no line whose text would go nowhere; the next login that
 // goes through names it again.
-TEST_F(LobbyScreenTest, TheChatHasTheNameOnlyWhileLoggedIn) {
+TEST_F(LobbyLoginTest, TheChatHasTheNameOnlyWhileLoggedIn) {
     ASSERT_TRUE(MpLobbyTestLoadSettings(dir_, TestFreePorts(), "127.0.0.1", UnusedLoopbackUrl("")));
     OpenOverMainMenu(MP_SELECT_SCREEN_ID);
     Press(screens_->GetMpGameScreens()->GetMpSelectCC()->GetButtons()->private_room);
@@ -451,7 +454,7 @@ TEST_F(LobbyScreenTest, TheChatHasTheNameOnlyWhileLoggedIn) {
 
 // The box's Options: not while a popup is up (the popup stays); otherwise the network options screen, and the
 // lobby hears that the player is no longer in the lobby.
-TEST_F(LobbyScreenTest, TheBoxsOptionsLeaveTheLobbyAndSaySo) {
+TEST_F(LobbyLoginTest, TheBoxsOptionsLeaveTheLobbyAndSaySo) {
     EnterPrivateLobby("Options");
     auto in_lobby = [&]() {
         std::vector<MpSystemPlayerList> list;

@@ -400,8 +400,6 @@ TEST_F(MpTableGameTest, APressWhileTheOtherMachineIsLostLeavesTheCardInTheHandAn
     const int cards = Hand()->GetNumCards();
     ExpectAPressLeavesTheCardInTheHand("Connection to P1 lost.", "Trying to reconnect...");
     SaveTableScreen("Lost");
-    ExpectAPopupOverTheOverlay();
-    ExpectAnAwardNoticeOverTheOverlay();
 
     // The machine answers again: it reconnects (in real time now, as the netbot runs), and the press plays.
     run_frame_seconds_ = kFrame;
@@ -416,6 +414,19 @@ TEST_F(MpTableGameTest, APressWhileTheOtherMachineIsLostLeavesTheCardInTheHandAn
     ClickHandCard(LegalCard());
     EXPECT_TRUE(RunUntil([&] { return Hand()->GetNumCards() == cards - 1; }, 10));
     SaveTableScreen();
+}
+
+// A group of its own, so that each group's cases stay within the time-out of a test.
+class MpTableOverlayTest : public MpTableGameTest {};
+
+// While the other machine is lost the overlay lies over the table, and under what the program draws over it.
+TEST_F(MpTableOverlayTest, APopupAndAnAwardNoticeLieOverTheOverlay) {
+    PlayToThePersonsTurnAndStopTheOtherMachine();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(RunUntil([&] { return Control()->ArePlayersDisconnected(); }, 60)) << bots_[0]->Tail();
+    ExpectAPopupOverTheOverlay();
+    ExpectAnAwardNoticeOverTheOverlay();
+    bots_[0]->Pause(false);
 }
 
 // A group of its own, so that each group's cases stay within the time-out of a test.

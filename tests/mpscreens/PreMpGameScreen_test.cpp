@@ -138,9 +138,12 @@ TEST_F(PreMpGameScreenTest, APlayerSeesTheHostsRulesAndCannotChangeThem) {
     EXPECT_EQ(screens_->GetCurrentScreen(), PRE_MP_GAME_SCREEN_ID);
 }
 
+// A group of its own, so that each group's cases stay within the time-out of a test.
+class PreMpGameHostTest : public PreMpGameScreenTest {};
+
 // The host's "Change" opens the rules screen; a shorter game chosen there and Back send the new rules to the other
 // seat, and the host's own rules and record keep them.
-TEST_F(PreMpGameScreenTest, TheHostsRuleChangeReachesTheOtherSeat) {
+TEST_F(PreMpGameHostTest, TheHostsRuleChangeReachesTheOtherSeat) {
     ASSERT_TRUE(SetupGame(2, true));
     ASSERT_TRUE(RunUntil([&] { return ReadyToStart(); }, 30.0)) << control_->GetStatusText();
     ASSERT_TRUE(RunUntil([&] { return TableFilled(2, "Ann"); })) << "the players' details never came round";
@@ -173,7 +176,7 @@ TEST_F(PreMpGameScreenTest, TheHostsRuleChangeReachesTheOtherSeat) {
 
 // The computer going to sleep on the pre-game screen: the notice reaches the other seat before the program's sleep
 // notice returns (no frame runs after it), as the machine may sleep at once.
-TEST_F(PreMpGameScreenTest, TheSleepNoticeIsOutBeforeTheMachineSleeps) {
+TEST_F(PreMpGameHostTest, TheSleepNoticeIsOutBeforeTheMachineSleeps) {
     ASSERT_TRUE(SetupGame(2, true));
     ASSERT_TRUE(RunUntil([&] { return ReadyToStart(); }, 30.0)) << control_->GetStatusText();
     game_->ComputerSleepingCB(1);

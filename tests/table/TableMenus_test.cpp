@@ -79,9 +79,12 @@ TEST_F(MenusTest, TheMainMenuWelcomesThePlayerAndHasNoGameToContinue) {
     SaveTableScreen();
 }
 
+// A group of its own, so that each group's cases stay within the time-out of a test.
+class MenusStartTest : public MenusTest {};
+
 // A card of the deck in use gone from the generated deck's folder (the player's data folder, open to anything) while
 // the player is at the menu is made again when New Game starts play.
-TEST_F(MenusTest, NewGamePlaysWithTheDeckGeneratedAgain) {
+TEST_F(MenusStartTest, NewGamePlaysWithTheDeckGeneratedAgain) {
     SitDown();
     Cards* cards = TheGame()->GetCards();
     const std::string king =
@@ -96,7 +99,7 @@ TEST_F(MenusTest, NewGamePlaysWithTheDeckGeneratedAgain) {
 
 // The main menu's way to the other games is what marks them seen and starts the catalogue at entry 10, whichever
 // control takes it there.
-TEST_F(MenusTest, TheOtherGamesVisitMarksThemSeen) {
+TEST_F(MenusStartTest, TheOtherGamesVisitMarksThemSeen) {
     UserOptions* o = TheGame()->GetUserOptions();
     o->game_ads_seen[0] = 0;
     o->game_ads_counter = 3;
