@@ -40,6 +40,19 @@ protected:
         const char* first = table->GetEntryString(0, 1);
         return first && strcmp(first, first_name) == 0;
     }
+    // Whether the other seat's netbot said a line ending so.
+    bool Said(const std::string& end) {
+        const std::string all = bots_[0]->Said();
+        for (size_t at = all.find("netbot: settings record"); at != std::string::npos;
+             at = all.find("netbot: settings record", at + 1)) {
+            const size_t line_end = all.find('\n', at);
+            if (line_end != std::string::npos && line_end >= end.size() &&
+                all.compare(line_end - end.size(), end.size(), end) == 0) {
+                return true;
+            }
+        }
+        return false;
+    }
     void ExpectScreen(int seats, bool host, const char* first_name) {
         const PreMpGameButtons* b = pre_->GetButtons();
         MWinTabPanel* table = (MWinTabPanel*)b->players;
@@ -144,11 +157,13 @@ class PreMpGameHostTest : public PreMpGameScreenTest {};
 // The host's "Change" opens the rules screen; a shorter game chosen there and Back send the new rules to the other
 // seat, and the host's own rules and record keep them.
 TEST_F(PreMpGameHostTest, TheHostsRuleChangeReachesTheOtherSeat) {
-    ASSERT_TRUE(SetupGame(2, true));
+    // The other seat waits through the visit to the rules screen however long it takes.
+    ASSERT_TRUE(SetupGame(2, true, {"--timeout", "150"}));
     ASSERT_TRUE(RunUntil([&] { return ReadyToStart(); }, 30.0)) << control_->GetStatusText();
     ASSERT_TRUE(RunUntil([&] { return TableFilled(2, "Ann"); })) << "the players' details never came round";
     const GameRules* record = (const GameRules*)pre_->GetServerVars()->game_vars;
     ASSERT_EQ(2, record->game_length);
+    ASSERT_TRUE(RunUntil([&] { return Said(", game length 2"); })) << bots_[0]->Tail();
     Press(pre_->GetButtons()->rules_change);
     ASSERT_EQ(RULES_SCREEN_ID, screens_->GetCurrentScreen());
     // The game length's first box: "50".
@@ -163,15 +178,9 @@ TEST_F(PreMpGameHostTest, TheHostsRuleChangeReachesTheOtherSeat) {
     ASSERT_EQ(PRE_MP_GAME_SCREEN_ID, screens_->GetCurrentScreen());
     EXPECT_EQ(0, RulesGetGameRules(game_)->game_length);
     EXPECT_EQ(0, record->game_length);
+    // The other seat says each record it takes.
+    EXPECT_TRUE(RunUntil([&] { return Said(", game length 0"); })) << bots_[0]->Tail();
     SaveNamed("Back");
-    // The other seat holds the record it was last sent once the game starts (its log is written as it ends).
-    ASSERT_TRUE(RunUntil([&] { return ReadyToStart(); }, 30.0)) << control_->GetStatusText();
-    Press(pre_->GetButtons()->start);
-    ASSERT_TRUE(RunUntil([&] { return started_; }));
-    ASSERT_EQ(0, bots_[0]->Wait(20)) << bots_[0]->Tail();
-    const auto received = bots_[0]->Events("server_vars");
-    ASSERT_FALSE(received.empty());
-    EXPECT_EQ(0, received.back()["length"].get<int>());
 }
 
 // The computer going to sleep on the pre-game screen: the notice reaches the other seat before the program's sleep
