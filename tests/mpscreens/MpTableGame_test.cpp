@@ -4,13 +4,14 @@
 // typed keys are not the table's hot keys) and overlay drawn over the table by the program's frame, and back to
 // the pre-game screen with the winner counted; the table's presses while the other machine is lost or this one
 // takes itself to be offline, the frames going on while the Internet test's page has not answered, a departed
-// person's seat played by a computer person, a game lost for good, games ended by vote, the players' pictures
-// through a switch to full screen and back, the other person's picture at the seat, and quitting the program in
-// play.
+// person's seat played by a computer person, a popup and an award notice over the overlay, a game lost for good,
+// games ended by vote, the players' pictures through a switch to full screen and back, the other person's picture
+// at the seat, and quitting the program in play.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -21,7 +22,9 @@
 #include <vector>
 
 #include "Account.h"
+#include "Awards.h"
 #include "Davave.h"
+#include "DavaveAwards.h"
 #include "DavaveMp.h"
 #include "DavaveScreenIds.h"
 #include "DavaveScreens.h"
@@ -256,6 +259,59 @@ protected:
         EXPECT_STREQ(what_now, line2);
     }
 
+    // Over the overlay a popup shows whole: none of the overlay's white lines shows through the popup's box where
+    // the two meet (a box forced to cover the middle of the screen, no message of its own there).
+    void ExpectAPopupOverTheOverlay() {
+        MWin* gui = TheProgram()->GetMWin();
+        auto white = [&](int x, int y) {
+            const GLPixel p = ReadPixel(x, y);
+            return p.r > 170 && p.g > 170 && p.b > 170;
+        };
+        DrawFrame();
+        std::vector<std::pair<int, int>> ink;
+        for (float y : {228.0f, 252.0f}) {
+            for (float x = 130; x <= 510; x++) {
+                if (white(Px(x), Py(y))) ink.push_back({Px(x), Py(y)});
+            }
+        }
+        ASSERT_GT(ink.size(), 20u) << "no overlay lines to meet";
+        gui->PopupSetSizeOfBoxForNextPopup(440, 200);
+        ASSERT_EQ(1, gui->PopupMessage("Over the table", nullptr));
+        DrawFrame();
+        size_t through = 0;
+        for (const auto& p : ink) through += white(p.first, p.second);
+        SaveTableScreen("PopupOverOverlay");
+        gui->PopupTurnOff();
+        EXPECT_EQ(0u, through) << "of " << ink.size() << " points of the overlay's lines";
+    }
+    // An award notice is drawn over everything, the overlay's darkening too: its white title keeps its full white.
+    void ExpectAnAwardNoticeOverTheOverlay() {
+        Awards* awards = TheGame()->GetAwards()->GetAwards();
+        AwardsTask* task = awards->GetTask(0, 1);
+        ASSERT_NE(nullptr, task);
+        // As a check that raised the task to its first level would queue it.
+        if (task->level < 1) task->level = 1;
+        ASSERT_EQ(1, awards->AddAwardPopup(task));
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                const AwardsNotice* n = awards->GetNumNotices() > 0 ? awards->GetNotice(0) : nullptr;
+                return n && n->state == 0 && n->alpha >= 1 && n->box_width > 0;
+            },
+            30))
+            << "the notice did not show";
+        DrawFrame();
+        const AwardsNotice* n = awards->GetNotice(0);
+        int brightest = 0;
+        for (float x = n->box_x; x < n->box_x + n->box_width; x++) {
+            for (float dy = -3; dy <= 3; dy++) {
+                const GLPixel p = ReadPixel(Px(x), Py(n->title_y + dy));
+                brightest = std::max(brightest, std::min(p.r, std::min(p.g, p.b)));
+            }
+        }
+        SaveTableScreen("AwardOverOverlay");
+        EXPECT_GE(brightest, 235) << "the title is darkened";
+    }
+
     std::vector<std::unique_ptr<Netbot>> bots_;
     TempHome bot_home_;
     // The page of the Internet test; gone, the test finds no Internet.
@@ -358,6 +414,19 @@ TEST_F(MpTableGameTest, APressWhileTheOtherMachineIsLostLeavesTheCardInTheHandAn
     ClickHandCard(LegalCard());
     EXPECT_TRUE(RunUntil([&] { return Hand()->GetNumCards() == cards - 1; }, 10));
     SaveTableScreen();
+}
+
+// A group of its own, so that each group's cases stay within the time-out of a test.
+class MpTableOverlayTest : public MpTableGameTest {};
+
+// While the other machine is lost the overlay lies over the table, and under what the program draws over it.
+TEST_F(MpTableOverlayTest, APopupAndAnAwardNoticeLieOverTheOverlay) {
+    PlayToThePersonsTurnAndStopTheOtherMachine();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(RunUntil([&] { return Control()->ArePlayersDisconnected(); }, 60)) << bots_[0]->Tail();
+    ExpectAPopupOverTheOverlay();
+    ExpectAnAwardNoticeOverTheOverlay();
+    bots_[0]->Pause(false);
 }
 
 // A group of its own, so that each group's cases stay within the time-out of a test.

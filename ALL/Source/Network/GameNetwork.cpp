@@ -256,6 +256,9 @@ const DavaveScreensMpLink* Game::GetMpScreensLink() const {
         [](MWinScreens* screens) -> MpGameScreens* { return new (std::nothrow) MpGameScreens(screens); },
         [](MpGameScreens* mp) -> char { return mp->AddScreens(); },
         [](MpGameScreens* mp) { delete mp; },
+        [](MpGameScreens* mp) {
+            if (mp->GetPreMpGameCC()) mp->GetPreMpGameCC()->JustLeftRulesScreen();
+        },
     };
     return &link;
 }
@@ -352,8 +355,8 @@ void Game::MpWindowWasResized() {
 }
 
 void Game::LocalPlayerSuspendingMpGame(char suspending) {
-    MpPreGameControl* control = m_mp ? m_mp->GetMpPreGameControl(1) : nullptr;
-    if (control) control->LocalPlayerSuspendedGame(suspending, 0);
+    MpGameScreens* net = NetScreens(this);
+    if (net && net->GetPreMpGameCC()) net->GetPreMpGameCC()->LocalPlayerSuspending(suspending);
 }
 
 void Game::LocalPlayerQuittingMpGame() {

@@ -228,6 +228,7 @@ void PreMpGameCC::UpdateButtons() {
         memset(&m_vars, 0, sizeof(m_vars));
         PlayersSetDefaultNumComputerPlayersForMpGames(VarsOfRecord());
         RulesSetDefaultRules(&VarsOfRecord()->rules);
+        SyncRulesToGame();
     }
     if (!m_vars.set_up) {
         if (m_b.comp_players) m_b.comp_players->Hide();
@@ -240,7 +241,8 @@ void PreMpGameCC::UpdateButtons() {
     UpdateCompPlayersButtons();
     m_b.rules_change->Enable(1);
     m_b.rules_change->SetText(m_control && m_control->IsHost() ? "Change" : "Info.");
-    SyncRulesToGame();
+    // The rules in force are the record's from its start and from every record that came in; they are not copied
+    // again here, so that the host's changes on the rules screen stand until JustLeftRulesScreen sends them.
     DavaveScreens* screens = GetGame() ? GetGame()->GetScreens() : nullptr;
     if (screens && screens->GetRulesCC() && m_b.rules) {
         screens->GetRulesCC()->SetScriptButtonWithCurrentRules((MWinScriptButton*)m_b.rules);
@@ -637,6 +639,13 @@ void PreMpGameCC::ReturnToPreGameScreen(char game_over) {
 void PreMpGameCC::LocalPlayerExiting() {
     if (m_control && m_control->IsSetup()) m_control->Exit();
     InitVars();
+}
+
+void PreMpGameCC::LocalPlayerSuspending(char suspended) {
+    if (!m_control) return;
+    Davave* davave = GetGame() ? GetGame()->GetDavave() : nullptr;
+    m_control->LocalPlayerSuspendedGame(suspended, 1, &DavaveMp::EndGameDelayForMessagesTickCB_Static,
+                                        davave ? davave->GetDavaveMp() : nullptr);
 }
 
 void PreMpGameCC::JustLeftRulesScreen() {
