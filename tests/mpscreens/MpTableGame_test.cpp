@@ -48,6 +48,7 @@
 #include "Screens.h"
 #include "NetbotHandOver.h"
 #include "StateCards.h"
+#include "Stats.h"
 #include "Players.h"
 #include "PreMpGameControl.h"
 #include "Program.h"
@@ -225,6 +226,30 @@ protected:
         for (const char* c = line; *c; c++) eng_main_window->MsgsCharTyped((unsigned char)*c);
         PressKey(ENG_KEY_RETURN);
     }
+    // The finished games of a type in the player's statistics file, read as the statistics screen reads them.
+    std::vector<StatsGame> RecordedGames(int type) {
+        Stats reader(TheGame());
+        std::vector<StatsGame> games;
+        if (!reader.LoadGameType(type, 0)) return games;
+        for (int i = 0; i < reader.GetNumGames(); i++) games.push_back(*reader.GetStatsGame(i, 1));
+        return games;
+    }
+    // The game that has just ended is the one private network game kept, with the table's final totals and the
+    // local seat.
+    void ExpectKeptAsThePrivateGame(const GameServerVars* vars, int local) {
+        EXPECT_FALSE(LogContains("Unsupported game type"));
+        EXPECT_EQ(1u, RecordedGames(STATS_ALL_TYPES).size());
+        const std::vector<StatsGame> games = RecordedGames(STATS_TYPE_PRIVATE);
+        ASSERT_EQ(1u, games.size()) << "the private game was not kept";
+        // Both records are packed: their fields are read as values.
+        EXPECT_EQ(local, (int)games[0].local_seat);
+        ASSERT_EQ((int)vars->num_players, (int)games[0].num_players);
+        EXPECT_EQ((int)vars->hands_played, (int)games[0].hands_played);
+        for (int s = 0; s < vars->num_players; s++) {
+            EXPECT_EQ((int)vars->players[s].total, (int)games[0].seats[s].score) << s;
+            EXPECT_STREQ(vars->players[s].name, games[0].seats[s].name) << s;
+        }
+    }
     int BotChatLines(const char* text) {
         int n = 0;
         for (const auto& line : bots_[0]->Events("chat")) n += line["text"] == text;
@@ -315,6 +340,8 @@ TEST_F(MpTableGameTest, AHandedOverGameIsPlayedFromThePreGameScreenToItsEndAndBa
     // The score table stays up over the finished game, with the chat's last lines over the table.
     ASSERT_TRUE(RunUntil([&] { return Table()->GetScores()->GetMainOpacity() >= 1; }, 10));
     SaveTableScreen();
+    // The game played for is kept in the statistics, among the private network games.
+    ExpectKeptAsThePrivateGame(Table()->GetVars(), 0);
 
     // Leaving the finished table goes back to the pre-game screen, where the winner is counted.
     PressKey(ENG_KEY_ESCAPE);
@@ -699,6 +726,8 @@ TEST_P(MpHostChangeTest, TheNewHostsServerStartsFromTheTableAndTheGameGoesOn) {
     GiveEverySeatSevenHands(server->GetVarsForTest());
     ASSERT_TRUE(PlayUntil([&] { return Table()->GetClientState() == TABLE_CLIENT_GAME_OVER; }, 1500));
     SaveTableScreen();
+    // This machine sat at seat 1 of the private game it finished as the host: the game is kept as that seat's.
+    ExpectKeptAsThePrivateGame(Table()->GetVars(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, MpHostChangeTest, ::testing::Values("passing", "mid-trick", "trick-end", "hand-end"),
