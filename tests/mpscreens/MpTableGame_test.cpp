@@ -9,6 +9,7 @@
 // play.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "Account.h"
+#include "Cameras.h"
 #include "Davave.h"
 #include "DavaveMp.h"
 #include "DavaveScreenIds.h"
@@ -250,6 +252,59 @@ protected:
             EXPECT_STREQ(vars->players[s].name, games[0].seats[s].name) << s;
         }
     }
+    // Every line of the chat drawn over the table (the entry line among them) lies clear of each seat's name plate
+    // and picture, and of the score table while it shows; at least one is drawn.
+    void ExpectChatClearOfTheSeats(const std::string& where) {
+        TheGame()->RedrawNeeded();
+        DrawFrame();
+        MpChat* chat = Net()->GetChat()->GetChat();
+        ScoresClass* scores = Table()->GetScores();
+        int drawn = 0;
+        for (int i = 0; i <= chat->GetNumLines(); i++) {
+            Dimension line;
+            if (!chat->GetShownLineArea(i, &line)) continue;
+            drawn++;
+            if (scores->MainAreShown()) {
+                Dimension box;
+                scores->GetMainBox(&box);
+                EXPECT_FALSE(AreasMeet(line, box)) << where << ": chat line " << i << " and the score table";
+            }
+            for (int seat = 0; seat < Table()->GetVars()->num_players; seat++) {
+                Dimension areas[2];
+                ASSERT_TRUE(Table()->GetSeatScreenAreas(seat, &areas[0], &areas[1], nullptr));
+                for (int k = 0; k < 2; k++) {
+                    const Dimension& d = areas[k];
+                    EXPECT_FALSE(AreasMeet(line, d))
+                        << where << ": chat line " << i << " \"" << (i < chat->GetNumLines() ? chat->GetChatEntryText(i) : "")
+                        << "\" at (" << line.x << ", " << line.y << ", " << line.width << " x " << line.height
+                        << ") and seat " << seat << (k == 0 ? " plate" : " picture") << " at (" << d.x << ", "
+                        << d.y << ", " << d.width << " x " << d.height << ")";
+                }
+            }
+        }
+        EXPECT_GT(drawn, 0) << where;
+    }
+    // A key through the real window's input path: into SDL's queue, read by the window as the main loop reads it;
+    // a repeat is the key's automatic repeat while it is held.
+    void WindowKey(bool down, bool repeat = false) {
+        SDL_Event e;
+        SDL_zero(e);
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.windowID = SDL_GetWindowID((SDL_Window*)eng_main_window->GetPlatformWindow_LINUX());
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.repeat = repeat ? 1 : 0;
+        e.key.keysym.sym = SDLK_ESCAPE;
+        e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+        ASSERT_EQ(1, SDL_PushEvent(&e));
+        while (eng_main_window->GetWindowEvents()) {
+        }
+        Frames(2);
+    }
+    // The GUI was started once for the network game's screens, as it stays on at the table.
+    void ExpectTheGuiStartedOnce(const char* where) {
+        EXPECT_FALSE(LogContains("MWin already on")) << where;
+        EXPECT_FALSE(LogContains("Textures already loaded")) << where;
+    }
     int BotChatLines(const char* text) {
         int n = 0;
         for (const auto& line : bots_[0]->Events("chat")) n += line["text"] == text;
@@ -325,6 +380,30 @@ TEST_F(MpTableGameTest, AHandedOverGameIsPlayedFromThePreGameScreenToItsEndAndBa
     GameServer* server = Table()->GetGameServer();
     // Every seat comes to the table with at least 45 points, so that the first hand ends the game of 50.
     GiveEverySeatSevenHands(server->GetVarsForTest());
+    game->GetUserOptions()->current_camera = 0;
+    game->GetCameras()->SetView(-1);
+    // Lines as long as a line may be, and one being typed, keep clear of the seats' plates and pictures.
+    TypeInChat("a line as long as a line may be here");
+    TypeInChat("another line just as long as that one");
+    ASSERT_TRUE(RunUntil([&] { return ChatHas("another line just as long as that one"); }, 60)) << LastChatLine();
+    PressKey(' ');
+    for (const char* c = "typing"; *c; c++) eng_main_window->MsgsCharTyped((unsigned char)*c);
+    ExpectChatClearOfTheSeats("in play");
+    SaveTableScreen("Chat");
+    // Escape gives the line up and stays at the table.
+    PressKey(ENG_KEY_ESCAPE);
+    Frames(2);
+    ASSERT_FALSE(mp->IsChatModeOn());
+    ASSERT_EQ(GAME_MODE_TABLE, game->GetMode());
+    // Escape through the window leaves the running game's table for the paused screen, and back.
+    WindowKey(true);
+    WindowKey(false);
+    ASSERT_EQ(PAUSED_MP_GAME_SCREEN_ID, CurrentScreen());
+    ExpectTheGuiStartedOnce("paused");
+    WindowKey(true);
+    WindowKey(false);
+    ASSERT_EQ(GAME_MODE_TABLE, game->GetMode());
+    ASSERT_FALSE(game->GetMWin()->AreScreensOn());
 
     // Play runs in longer steps: the table's moves follow the step.
     run_frame_seconds_ = 0.1;
@@ -342,10 +421,24 @@ TEST_F(MpTableGameTest, AHandedOverGameIsPlayedFromThePreGameScreenToItsEndAndBa
     SaveTableScreen();
     // The game played for is kept in the statistics, among the private network games.
     ExpectKeptAsThePrivateGame(Table()->GetVars(), 0);
+    // The winner's line in the chat keeps clear of the seats too.
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            const std::string last = LastChatLine();
+            return last.rfind(vars->players[winner].name, 0) == 0 && last.find(" won the game.") != std::string::npos;
+        },
+        10))
+        << LastChatLine();
+    ExpectChatClearOfTheSeats("at the final table");
 
-    // Leaving the finished table goes back to the pre-game screen, where the winner is counted.
-    PressKey(ENG_KEY_ESCAPE);
+    // Leaving the finished table goes back to the pre-game screen, where the winner is counted. The Escape comes
+    // through the window and is held a moment: its automatic repeat does not go on to ask whether to quit.
+    WindowKey(true);
+    WindowKey(true, true);
+    WindowKey(false);
     ASSERT_TRUE(RunUntil([&] { return CurrentScreen() == PRE_MP_GAME_SCREEN_ID; }, 30));
+    EXPECT_FALSE(game->GetMWin()->PopupIsOn()) << "a popup asks whether to quit";
+    ExpectTheGuiStartedOnce("after the game");
     EXPECT_EQ(GAME_MODE_MENUS, game->GetMode());
     EXPECT_FALSE(game->GetDavave()->GetDavaveMp()->IsGameRunning());
     EXPECT_EQ(1, Pre()->GetServerVars()->games_won[winner]);
