@@ -118,7 +118,8 @@ double LastPicturesReport(double t0) {
         double at = 0;
         int seat = 0;
         const size_t p = line.find("MPPG ");
-        if (p == std::string::npos || sscanf(line.c_str() + p, "MPPG %lf > Server: Client %d GOT_AVATARS: 1.", &at, &seat) != 2) {
+        if (p == std::string::npos ||
+            sscanf(line.c_str() + p, "MPPG %lf > Server: Client %d GOT_AVATARS: 1.", &at, &seat) != 2) {
             continue;
         }
         if (seat > 0 && at - t0 > last) last = at - t0;
@@ -135,7 +136,8 @@ TEST(MpPreGameControlTest, StartIsOfferedWithoutWaitingForAnAnswerAlreadyThere) 
     const double kCheck = 0.5, kFrame = 0.05;
     for (int seats : {2, 4}) {
         for (int host_late : {0, 5}) {
-            SCOPED_TRACE(std::to_string(seats) + " seats, the host's checks " + std::to_string(host_late) + " frames late");
+            SCOPED_TRACE(std::to_string(seats) + " seats, the host's checks " + std::to_string(host_late) +
+                         " frames late");
             ResetLogForTest();
             MpTable table(seats);
             ASSERT_TRUE(table.ready);

@@ -275,7 +275,8 @@ protected:
                 for (int k = 0; k < 2; k++) {
                     const Dimension& d = areas[k];
                     EXPECT_FALSE(AreasMeet(line, d))
-                        << where << ": chat line " << i << " \"" << (i < chat->GetNumLines() ? chat->GetChatEntryText(i) : "")
+                        << where << ": chat line " << i << " \""
+                        << (i < chat->GetNumLines() ? chat->GetChatEntryText(i) : "")
                         << "\" at (" << line.x << ", " << line.y << ", " << line.width << " x " << line.height
                         << ") and seat " << seat << (k == 0 ? " plate" : " picture") << " at (" << d.x << ", "
                         << d.y << ", " << d.width << " x " << d.height << ")";
