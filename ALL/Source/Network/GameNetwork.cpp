@@ -226,6 +226,10 @@ char Game::MpSetup(char game_type, const char* room, char go_to_lobby) {
     return 1;
 }
 
+int Game::GetNetworkGameKind() const {
+    return m_mp ? (int)(EngUInt8)m_mp->Details()->game_type : GAME_NETWORK_NONE;
+}
+
 NetworkControl* Game::GetNetworkControl() const {
     return m_mp ? (NetworkControl*)m_mp->GetNetworkControl(1) : nullptr;
 }

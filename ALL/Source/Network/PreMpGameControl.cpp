@@ -37,6 +37,9 @@
 namespace {
 
 const int kRecordBytes = PRE_MP_GAME_VARS_GAME_VARS + PRE_MP_GAME_VARS_PLAYERS;
+// The network game's screens start the GUI only when it is off: at the table it stays on (the table's popups), and
+// starting it again made every GUI texture load a second time.
+const int kStartGuiWhenOff = -1;
 static_assert(sizeof(MpGameVars) >= (size_t)kRecordBytes, "the record's two blocks lie at the start of MpGameVars");
 
 PreMpGameCC* Self(void* context) { return (PreMpGameCC*)context; }
@@ -167,7 +170,7 @@ void PreMpGameCC::InitAndStartScreen() {
         if (screens->AreScreensOn()) {
             screens->GotoScreen(PRE_MP_GAME_SCREEN_ID, nullptr);
         } else {
-            screens->StartScreen(PRE_MP_GAME_SCREEN_ID, 255);
+            screens->StartScreen(PRE_MP_GAME_SCREEN_ID, kStartGuiWhenOff);
         }
     }
 }
@@ -551,7 +554,7 @@ void PreMpGameCC::ReturnToScreen() {
     MWinScreens* screens = m_mwin ? m_mwin->GetScreensIfAny() : nullptr;
     if (!screens) return;
     if (!screens->AreScreensOn()) {
-        screens->StartScreen(PRE_MP_GAME_SCREEN_ID, 255);
+        screens->StartScreen(PRE_MP_GAME_SCREEN_ID, kStartGuiWhenOff);
     } else if (screens->GetCurrentScreen() != PRE_MP_GAME_SCREEN_ID) {
         screens->GotoScreen(PRE_MP_GAME_SCREEN_ID, nullptr);
     }
@@ -628,7 +631,7 @@ void PreMpGameCC::DisconnectedFromGame(int reason, const char* text) {
 
 void PreMpGameCC::PauseGame() {
     MWinScreens* screens = m_mwin ? m_mwin->GetScreensIfAny() : nullptr;
-    if (screens) screens->StartScreen(PAUSED_MP_GAME_SCREEN_ID, 255);
+    if (screens) screens->StartScreen(PAUSED_MP_GAME_SCREEN_ID, kStartGuiWhenOff);
 }
 
 void PreMpGameCC::ReturnToPreGameScreen(char game_over) {

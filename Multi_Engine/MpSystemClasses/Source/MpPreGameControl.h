@@ -463,6 +463,8 @@ private:
     EngUInt8 graphics_request;
     EngUInt8 have_server_vars;
     double next_server_vars_request;
+    // Host: the seats whose request for the variables came before every seat's details; answered once they are in.
+    EngUInt8 server_vars_held[MPPG_MAX_SEATS];
     EngUInt8 server_got_avatars;
     EngUInt8 server_avatar_version;
     EngUInt8 have_all_avatars;

@@ -111,8 +111,8 @@ public:
     // 1 while a network game is set up or played; a value above 1 is logged and stored as 1.
     void SetSettingUpOrPlayingMultiplayerGameVar(char flag);
     char IsSettingUpOrPlayingMultiplayerGame() const { return m_mp_game; }
-    // The network game's kind (GAME_NETWORK_*): none without network play.
-    int GetNetworkGameKind() const { return GAME_NETWORK_NONE; }
+    // The network game's kind (GAME_NETWORK_*): the facade's game type while network play runs, none without it.
+    int GetNetworkGameKind() const;
 
     // Network play (GameNetwork.cpp): the facade lives from MpSetup to MpRemove.
     Mp* GetMp() const { return m_mp; }
