@@ -197,6 +197,7 @@ void AccRegCC::UpdatePhotoButton(char hide) {
         m_photo_pic->SetBackTexButToTexBut("Back2");
     } else {
         m_photo_pic->PictureAttachTextureToButton(m_photo_tex, 0);
+        m_photo_pic->PictureKeepShape(1);
         m_photo_pic->SetBackTexButToNone();
     }
 }
