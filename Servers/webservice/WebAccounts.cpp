@@ -375,9 +375,16 @@ bool WebAccounts::SignInLocked(long long account, const WebCaller& caller) {
 
 std::string WebAccounts::SignIn(const Query& q, const WebCaller& caller, std::string* new_session) {
     std::string digest;
-    if (!DigestOfHash(Param(q, "ph"), &digest)) return "X PWBD";
+    if (!DigestOfHash(Param(q, "ph"), &digest)) {
+        DebugInfo("WEB> Sign-in from %s refused: a password hash of the wrong form.", caller.address.c_str());
+        return "X PWBD";
+    }
     AccountRow row;
-    if (!FindNamed(q, &row)) return "X UNUN";
+    if (!FindNamed(q, &row)) {
+        // The name sent is not logged: a person may have typed a password into it.
+        DebugInfo("WEB> Sign-in from %s refused: no such account.", caller.address.c_str());
+        return "X UNUN";
+    }
     if (SignInLocked(row.id, caller)) return "X NODB";
     if (row.pw_hash.empty()) return "Y NP";
     // Asked again once its turn has come: the guesses that waited meanwhile may have locked the account.
@@ -388,6 +395,7 @@ std::string WebAccounts::SignIn(const Query& q, const WebCaller& caller, std::st
         m_wrong_passwords.Count(std::to_string(row.id) + " " + caller.address, Now());
         m_account_wrong_passwords.Count(std::to_string(row.id), Now());
         m_scrypt_slots.Charge(caller.address, kWrongPasswordWeight);
+        DebugInfo("WEB> Sign-in to account %lld from %s refused: wrong password.", row.id, caller.address.c_str());
         return "X PWBD";
     }
     *new_session = NewSession(row.id);

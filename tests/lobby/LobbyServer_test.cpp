@@ -4,6 +4,8 @@
 // clients: a stalled web service, floods, oversized packets, connections that never log in, impersonation.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
 #include <set>
 #include <thread>
 
@@ -574,6 +576,23 @@ TEST(LobbyTableIdTest, NoTableIdReadsAsANetworkGameMessage) {
         ASSERT_NE(id, 0);
         EXPECT_TRUE(id < 2560 || id > 3071) << id;
     }
+}
+
+// A supervisor's SIGTERM: the server says it stops, and its log file's lines carry the date and time.
+TEST_F(LobbyServerTest, AStopIsLoggedWithTheDateAndTime) {
+    Start();
+    auto ann = Connect();
+    ASSERT_NE(ann->Login("Ann", 101), 0);
+    EXPECT_EQ(0, server.Stop());
+    EXPECT_NE(server.Output().find("LOBBY> Stopped by signal 15 (Terminated)."), std::string::npos) << server.Output();
+    std::ifstream log(dir + "/ErrorLog.txt");
+    ASSERT_TRUE(log.good()) << "no ErrorLog.txt in " << dir;
+    const std::regex stamp(R"(^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2} \| .*)");
+    int lines = 0;
+    for (std::string line; std::getline(log, line); lines++) EXPECT_TRUE(std::regex_match(line, stamp)) << line;
+    EXPECT_GE(lines, 1);
+    // The fixture ends a running server.
+    Relaunch();
 }
 
 }  // namespace
