@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
             fprintf(stderr, "davave-lobby: %s\n", why.c_str());
             status = 4;
         } else {
-            fprintf(stderr, "davave-lobby: serving on port %d\n", config.port);
+            DebugInfo("LOBBY> Serving on port %d.", config.port);
             while (!g_stop) server.Tick(Now(), 5);
             DebugInfo("LOBBY> Stopped by signal %d (%s).", (int)g_stop, strsignal(g_stop));
         }

@@ -578,7 +578,8 @@ TEST(LobbyTableIdTest, NoTableIdReadsAsANetworkGameMessage) {
     }
 }
 
-// A supervisor's SIGTERM: the server says it stops, and its log file's lines carry the date and time.
+// A supervisor's SIGTERM: the server says it stops, and its log file holds its start and stop, each line with its
+// date and time.
 TEST_F(LobbyServerTest, AStopIsLoggedWithTheDateAndTime) {
     Start();
     auto ann = Connect();
@@ -588,9 +589,12 @@ TEST_F(LobbyServerTest, AStopIsLoggedWithTheDateAndTime) {
     std::ifstream log(dir + "/ErrorLog.txt");
     ASSERT_TRUE(log.good()) << "no ErrorLog.txt in " << dir;
     const std::regex stamp(R"(^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2} \| .*)");
-    int lines = 0;
-    for (std::string line; std::getline(log, line); lines++) EXPECT_TRUE(std::regex_match(line, stamp)) << line;
-    EXPECT_GE(lines, 1);
+    std::string lines;
+    for (std::string line; std::getline(log, line); lines += line + "\n") {
+        EXPECT_TRUE(std::regex_match(line, stamp)) << line;
+    }
+    EXPECT_NE(lines.find("LOBBY> Serving on port " + std::to_string(port) + "."), std::string::npos) << lines;
+    EXPECT_NE(lines.find("LOBBY> Stopped by signal 15"), std::string::npos) << lines;
     // The fixture ends a running server.
     Relaunch();
 }
