@@ -420,9 +420,16 @@ bool WebAccounts::TakePasswordTry(long long account, const WebCaller& caller, st
 
 std::string WebAccounts::SignIn(const Query& q, const WebCaller& caller, std::string* new_session) {
     std::string digest;
-    if (!DigestOfHash(Param(q, "ph"), &digest)) return "X PWBD";
+    if (!DigestOfHash(Param(q, "ph"), &digest)) {
+        DebugInfo("WEB> Sign-in from %s refused: a password hash of the wrong form.", caller.address.c_str());
+        return "X PWBD";
+    }
     AccountRow row;
-    if (!FindNamed(q, &row)) return "X UNUN";
+    if (!FindNamed(q, &row)) {
+        // The name sent is not logged: a person may have typed a password into it.
+        DebugInfo("WEB> Sign-in from %s refused: no such account.", caller.address.c_str());
+        return "X UNUN";
+    }
     if (SignInLocked(row.id, caller)) return "X NODB";
     if (row.pw_hash.empty()) return "Y NP";
     // The try is taken once its turn has come, and counted before the check: the guesses that waited meanwhile,
@@ -442,6 +449,7 @@ std::string WebAccounts::SignIn(const Query& q, const WebCaller& caller, std::st
     if (key.empty()) return "X NODB";
     if (!right) {
         m_scrypt_slots.Charge(caller.address, kWrongPasswordWeight);
+        DebugInfo("WEB> Sign-in to account %lld from %s refused: wrong password.", row.id, caller.address.c_str());
         return "X PWBD";
     }
     *new_session = NewSession(row.id);

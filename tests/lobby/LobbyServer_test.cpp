@@ -4,6 +4,8 @@
 // clients: a stalled web service, floods, oversized packets, connections that never log in, impersonation.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
 #include <set>
 #include <thread>
 
@@ -618,6 +620,27 @@ TEST(LobbyTableIdTest, NoTableIdReadsAsANetworkGameMessage) {
         ASSERT_NE(id, 0);
         EXPECT_TRUE(id < 2560 || id > 3071) << id;
     }
+}
+
+// A supervisor's SIGTERM: the server says it stops, and its log file holds its start and stop, each line with its
+// date and time.
+TEST_F(LobbyServerTest, AStopIsLoggedWithTheDateAndTime) {
+    Start();
+    auto ann = Connect();
+    ASSERT_NE(ann->Login("Ann", 101), 0);
+    EXPECT_EQ(0, server.Stop());
+    EXPECT_NE(server.Output().find("LOBBY> Stopped by signal 15 (Terminated)."), std::string::npos) << server.Output();
+    std::ifstream log(dir + "/ErrorLog.txt");
+    ASSERT_TRUE(log.good()) << "no ErrorLog.txt in " << dir;
+    const std::regex stamp(R"(^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2} \| .*)");
+    std::string lines;
+    for (std::string line; std::getline(log, line); lines += line + "\n") {
+        EXPECT_TRUE(std::regex_match(line, stamp)) << line;
+    }
+    EXPECT_NE(lines.find("LOBBY> Serving on port " + std::to_string(port) + "."), std::string::npos) << lines;
+    EXPECT_NE(lines.find("LOBBY> Stopped by signal 15"), std::string::npos) << lines;
+    // The fixture ends a running server.
+    Relaunch();
 }
 
 }  // namespace

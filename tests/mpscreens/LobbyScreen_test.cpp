@@ -487,6 +487,32 @@ TEST_F(LobbyLoginTest, TheBoxsOptionsLeaveTheLobbyAndSaySo) {
     SaveNamed("Options");
 }
 
+// While a line is being typed, one click acts: the room name popup's OK takes the name typed, and the chat's Send
+// sends the line typed.
+TEST_F(LobbyScreenTest, OneClickOnOkOrSendTakesTheLineBeingTyped) {
+    OpenOverMainMenu(MP_SELECT_SCREEN_ID);
+    Press(screens_->GetMpGameScreens()->GetMpSelectCC()->GetButtons()->private_room);
+    ASSERT_TRUE(mwin_->IsTextBeingEdited());
+    Type("Clicks");
+    Press(mwin_->GetButtonFromIDs("MWIN_POPUP", "MWIN_POPUP_WIN", "OK", 1));
+    Frame();
+    ASSERT_EQ(MP_NETWORK_SCREEN_ID, screens_->GetCurrentScreen()) << "the click on OK only ended the typing";
+    ASSERT_NE(nullptr, Nc());
+    ASSERT_TRUE(RunUntil([&] { return Nc()->IsUserLoggedIn(); })) << Nc()->GetFailureText();
+    ASSERT_TRUE(RunUntil([&] { return Cell(Lobby()->players, 0, 5) == "In Lobby"; }));
+    EXPECT_EQ("Lobby for \"Clicks\"", Title());
+
+    Key(' ');
+    Frame();
+    ASSERT_TRUE(mwin_->IsTextBeingEdited());
+    Type("one click");
+    Frame();
+    Press(Lobby()->chat_send);
+    ASSERT_TRUE(RunUntil([&] { return Cell(Lobby()->chat_texts, 0, 1) == "one click"; }, 5))
+        << "the click on Send only ended the typing";
+    SaveNamed("Chat");
+}
+
 // Help: Cancel changes nothing; Help Page and Forums log out, leave the lobby and hand the launcher the page's
 // address on the maker's web site as the setting names it.
 TEST_F(LobbyScreenTest, HelpsPagesLogOutAndOpenTheMakersSite) {

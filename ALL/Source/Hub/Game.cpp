@@ -211,6 +211,11 @@ EngTexture* Game::GetAccountAvatar() {
     return picture && picture->IsOk() ? picture : nullptr;
 }
 
+void Game::ForgetAccountPicture() {
+    // Called while the holder is deleted too, before the table goes.
+    if (m_davave) m_davave->ForgetBorrowedPictures();
+}
+
 void Game::AfterUserLoaded(char, char flag) {
     if (flag) {
         if (m_sounds->AreSoundsLoaded()) m_sounds->Exit();

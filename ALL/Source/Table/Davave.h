@@ -161,6 +161,8 @@ public:
     void DestroyGraphics();
     char LoadPlayerTextures(char keep);
     void DestroyPlayerTextures();
+    // Forgets the borrowed pictures (the account's) before their owner frees them; the owned ones stay.
+    void ForgetBorrowedPictures();
     void RenderCards();
     void Render();
     void RenderStatusText();

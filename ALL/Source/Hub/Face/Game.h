@@ -82,6 +82,8 @@ public:
     EngUInt16 GetPlayerId();
     // The account's picture when it has one, else null (borrowed).
     EngTexture* GetAccountAvatar();
+    // The account is about to be deleted: the table forgets the picture it borrowed of it.
+    void ForgetAccountPicture();
 
     // After a player was created or loaded: with the flag set only stops the game's sounds; otherwise repairs the
     // record, loads the sounds and graphics, and goes to the menus.
