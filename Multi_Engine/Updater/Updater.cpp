@@ -8,6 +8,7 @@
 #include "EngDebug.h"
 #include "EngInternet.h"
 #include "EngLanguages.h"
+#include "EngMainClock.h"
 #include "EngMemory.h"
 #include "EngSettings.h"
 #include "SWin.h"
@@ -62,10 +63,16 @@ const ProgramRow* FindProgram(UpdaterProgramName program) {
 
 const char* Text(const char* token, const char* fallback) { return EngLanguagesGetStringIfExists(token, fallback); }
 
-// Shows a short answer until the player closes it: an answer gone after a moment may never have been read.
+// Shows the closing text, lets it stand for its time counted from when it is on the screen (the window may be
+// closed first), and closes the window.
 void ShowFinalText(UpdaterWindow* window, const char* text) {
+    window->SetText(text);
+    const double until = EngMainGetCurrentTimeWithoutUpdatingGlobalCurrentTime() + UPDATER_SHOW_SECONDS;
+    while (window->Win()->ProcessAnyWindowsMessages() &&
+           EngMainGetCurrentTimeWithoutUpdatingGlobalCurrentTime() < until) {
+        EngMiscCallPlatformSleepFunc(0.02);
+    }
     window->Close();
-    window->RunAnswer(text);
 }
 
 }  // namespace

@@ -17,6 +17,8 @@ char up_do_download = 0;
 const ColourRGBA kBackground = {0.94f, 0.94f, 0.94f, 1};
 // Passes over the waiting window events that let a changed text be drawn.
 const int kPumpPasses = 500;
+// Longest wait for a changed text to be drawn; a window that cannot draw must not hang the check.
+const double kDrawSeconds = 5;
 
 char Open(int width, int height) {
     up_swin.DestroyMainWindow();
@@ -75,16 +77,6 @@ char UpdaterWindow::RunOutOfDate(const char* reply) {
     return download;
 }
 
-void UpdaterWindow::RunAnswer(const char* text) {
-    if (!Open(450, 90)) return;
-    up_text_but = up_swin.AddTextButtonToWindow(10, 22, 330, 20, text, SWIN_ALIGN_LEFT);
-    up_swin.SetDefaultPushButton(up_swin.AddPushButtonToWindow(360, 20, 80, 20, "Close", UpdaterCloseCB));
-    while (up_swin.ProcessAnyWindowsMessages()) {
-        EngMiscCallPlatformSleepFunc(0.005);
-    }
-    Close();
-}
-
 char UpdaterWindow::OpenDownloading() {
     if (!Open(450, 90)) return 0;
     up_text_but = up_swin.AddTextButtonToWindow(10, 22, 330, 20, "Downloading...", SWIN_ALIGN_LEFT);
@@ -97,8 +89,10 @@ void UpdaterWindow::SetText(const char* text) {
     if (up_text_but >= 0 && up_swin.IsCreated()) {
         up_swin.SetButtonText(up_text_but, text);
     }
+    if (up_swin.IsCreated() && !EngGuiWaitUntilDrawn(up_swin.GetWindow(), kDrawSeconds)) {
+        DebugInfo("The update window did not draw its text <%s>", text);
+    }
     Pump();
-    EngGuiFlush();
 }
 
 void UpdaterWindow::Pump() {

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -117,16 +119,8 @@ struct Person {
     std::vector<std::string> seen;
     bool saved = false;
     bool stop = false;
-    // A short answer: its text, when it was first seen on the sleeps' clock, and whether Close ended it.
-    std::string answer;
-    double answer_shown = -1;
-    bool answer_closed = false;
 };
 Person* person = nullptr;
-// The sleeps' clock: each sleep of a window's loop moves it on by its length.
-double fake_now = 0;
-// A person reads a short answer this long (on the sleeps' clock) before closing it.
-const double kReadingSeconds = 10;
 // Each test's watch is its own chain of calls: one left over from an earlier test ends at its next call.
 long watch_chain = 0;
 
@@ -143,16 +137,6 @@ void Watch(void* chain) {
         person->seen.push_back("out of date: " + TextOf(w, 0));
         if (!person->saved) person->saved = SaveXWindowPngWhenDrawn(EngGuiGetNativeWindow(w->GetWindow()), TestScreenPath(), EngGuiFlush);
         EngGuiActivateControl(w->GetButtonControl(person->choice == "Close" ? 1 : 2), 0);
-    } else if (w && w->GetNumButtons() == 2 && TextOf(w, 0).rfind("Download", 0) != 0 && !w->IsQuitRequested()) {
-        // A short answer and its Close (the downloading window's text starts with "Download").
-        if (person->answer_shown < 0) {
-            person->answer = TextOf(w, 0);
-            person->answer_shown = fake_now;
-            SaveXWindowPngWhenDrawn(EngGuiGetNativeWindow(w->GetWindow()), TestScreenPath(), EngGuiFlush);
-        } else if (fake_now - person->answer_shown >= kReadingSeconds) {
-            person->answer_closed = true;
-            EngGuiActivateControl(w->GetButtonControl(1), 0);
-        }
     } else if (w && w->GetNumButtons() == 2 && person->cancel && !w->IsQuitRequested()) {
         person->seen.push_back("downloading: " + TextOf(w, 0));
         // The screen kept is the download under way.
@@ -445,18 +429,118 @@ TEST_F(UpdateCheckTest, AnInstallerArchiveIsUnpackedIntoItsOwnFolderAndRemoved) 
     EXPECT_TRUE(Exists(desktop_ + "/Brisk/README.txt"));
 }
 
-// A short answer stands until the person has read it and closes it, however long that takes.
-TEST_F(UpdateCheckTest, ShortAnswersStayUntilThePersonClosesThem) {
+// What a short answer's text looks like on the screen: the size of the box around its dark pixels, drawn by the
+// toolkit in a window of the test's own.
+struct Ink {
+    int width = 0, height = 0;
+};
+
+// The box around the dark pixels of a rectangle of an RGBA picture.
+Ink InkIn(const std::vector<unsigned char>& rgba, int picture_width, int x0, int y0, int width, int height) {
+    int left = width, right = -1, top = height, bottom = -1;
+    for (int y = 0; y < height; y++) {
+        for (int x = 0; x < width; x++) {
+            const size_t at = ((size_t)(y0 + y) * picture_width + x0 + x) * 4;
+            if (at + 2 >= rgba.size() || rgba[at] + rgba[at + 1] + rgba[at + 2] >= 3 * 128) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    Ink ink;
+    if (right >= 0) {
+        ink.width = right - left + 1;
+        ink.height = bottom - top + 1;
+    }
+    return ink;
+}
+
+// The ink of the text control's rectangle in what the window shows now, read from the display alone: nothing of
+// the window's toolkit runs meanwhile. rgba keeps the picture.
+Ink ShownInk(SWin* w, int text_button, std::vector<unsigned char>* rgba, int* width, int* height) {
+    int x = 0, y = 0, bw = 0, bh = 0;
+    if (!w->GetButtonPos(text_button, &x, &y, &bw, &bh)) return Ink();
+    if (!GrabXWindow(EngGuiGetNativeWindow(w->GetWindow()), rgba, width, height)) return Ink();
+    // Static texts sit a few pixels below their rectangle.
+    bh = std::min(bh + 8, *height - y);
+    bw = std::min(bw, *width - x);
+    return InkIn(*rgba, *width, x, y, bw, bh);
+}
+
+Ink ReferenceInk(const char* text) {
+    SWin win;
+    SWinCreateInfo info = {0, 0, 500, 90, {0.94f, 0.94f, 0.94f, 1}};
+    if (!win.CreateMainWindow(&info)) return Ink();
+    const int index = win.AddTextButtonToWindow(10, 22, 480, 20, text, SWIN_ALIGN_LEFT);
+    std::vector<unsigned char> rgba;
+    int width = 0, height = 0;
+    Ink ink;
+    for (int tries = 0; tries < 200 && ink.width == 0; tries++) {
+        EngGuiFlush();
+        ink = ShownInk(&win, index, &rgba, &width, &height);
+    }
+    win.DestroyMainWindow();
+    return ink;
+}
+
+// A short answer watched at every sleep of the window's loop, from the display alone, on a clock that each sleep
+// moves on by its length.
+struct AnswerWatch {
+    std::string text;
+    Ink ink;
+    double now = 0;
+    // When the toolkit first held the answer at a sleep, and whether it was on the screen then.
+    double held = -1;
+    bool shown_when_held = false;
+    // The first and the last sleep at which the answer was on the screen.
+    double first_shown = -1, last_shown = -1;
+    // The answer was not on the screen at a sleep after it had been.
+    bool gone_meanwhile = false;
+    // The window stood too long without input and the watch closed it with its close box.
+    bool closed_by_watch = false;
+    unsigned long native = 0;
+    std::vector<unsigned char> frame;
+    int frame_width = 0, frame_height = 0;
+};
+AnswerWatch* answer_watch = nullptr;
+// Far beyond the answer's time: a window still open then would never close by itself.
+const double kStayedSeconds = 6;
+
+void WatchAnswer() {
+    AnswerWatch* a = answer_watch;
+    SWin* w = UpdaterGetWindow();
+    const int index = UpdaterGetTextButton();
+    if (!w || w->IsQuitRequested() || index < 0 || TextOf(w, index) != a->text) return;
+    std::vector<unsigned char> rgba;
+    int width = 0, height = 0;
+    const Ink ink = ShownInk(w, index, &rgba, &width, &height);
+    // The answer's own text, as big as it is drawn alone (another text in the control has another size).
+    const bool shown = std::abs(ink.width - a->ink.width) <= 2 && std::abs(ink.height - a->ink.height) <= 2;
+    if (a->held < 0) {
+        a->held = a->now;
+        a->shown_when_held = shown;
+        a->native = EngGuiGetNativeWindow(w->GetWindow());
+    }
+    if (shown) {
+        if (a->first_shown < 0) a->first_shown = a->now;
+        a->last_shown = a->now;
+        a->frame.swap(rgba);
+        a->frame_width = width;
+        a->frame_height = height;
+    } else if (a->first_shown >= 0) {
+        a->gone_meanwhile = true;
+    }
+    if (a->now - a->held > kStayedSeconds) {
+        a->closed_by_watch = true;
+        EngGuiRequestClose(w->GetWindow());
+    }
+}
+
+// A short answer is drawn before its time starts, stands on the screen for the two seconds, and its window then
+// goes by itself, without any input.
+TEST_F(UpdateCheckTest, ShortAnswersStandOnTheScreenForTheirTimeAndClose) {
     StartService("/files/Davave%20Setup.zip");
-    fake_now = 0;
-    EngMainSetClockHook([] { return fake_now; });
-    // The service is asked on the real clock; the windows' loops sleep on the test's.
-    EngMainSetSleepHook([](double s) {
-        SWin* w = UpdaterGetWindow();
-        const std::string text = w ? TextOf(w, UpdaterGetTextButton()) : "";
-        usleep(text == "Checking for updates ..." ? 1000 : 100);
-        if (text != "Checking for updates ...") fake_now += s;
-    });
     struct Case {
         const char* name;
         float version;
@@ -467,18 +551,52 @@ TEST_F(UpdateCheckTest, ShortAnswersStayUntilThePersonClosesThem) {
         {"another program", 1.0f, 3, "No new version exists at this time."},
         {"program outside the table", 1.0f, 15, "Check Failed."},
     };
+    std::map<std::string, Ink> inks;
+    for (const Case& c : cases) {
+        if (!inks.count(c.text)) inks[c.text] = ReferenceInk(c.text);
+        ASSERT_GT(inks[c.text].width, 0) << "the test's own window did not show " << c.text;
+    }
+    // The check before the answer sleeps on the real clock; the answer's time runs on the watch's.
+    AnswerWatch watch;
+    answer_watch = &watch;
+    struct Unhook {
+        ~Unhook() {
+            EngMainSetClockHook(nullptr);
+            EngMainSetSleepHook(nullptr);
+            answer_watch = nullptr;
+        }
+    } unhook;
+    EngMainSetClockHook([] { return answer_watch->now; });
+    EngMainSetSleepHook([](double s) {
+        WatchAnswer();
+        if (answer_watch->held < 0) usleep((useconds_t)(s * 1000000));
+        answer_watch->now += s;
+    });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        person_ = Person();
-        StartWatching();
+        watch = AnswerWatch();
+        watch.text = c.text;
+        watch.ink = inks[c.text];
         EXPECT_EQ(0, Updater(c.program, c.version, 0));
-        EXPECT_EQ(c.text, person_.answer);
-        EXPECT_TRUE(person_.answer_closed) << "the answer went before the person closed it";
-        EXPECT_GE(fake_now - person_.answer_shown, kReadingSeconds);
+        const double returned = watch.now;
+        ASSERT_LE(0, watch.held) << "the answer was never in the window";
+        ASSERT_LE(0, watch.first_shown) << "the answer was never on the screen";
+        EXPECT_TRUE(watch.shown_when_held) << "the answer's time began before it was on the screen";
+        EXPECT_FALSE(watch.gone_meanwhile) << "the answer left the screen before its time";
+        EXPECT_GE(watch.last_shown - watch.first_shown, 1.8);
+        EXPECT_FALSE(watch.closed_by_watch) << "the answer's window stayed without input";
+        EXPECT_LE(returned - watch.first_shown, UPDATER_SHOW_SECONDS + 0.5);
         EXPECT_EQ(nullptr, UpdaterGetWindow());
+        // Gone from the display as well.
+        EngGuiFlush();
+        std::vector<unsigned char> rgba;
+        int width = 0, height = 0;
+        EXPECT_FALSE(GrabXWindow(watch.native, &rgba, &width, &height));
+        // The picture kept is the first answer as it stood.
+        if (&c == &cases[0] && !watch.frame.empty()) {
+            EXPECT_TRUE(SavePng(watch.frame, watch.frame_width, watch.frame_height, TestScreenPath()));
+        }
     }
-    EngMainSetClockHook(nullptr);
-    EngMainSetSleepHook(nullptr);
 }
 
 }  // namespace

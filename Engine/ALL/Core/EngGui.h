@@ -69,6 +69,9 @@ char EngGuiSetDefaultButton(EngGuiControl* control);
 char EngGuiSetTextAlign(EngGuiControl* control, int align);
 // Handles one waiting event of the platform, if any: 1 when one was handled.
 char EngGuiProcessPendingEvent();
+// Handles events until the window has drawn what it holds now and the display has it (a window just shown is
+// mapped and exposed first): 1 then, 0 when that did not happen within the seconds (or there is no window).
+char EngGuiWaitUntilDrawn(EngGuiDialog* dialog, double seconds);
 
 // Controls.
 char EngGuiGetControl(EngGuiDialog* dialog, EngUInt32 signature, int id, EngGuiControl** control);

@@ -70,8 +70,15 @@ gboolean OnKey(GtkWidget*, GdkEventKey* key, gpointer data) {
     return FALSE;
 }
 
+// Runs after the window and its controls have drawn themselves.
+gboolean OnDrawn(GtkWidget*, cairo_t*, gpointer data) {
+    ((EngGuiDialog*)data)->draws++;
+    return FALSE;
+}
+
 void WatchWindow(EngGuiDialog* dialog) {
     g_signal_connect(dialog->window, "delete-event", G_CALLBACK(OnDelete), dialog);
+    g_signal_connect_after(dialog->window, "draw", G_CALLBACK(OnDrawn), dialog);
     g_signal_connect(dialog->window, "key-press-event", G_CALLBACK(OnKey), dialog);
 }
 
@@ -340,6 +347,30 @@ char EngGuiProcessPendingEvent() {
         return 0;
     }
     gtk_main_iteration_do(FALSE);
+    return 1;
+}
+
+char EngGuiWaitUntilDrawn(EngGuiDialog* dialog, double seconds) {
+    if (!dialog || !dialog->window || !EngGuiReady_LINUX(__PRETTY_FUNCTION__)) {
+        return 0;
+    }
+    // A window is drawn only once it is mapped and exposed, and then at the frame clock's next paint, which may
+    // be a moment away with no event waiting: waiting until no event waits is not enough.
+    const unsigned long before = dialog->draws;
+    gtk_widget_queue_draw(dialog->window);
+    const gint64 until = g_get_monotonic_time() + (gint64)(seconds * 1000000.0);
+    while (dialog->draws == before) {
+        if (g_get_monotonic_time() >= until) {
+            return 0;
+        }
+        if (gtk_events_pending()) {
+            gtk_main_iteration_do(FALSE);
+        } else {
+            g_usleep(1000);
+        }
+    }
+    // What was drawn has reached the display.
+    gdk_display_sync(gdk_display_get_default());
     return 1;
 }
 

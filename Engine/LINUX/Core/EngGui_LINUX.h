@@ -18,6 +18,8 @@ struct _EngGuiDialog {
     void* context;
     // The event loop the dialog runs in, while it runs.
     GMainLoop* loop;
+    // How many times the window has drawn itself.
+    unsigned long draws;
 };
 
 // Starts GTK once (without touching the process's locale); 0 when there is no display.
