@@ -66,7 +66,7 @@ const char* Text(const char* token, const char* fallback) { return EngLanguagesG
 // Shows the closing text, lets it stand for its time counted from when it is on the screen (the window may be
 // closed first), and closes the window.
 void ShowFinalText(UpdaterWindow* window, const char* text) {
-    window->SetText(text);
+    window->ShowText(text);
     const double until = EngMainGetCurrentTimeWithoutUpdatingGlobalCurrentTime() + UPDATER_SHOW_SECONDS;
     while (window->Win()->ProcessAnyWindowsMessages() &&
            EngMainGetCurrentTimeWithoutUpdatingGlobalCurrentTime() < until) {
@@ -161,7 +161,7 @@ char UpdaterReadURL(const char* url, char check_only) {
 char Updater(UpdaterProgramName program, float version, UpdaterProgramType edition) {
     UpdaterWindow window;
     if (!window.OpenChecking()) return 0;
-    window.SetText(Text("Updater_CheckingForUpdates", "Checking for updates ..."));
+    window.ShowText(Text("Updater_CheckingForUpdates", "Checking for updates ..."));
     const char* failed = Text("Updater_CheckFailed", "Check Failed.");
     if (!UpdaterSetupUrl(program, version, edition) || !EngInternetIsConnected() || !UpdaterReadURL(up_url, 0)) {
         ShowFinalText(&window, failed);

@@ -89,7 +89,14 @@ void UpdaterWindow::SetText(const char* text) {
     if (up_text_but >= 0 && up_swin.IsCreated()) {
         up_swin.SetButtonText(up_text_but, text);
     }
-    if (up_swin.IsCreated() && !EngGuiWaitUntilDrawn(up_swin.GetWindow(), kDrawSeconds)) {
+    Pump();
+    EngGuiFlush();
+}
+
+void UpdaterWindow::ShowText(const char* text) {
+    if (up_text_but < 0 || !up_swin.IsCreated()) return;
+    up_swin.SetButtonText(up_text_but, text);
+    if (!EngGuiWaitUntilDrawn(up_swin.GetWindow(), kDrawSeconds)) {
         DebugInfo("The update window did not draw its text <%s>", text);
     }
     Pump();

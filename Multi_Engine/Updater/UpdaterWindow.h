@@ -17,9 +17,11 @@ public:
     char RunOutOfDate(const char* reply);
     // 450 x 90 with a text and Cancel.
     char OpenDownloading();
-    // Sets the text control's text and waits until the window has drawn it and the display has it (a window just
-    // opened is first mapped and exposed).
+    // Sets the text control's text and lets the window draw it (the download's progress).
     void SetText(const char* text);
+    // Sets the text control's text and waits until the window has drawn it and the display has it (a window just
+    // opened is mapped and exposed first), a few seconds at most: a text that must be read.
+    void ShowText(const char* text);
     // Handles the window's waiting events.
     void Pump();
     // Whether the window was closed or asked to stop (Cancel, the close box, the quit key).

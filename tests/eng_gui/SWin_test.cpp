@@ -2,6 +2,7 @@
 // refusals, the commands of pop-up lists and buttons, and both the polling and the platform loop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -263,6 +264,47 @@ TEST_F(SWinTest, ThePlatformLoopRunsAWindowOfEveryKindUntilAButtonQuits) {
     EXPECT_EQ(1, m_win.IsCreated());
     m_win.DestroyMainWindow();
     EXPECT_EQ(0, m_win.IsCreated());
+}
+
+// The width of the dark columns of what the window shows now, read from the display alone; -1 when it cannot be
+// read.
+int InkWidth(SWin* win) {
+    std::vector<unsigned char> rgba;
+    int width = 0, height = 0;
+    if (!GrabXWindow(EngGuiGetNativeWindow(win->GetWindow()), &rgba, &width, &height)) return -1;
+    int left = width, right = -1;
+    for (int y = 0; y < height; y++) {
+        for (int x = 0; x < width; x++) {
+            const unsigned char* p = &rgba[((size_t)y * width + x) * 4];
+            if (p[0] + p[1] + p[2] >= 3 * 128) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    }
+    return right < 0 ? 0 : right - left + 1;
+}
+
+TEST_F(SWinTest, AWindowWaitedForHasItsTextAndEachChangeOnTheDisplay) {
+    SWinCreateInfo info = {-1, -1, 400, 120, {0.94f, 0.94f, 0.94f, 1}};
+    ASSERT_EQ(1, m_win.CreateMainWindow(&info));
+    const int text = m_win.AddTextButtonToWindow(0, 22, 400, 20, "Short", SWIN_ALIGN_CENTRE);
+    // A new window is mapped and exposed first, and drawn at a paint that can come after no event waits.
+    ASSERT_EQ(1, EngGuiWaitUntilDrawn(m_win.GetWindow(), 10));
+    const int short_width = InkWidth(&m_win);
+    EXPECT_GT(short_width, 0) << "the new window's text was not on the display";
+    ASSERT_EQ(1, m_win.SetButtonText(text, "A good deal longer than the first text"));
+    ASSERT_EQ(1, EngGuiWaitUntilDrawn(m_win.GetWindow(), 10));
+    EXPECT_GT(InkWidth(&m_win), short_width) << "the changed text was not on the display";
+    SaveXWindowPng(EngGuiGetNativeWindow(m_win.GetWindow()), TestScreenPath());
+
+    // A window never shown is never drawn: the wait gives up at its time.
+    EngGuiDialog* hidden = EngGuiCreateWindow("Hidden", 0, 0, 100, 100,
+                                              [](EngGuiDialog*, const EngGuiEvent*, void*) -> char { return 0; },
+                                              nullptr);
+    ASSERT_NE(nullptr, hidden);
+    EXPECT_EQ(0, EngGuiWaitUntilDrawn(hidden, 0.2));
+    EngGuiDestroyDialog(&hidden);
+    EXPECT_EQ(0, EngGuiWaitUntilDrawn(nullptr, 0.2));
 }
 
 }  // namespace
