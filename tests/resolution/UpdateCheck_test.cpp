@@ -497,9 +497,13 @@ struct AnswerWatch {
     double first_shown = -1, last_shown = -1;
     // The answer was not on the screen at a sleep after it had been.
     bool gone_meanwhile = false;
+    // The person closes the window with its close box as soon as the answer is on the screen.
+    bool close_at_once = false;
     // The window stood too long without input and the watch closed it with its close box.
     bool closed_by_watch = false;
     unsigned long native = 0;
+    // When the display was last read: it is read a tenth of a second apart, which the answer's time is far above.
+    double looked = -1;
     std::vector<unsigned char> frame;
     int frame_width = 0, frame_height = 0;
 };
@@ -512,6 +516,8 @@ void WatchAnswer() {
     SWin* w = UpdaterGetWindow();
     const int index = UpdaterGetTextButton();
     if (!w || w->IsQuitRequested() || index < 0 || TextOf(w, index) != a->text) return;
+    if (a->looked >= 0 && a->now - a->looked < 0.1 - 1e-9) return;
+    a->looked = a->now;
     std::vector<unsigned char> rgba;
     int width = 0, height = 0;
     const Ink ink = ShownInk(w, index, &rgba, &width, &height);
@@ -523,6 +529,7 @@ void WatchAnswer() {
         a->native = EngGuiGetNativeWindow(w->GetWindow());
     }
     if (shown) {
+        if (a->first_shown < 0 && a->close_at_once) EngGuiRequestClose(w->GetWindow());
         if (a->first_shown < 0) a->first_shown = a->now;
         a->last_shown = a->now;
         a->frame.swap(rgba);
@@ -538,7 +545,7 @@ void WatchAnswer() {
 }
 
 // A short answer is drawn before its time starts, stands on the screen for the two seconds, and its window then
-// goes by itself, without any input.
+// goes by itself, without any input; the window's close box ends it sooner.
 TEST_F(UpdateCheckTest, ShortAnswersStandOnTheScreenForTheirTimeAndClose) {
     StartService("/files/Davave%20Setup.zip");
     struct Case {
@@ -546,10 +553,12 @@ TEST_F(UpdateCheckTest, ShortAnswersStandOnTheScreenForTheirTimeAndClose) {
         float version;
         int program;
         const char* text;
+        bool close_at_once;
     } cases[] = {
-        {"newest", 2.8f, UPDATER_PROGRAM_DAVAVE, "No new version exists at this time."},
-        {"another program", 1.0f, 3, "No new version exists at this time."},
-        {"program outside the table", 1.0f, 15, "Check Failed."},
+        {"newest", 2.8f, UPDATER_PROGRAM_DAVAVE, "No new version exists at this time.", false},
+        {"another program", 1.0f, 3, "No new version exists at this time.", false},
+        {"program outside the table", 1.0f, 15, "Check Failed.", false},
+        {"closed by its close box", 2.8f, UPDATER_PROGRAM_DAVAVE, "No new version exists at this time.", true},
     };
     std::map<std::string, Ink> inks;
     for (const Case& c : cases) {
@@ -577,15 +586,20 @@ TEST_F(UpdateCheckTest, ShortAnswersStandOnTheScreenForTheirTimeAndClose) {
         watch = AnswerWatch();
         watch.text = c.text;
         watch.ink = inks[c.text];
+        watch.close_at_once = c.close_at_once;
         EXPECT_EQ(0, Updater(c.program, c.version, 0));
         const double returned = watch.now;
         ASSERT_LE(0, watch.held) << "the answer was never in the window";
         ASSERT_LE(0, watch.first_shown) << "the answer was never on the screen";
         EXPECT_TRUE(watch.shown_when_held) << "the answer's time began before it was on the screen";
         EXPECT_FALSE(watch.gone_meanwhile) << "the answer left the screen before its time";
-        EXPECT_GE(watch.last_shown - watch.first_shown, 1.8);
         EXPECT_FALSE(watch.closed_by_watch) << "the answer's window stayed without input";
-        EXPECT_LE(returned - watch.first_shown, UPDATER_SHOW_SECONDS + 0.5);
+        if (c.close_at_once) {
+            EXPECT_LT(returned - watch.first_shown, 0.5) << "the close box did not end the answer";
+        } else {
+            EXPECT_GE(watch.last_shown - watch.first_shown, 1.8);
+            EXPECT_LE(returned - watch.first_shown, UPDATER_SHOW_SECONDS + 0.5);
+        }
         EXPECT_EQ(nullptr, UpdaterGetWindow());
         // Gone from the display as well.
         EngGuiFlush();
