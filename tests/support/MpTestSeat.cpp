@@ -137,7 +137,7 @@ char MpTestSeat::StartGame(MpPreGameControl* c, void* ctx) {
     MpTestSeat* s = (MpTestSeat*)ctx;
     s->started = true;
     s->Log("details", s->Seats());
-    s->Log("start", {{"host", c->GetHostPlayer()}, {"seats", c->GetNumPlayers()}});
+    s->Log("start", {{"host", c->GetHostPlayer()}, {"seats", c->GetNumPlayers()}, {"length", (int)s->vars.game_vars[0]}});
     if (s->on_start) return s->on_start(c);
     c->SetupUserMessageCallbacks(&MpTestSeat::GameMessage, nullptr, s);
     return 1;
