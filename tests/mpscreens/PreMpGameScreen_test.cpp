@@ -188,11 +188,11 @@ TEST_F(PreMpGameHostTest, TheHostsRuleChangeReachesTheOtherSeat) {
     SaveNamed("Back");
 }
 
-// Start pressed at once after the rule change; the other seat presses as soon as it has taken the new record, so
-// one of the two presses completes the agreement just before the host starts: both seats start together (the other
-// refuses no start) with the new rules.
+// Start pressed at once after the rule change; the other seat presses as soon as it has taken the new record, and
+// the host's start comes before that seat's pre-game check has come round again (its screen held a moment): both
+// seats start together (the other refuses no start) with the new rules.
 TEST_F(PreMpGameHostTest, StartRightAfterARuleChangeStartsBothSeatsWithTheNewRules) {
-    ASSERT_TRUE(SetupGame(2, true, {"--timeout", "150", "--start-after-records", "2"}));
+    ASSERT_TRUE(SetupGame(2, true, {"--timeout", "150", "--start-after-records", "2", "--held-after-start", "3"}));
     ASSERT_TRUE(RunUntil([&] { return ReadyToStart(); }, 30.0)) << control_->GetStatusText();
     ASSERT_TRUE(RunUntil([&] { return Said(", game length 2"); })) << bots_[0]->Tail();
     ChooseTheShortestGame();

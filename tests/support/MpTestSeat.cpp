@@ -79,7 +79,7 @@ bool MpTestSeat::Setup(MpSystemConnectedGame* record, int game_type) {
 void MpTestSeat::Tick() {
     control.TickExternal();
     const bool out = m_returned && control.GetLocalLeftState() > 0;
-    if (m_screen && (!started || out) && !disconnected) control.OnTickCB();
+    if (m_screen && !screen_held && (!started || out) && !disconnected) control.OnTickCB();
     const char* status = control.GetStatusText();
     if (status && m_last_status != status) {
         m_last_status = status;
