@@ -75,6 +75,30 @@ TEST(MpPreGameControlTest, StartWithoutEveryPressDoesNotStart) {
     EXPECT_STREQ(table.seat[2]->control.GetStatusText(), "Press the \"Start\" button to play.");
 }
 
+// The last press reaches a player's machine just before the host's start, and the player's own check (every half
+// second) has not come round since: the start is taken there as well, not refused while the host plays alone.
+TEST(MpPreGameControlTest, APlayerTakesTheStartThatCameBeforeItsOwnCheck) {
+    ResetLogForTest();
+    MpTable table(2);
+    ASSERT_TRUE(table.ready);
+    ASSERT_TRUE(table.RunUntil([&] { return table.AllReadyToStart(); }));
+    MpPreGameControl& player = table.seat[1]->control;
+    table.seat[0]->PressStart();
+    ASSERT_TRUE(table.RunUntil([&] { return MpPgTestAccess::StartPressed(&player, 0) == 1; }));
+    table.seat[1]->PressStart();
+    // Only the host checks; the player's machine reads its messages and nothing more.
+    for (int frame = 0; frame < 400 && player.GetStartState() == MPPG_START_IDLE; frame++) {
+        MpTable::s_now = MpTable::s_now + 0.05;
+        EngMainUpdateCurrentTime();
+        table.seat[0]->Tick();
+        player.TickExternal();
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    EXPECT_EQ(MPPG_START_NOW, player.GetStartState());
+    ASSERT_TRUE(table.RunUntil([&] { return table.AllStarted(); }));
+    for (const std::string& line : LoggedMessages()) EXPECT_EQ(line.find("Got start game but state is"), std::string::npos);
+}
+
 // The hand-over to Start with every seat's tick as a machine runs it. Each frame is 0.05 s of the test clock and a
 // moment of the wall's, for the loopback's datagrams to arrive between frames.
 struct StartTimeline {

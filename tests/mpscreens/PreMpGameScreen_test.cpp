@@ -53,6 +53,22 @@ protected:
         }
         return false;
     }
+    // The host's "Change" opens the rules screen, where the game length's first box ("50") is chosen, and Back
+    // brings the host to the pre-game screen again, which sends the record with the new rules.
+    void ChooseTheShortestGame() {
+        Press(pre_->GetButtons()->rules_change);
+        ASSERT_EQ(RULES_SCREEN_ID, screens_->GetCurrentScreen());
+        MWinButton* length = Control("Rules", "GameLength");
+        ASSERT_NE(nullptr, length);
+        const _Dimension* a = length->GetActualArea();
+        Click(a->x + a->width / 6, a->y + a->height / 2);
+        Frame();
+        ASSERT_EQ(0, RulesGetGameRules(game_)->game_length);
+        SaveNamed("Rules");
+        Press(mwin_->GetWindowFromIDs("Rules", "MainWin", 1)->GetHideButton());
+        ASSERT_EQ(PRE_MP_GAME_SCREEN_ID, screens_->GetCurrentScreen());
+        EXPECT_EQ(0, RulesGetGameRules(game_)->game_length);
+    }
     void ExpectScreen(int seats, bool host, const char* first_name) {
         const PreMpGameButtons* b = pre_->GetButtons();
         MWinTabPanel* table = (MWinTabPanel*)b->players;
@@ -164,23 +180,37 @@ TEST_F(PreMpGameHostTest, TheHostsRuleChangeReachesTheOtherSeat) {
     const GameRules* record = (const GameRules*)pre_->GetServerVars()->game_vars;
     ASSERT_EQ(2, record->game_length);
     ASSERT_TRUE(RunUntil([&] { return Said(", game length 2"); })) << bots_[0]->Tail();
-    Press(pre_->GetButtons()->rules_change);
-    ASSERT_EQ(RULES_SCREEN_ID, screens_->GetCurrentScreen());
-    // The game length's first box: "50".
-    MWinButton* length = Control("Rules", "GameLength");
-    ASSERT_NE(nullptr, length);
-    const _Dimension* a = length->GetActualArea();
-    Click(a->x + a->width / 6, a->y + a->height / 2);
-    Frame();
-    ASSERT_EQ(0, RulesGetGameRules(game_)->game_length);
-    SaveNamed("Rules");
-    Press(mwin_->GetWindowFromIDs("Rules", "MainWin", 1)->GetHideButton());
-    ASSERT_EQ(PRE_MP_GAME_SCREEN_ID, screens_->GetCurrentScreen());
-    EXPECT_EQ(0, RulesGetGameRules(game_)->game_length);
+    ChooseTheShortestGame();
+    if (HasFatalFailure()) return;
     EXPECT_EQ(0, record->game_length);
     // The other seat says each record it takes.
     EXPECT_TRUE(RunUntil([&] { return Said(", game length 0"); })) << bots_[0]->Tail();
     SaveNamed("Back");
+}
+
+// Start pressed at once after the rule change; the other seat presses as soon as it has taken the new record, and
+// the host's start comes before that seat's pre-game check has come round again (its screen held a moment): both
+// seats start together (the other refuses no start) with the new rules.
+TEST_F(PreMpGameHostTest, StartRightAfterARuleChangeStartsBothSeatsWithTheNewRules) {
+    ASSERT_TRUE(SetupGame(2, true, {"--timeout", "150", "--start-after-records", "2", "--held-after-start", "3"}));
+    ASSERT_TRUE(RunUntil([&] { return ReadyToStart(); }, 30.0)) << control_->GetStatusText();
+    ASSERT_TRUE(RunUntil([&] { return Said(", game length 2"); })) << bots_[0]->Tail();
+    ChooseTheShortestGame();
+    if (HasFatalFailure()) return;
+    Press(pre_->GetButtons()->start);
+    SaveNamed("Start");
+    ASSERT_TRUE(RunUntil([&] { return started_ || bots_[0]->Wait(0) != -1; }, 40.0))
+        << control_->GetStatusText() << "\n" << bots_[0]->Tail();
+    EXPECT_TRUE(started_) << control_->GetStatusText();
+    // The other seat ends once its game has started (--until start).
+    ASSERT_EQ(0, bots_[0]->Wait(30)) << bots_[0]->Tail();
+    EXPECT_EQ(std::string::npos, bots_[0]->Said().find("Got start game but state is")) << bots_[0]->Tail();
+    const auto starts = bots_[0]->Events("start");
+    ASSERT_EQ(1u, starts.size()) << bots_[0]->Tail();
+    EXPECT_EQ(0, starts[0]["length"].get<int>());
+    // The host plays with the rules it sent.
+    EXPECT_EQ(0, game_->GetUser()->GetOptions()->mp_options.game_vars.rules.game_length);
+    EXPECT_EQ(0, ((const GameRules*)pre_->GetServerVars()->game_vars)->game_length);
 }
 
 // The computer going to sleep on the pre-game screen: the notice reaches the other seat before the program's sleep

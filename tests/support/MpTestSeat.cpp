@@ -79,7 +79,7 @@ bool MpTestSeat::Setup(MpSystemConnectedGame* record, int game_type) {
 void MpTestSeat::Tick() {
     control.TickExternal();
     const bool out = m_returned && control.GetLocalLeftState() > 0;
-    if (m_screen && (!started || out) && !disconnected) control.OnTickCB();
+    if (m_screen && !screen_held && (!started || out) && !disconnected) control.OnTickCB();
     const char* status = control.GetStatusText();
     if (status && m_last_status != status) {
         m_last_status = status;
@@ -137,7 +137,7 @@ char MpTestSeat::StartGame(MpPreGameControl* c, void* ctx) {
     MpTestSeat* s = (MpTestSeat*)ctx;
     s->started = true;
     s->Log("details", s->Seats());
-    s->Log("start", {{"host", c->GetHostPlayer()}, {"seats", c->GetNumPlayers()}});
+    s->Log("start", {{"host", c->GetHostPlayer()}, {"seats", c->GetNumPlayers()}, {"length", (int)s->vars.game_vars[0]}});
     if (s->on_start) return s->on_start(c);
     c->SetupUserMessageCallbacks(&MpTestSeat::GameMessage, nullptr, s);
     return 1;

@@ -42,6 +42,8 @@ public:
     // ready for another game of the same players; games_ended counts those returns. When not, a seat sent back stays
     // out of the game, its screen showing why.
     bool returns_to_screen = false;
+    // While set, the machine reads its messages but its pre-game screen does not tick (a screen held up a moment).
+    bool screen_held = false;
     int games_ended = 0;
     // Called at each return, after the seat's control was reset for the next game.
     std::function<void()> on_return;

@@ -64,6 +64,8 @@ struct Options {
     std::string avatar;
     std::string until = "totals";  // start, totals or take_over
     bool press_start = true;
+    int start_after_records = 0;  // Start is pressed only once this many settings records came from the host
+    double held_after_start = 0;  // seconds after its Start press in which the pre-game screen does not tick
     bool leave_when_ready = false;
     bool ask_end = false;  // asks the others to end the game a second after it started
     bool agree = false;    // answers Y to a vote that runs
@@ -142,6 +144,10 @@ bool Parse(int argc, char** argv, Options* o) {
             o->lobby_port = atoi(argv[++i]);
         } else if (v && a == "--user-id") {
             o->user_id = atoi(argv[++i]);
+        } else if (v && a == "--start-after-records") {
+            o->start_after_records = atoi(argv[++i]);
+        } else if (v && a == "--held-after-start") {
+            o->held_after_start = atof(argv[++i]);
         } else if (v && a == "--ready-delay") {
             o->ready_delay = atof(argv[++i]);
         } else if (v && a == "--timeout") {
@@ -517,7 +523,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "usage: netbot [--host] --port P --seats N --seat K --log FILE [--name N] [--avatar FILE]\n"
                         "              [--until start|totals|take_over|game_end] [--no-start] [--leave-when-ready]\n"
                         "              [--ask-end] [--end-games N] [--agree] [--quick-game] [--computers N]\n"
-                        "              [--game-length L]\n"
+                        "              [--game-length L] [--start-after-records N] [--held-after-start S]\n"
                         "              [--quit-in-play] [--killed-in-play] [--clock-rate R] [--host-address A]\n"
                         "              [--thought D] [--turn-limit S] [--think-once S] [--think-at-passing] [--internet URL]\n"
                         "              [--serve-connectivity PORT] [--quit-at passing|mid-trick|trick-end|hand-end]\n"
@@ -621,8 +627,10 @@ int main(int argc, char** argv) {
                 pressed = asked = agreed = false;
                 started_at = -1;
             };
+            double held_until = 0;
             while (!Done(o, seat) && Now() < end) {
                 EngMainUpdateCurrentTime();
+                seat.screen_held = Now() < held_until;
                 seat.Tick();
                 const bool ready = !strcmp(seat.control.GetStatusText(), "Press the \"Start\" button to play.");
                 if (ready && o.leave_when_ready) {
@@ -637,10 +645,11 @@ int main(int argc, char** argv) {
                     fflush(nullptr);
                     _exit(0);
                 }
-                if (ready && o.press_start && !pressed) {
+                if (ready && o.press_start && !pressed && seat.vars_received >= o.start_after_records) {
                     pressed = true;
                     seat.Log("press_start", o.seat);
                     seat.PressStart();
+                    held_until = Now() + o.held_after_start;
                 }
                 if (seat.started && started_at < 0) {
                     started_at = Now();

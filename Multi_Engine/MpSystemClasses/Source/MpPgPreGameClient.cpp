@@ -104,8 +104,7 @@ char MpPreGameControl::ProcessInGameMessage(const void* data, EngUInt32 length) 
         NoteError(__PRETTY_FUNCTION__, "Bad player num %d (%d).", (int)b[0], (int)num_players);
         return 0;
     }
-    if (start_state == MPPG_START_STARTING || (start_state == MPPG_START_IDLE && start_time > 0) ||
-        resume_state == MPPG_RESUME_READY_TO_RESUME) {
+    if (StartFromHostAgreed()) {
         Info(debug_messages, "MPPG> Starting game soon...");
         EngMutexHold hold(mutex);
         start_state = MPPG_START_NOW;
@@ -259,8 +258,7 @@ char MpPreGameControl::IncomingMessageForClient(ENetPeer* peer, char player, Eng
         Info(debug_messages, "Client> START_BUTTON: pl %d.", (int)b[0]);
         return 1;
     case MPPG_START_GAME_C:
-        if (start_state == MPPG_START_STARTING || (start_state == MPPG_START_IDLE && start_time > 0) ||
-            resume_state == MPPG_RESUME_READY_TO_RESUME) {
+        if (StartFromHostAgreed()) {
             Info(debug_messages, "Client> START_GAME:");
             start_state = MPPG_START_NOW;
             return 1;

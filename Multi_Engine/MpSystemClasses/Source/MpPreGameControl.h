@@ -373,6 +373,10 @@ private:
     char ProcessInGameMessage(const void* data, EngUInt32 length);
     char SendPacketToSeat(char seat, const EngUInt8 header[MPPG_HEADER_SIZE], const void* data, EngUInt32 length);
     char SettingsAgreement() const;  // 0 missing, 1 different, 2 equal
+    // Every seat still present has pressed Start, as the host's START_BUTTON_C messages told this machine.
+    char AllPresentSeatsPressedStart() const;
+    // Whether the host's start (START_GAME_C, or IN_GAME from a host already playing) is the one agreed here.
+    char StartFromHostAgreed() const;
     char SeatOk(int seat) const { return seat >= 0 && seat < num_players && seat < MPPG_MAX_SEATS; }
     int PeerIndex(ENetPeer* peer) const;
 

@@ -195,10 +195,7 @@ void MpPreGameControl::OnTickCB() {
     if (AvatarsTick()) return;
     if (ResumeSavedGameTick()) return;
     if (!all_pressed_start) {
-        all_pressed_start = 1;
-        for (int i = 0; i < num_players && i < MPPG_MAX_SEATS; i++) {
-            if (!player_left[i] && !start_pressed[i]) all_pressed_start = 0;
-        }
+        all_pressed_start = AllPresentSeatsPressedStart();
         if (all_pressed_start) DoUpdateButtons();
     }
     switch (start_state) {
@@ -231,6 +228,24 @@ void MpPreGameControl::OnTickCB() {
     default:
         break;
     }
+}
+
+char MpPreGameControl::AllPresentSeatsPressedStart() const {
+    if (num_players <= 0) return 0;
+    for (int i = 0; i < num_players && i < MPPG_MAX_SEATS; i++) {
+        if (!player_left[i] && !start_pressed[i]) return 0;
+    }
+    return 1;
+}
+
+// The host sends its start only after it has relayed every seat's press, on the same ordered channel: a machine that
+// holds all the presses takes the start even before its own check (every half second) has armed start_time. The
+// last press may come in just before the start, e.g. a seat's that followed a settings record sent again; refusing
+// it would leave the host playing alone. The record sent before the start has been taken by then, for the same order.
+char MpPreGameControl::StartFromHostAgreed() const {
+    if (start_state == MPPG_START_STARTING || resume_state == MPPG_RESUME_READY_TO_RESUME) return 1;
+    if (start_state != MPPG_START_IDLE) return 0;
+    return start_time > 0 || AllPresentSeatsPressedStart();
 }
 
 void MpPreGameControl::StartGame() {
