@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "AccountScreens.h"
 #include "Countries.h"
 #include "DavaveScreens.h"
 #include "EngEncryption.h"
@@ -43,6 +44,21 @@ protected:
         UsersControlDestroyGraphics();
         CountryDestroyGraphics();
         GameGuiFixture::BeforeCloseDown();
+    }
+    // As the program does when the window makes its device again: the screens' own graphics go with the GUI's,
+    // and the screen in front starts again on the new device.
+    void DestroyGuiGraphics() override {
+        if (screens_) screens_->DestroyGraphics();
+        UsersControlDestroyGraphics();
+        if (screens_ && screens_->GetAccountScreens()) screens_->GetAccountScreens()->DestroyGraphics();
+        GameGuiFixture::DestroyGuiGraphics();
+    }
+    void CreateGuiGraphics() override {
+        GameGuiFixture::CreateGuiGraphics();
+        if (!screens_) return;
+        UsersControlCreateGraphics();
+        if (screens_->GetAccountScreens()) screens_->GetAccountScreens()->CreateGraphics();
+        if (mwin_->AreScreensOn()) mwin_->ReloadCurrentScreen();
     }
     void TearDown() override {
         GameGuiFixture::TearDown();
