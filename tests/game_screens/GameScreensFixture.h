@@ -33,6 +33,8 @@ protected:
         if (HasFatalFailure()) return;
         // As the program does: a loaded player gets the cards of the table.
         game_->InitVars();
+        // The program makes the flags with its device, before any screen.
+        CountryCreateGraphics();
         screens_ = new DavaveScreens(mwin_);
         ASSERT_EQ(1, screens_->SetupAllScreens());
         game_->SetGui(mwin_, screens_);
@@ -52,8 +54,10 @@ protected:
         UsersControlDestroyGraphics();
         if (screens_ && screens_->GetAccountScreens()) screens_->GetAccountScreens()->DestroyGraphics();
         GameGuiFixture::DestroyGuiGraphics();
+        CountryDestroyGraphics();
     }
     void CreateGuiGraphics() override {
+        CountryCreateGraphics();
         GameGuiFixture::CreateGuiGraphics();
         if (!screens_) return;
         UsersControlCreateGraphics();

@@ -39,7 +39,10 @@ protected:
         frame_pause_ms_ = 10;
     }
     void SetUp() override {
-        // The new account's country comes from the locale.
+        // The new account's country comes from the locale; the next test finds the one it had.
+        const char* lang = getenv("LANG");
+        had_lang_ = lang != nullptr;
+        if (lang) lang_ = lang;
         setenv("LANG", "en_GB.UTF-8", 1);
         TableFixture::SetUp();
         if (HasFatalFailure()) return;
@@ -75,6 +78,11 @@ protected:
         web_.Stop();
         provider_.reset();
         if (!provider_dir_.empty()) RemoveTree(provider_dir_);
+        if (had_lang_) {
+            setenv("LANG", lang_.c_str(), 1);
+        } else {
+            unsetenv("LANG");
+        }
     }
 
     MWin* Gui() { return TheProgram()->GetMWin(); }
@@ -102,6 +110,8 @@ protected:
         return all ? (double)white / all : 1.0;
     }
 
+    bool had_lang_ = false;
+    std::string lang_;
     std::string provider_dir_;
     std::string settings_;
     std::unique_ptr<FakeProvider> provider_;
