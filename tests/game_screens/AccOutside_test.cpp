@@ -6,7 +6,9 @@
 
 #include <chrono>
 #include <fstream>
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "AccountScreensFixture.h"
 #include "BrowserDataFolder.h"
@@ -102,6 +104,31 @@ protected:
         }
     }
 
+    // The main menu the sign-in came back to, drawn: its buttons show the skin (dark blue, light letters), not the
+    // white rectangles of a texture that is gone.
+    void ExpectMenuSkinDrawn() {
+        ASSERT_EQ(USER_SCREEN_MAIN_MENU, mwin_->GetCurrentScreen()) << PopupText();
+        Tick();
+        Draw();
+        const std::vector<std::uint8_t> frame = ReadFrame();
+        for (const char* id : {"NewGame", "Options", "Exit"}) {
+            MWinButton* b = Control("Main", id);
+            ASSERT_NE(nullptr, b) << id;
+            const _Dimension* a = b->GetActualArea();
+            int white = 0, all = 0;
+            for (int y = (int)a->y + 2; y < (int)(a->y + a->height) - 2; y++) {
+                for (int x = (int)a->x + 2; x < (int)(a->x + a->width) - 2; x++) {
+                    const std::uint8_t* p = &frame[((size_t)y * window_width_ + x) * 4];
+                    all++;
+                    if (p[0] > 200 && p[1] > 200 && p[2] > 200) white++;
+                }
+            }
+            ASSERT_GT(all, 0) << id;
+            EXPECT_LT(white, all * 3 / 10) << "the menu's button " << id << " is drawn blank: " << white << " of "
+                                           << all << " pixels white";
+        }
+    }
+
     // The web service keeps the account's picture: the provider's picture as the game sends it.
     void ExpectServicePicture(const std::string& account, unsigned char r, unsigned char g, unsigned char b) {
         std::string coded;
@@ -140,6 +167,7 @@ TEST_F(AccOutsideTest, FacebookRegistersANewAccountUnderTheNextFreeName) {
     EXPECT_FALSE(Exists(DataDir() + "/FbTemp.jpg"));
     EXPECT_EQ(0, Accounts()->GetFacebookCC()->GetState());
     // The new account's picture went to the web service too, so a later look at the details keeps it.
+    ExpectMenuSkinDrawn();
     ExpectServicePicture("Kees de Wit 2", 60, 90, 150);
     EXPECT_FALSE(Exists(DataDir() + "/Kees de Wit 2.jpg"));
     ASSERT_EQ(1, account->GetUserInfoFromServer());
@@ -154,6 +182,8 @@ TEST_F(AccOutsideTest, GoogleRegistersANewAccountWithItsPicture) {
     ASSERT_NE(nullptr, account) << PopupText() << TakeNotice() << Asked();
     EXPECT_STREQ("Kees de Wit", account->GetRecord()->user_name);
     EXPECT_EQ(ACCOUNT_TYPE_GOOGLE_PLUS, account->GetRecord()->account_type);
+    // The browser's window closed and the window made its device again on the way.
+    ExpectMenuSkinDrawn();
     ExpectServicePicture("Kees de Wit", 200, 70, 50);
     EXPECT_FALSE(Exists(DataDir() + "/Kees de Wit.jpg"));
     ExpectNoSecretLogged();
@@ -172,6 +202,7 @@ TEST_F(AccOutsideTest, GoogleLinksTheAccountOfTheSameEmailAndSignsIn) {
     EXPECT_STREQ("G_100234", account->GetRecord()->network_id);
     EXPECT_EQ(ACCOUNT_TYPE_GOOGLE_PLUS, account->GetRecord()->account_type);
     EXPECT_TRUE(provider_->TokenBodyWasRight());
+    ExpectMenuSkinDrawn();
     // The service asked the provider before it linked the id, and opened the account's session.
     EXPECT_TRUE(provider_->Requested("GET /plus/v1/people/me +bearer"));
     EngUInt8 session[16];

@@ -41,6 +41,14 @@ protected:
             return mwin_ ? mwin_->ProcessInput(type, p1, p2) : (char)0;
         };
         program_->on_render = [this] { DrawGui(); };
+        // A window that makes its device again (the browser's window closed over it, a display change) takes the
+        // GUI's skin and fonts with the old device: they are made again on the new one, as the program does.
+        program_->on_destroy_graphics = [this] {
+            if (mwin_) DestroyGuiGraphics();
+        };
+        program_->on_create_graphics = [this] {
+            if (mwin_) CreateGuiGraphics();
+        };
         memset(eng_key_down, 0, sizeof(eng_key_down));
     }
 
@@ -53,10 +61,16 @@ protected:
         if (program_) {
             program_->on_input = nullptr;
             program_->on_render = nullptr;
+            program_->on_destroy_graphics = nullptr;
+            program_->on_create_graphics = nullptr;
         }
         delete mwin_;
         mwin_ = nullptr;
     }
+
+    // The GUI's graphics given up with the device and made again with the next.
+    virtual void DestroyGuiGraphics() { mwin_->DestroyGraphicsObjects(); }
+    virtual void CreateGuiGraphics() { mwin_->CreateGraphicsObjects(); }
 
     virtual void DrawGui() {
         Device()->SetClearColour(0.05f, 0.08f, 0.12f);

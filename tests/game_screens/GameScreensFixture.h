@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "AccountScreens.h"
 #include "Countries.h"
 #include "DavaveScreens.h"
 #include "EngEncryption.h"
@@ -32,6 +33,8 @@ protected:
         if (HasFatalFailure()) return;
         // As the program does: a loaded player gets the cards of the table.
         game_->InitVars();
+        // The program makes the flags with its device, before any screen.
+        CountryCreateGraphics();
         screens_ = new DavaveScreens(mwin_);
         ASSERT_EQ(1, screens_->SetupAllScreens());
         game_->SetGui(mwin_, screens_);
@@ -43,6 +46,23 @@ protected:
         UsersControlDestroyGraphics();
         CountryDestroyGraphics();
         GameGuiFixture::BeforeCloseDown();
+    }
+    // As the program does when the window makes its device again: the screens' own graphics go with the GUI's,
+    // and the screen in front starts again on the new device.
+    void DestroyGuiGraphics() override {
+        if (screens_) screens_->DestroyGraphics();
+        UsersControlDestroyGraphics();
+        if (screens_ && screens_->GetAccountScreens()) screens_->GetAccountScreens()->DestroyGraphics();
+        GameGuiFixture::DestroyGuiGraphics();
+        CountryDestroyGraphics();
+    }
+    void CreateGuiGraphics() override {
+        CountryCreateGraphics();
+        GameGuiFixture::CreateGuiGraphics();
+        if (!screens_) return;
+        UsersControlCreateGraphics();
+        if (screens_->GetAccountScreens()) screens_->GetAccountScreens()->CreateGraphics();
+        if (mwin_->AreScreensOn()) mwin_->ReloadCurrentScreen();
     }
     void TearDown() override {
         GameGuiFixture::TearDown();

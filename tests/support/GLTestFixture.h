@@ -28,12 +28,22 @@ public:
 
     std::function<char(EngDesktopInputType, EngInputParm1, EngInputParm2)> on_input;
     std::function<void()> on_render;
+    // What a test made on the device, released before the window drops its device and made again on the new one,
+    // as the game's program does with its own.
+    std::function<void()> on_destroy_graphics;
+    std::function<void()> on_create_graphics;
     // Times the window made the graphics objects: once with its device, again with each re-made device.
     int objects_created = 0;
 
     char CreateGraphicsObjectsCB() override {
         objects_created++;
-        return EngProgram::CreateGraphicsObjectsCB();
+        const char ok = EngProgram::CreateGraphicsObjectsCB();
+        if (on_create_graphics) on_create_graphics();
+        return ok;
+    }
+    void DestroyGraphicsObjectsCB() override {
+        if (on_destroy_graphics) on_destroy_graphics();
+        EngProgram::DestroyGraphicsObjectsCB();
     }
 
     char InputCB(EngDesktopInputType type, EngInputParm1 p1, EngInputParm2 p2) override {
