@@ -583,6 +583,61 @@ TEST_F(MpTableGameTest, TheOtherPersonsPictureStandsAtTheirSeat) {
     SaveTableScreen();
 }
 
+// The host's watchdog asks this machine for its seat's pass while the person has picked cards that have not gone
+// out yet: the picks stay and go out as the pass, and neither machine refuses anything.
+TEST_F(MpTableGameTest, PicksMadeBeforeTheHostsWatchdogAsksForThePassGoOutAsThePass) {
+    // This machine waits for the host's messages: its clock may not run ahead of the netbot's.
+    run_frame_seconds_ = kFrame;
+    frame_pause_ms_ = 34;
+    HandOverToPreGameScreen({"--computers", "2", "--game-length", "0", "--thought", "1", "--timeout", "150"}, false);
+    if (HasFatalFailure()) return;
+    StartAtTable(false);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(RunUntil([&] { return PersonChoosesPass() && OnlyThePersonIsLeftToPass(); }, 120)) << bots_[0]->Tail();
+    const size_t errors_before = LogFileLines("<ERROR>").size();
+    CardBasic picked[3];
+    for (int i = 0; i < 3; i++) {
+        ASSERT_TRUE(RunUntil([&] { return PersonChoosesPass(); }, 10)) << i;
+        Hand()->GetCard(0)->FillCardBasic(&picked[i]);
+        ClickHandCard(0);
+    }
+    CardGroup* pile = &Table()->GetPlayerGroups(Local())->pass;
+    ASSERT_TRUE(RunUntil([&] { return pile->GetNumCards() == 3 && AnimsIdle(); }, 5));
+    // This clock creeps while the host's runs on: the two seconds before the picks go out outlast the host's wait
+    // for the pass, after which its watchdog asks for it.
+    run_frame_seconds_ = 0.0005;
+    frame_pause_ms_ = 8;
+    const std::string asked = "Pass> Server asks for P" + std::to_string(Local()) + "'s pass.";
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            return !LogFileLines(asked).empty() || pile->GetNumCards() < 3 ||
+                   Table()->GetVars()->pass[Local()].num_chosen > 0;
+        },
+        5))
+        << bots_[0]->Tail();
+    ASSERT_EQ(0, Table()->GetVars()->pass[Local()].num_chosen) << "the picks went out before the request";
+    EXPECT_EQ(3, pile->GetNumCards());
+    EXPECT_NE(std::string::npos, bots_[0]->Said().find("(PassUnfreeze) Frozen while passing"));
+    run_frame_seconds_ = kFrame;
+    frame_pause_ms_ = 34;
+    ASSERT_TRUE(RunUntil([&] { return Table()->GetVars()->pass[Local()].num_chosen == 3; }, 30)) << bots_[0]->Tail();
+    for (int i = 0; i < 3; i++) {
+        EXPECT_EQ(picked[i].suit, Table()->GetVars()->pass[Local()].cards[i].suit) << i;
+        EXPECT_EQ(picked[i].rank, Table()->GetVars()->pass[Local()].cards[i].rank) << i;
+    }
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (ReceivedCardsWaitForClick()) ClickTable();
+            return Table()->GetClientState() == TABLE_CLIENT_PLAYING;
+        },
+        60))
+        << bots_[0]->Tail();
+    const std::vector<std::string> errors = LogFileLines("<ERROR>");
+    EXPECT_EQ(errors_before, errors.size()) << errors.back();
+    EXPECT_EQ(std::string::npos, bots_[0]->Said().find("Bad num cards")) << bots_[0]->Tail();
+    SaveTableScreen();
+}
+
 // The person quits the program during play: before the program ends the other machine hears that the player quit
 // the program, rather than finding the connection gone and trying to reconnect.
 TEST_F(MpTableGameTest, QuittingTheProgramInPlayTellsTheOtherMachine) {
