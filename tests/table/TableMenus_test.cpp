@@ -35,6 +35,7 @@
 #include "MWinScriptButton.h"
 #include "MWinTextures.h"
 #include "MWinWindow.h"
+#include "Misc.h"
 #include "Program.h"
 #include "Screens.h"
 #include "TableFixture.h"
@@ -274,6 +275,98 @@ TEST_F(MenusTest, TheTextCursorsBlinkReachesTheWindow) {
     SaveTableScreen();
 }
 
+// With the game clock shown, a still table and the screens over it draw no frame but the clock's own box once a
+// second: the window shows each new time there. Under the pause screen the clock stands, and it goes on from there
+// after Resume.
+TEST_F(MenusTest, TheGameClockReachesTheWindowWhileTheTableAndTheScreensOverItStayStill) {
+    Game* game = TheGame();
+    game->GetUserOptions()->show_game_time = 1;
+    game->UpdateCornerButtons();
+    eng_main_window->Show(1);
+    eng_main_window->GetWindowEvents();
+    const auto drawn = [&] {
+        const double before = game->GetLastDrawTime();
+        Frames(1, kFrame, 1);
+        return game->GetLastDrawTime() != before;
+    };
+    SitDown();
+    ASSERT_TRUE(RunUntil([&] { return OnlyThePersonIsLeftToPass() && game->GetLastMovementTime() == 0; }, 60));
+    // The mouse rests where no control answers it.
+    MoveMouse(Px(4), Py(240));
+    const _Dimension* box = game->GetGameMisc()->GetTimeBox();
+    const int x = Px(box->x), y = Py(box->y), w = Px(box->width), h = Py(box->height);
+    ASSERT_GT(w, 0);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo((SDL_Window*)eng_main_window->GetPlatformWindow_LINUX(), &info));
+    // What the window shows of the clock's box, as the X server has it.
+    const auto shown = [&] {
+        glFinish();
+        std::vector<unsigned char> rgba, part;
+        int width = 0, height = 0;
+        if (!GrabXWindow((unsigned long)info.info.x11.window, &rgba, &width, &height)) return part;
+        for (int row = y; row < y + h && row < height; row++) {
+            const auto from = rgba.begin() + ((long)row * width + x) * 4;
+            part.insert(part.end(), from, from + (long)std::min(w, width - x) * 4);
+        }
+        return part;
+    };
+    GameTime* clock = game->GetGameTime();
+    // Drawn until nothing changes, then still while the clock goes on for four seconds.
+    const auto still_with_the_clock = [&](const char* moment) {
+        SCOPED_TRACE(moment);
+        int coming_up = 0;
+        while (drawn() && ++coming_up < 150) {
+        }
+        ASSERT_LT(coming_up, 150) << "never still";
+        std::vector<std::vector<unsigned char>> looks;
+        std::string last = clock->GetTimeStr();
+        int draws = 0;
+        for (int i = 0; i < 120; i++) {
+            draws += drawn() ? 1 : 0;
+            if (last == clock->GetTimeStr()) continue;
+            last = clock->GetTimeStr();
+            // The clock's new time is shown by the frame after the tick that made it.
+            Frames(1, kFrame, 1);
+            looks.push_back(shown());
+        }
+        EXPECT_EQ(0, draws) << "whole frames drawn while still";
+        ASSERT_GE(looks.size(), 3u);
+        for (size_t i = 1; i < looks.size(); i++) EXPECT_TRUE(looks[i - 1] != looks[i]) << "second " << i;
+        SaveTableScreen(moment);
+    };
+    still_with_the_clock("Table");
+    PressKey('O');
+    ASSERT_EQ(OPTIONS_SCREEN_ID, Screen());
+    still_with_the_clock("Options");
+    PressKey(ENG_KEY_ESCAPE);
+    ASSERT_FALSE(Gui()->AreScreensOn());
+    PressKey(ENG_KEY_F1);
+    ASSERT_EQ(HELP_SCREEN_ID, Screen());
+    still_with_the_clock("Help");
+    PressGuiBack("Help");
+    ASSERT_FALSE(Gui()->AreScreensOn());
+
+    PressKey('P');
+    ASSERT_EQ(PAUSE_SCREEN_ID, Screen());
+    Frames(3, kFrame, 1);
+    const std::string paused_at = clock->GetTimeStr();
+    const std::vector<unsigned char> paused_look = shown();
+    Frames(300, kFrame, 30);
+    EXPECT_EQ(paused_at, clock->GetTimeStr()) << "the clock ran under the pause screen";
+    EXPECT_TRUE(paused_look == shown()) << "the window's clock moved under the pause screen";
+    SaveTableScreen("Pause");
+    PressGui("Pause", "Done");
+    ASSERT_FALSE(Gui()->AreScreensOn());
+    // Resumed, it goes on from where it stood.
+    const int seconds = *game->GetGameSecondsInProfile();
+    const double resumed = FakeClock::Now();
+    Frames(75, kFrame);
+    const double passed = FakeClock::Now() - resumed;
+    EXPECT_NEAR(seconds + passed, *game->GetGameSecondsInProfile(), 1.0)
+        << "from " << paused_at << " to " << clock->GetTimeStr() << " in " << passed << " s";
+}
+
 TEST_F(MenusTest, NetworkGameWithoutAnAccountAsksToConnectFirst) {
     PressGui("Main", "MpGame");
     ASSERT_EQ(1, Gui()->PopupIsOn());
@@ -449,7 +542,8 @@ TEST_F(MenusTest, TheTablesHotKeys) {
 // Paused, the table stands still behind the box; the box takes no action and Resume lets play go on.
 TEST_F(MenusTest, PauseHoldsTheTableUntilResumed) {
     SitDown();
-    Frames(30);
+    // The table waits for the person's pass, its status box saying so.
+    ASSERT_TRUE(RunUntil([&] { return PersonChoosesPass(); }, 60));
     PressKey('P');
     ASSERT_EQ(PAUSE_SCREEN_ID, Screen());
     EXPECT_EQ(GAME_MODE_TABLE, TheGame()->GetMode());
@@ -461,6 +555,12 @@ TEST_F(MenusTest, PauseHoldsTheTableUntilResumed) {
     // "Resume" is drawn clear of the box's frame.
     const _Dimension box = DrawnArea(GuiControl("Pause", "Bg")), resume = DrawnArea(GuiControl("Pause", "Done"));
     EXPECT_FALSE(AreasMeet(box, resume)) << "box to y " << box.y + box.height << ", Resume from y " << resume.y;
+    // The status box stays in sight beside them.
+    _Dimension status;
+    ASSERT_TRUE(Table()->GetStatusBoxArea(&status));
+    EXPECT_FALSE(AreasMeet(status, resume)) << "Resume to y " << resume.y + resume.height << ", status from y "
+                                            << status.y;
+    EXPECT_FALSE(AreasMeet(status, box));
     PressGui("Pause", "Bg");
     EXPECT_EQ(PAUSE_SCREEN_ID, Screen());
     // Escape has no meaning here: the box has no way back.

@@ -31,9 +31,8 @@ void Game::RenderTablePreview() {
 
 void Game::RefreshGameTimeText() {
     if (!m_time) return;
-    m_time->ResumeGame();
+    // The text in the new format; a running clock runs on and a paused one stays paused.
     m_time->UpdateTimeStr(1);
-    m_time->PauseGame();
 }
 
 void Game::ResetTableClockAndScores() {

@@ -401,3 +401,11 @@ char EngDevice::IsCropOn() {
 void EngDevice::TurnOffCrop() {
     if (IsGL()) eng_main_device_gl->TurnOffCrop();
 }
+
+void EngDevice::LimitDrawingToArea(int x, int y, int width, int height) {
+    if (IsGL()) eng_main_device_gl->LimitDrawingToArea(x, y, width, height);
+}
+
+void EngDevice::EndDrawingLimit() {
+    if (IsGL()) eng_main_device_gl->EndDrawingLimit();
+}

@@ -155,6 +155,10 @@ public:
     void CropToAreaInViewportRatioed(const _Dimension* area);
     char IsCropOn();
     void TurnOffCrop();
+    // Every clear and draw, crops included, kept within an area of the window (pixels from its top left) until the
+    // limit is lifted: a frame that changes one small area draws that area alone.
+    void LimitDrawingToArea(int x, int y, int width, int height);
+    void EndDrawingLimit();
 
     // Perspective and camera; the camera lives in the projection matrix.
     void SetPerspectiveFOV(float degrees, char update);
