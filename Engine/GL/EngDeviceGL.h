@@ -40,6 +40,7 @@ public:
     char SetupCreate(char windowed, int width, int height, int bit_depth, int refresh_rate);
     void SetupDestroy();
     void SwapBuffers();
+    void FinishDrawing();
     char UseCurrentContext();
     char AglSetupContext_LINUX();
     void AglDeleteContext_LINUX();

@@ -106,6 +106,10 @@ void EngDevice::SwapBuffers() {
     if (IsGL()) eng_main_device_gl->SwapBuffers();
 }
 
+void EngDevice::FinishDrawing() {
+    if (IsGL()) eng_main_device_gl->FinishDrawing();
+}
+
 char EngDevice::CanPresentArea() {
     return IsGL() && eng_gl_3d_setup ? eng_main_device_gl->AglCanPresentArea_LINUX() : 0;
 }

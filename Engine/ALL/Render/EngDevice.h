@@ -57,6 +57,8 @@ public:
     void WindowDestroyed_GL();
     int GetFullScreenRefreshRate();
     void SwapBuffers();
+    // Waits until everything drawn so far is in the frame.
+    void FinishDrawing();
     // Whether the platform can show a part of the frame being drawn without presenting the rest.
     char CanPresentArea();
     // Shows the frame being drawn within the area (pixels of the window from its top left) and leaves the rest of the
