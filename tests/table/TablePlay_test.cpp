@@ -121,9 +121,11 @@ TEST_F(TablePlayTest, ThePersonChoosesUndoesAndPassesCardsWithTheMouse) {
         ClickHandCard(0);
     }
     ASSERT_TRUE(RunUntil([&] { return ReceivedCardsWaitForClick(); }, 30));
-    Frames(1);
+    Frames(30);
     EXPECT_EQ(3, table->GetPlayerGroups(Local())->prec.GetNumCards());
     EXPECT_STREQ("Click to continue", table->GetStatusBarText());
+    // Said once, while the other seats' cards go on to their receivers.
+    EXPECT_EQ(1u, LogFileLines("> \"Click to continue\"").size());
     const GameServerVars* server = table->GetGameServer()->GetVars();
     for (int i = 0; i < 3; i++) {
         EXPECT_EQ(chosen[i].suit, server->pass[Local()].cards[i].suit) << i;

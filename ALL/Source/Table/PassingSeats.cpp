@@ -287,7 +287,9 @@ void Passing::PassingCardsPlayerTick(int seat) {
             return;
         }
         case 5:
-            if (m_table->GetStatusBarText()[0] && !strcmp(m_table->GetStatusBarText(), "Click to continue")) {
+            // Only the seat whose cards waited for the click takes its text away: another seat passing step 5
+            // meanwhile would clear it while it still stands, and it would be set again.
+            if (v->pass[seat].to_player == local && !strcmp(m_table->GetStatusBarText(), "Click to continue")) {
                 m_table->SetStatusBarText("");
             }
             p->travel_step = 6;
