@@ -37,6 +37,7 @@
 #include "MWinWindow.h"
 #include "Misc.h"
 #include "Program.h"
+#include "Scores.h"
 #include "Screens.h"
 #include "TableFixture.h"
 #include "UserClass.h"
@@ -365,6 +366,37 @@ TEST_F(MenusTest, TheGameClockReachesTheWindowWhileTheTableAndTheScreensOverItSt
     const double passed = FakeClock::Now() - resumed;
     EXPECT_NEAR(seconds + passed, *game->GetGameSecondsInProfile(), 1.0)
         << "from " << paused_at << " to " << clock->GetTimeStr() << " in " << passed << " s";
+}
+
+// An award notice at the table while the small score box stands (the Scores button keeps it shown) comes down below
+// the box: the box's figures stay readable.
+TEST_F(MenusTest, AnAwardNoticeAtTheTableStandsBelowTheSmallScoreBox) {
+    SitDown();
+    Awards* awards = TheGame()->GetAwards()->GetAwards();
+    ASSERT_TRUE(RunUntil([&] { return awards->GetNumNotices() == 0; }, 120));
+    ScoresClass* scores = Table()->GetScores();
+    const _Dimension* button = TheGame()->GetGameMisc()->GetScoresBox();
+    Click(Px(button->x + button->width / 2), Py(button->y + button->height / 2));
+    MoveMouse(Px(320), Py(240));
+    ASSERT_TRUE(RunUntil([&] { return scores->AreInGameScoresAlwaysShown() && scores->InGameAreShown(); }, 5));
+    AwardsTask* task = awards->GetTask(0, 1);
+    ASSERT_NE(nullptr, task);
+    const EngInt32 level = task->level;
+    task->level = AWARDS_LEVEL_BRONZE;
+    ASSERT_EQ(1, awards->AddAwardPopup(task));
+    task->level = level;
+    bool standing = false;
+    for (int i = 0; i < 600 && !standing; i++) {
+        Frames(1, kFrame, 1);
+        standing = awards->GetNumNotices() > 0 && awards->GetNotice(0)->alpha >= 1;
+    }
+    ASSERT_TRUE(standing);
+    const AwardsNotice* notice = awards->GetNotice(0);
+    const _Dimension* box = scores->GetSmallBox();
+    const _Dimension shown = {notice->box_x, notice->box_y, notice->box_width, notice->box_height};
+    EXPECT_FALSE(AreasMeet(shown, *box)) << "notice from y " << notice->box_y << ", score box to y "
+                                         << box->y + box->height;
+    SaveTableScreen();
 }
 
 TEST_F(MenusTest, NetworkGameWithoutAnAccountAsksToConnectFirst) {

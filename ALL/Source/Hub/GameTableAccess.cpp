@@ -35,6 +35,13 @@ void Game::RefreshGameTimeText() {
     m_time->UpdateTimeStr(1);
 }
 
+float Game::ShownScoresBoxBottom() const {
+    if (m_mode != GAME_MODE_TABLE || !GetDavave()) return 0;
+    const ScoresClass* scores = GetDavave()->GetScores();
+    if (!scores || !scores->InGameAreShown()) return 0;
+    return scores->GetSmallBox()->y + scores->GetSmallBox()->height;
+}
+
 void Game::ResetTableClockAndScores() {
     if (m_time) m_time->ResetForNewGame();
     UpdateCornerButtons();

@@ -321,6 +321,8 @@ public:
     void RenderTablePreview();
     // The game time's text brought up to date while the clock stays paused.
     void RefreshGameTimeText();
+    // The bottom of the table's small score box (640 x 480) while the table shows it, else 0.
+    float ShownScoresBoxBottom() const;
     // The game time, the corner buttons and the scores back to a new game's.
     void ResetTableClockAndScores();
     void InitTableCardGroups();
