@@ -164,10 +164,14 @@ TEST_F(MenusTest, AStillMenuSleepsAndWakesAtOnce) {
     const size_t sleeps_before = FakeClock::Sleeps().size();
     int draws = 0;
     const int frames = 90;
+    const double start = FakeClock::Now();
     for (int i = 0; i < frames; i++) draws += drawn() ? 1 : 0;
-    // The drift needs a frame now and then, far fewer than the frames that passed.
+    // The drift needs a frame now and then: one each time the background has drifted its few pixels, whatever the
+    // phase of the drift when the count began, and far fewer than the frames that passed.
+    const double interval = game->MenuIdleInterval();
     EXPECT_GT(draws, 0);
-    EXPECT_LE(draws, frames / 4) << "interval " << game->MenuIdleInterval();
+    EXPECT_LE(draws, (int)((FakeClock::Now() - start) / interval) + 1) << "interval " << interval;
+    EXPECT_LT(draws, frames / 2);
     EXPECT_GT(FakeClock::Sleeps().size(), sleeps_before);
 
     MoveMouse(Px(320), Py(240));
