@@ -161,7 +161,7 @@ TEST_P(TableOverlapsTest, NothingAtTheTableLiesOverAnythingElseInAnyCamera) {
 }
 
 // A short game played to its end through the mouse: the score table with its headings, the winner banner over
-// it, the line under it, the point cards and the seats, in every camera.
+// it, the line under it, the point cards, the tricks taken and the seats, in every camera.
 TEST_P(TableOverlapsTest, AtTheEndOfAGameNothingLiesOverAnythingElse) {
     UserOptions* o = TheGame()->GetUserOptions();
     Cameras* cameras = TheGame()->GetCameras();
@@ -193,6 +193,10 @@ TEST_P(TableOverlapsTest, AtTheEndOfAGameNothingLiesOverAnythingElse) {
                 DavavePlayerCardGroups* g = Table()->GetPlayerGroups(seat);
                 if (g->score.GetNumCards() > 0) {
                     things.push_back({"seat " + std::to_string(seat) + " point cards", GroupBox(&g->score)});
+                }
+                // The tricks the seat took lie face down beside it, where they are shown.
+                if (g->win.GetNumCards() > 0 && Table()->AreTricksShown()) {
+                    things.push_back({"seat " + std::to_string(seat) + " tricks", GroupBox(&g->win)});
                 }
             }
             ExpectNoOverlaps(things, where);
