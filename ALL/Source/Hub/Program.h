@@ -53,6 +53,7 @@ private:
     // an area alone. ShowArea shows the area drawn and lifts the limit.
     char LimitToFrameArea();
     void ShowArea();
+    void RenderScreens();
 
     Game* m_game;
     MWin* m_mwin;
