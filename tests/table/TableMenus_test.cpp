@@ -114,7 +114,7 @@ TEST_F(MenusStartTest, TheOtherGamesVisitMarksThemSeen) {
 
 // Each way of the menu leads to its screen when the game has it, and back; a way whose screen is still missing
 // stays on the menu and says so in the log.
-TEST_F(MenusTest, TheMenusWaysLeadToTheirScreensAndBack) {
+TEST_F(MenusStartTest, TheMenusWaysLeadToTheirScreensAndBack) {
     PressGui("Main", "Help");
     ASSERT_EQ(HELP_SCREEN_ID, Screen());
     SaveTableScreen("Help");
@@ -141,7 +141,7 @@ TEST_F(MenusTest, TheMenusWaysLeadToTheirScreensAndBack) {
 }
 
 // Until the player opens the other games once, their button fades in and out between its two texts.
-TEST_F(MenusTest, OtherGamesBlinksUntilOpenedOnce) {
+TEST_F(MenusStartTest, OtherGamesBlinksUntilOpenedOnce) {
     UserOptions* o = TheGame()->GetUserOptions();
     o->game_ads_seen[0] = 0;
     MWinButton* other = GuiControl("Main", "OtherGames");
@@ -251,7 +251,11 @@ TEST_F(MenusTest, AStillMenuSleepsAndWakesAtOnce) {
 
 // In a shown window a popup's line over the waiting table is seen with and without its text cursor in turn, one
 // blink to the next, and no frame is drawn between the blinks.
-TEST_F(MenusTest, TheTextCursorsBlinkReachesTheWindow) {
+// The cases that read the shown window back from the X server: a group of their own, which alone takes the display's
+// lock, so that each group's cases stay within the time-out of a test.
+class MenusWindowTest : public MenusTest {};
+
+TEST_F(MenusWindowTest, TheTextCursorsBlinkReachesTheWindow) {
     Game* game = TheGame();
     eng_main_window->Show(1);
     eng_main_window->GetWindowEvents();
@@ -317,7 +321,7 @@ TEST_F(MenusTest, TheTextCursorsBlinkReachesTheWindow) {
 // With the game clock shown, a still table and the screens over it draw no frame but the clock's own box once a
 // second: the window shows each new time there. Under the pause screen the clock stands, and it goes on from there
 // after Resume.
-TEST_F(MenusTest, TheGameClockReachesTheWindowWhileTheTableAndTheScreensOverItStayStill) {
+TEST_F(MenusWindowTest, TheGameClockReachesTheWindowWhileTheTableAndTheScreensOverItStayStill) {
     Game* game = TheGame();
     game->GetUserOptions()->show_game_time = 1;
     game->UpdateCornerButtons();
@@ -406,9 +410,12 @@ TEST_F(MenusTest, TheGameClockReachesTheWindowWhileTheTableAndTheScreensOverItSt
         << "from " << paused_at << " to " << clock->GetTimeStr() << " in " << passed << " s";
 }
 
+// A group of its own, so that each group's cases stay within the time-out of a test.
+class MenusTableTest : public MenusTest {};
+
 // An award notice at the table while the small score box stands (the Scores button keeps it shown) comes down below
 // the box: the box's figures stay readable.
-TEST_F(MenusTest, AnAwardNoticeAtTheTableStandsBelowTheSmallScoreBox) {
+TEST_F(MenusTableTest, AnAwardNoticeAtTheTableStandsBelowTheSmallScoreBox) {
     SitDown();
     Awards* awards = TheGame()->GetAwards()->GetAwards();
     ASSERT_TRUE(RunUntil([&] { return awards->GetNumNotices() == 0; }, 120));
@@ -565,7 +572,7 @@ TEST_F(MenusTest, TheHelpTextHasItsHeadingsInOrder) {
     EXPECT_NE('\n', text[strlen(text) - 1]);
 }
 
-TEST_F(MenusTest, EscapeAndTheMenuButtonLeaveTheTableForTheMainMenu) {
+TEST_F(MenusTableTest, EscapeAndTheMenuButtonLeaveTheTableForTheMainMenu) {
     SitDown();
     PressKey(ENG_KEY_ESCAPE);
     EXPECT_EQ(GAME_MODE_MENUS, TheGame()->GetMode());
@@ -577,7 +584,7 @@ TEST_F(MenusTest, EscapeAndTheMenuButtonLeaveTheTableForTheMainMenu) {
 
 // Digits choose the camera preset; with Control (the Command key here) they choose a board, and with Shift they
 // do nothing; O opens the options when the game has them.
-TEST_F(MenusTest, TheTablesHotKeys) {
+TEST_F(MenusTableTest, TheTablesHotKeys) {
     SitDown();
     UserOptions* o = TheGame()->GetUserOptions();
     PressKey('3');
@@ -610,7 +617,7 @@ TEST_F(MenusTest, TheTablesHotKeys) {
 }
 
 // Paused, the table stands still behind the box; the box takes no action and Resume lets play go on.
-TEST_F(MenusTest, PauseHoldsTheTableUntilResumed) {
+TEST_F(MenusTableTest, PauseHoldsTheTableUntilResumed) {
     SitDown();
     // The table waits for the person's pass, its status box saying so.
     ASSERT_TRUE(RunUntil([&] { return PersonChoosesPass(); }, 60));
@@ -645,7 +652,7 @@ TEST_F(MenusTest, PauseHoldsTheTableUntilResumed) {
 
 // P, F1 and O at the table open their screens over it. Each is drawn while it comes up; once nothing on it changes
 // its frame is no longer drawn and the ticks sleep, and the next input draws it again.
-TEST_F(MenusTest, ScreensOverTheTableKeepTheirLastFrameUntilTheNextInput) {
+TEST_F(MenusTableTest, ScreensOverTheTableKeepTheirLastFrameUntilTheNextInput) {
     Game* game = TheGame();
     const auto drawn = [&](double seconds) {
         const double before = game->GetLastDrawTime();
@@ -693,7 +700,7 @@ TEST_F(MenusTest, ScreensOverTheTableKeepTheirLastFrameUntilTheNextInput) {
 }
 
 // Opened over the table there is no screen before the help: its Back returns to play.
-TEST_F(MenusTest, HelpOverTheTableGoesBackToPlay) {
+TEST_F(MenusTableTest, HelpOverTheTableGoesBackToPlay) {
     PressGui("Main", "Help");
     PressGuiBack("Help");
     SitDown();
