@@ -773,9 +773,12 @@ TEST_F(MpTableGameTest, TheOtherPersonsPictureStandsAtTheirSeat) {
     SaveTableScreen();
 }
 
+// A group of its own, so that each group's cases stay within the time-out of a test.
+class MpTablePassTest : public MpTableGameTest {};
+
 // The host's watchdog asks this machine for its seat's pass while the person has picked cards that have not gone
 // out yet: the picks stay and go out as the pass, and neither machine refuses anything.
-TEST_F(MpTableGameTest, PicksMadeBeforeTheHostsWatchdogAsksForThePassGoOutAsThePass) {
+TEST_F(MpTablePassTest, PicksMadeBeforeTheHostsWatchdogAsksForThePassGoOutAsThePass) {
     // This machine waits for the host's messages: its clock may not run ahead of the netbot's.
     run_frame_seconds_ = kFrame;
     frame_pause_ms_ = 34;
@@ -785,6 +788,9 @@ TEST_F(MpTableGameTest, PicksMadeBeforeTheHostsWatchdogAsksForThePassGoOutAsTheP
     if (HasFatalFailure()) return;
     ASSERT_TRUE(RunUntil([&] { return PersonChoosesPass() && OnlyThePersonIsLeftToPass(); }, 120)) << bots_[0]->Tail();
     const size_t errors_before = LogFileLines("<ERROR>").size();
+    // A request that came while the person had picked nothing yet is not the one this test is about.
+    const std::string asked = "Pass> Server asks for P" + std::to_string(Local()) + "'s pass.";
+    const size_t asked_before = LogFileLines(asked).size();
     CardBasic picked[3];
     for (int i = 0; i < 3; i++) {
         ASSERT_TRUE(RunUntil([&] { return PersonChoosesPass(); }, 10)) << i;
@@ -797,10 +803,9 @@ TEST_F(MpTableGameTest, PicksMadeBeforeTheHostsWatchdogAsksForThePassGoOutAsTheP
     // for the pass, after which its watchdog asks for it.
     run_frame_seconds_ = 0.0005;
     frame_pause_ms_ = 8;
-    const std::string asked = "Pass> Server asks for P" + std::to_string(Local()) + "'s pass.";
     ASSERT_TRUE(RunUntil(
         [&] {
-            return !LogFileLines(asked).empty() || pile->GetNumCards() < 3 ||
+            return LogFileLines(asked).size() > asked_before || pile->GetNumCards() < 3 ||
                    Table()->GetVars()->pass[Local()].num_chosen > 0;
         },
         5))
