@@ -13,19 +13,22 @@
 #include "Program.h"
 #include "Resolution.h"
 
-// The program with its window of width x height, every sleep of the main thread going to sleep_hook; null (said on
-// standard error under the bench's name) when it did not start or found no display.
+// The program with its window of width x height (in full screen at that size unless windowed), every sleep of the
+// main thread going to sleep_hook; null (said on standard error under the bench's name) when it did not start or
+// found no display.
 inline Program* BenchStartProgram(const char* bench, int width, int height, void (*sleep_hook)(double), int argc,
-                                  char** argv, bool* returning = nullptr) {
+                                  char** argv, bool* returning = nullptr, bool windowed = true) {
     // A returning player's display settings in the throwaway home: no start-up dialog.
     MainSetupMainSettings();
     ResolutionLoadSettings();
     const bool again = resolution.last_player[0] != 0;
     if (returning) *returning = again;
     if (!again) ResolutionSetDefaultResolution();
-    resolution.windowed = 1;
+    resolution.windowed = windowed ? 1 : 0;
     resolution.window_width = width;
     resolution.window_height = height;
+    resolution.full_width = width;
+    resolution.full_height = height;
     resolution.show_dialog = 0;
     resolution.terms_due = 0;
     ResolutionSaveSettings();

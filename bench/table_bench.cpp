@@ -2,14 +2,22 @@
 // its first readable frame, the first main-menu frame (a new player made at once, or on a warm start the player of
 // an earlier run continued at once) and the first table frame (the menu's New Game); the processor use of a busy table (the
 // deal running) against a still table (waiting for the person), and that of every still screen: the main menu, the
-// Options screen, a popup with its text cursor, Options, Pause and How to Play over the table, and the start screen.
+// Options screen, a popup with its text cursor, Options, Pause and How to Play over the table, the still table and
+// the screens over it again with the game clock shown, and the start screen. Before that a start in full screen
+// runs in a child process, watched from the X server: when its window appears and when it first shows a picture
+// that is not black.
 // Run under Xvfb with a throwaway HOME; bench/table_runs.sh gives medians and ranges, warm starts after the first.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <X11/Xlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "BenchClock.h"
@@ -82,6 +90,8 @@ struct Step {
     // Something changes every frame, as while the mouse moves.
     bool busy;
     Share share;
+    // The most of one core it may take, in percent.
+    double goal;
 };
 
 void Nothing(Game*) {}
@@ -121,6 +131,13 @@ void OpenHelpOverTable(Game* game) {
     game->GetMenu()->HelpCB();
 }
 
+// The Display page's game time on, back at the table.
+void ShowClockAtTable(Game* game) {
+    BackToTable(game);
+    game->GetUserOptions()->show_game_time = 1;
+    game->UpdateCornerButtons();
+}
+
 // Back to the menus and to the start screen, as Change Player does.
 void OpenStartScreen(Game* game) {
     BackToTable(game);
@@ -130,16 +147,23 @@ void OpenStartScreen(Game* game) {
 }
 
 Step menu_steps[] = {
-    {"still main menu", Nothing, kSettleSeconds, kScreenSeconds, false, {}},
-    {"busy main menu (a change every frame)", Nothing, 0, kScreenSeconds, true, {}},
-    {"still Options screen", OpenOptions, kSettleSeconds, kScreenSeconds, false, {}},
-    {"still popup with a text cursor", OpenNamePopup, kSettleSeconds, kScreenSeconds, false, {}},
+    {"still main menu", Nothing, kSettleSeconds, kScreenSeconds, false, {}, 5},
+    {"busy main menu (a change every frame)", Nothing, 0, kScreenSeconds, true, {}, 0},
+    {"still Options screen", OpenOptions, kSettleSeconds, kScreenSeconds, false, {}, 5},
+    {"still popup with a text cursor", OpenNamePopup, kSettleSeconds, kScreenSeconds, false, {}, 5},
 };
 Step table_steps[] = {
-    {"still Options over the table", OpenOptionsOverTable, kSettleSeconds, kScreenSeconds, false, {}},
-    {"still pause screen", OpenPause, kSettleSeconds, kScreenSeconds, false, {}},
-    {"still how-to-play over the table", OpenHelpOverTable, kSettleSeconds, kScreenSeconds, false, {}},
-    {"still start screen", OpenStartScreen, kSettleSeconds, kScreenSeconds, false, {}},
+    {"still Options over the table", OpenOptionsOverTable, kSettleSeconds, kScreenSeconds, false, {}, 5},
+    {"still pause screen", OpenPause, kSettleSeconds, kScreenSeconds, false, {}, 5},
+    {"still how-to-play over the table", OpenHelpOverTable, kSettleSeconds, kScreenSeconds, false, {}, 5},
+    // The game clock shown changes once a second.
+    {"still table with the game clock shown", ShowClockAtTable, kSettleSeconds, kStillTableSeconds, false, {}, 2},
+    {"still pause screen with the game clock shown", OpenPause, kSettleSeconds, kScreenSeconds, false, {}, 5},
+    {"still Options over the table with the game clock shown", OpenOptionsOverTable, kSettleSeconds,
+     kScreenSeconds, false, {}, 5},
+    {"still how-to-play over the table with the game clock shown", OpenHelpOverTable, kSettleSeconds,
+     kScreenSeconds, false, {}, 5},
+    {"still start screen", OpenStartScreen, kSettleSeconds, kScreenSeconds, false, {}, 5},
 };
 const int kMenuSteps = (int)(sizeof(menu_steps) / sizeof(menu_steps[0]));
 const int kTableSteps = (int)(sizeof(table_steps) / sizeof(table_steps[0]));
@@ -309,13 +333,139 @@ void SleepHook(double seconds) {
 }
 
 void PrintShare(const Step& step) {
-    printf("%s: %.1f%% of one core (goal: at most 5%%)\n", step.figure, step.share.Percent());
+    printf("%s: %.1f%% of one core (goal: at most %.0f%%)\n", step.figure, step.share.Percent(), step.goal);
+}
+
+// The full-screen start, watched from the X server while a child process starts the program in full screen.
+struct FullScreenStart {
+    // Seconds after the child's start; -1 when not seen.
+    double window_shown = -1;
+    double first_picture = -1;
+    // Whether any picture of the window that was taken was black.
+    bool black_seen = false;
+};
+
+// The viewable top-level window of the process, 0 when there is none.
+Window WindowOfProcess(Display* display, pid_t pid) {
+    const Atom pid_atom = XInternAtom(display, "_NET_WM_PID", True);
+    if (pid_atom == None) return 0;
+    Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    Window found = 0;
+    if (!XQueryTree(display, root, &root, &parent, &children, &count)) return 0;
+    for (unsigned int i = 0; i < count && !found; i++) {
+        XWindowAttributes a;
+        if (!XGetWindowAttributes(display, children[i], &a) || a.map_state != IsViewable) continue;
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, children[i], pid_atom, 0, 1, False, XA_CARDINAL, &type, &format, &items,
+                               &after, &data) == Success &&
+            data && items == 1 && format == 32 && (pid_t)*(unsigned long*)data == pid) {
+            found = children[i];
+        }
+        if (data) XFree(data);
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+int IgnoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+// Whether the window shows nothing but black (or could not be read); every eighth pixel of every eighth row.
+bool WindowIsBlack(Display* display, Window window) {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(display, window, &a) || a.width <= 0 || a.height <= 0) return true;
+    XImage* image = XGetImage(display, window, 0, 0, (unsigned)a.width, (unsigned)a.height, AllPlanes, ZPixmap);
+    if (!image) return true;
+    bool black = true;
+    for (int y = 0; y < a.height && black; y += 8) {
+        for (int x = 0; x < a.width && black; x += 8) {
+            const unsigned long p = XGetPixel(image, x, y);
+            if ((p & image->red_mask) > (image->red_mask / 16) || (p & image->green_mask) > (image->green_mask / 16) ||
+                (p & image->blue_mask) > (image->blue_mask / 16)) {
+                black = false;
+            }
+        }
+    }
+    XDestroyImage(image);
+    return black;
+}
+
+// Starts this program again to start the game in full screen and watches its window every 5 ms until it shows a
+// picture; the child ends itself after its first frames.
+FullScreenStart MeasureFullScreenStart(const char* self) {
+    FullScreenStart result;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return result;
+    int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler(IgnoreXError);
+    const double start = WallSeconds();
+    const pid_t child = fork();
+    if (child == 0) {
+        execl(self, self, "--full-screen-start", (char*)nullptr);
+        _exit(127);
+    }
+    if (child < 0) {
+        XSetErrorHandler(previous);
+        XCloseDisplay(display);
+        return result;
+    }
+    int status = 0;
+    while (WallSeconds() - start < kGiveUpSeconds && waitpid(child, &status, WNOHANG) == 0) {
+        const Window window = WindowOfProcess(display, child);
+        if (window && result.first_picture < 0) {
+            const double now = WallSeconds() - start;
+            if (result.window_shown < 0) result.window_shown = now;
+            if (WindowIsBlack(display, window)) {
+                result.black_seen = true;
+            } else {
+                result.first_picture = now;
+            }
+        }
+        usleep(5000);
+    }
+    if (waitpid(child, &status, WNOHANG) == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+    }
+    XSetErrorHandler(previous);
+    XCloseDisplay(display);
+    return result;
+}
+
+// The child's part: the program started in full screen; it ends a second and a half after its main loop's first
+// frame (the loop sleeps after each).
+bool g_loop_running = false;
+double g_first_loop_sleep = -1;
+
+void FullScreenSleepHook(double seconds) {
+    Program* program = g_run.program;
+    if (program && g_loop_running) {
+        const double now = WallSeconds();
+        if (g_first_loop_sleep < 0) g_first_loop_sleep = now;
+        if (now - g_first_loop_sleep > 1.5 || now > g_run.give_up) program->SetExitingFlag();
+    }
+    if (seconds > 0) usleep((useconds_t)(seconds * 1e6));
+}
+
+int RunFullScreenStart(int argc, char** argv) {
+    g_run.program = BenchStartProgram("bench_table", 1280, 1024, FullScreenSleepHook, argc, argv, nullptr, false);
+    if (!g_run.program) return 1;
+    g_loop_running = true;
+    g_run.program->RunMainLoop();
+    MainExitAndDeleteMainProgram(1);
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     g_run.give_up = WallSeconds() + kGiveUpSeconds;
+    if (argc > 1 && strcmp(argv[1], "--full-screen-start") == 0) return RunFullScreenStart(1, argv);
+    const FullScreenStart full = MeasureFullScreenStart("/proc/self/exe");
     // The size the screens' costs are judged at.
     bool returning = false;
     g_run.program = BenchStartProgram("bench_table", 1280, 1024, SleepHook, argc, argv, &returning);
@@ -331,6 +481,14 @@ int main(int argc, char** argv) {
     printf("window shown: %.2f s after process start\n", g_run.window_shown);
     printf("first readable frame: %.3f s after the window appeared (goal: within 0.3 s)\n",
            g_run.first_readable_after_window);
+    if (full.window_shown < 0 || full.first_picture < 0) {
+        printf("full-screen start: its window or its picture was not seen\n");
+    } else {
+        printf("full-screen start, window shown: %.2f s after process start\n", full.window_shown);
+        printf("full-screen start, first readable frame: %.3f s after the window appeared (goal: within 0.3 s)\n",
+               full.first_picture - full.window_shown);
+    }
+    printf("full-screen start, a black window seen: %s (goal: no)\n", full.black_seen ? "yes" : "no");
     printf("first main-menu frame (%s): %.2f s after process start (goal: within 1 s on a warm start)\n",
            g_run.warm ? "warm start, the last player continued" : "a new player", g_run.first_menu_frame);
     printf("first table frame: %.2f s after New Game\n", g_run.first_table_frame);

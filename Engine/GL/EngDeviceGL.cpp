@@ -104,6 +104,7 @@ void EngDeviceGL::MiscInitVars() {
     m_luminance_textures = 0;
     m_power_of_two_textures = 1;
     m_crop_on = 0;
+    m_limit_on = 0;
     m_separate_specular = 0;
     m_perspective.SetIdentityMatrix();
     m_view.SetIdentityMatrix();
@@ -236,6 +237,7 @@ void EngDeviceGL::MiscResetVariables() {
 
     glDisable(GL_SCISSOR_TEST);
     m_crop_on = 0;
+    m_limit_on = 0;
 
     if (m_2d_prepared) {
         char turned_lighting_off = m_2d_turned_lighting_off;

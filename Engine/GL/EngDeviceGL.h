@@ -40,6 +40,7 @@ public:
     char SetupCreate(char windowed, int width, int height, int bit_depth, int refresh_rate);
     void SetupDestroy();
     void SwapBuffers();
+    void FinishDrawing();
     char UseCurrentContext();
     char AglSetupContext_LINUX();
     void AglDeleteContext_LINUX();
@@ -120,6 +121,10 @@ public:
     void CropToAreaInViewportRatioed(const _Dimension* area);
     char IsCropOn() const { return m_crop_on; }
     void TurnOffCrop();
+    // Every clear and draw, crops included, kept within an area of the window (pixels from its top left) until the
+    // limit is lifted.
+    void LimitDrawingToArea(int x, int y, int width, int height);
+    void EndDrawingLimit();
 
     // Camera, projection and model transforms (EngDeviceGLCamera.cpp, EngDeviceGLTransform.cpp).
     void SetPerspectiveFOV(float degrees, char update);
@@ -190,6 +195,8 @@ private:
     char ScreenRay(_EngDeviceViewport* vp, int sx, int sy, char test_inside, _Vector3d* eye, _Vector3d* dir);
     void ReleaseFullScreenTakeover(char fade_back);
     void RestoreDisplayLook(char fade_back);
+    // Scissors the box (GL's, from the bottom left) within the drawing limit.
+    void ApplyScissor(const int* box);
 
     EngDevice* m_owner;
     char m_separate_specular;
@@ -206,6 +213,9 @@ private:
     _EngDeviceViewport m_full_viewport;
     _EngDeviceViewport m_current_viewport;
     char m_crop_on;
+    // The drawing limit, in GL's scissor box (from the bottom left).
+    char m_limit_on;
+    int m_limit[4];
     float m_clear_colour[3];
     char m_2d_turned_lighting_off;
     char m_2d_turned_depth_off;

@@ -1,7 +1,10 @@
 // EngDeviceGLContext.cpp: setting up and tearing down the device's OpenGL context, buffer swaps, the current context.
+#include <GL/glew.h>
+
 #include "EngDebug.h"
 #include "EngDeviceGL.h"
 #include "EngMain.h"
+#include "EngQuadBatchGL.h"
 #include "EngWindowGlobals.h"
 
 void EngDeviceGL::SetupInitVars() {
@@ -39,6 +42,12 @@ void EngDeviceGL::SetupDestroy() {
 
 void EngDeviceGL::SwapBuffers() {
     if (eng_gl_3d_setup) AglSwapBuffers_LINUX();
+}
+
+void EngDeviceGL::FinishDrawing() {
+    if (!eng_gl_3d_setup) return;
+    EngQuadBatchFlush();
+    glFinish();
 }
 
 char EngDeviceGL::UseCurrentContext() {

@@ -1,6 +1,8 @@
 // EngDeviceGLViewport.cpp: the full and current viewports, in window pixels or 640x480 units, and scissor crops.
 #include <GL/glew.h>
 
+#include <algorithm>
+
 #include "EngDeviceGL.h"
 #include "EngMain.h"
 #include "EngMath.h"
@@ -8,9 +10,10 @@
 
 namespace {
 
-// Scissors a rectangle given in 640x480 units of an area of the window (in window pixels from the top-left);
-// to_nearest rounds its edges to pixels, otherwise they are cut toward zero.
-void ScissorInArea(const _EngDeviceViewport& area, float x, float y, float width, float height, char to_nearest) {
+// The scissor box of a rectangle given in 640x480 units of an area of the window (in window pixels from the
+// top-left); to_nearest rounds its edges to pixels, otherwise they are cut toward zero.
+void ScissorBoxInArea(const _EngDeviceViewport& area, float x, float y, float width, float height, char to_nearest,
+                      int* box) {
     float sx = (float)area.width / 640.0f;
     float sy = (float)area.height / 480.0f;
     float left = (float)area.x + x * sx;
@@ -19,11 +22,16 @@ void ScissorInArea(const _EngDeviceViewport& area, float x, float y, float width
     float h = height * sy;
     float bottom = (float)eng_main_window_height - top - h;
     if (to_nearest) {
-        glScissor(EngMathRound(left), EngMathRound(bottom), EngMathRound(w), EngMathRound(h));
+        box[0] = EngMathRound(left);
+        box[1] = EngMathRound(bottom);
+        box[2] = EngMathRound(w);
+        box[3] = EngMathRound(h);
     } else {
-        glScissor((int)left, (int)bottom, (int)w, (int)h);
+        box[0] = (int)left;
+        box[1] = (int)bottom;
+        box[2] = (int)w;
+        box[3] = (int)h;
     }
-    glEnable(GL_SCISSOR_TEST);
 }
 
 }  // namespace
@@ -103,10 +111,26 @@ void EngDeviceGL::GetCurrentViewport(_EngDeviceViewport* out) {
     if (out) *out = *GetCurrentViewport();
 }
 
+void EngDeviceGL::ApplyScissor(const int* box) {
+    int b[4] = {box[0], box[1], box[2], box[3]};
+    if (m_limit_on) {
+        // A crop within the drawing limit keeps to both.
+        const int x0 = std::max(b[0], m_limit[0]), y0 = std::max(b[1], m_limit[1]);
+        const int x1 = std::min(b[0] + b[2], m_limit[0] + m_limit[2]);
+        const int y1 = std::min(b[1] + b[3], m_limit[1] + m_limit[3]);
+        b[0] = x0;
+        b[1] = y0;
+        b[2] = std::max(0, x1 - x0);
+        b[3] = std::max(0, y1 - y0);
+    }
+    glScissor(b[0], b[1], b[2], b[3]);
+    glEnable(GL_SCISSOR_TEST);
+}
+
 void EngDeviceGL::CropToArea(int x, int y, int width, int height) {
     if (!eng_gl_3d_setup) return;
-    glScissor(x, eng_main_window_height - y - height, width, height);
-    glEnable(GL_SCISSOR_TEST);
+    const int box[4] = {x, eng_main_window_height - y - height, width, height};
+    ApplyScissor(box);
     m_crop_on = 1;
 }
 
@@ -120,7 +144,9 @@ void EngDeviceGL::CropToAreaRatioed(float x, float y, float width, float height)
     if (m_viewport_is_full) {
         EngDeviceSetViewportStructToSize(&area, 0, 0, eng_main_window_width, eng_main_window_height);
     }
-    ScissorInArea(area, x, y, width, height, 1);
+    int box[4];
+    ScissorBoxInArea(area, x, y, width, height, 1, box);
+    ApplyScissor(box);
     m_crop_on = 1;
 }
 
@@ -134,7 +160,9 @@ void EngDeviceGL::CropToAreaInViewportRatioed(float x, float y, float width, flo
         return;
     }
     if (!eng_gl_3d_setup) return;
-    ScissorInArea(m_current_viewport, x, y, width, height, 0);
+    int box[4];
+    ScissorBoxInArea(m_current_viewport, x, y, width, height, 0, box);
+    ApplyScissor(box);
     m_crop_on = 1;
 }
 
@@ -144,6 +172,29 @@ void EngDeviceGL::CropToAreaInViewportRatioed(const _Dimension* area) {
 
 void EngDeviceGL::TurnOffCrop() {
     if (!eng_gl_3d_setup) return;
-    glDisable(GL_SCISSOR_TEST);
     m_crop_on = 0;
+    if (m_limit_on) {
+        glScissor(m_limit[0], m_limit[1], m_limit[2], m_limit[3]);
+        return;
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void EngDeviceGL::LimitDrawingToArea(int x, int y, int width, int height) {
+    if (!eng_gl_3d_setup) return;
+    m_limit[0] = x;
+    m_limit[1] = eng_main_window_height - y - height;
+    m_limit[2] = width;
+    m_limit[3] = height;
+    m_limit_on = 1;
+    m_crop_on = 0;
+    glScissor(m_limit[0], m_limit[1], m_limit[2], m_limit[3]);
+    glEnable(GL_SCISSOR_TEST);
+}
+
+void EngDeviceGL::EndDrawingLimit() {
+    if (!m_limit_on) return;
+    m_limit_on = 0;
+    m_crop_on = 0;
+    if (eng_gl_3d_setup) glDisable(GL_SCISSOR_TEST);
 }

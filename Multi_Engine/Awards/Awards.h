@@ -80,8 +80,9 @@ public:
     // While held (a screen with figures under the notices' corner is on) the notices neither draw nor move on:
     // on release each takes up its wait, fade or stand where it stopped.
     void SetHeld(char held);
-    // The notices stack down from this height of the 640 x 480 screen, below what the game keeps along the top.
-    void SetNoticeTop(float top) { m_notice_top = top; }
+    // The notices stack down from this height of the 640 x 480 screen, below what the game keeps along the top; a
+    // notice already on the screen moves with it.
+    void SetNoticeTop(float top);
     // Fades the notices in and out; 1 while one is on screen or about to change, so the frame must be drawn.
     char Tick();
     // Draws the visible notices down from the top right corner, over everything else.

@@ -76,6 +76,18 @@ void Awards::LayOutNotice(AwardsNotice* notice) {
     notice->medal_y = medal_top + notice->medal_size * 0.5f;
 }
 
+void Awards::SetNoticeTop(float top) {
+    const float move = top - m_notice_top;
+    m_notice_top = top;
+    if (move == 0) return;
+    for (AwardsNotice& n : m_notices) {
+        if (n.box_width <= 0) continue;
+        n.box_y += move;
+        n.title_y += move;
+        n.medal_y += move;
+    }
+}
+
 void Awards::SetHeld(char held) {
     held = held ? 1 : 0;
     if (held == m_held) return;

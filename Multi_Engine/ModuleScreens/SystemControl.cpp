@@ -171,6 +171,17 @@ void SystemCC::UpdateButtons() {
     const char windowed = ChoiceSel("Mode") == 1;
     m_changed = windowed != m_start_windowed;
     EnableIf("Res", !windowed);
+    // The list of full-screen modes, greyed out while a window is chosen, shows the window's own size then: the
+    // mode the display is in, not a full screen that is not chosen.
+    if (MWinButton* res = Button("Res")) {
+        if (windowed) {
+            snprintf(m_res_text, sizeof(m_res_text), "%d x %d x %d", resolution.window_width, resolution.window_height,
+                     resolution.window_depth);
+            res->SetText(m_res_text);
+        } else if (ListPos("Res") >= 0) {
+            res->ListSetPos(ListPos("Res"), 0);
+        }
+    }
     if (!eng_main_window_windowed && ListPos("Res") != m_start_res) m_changed = 1;
     m_offered = OfferedMode();
     FillList("Freq", m_offered ? m_offered->num_refresh_rates : 0, FreqText, &m_freq);

@@ -47,4 +47,6 @@ private:
     int m_aa;
     const _EngResMode* m_offered;
     char m_freq_text[16];
+    // The window's size, shown in the full-screen list while a window is chosen.
+    char m_res_text[48];
 };

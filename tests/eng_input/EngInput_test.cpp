@@ -260,7 +260,9 @@ TEST_F(InputTest, ControlFAndF11SwitchFullScreen) {
     Inject({"key", "ctrl+f"}, 3);
     ASSERT_TRUE(PumpUntil([] { return eng_main_window_windowed == 0; }));
     EXPECT_EQ(1, program_->Count("WindowResizedCB"));
-    // The new window needs the focus again for the next key.
+    // The new window appears with its first frame, as the one at the start does; it needs the focus again for the
+    // next key.
+    eng_main_window->AppearWithFrame();
     xid_ = std::to_string(xinput::XWindowOf(eng_main_window->GetPlatformWindow_LINUX()));
     ASSERT_TRUE(xinput::Xdotool({"windowfocus", "--sync", xid_}));
     Settle();

@@ -92,6 +92,31 @@ inline unsigned long FindWindowByName(const std::string& name, int seconds) {
     return 0;
 }
 
+// Whether a window whose title contains name exists but is not shown: a window made that never appeared.
+inline bool HiddenWindowExists(const std::string& name) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    bool found = false;
+    if (XQueryTree(display, root, &root, &parent, &children, &count)) {
+        for (unsigned int i = 0; i < count && !found; i++) {
+            char* title = nullptr;
+            XWindowAttributes attributes;
+            if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state == IsViewable) {
+                continue;
+            }
+            if (XFetchName(display, children[i], &title) && title) {
+                found = std::string(title).find(name) != std::string::npos;
+                XFree(title);
+            }
+        }
+        if (children) XFree(children);
+    }
+    XCloseDisplay(display);
+    return found;
+}
+
 inline bool WindowSize(unsigned long window, int* width, int* height) {
     Display* display = XOpenDisplay(nullptr);
     if (!display) return false;

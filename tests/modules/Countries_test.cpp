@@ -145,6 +145,8 @@ TEST_F(CountriesTest, LocaleFromTheEnvironmentInItsOrder) {
         ResetLogForTest();
         EXPECT_STREQ(c.code, CountryGetLocalCountryCode()) << (c.lang ? c.lang : "");
         EXPECT_EQ(strcmp(c.code, "??") == 0, LogContains("Could not get local country pos"));
+        // A locale without a country is the machine's, not a fault.
+        EXPECT_FALSE(LogContains("<ERROR>")) << (c.lang ? c.lang : "");
     }
     LocaleEnv env(nullptr, nullptr, "en_US.UTF-8");
     EXPECT_EQ(208, CountryGetLocalCountryPos());

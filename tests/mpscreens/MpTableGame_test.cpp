@@ -159,13 +159,16 @@ protected:
         ASSERT_EQ(1, mp->SetupConnectedGameForMpPreGame(nullptr, nullptr, 1));
         ASSERT_EQ(Control(), Net()->GetControl());
         ASSERT_EQ(1, mp->GotToMpPreGameScreen());
+        // A machine that lost the game meanwhile (a connection timed out on a loaded machine) has no pre-game
+        // control any more: the wait ends there and says so.
         ASSERT_TRUE(RunUntil(
             [&] {
-                return Control()->IsStartEnabled() && CurrentScreen() == PRE_MP_GAME_SCREEN_ID &&
-                       strcmp(Control()->GetStatusText(), "Press the \"Start\" button to play.") == 0;
+                return !Control() || (Control()->IsStartEnabled() && CurrentScreen() == PRE_MP_GAME_SCREEN_ID &&
+                                      strcmp(Control()->GetStatusText(), "Press the \"Start\" button to play.") == 0);
             },
             300))
-            << Control()->GetStatusText() << "\n" << bots_[0]->Tail();
+            << (Control() ? Control()->GetStatusText() : "") << "\n" << bots_[0]->Tail();
+        ASSERT_NE(nullptr, Control()) << "the pre-game screen was left before Start was offered\n" << bots_[0]->Tail();
     }
 
     // Start pressed: the table deals, with the seats that scripts play thinking least (set by the host).
@@ -770,6 +773,66 @@ TEST_F(MpTableGameTest, TheOtherPersonsPictureStandsAtTheirSeat) {
     ASSERT_TRUE(Table()->GetSeatScreenAreas(1, &plate, &area, nullptr));
     const GLPixel middle = ReadPixel(Px(area.x + area.width / 2), Py(area.y + area.height / 2));
     EXPECT_GT(middle.r, middle.g + 80) << middle.r << "," << middle.g << "," << middle.b;
+    SaveTableScreen();
+}
+
+// A group of its own, so that each group's cases stay within the time-out of a test.
+class MpTablePassTest : public MpTableGameTest {};
+
+// The host's watchdog asks this machine for its seat's pass while the person has picked cards that have not gone
+// out yet: the picks stay and go out as the pass, and neither machine refuses anything.
+TEST_F(MpTablePassTest, PicksMadeBeforeTheHostsWatchdogAsksForThePassGoOutAsThePass) {
+    // This machine waits for the host's messages: its clock may not run ahead of the netbot's.
+    run_frame_seconds_ = kFrame;
+    frame_pause_ms_ = 34;
+    HandOverToPreGameScreen({"--computers", "2", "--game-length", "0", "--thought", "1", "--timeout", "150"}, false);
+    if (HasFatalFailure()) return;
+    StartAtTable(false);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(RunUntil([&] { return PersonChoosesPass() && OnlyThePersonIsLeftToPass(); }, 120)) << bots_[0]->Tail();
+    const size_t errors_before = LogFileLines("<ERROR>").size();
+    // A request that came while the person had picked nothing yet is not the one this test is about.
+    const std::string asked = "Pass> Server asks for P" + std::to_string(Local()) + "'s pass.";
+    const size_t asked_before = LogFileLines(asked).size();
+    CardBasic picked[3];
+    for (int i = 0; i < 3; i++) {
+        ASSERT_TRUE(RunUntil([&] { return PersonChoosesPass(); }, 10)) << i;
+        Hand()->GetCard(0)->FillCardBasic(&picked[i]);
+        ClickHandCard(0);
+    }
+    CardGroup* pile = &Table()->GetPlayerGroups(Local())->pass;
+    ASSERT_TRUE(RunUntil([&] { return pile->GetNumCards() == 3 && AnimsIdle(); }, 5));
+    // This clock creeps while the host's runs on: the two seconds before the picks go out outlast the host's wait
+    // for the pass, after which its watchdog asks for it.
+    run_frame_seconds_ = 0.0005;
+    frame_pause_ms_ = 8;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            return LogFileLines(asked).size() > asked_before || pile->GetNumCards() < 3 ||
+                   Table()->GetVars()->pass[Local()].num_chosen > 0;
+        },
+        5))
+        << bots_[0]->Tail();
+    ASSERT_EQ(0, Table()->GetVars()->pass[Local()].num_chosen) << "the picks went out before the request";
+    EXPECT_EQ(3, pile->GetNumCards());
+    EXPECT_NE(std::string::npos, bots_[0]->Said().find("(PassUnfreeze) Frozen while passing"));
+    run_frame_seconds_ = kFrame;
+    frame_pause_ms_ = 34;
+    ASSERT_TRUE(RunUntil([&] { return Table()->GetVars()->pass[Local()].num_chosen == 3; }, 30)) << bots_[0]->Tail();
+    for (int i = 0; i < 3; i++) {
+        EXPECT_EQ(picked[i].suit, Table()->GetVars()->pass[Local()].cards[i].suit) << i;
+        EXPECT_EQ(picked[i].rank, Table()->GetVars()->pass[Local()].cards[i].rank) << i;
+    }
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (ReceivedCardsWaitForClick()) ClickTable();
+            return Table()->GetClientState() == TABLE_CLIENT_PLAYING;
+        },
+        60))
+        << bots_[0]->Tail();
+    const std::vector<std::string> errors = LogFileLines("<ERROR>");
+    EXPECT_EQ(errors_before, errors.size()) << errors.back();
+    EXPECT_EQ(std::string::npos, bots_[0]->Said().find("Bad num cards")) << bots_[0]->Tail();
     SaveTableScreen();
 }
 

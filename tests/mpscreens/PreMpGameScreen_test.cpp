@@ -19,6 +19,10 @@
 
 namespace {
 
+// The bound on the wait for the Start button: the netbots' avatars and records come in real time, which a loaded
+// machine stretches far beyond the few seconds they take alone; only a hang should reach it.
+const double kReadySeconds = 120.0;
+
 class PreMpGameScreenTest : public MpScreenFixture {
 protected:
     // Whether the chat holds the line: other lines (a player ready to start) may come in after it.
@@ -102,7 +106,7 @@ protected:
 
 TEST_F(PreMpGameScreenTest, HostStartsAndTalliesTheWinnerAfterTheGame) {
     ASSERT_TRUE(SetupGame(3, true, {"--until", "totals"}));
-    ASSERT_TRUE(RunUntil([&] { return ReadyToStart(); }, 30.0)) << control_->GetStatusText();
+    ASSERT_TRUE(RunUntil([&] { return ReadyToStart(); }, kReadySeconds)) << control_->GetStatusText();
     ExpectScreen(3, true, "Ann");
     ExpectScreenLaidOut(ScreenShownControls(mwin_, "PreMpGame"), 640, 480);
     std::string names[3], levels[3];
@@ -159,7 +163,7 @@ TEST_F(PreMpGameScreenTest, HostStartsAndTalliesTheWinnerAfterTheGame) {
 
 TEST_F(PreMpGameScreenTest, APlayerSeesTheHostsRulesAndCannotChangeThem) {
     ASSERT_TRUE(SetupGame(2, false));
-    ASSERT_TRUE(RunUntil([&] { return ReadyToStart(); }, 30.0)) << control_->GetStatusText();
+    ASSERT_TRUE(RunUntil([&] { return ReadyToStart(); }, kReadySeconds)) << control_->GetStatusText();
     ASSERT_TRUE(RunUntil([&] { return TableFilled(2, "P0"); })) << "the players' details never came round";
     ExpectScreen(2, false, "P0");
     Press(pre_->GetButtons()->rules_change);
@@ -175,7 +179,7 @@ class PreMpGameHostTest : public PreMpGameScreenTest {};
 TEST_F(PreMpGameHostTest, TheHostsRuleChangeReachesTheOtherSeat) {
     // The other seat waits through the visit to the rules screen however long it takes.
     ASSERT_TRUE(SetupGame(2, true, {"--timeout", "150"}));
-    ASSERT_TRUE(RunUntil([&] { return ReadyToStart(); }, 30.0)) << control_->GetStatusText();
+    ASSERT_TRUE(RunUntil([&] { return ReadyToStart(); }, kReadySeconds)) << control_->GetStatusText();
     ASSERT_TRUE(RunUntil([&] { return TableFilled(2, "Ann"); })) << "the players' details never came round";
     const GameRules* record = (const GameRules*)pre_->GetServerVars()->game_vars;
     ASSERT_EQ(2, record->game_length);
@@ -217,7 +221,7 @@ TEST_F(PreMpGameHostTest, StartRightAfterARuleChangeStartsBothSeatsWithTheNewRul
 // notice returns (no frame runs after it), as the machine may sleep at once.
 TEST_F(PreMpGameHostTest, TheSleepNoticeIsOutBeforeTheMachineSleeps) {
     ASSERT_TRUE(SetupGame(2, true));
-    ASSERT_TRUE(RunUntil([&] { return ReadyToStart(); }, 30.0)) << control_->GetStatusText();
+    ASSERT_TRUE(RunUntil([&] { return ReadyToStart(); }, kReadySeconds)) << control_->GetStatusText();
     game_->ComputerSleepingCB(1);
     EXPECT_TRUE(control_->IsGameSuspended());
     EXPECT_TRUE(bots_[0]->WaitToSay("MPPG> Player suspended (p:0, s:1, m:1).", 10)) << bots_[0]->Tail();
@@ -226,7 +230,7 @@ TEST_F(PreMpGameHostTest, TheSleepNoticeIsOutBeforeTheMachineSleeps) {
 
 TEST_F(PreMpGameScreenTest, FourPeoplePausedScreenAndAStoppedMachine) {
     ASSERT_TRUE(SetupGame(4, true, {"--until", "totals"}));
-    ASSERT_TRUE(RunUntil([&] { return ReadyToStart(); }, 30.0)) << control_->GetStatusText();
+    ASSERT_TRUE(RunUntil([&] { return ReadyToStart(); }, kReadySeconds)) << control_->GetStatusText();
     ASSERT_TRUE(RunUntil([&] { return TableFilled(4, "Ann"); })) << "the players' details never came round";
     ExpectScreen(4, true, "Ann");
     ExpectScreenLaidOut(ScreenShownControls(mwin_, "PreMpGame"), 640, 480);

@@ -112,10 +112,17 @@ TEST_F(ModuleScreensTest, TheSystemPageOffersChangesAndTheChangeIsKeptForTheNext
     EXPECT_EQ(1, B("Mode")->ChoiceGetSel());
     EXPECT_FALSE(B("Res")->IsEnabled());
     EXPECT_FALSE(B("Change")->IsEnabled());
+    // In the window the greyed list shows the window's size, not the full screen's.
+    const std::string window_size =
+        std::to_string(eng_main_window_width) + " x " + std::to_string(eng_main_window_height);
+    EXPECT_EQ(0u, std::string(B("Res")->GetTextP()).find(window_size)) << B("Res")->GetTextP();
     ClickItem("Mode", 0);
     EXPECT_TRUE(B("Res")->IsEnabled());
     EXPECT_TRUE(B("Change")->IsEnabled());
+    // Full screen chosen, it shows the full-screen mode at its place (the test display's only one is larger).
+    EXPECT_NE(0u, std::string(B("Res")->GetTextP()).find(window_size)) << B("Res")->GetTextP();
     ClickItem("Mode", 1);
+    EXPECT_EQ(0u, std::string(B("Res")->GetTextP()).find(window_size)) << B("Res")->GetTextP();
     EXPECT_FALSE(B("Change")->IsEnabled());
     // A different anti-aliasing level in the window.
     ASSERT_TRUE(B("Aa")->ListSetPos(1, 1));

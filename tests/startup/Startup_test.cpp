@@ -79,6 +79,12 @@ TEST_F(StartupTest, AcceptingTheTermsAndStartingOpensTheGameAsChosen) {
     EXPECT_EQ(0, record[142]) << "the terms accepted";
     EXPECT_EQ(1, record[8]) << "saved asking for the dialog until a later save";
     unsigned long game = xinput::FindWindowByName("Plondervik' Davave", kSeconds);
+    if (!game) {
+        const bool hidden = xinput::HiddenWindowExists("Plondervik' Davave");
+        run.Kill();
+        FAIL() << (hidden ? "the game's window was made but never shown" : "the game made no window")
+               << "; output:\n" << run.Output() << "\nlog:\n" << run.Log();
+    }
     int width = 0, height = 0;
     ASSERT_TRUE(xinput::WindowSize(game, &width, &height));
     EXPECT_EQ(1024, width);

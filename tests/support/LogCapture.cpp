@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 std::vector<std::string> LoggedMessages() {
     std::vector<std::string> out;
@@ -24,6 +25,19 @@ bool LogContains(const std::string& text) {
         }
     }
     return false;
+}
+
+std::vector<std::string> LogFileLines(const std::string& text) {
+    std::vector<std::string> out;
+    const char* path = DebugGetLogFilename();
+    FILE* f = path && path[0] ? fopen(path, "r") : nullptr;
+    if (!f) return out;
+    char line[DEBUG_LINE_SIZE * 2];
+    while (fgets(line, sizeof(line), f)) {
+        if (strstr(line, text.c_str())) out.emplace_back(line);
+    }
+    fclose(f);
+    return out;
 }
 
 void ResetLogForTest() {

@@ -1,6 +1,10 @@
 // The real program's display mode, changed the player's ways: what it makes again with its device (the platform
 // icons of the lobby's lists), and the window it goes back to when it leaves full screen (the size the player's
-// display settings keep, not the full screen's), with the settings following each change.
+// display settings keep, not the full screen's), with the settings following each change; and the full-screen
+// window, which appears with its first frame.
+#include <GL/glew.h>
+#include <SDL.h>
+#include <SDL_syswm.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -17,6 +21,7 @@
 #include "Platform.h"
 #include "Program.h"
 #include "Resolution.h"
+#include "Screens.h"
 #include "TableFixture.h"
 #include "UserScreens.h"
 
@@ -88,6 +93,39 @@ protected:
         ClockTicksWithEachReading(false);
     }
 };
+
+// What the X server shows of the program's window: nothing while it is not viewable, otherwise whether any of its
+// pixels is lit.
+enum class Shown { NOT_VIEWABLE, BLACK, PICTURE };
+Shown WindowShows() {
+    glFinish();
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo((SDL_Window*)eng_main_window->GetPlatformWindow_LINUX(), &info)) return Shown::BLACK;
+    XSync(info.info.x11.display, False);
+    std::vector<unsigned char> rgba;
+    int width = 0, height = 0;
+    if (!GrabXWindow((unsigned long)info.info.x11.window, &rgba, &width, &height)) return Shown::NOT_VIEWABLE;
+    for (size_t i = 0; i + 2 < rgba.size(); i += 4) {
+        if (rgba[i] + rgba[i + 1] + rgba[i + 2] > 48) return Shown::PICTURE;
+    }
+    return Shown::BLACK;
+}
+
+// The full-screen window is not shown while the program makes its graphics: it appears with its first frame (at the
+// start, the loading screen's), and when F11 takes full screen again, so that the display is never black meanwhile.
+TEST_F(TableLeavingFullScreenTest, TheFullScreenWindowAppearsWithItsFirstFrame) {
+    ASSERT_EQ(0, eng_main_window_windowed);
+    EXPECT_EQ(Shown::PICTURE, WindowShows()) << "at the start";
+    PressF11();
+    ASSERT_EQ(1, eng_main_window_windowed);
+    PressF11();
+    ASSERT_EQ(0, eng_main_window_windowed);
+    EXPECT_EQ(Shown::NOT_VIEWABLE, WindowShows()) << "made again, before its first frame";
+    Frames(1, kFrame, 1);
+    EXPECT_EQ(Shown::PICTURE, WindowShows()) << "made again, with its first frame";
+    EXPECT_EQ(USER_SCREEN_MAIN_MENU, Gui()->GetCurrentScreen());
+}
 
 TEST_F(TableLeavingFullScreenTest, TheWindowComesBackAtTheSizeTheSettingsKeep) {
     ASSERT_EQ(0, eng_main_window_windowed);

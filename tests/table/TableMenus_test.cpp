@@ -38,7 +38,9 @@
 #include "MWinTextures.h"
 #include "MWinWindow.h"
 #include "MainControl.h"
+#include "Misc.h"
 #include "Program.h"
+#include "Scores.h"
 #include "Screens.h"
 #include "TableFixture.h"
 #include "UserClass.h"
@@ -112,7 +114,7 @@ TEST_F(MenusStartTest, TheOtherGamesVisitMarksThemSeen) {
 
 // Each way of the menu leads to its screen when the game has it, and back; a way whose screen is still missing
 // stays on the menu and says so in the log.
-TEST_F(MenusTest, TheMenusWaysLeadToTheirScreensAndBack) {
+TEST_F(MenusStartTest, TheMenusWaysLeadToTheirScreensAndBack) {
     PressGui("Main", "Help");
     ASSERT_EQ(HELP_SCREEN_ID, Screen());
     SaveTableScreen("Help");
@@ -139,7 +141,7 @@ TEST_F(MenusTest, TheMenusWaysLeadToTheirScreensAndBack) {
 }
 
 // Until the player opens the other games once, their button fades in and out between its two texts.
-TEST_F(MenusTest, OtherGamesBlinksUntilOpenedOnce) {
+TEST_F(MenusStartTest, OtherGamesBlinksUntilOpenedOnce) {
     UserOptions* o = TheGame()->GetUserOptions();
     o->game_ads_seen[0] = 0;
     MWinButton* other = GuiControl("Main", "OtherGames");
@@ -196,10 +198,14 @@ TEST_F(MenusTest, AStillMenuSleepsAndWakesAtOnce) {
     const size_t sleeps_before = FakeClock::Sleeps().size();
     int draws = 0;
     const int frames = 90;
+    const double start = FakeClock::Now();
     for (int i = 0; i < frames; i++) draws += drawn() ? 1 : 0;
-    // The drift needs a frame now and then, far fewer than the frames that passed.
+    // The drift needs a frame now and then: one each time the background has drifted its few pixels, whatever the
+    // phase of the drift when the count began, and far fewer than the frames that passed.
+    const double interval = game->MenuIdleInterval();
     EXPECT_GT(draws, 0);
-    EXPECT_LE(draws, frames / 4) << "interval " << game->MenuIdleInterval();
+    EXPECT_LE(draws, (int)((FakeClock::Now() - start) / interval) + 1) << "interval " << interval;
+    EXPECT_LT(draws, frames / 2);
     EXPECT_GT(FakeClock::Sleeps().size(), sleeps_before);
 
     MoveMouse(Px(320), Py(240));
@@ -245,7 +251,11 @@ TEST_F(MenusTest, AStillMenuSleepsAndWakesAtOnce) {
 
 // In a shown window a popup's line over the waiting table is seen with and without its text cursor in turn, one
 // blink to the next, and no frame is drawn between the blinks.
-TEST_F(MenusTest, TheTextCursorsBlinkReachesTheWindow) {
+// The cases that read the shown window back from the X server: a group of their own, which alone takes the display's
+// lock, so that each group's cases stay within the time-out of a test.
+class MenusWindowTest : public MenusTest {};
+
+TEST_F(MenusWindowTest, TheTextCursorsBlinkReachesTheWindow) {
     Game* game = TheGame();
     eng_main_window->Show(1);
     eng_main_window->GetWindowEvents();
@@ -305,6 +315,132 @@ TEST_F(MenusTest, TheTextCursorsBlinkReachesTheWindow) {
         EXPECT_TRUE(looks[i - 1] != looks[i]) << "blink " << i << " shows no change";
         if (i >= 2) EXPECT_TRUE(looks[i - 2] == looks[i]) << "blink " << i << " shows a third look";
     }
+    SaveTableScreen();
+}
+
+// With the game clock shown, a still table and the screens over it draw no frame but the clock's own box once a
+// second: the window shows each new time there. Under the pause screen the clock stands, and it goes on from there
+// after Resume.
+TEST_F(MenusWindowTest, TheGameClockReachesTheWindowWhileTheTableAndTheScreensOverItStayStill) {
+    Game* game = TheGame();
+    game->GetUserOptions()->show_game_time = 1;
+    game->UpdateCornerButtons();
+    eng_main_window->Show(1);
+    eng_main_window->GetWindowEvents();
+    const auto drawn = [&] {
+        const double before = game->GetLastDrawTime();
+        Frames(1, kFrame, 1);
+        return game->GetLastDrawTime() != before;
+    };
+    SitDown();
+    ASSERT_TRUE(RunUntil([&] { return OnlyThePersonIsLeftToPass() && game->GetLastMovementTime() == 0; }, 60));
+    // The mouse rests where no control answers it.
+    MoveMouse(Px(4), Py(240));
+    const _Dimension* box = game->GetGameMisc()->GetTimeBox();
+    const int x = Px(box->x), y = Py(box->y), w = Px(box->width), h = Py(box->height);
+    ASSERT_GT(w, 0);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo((SDL_Window*)eng_main_window->GetPlatformWindow_LINUX(), &info));
+    // What the window shows of the clock's box, as the X server has it.
+    const auto shown = [&] {
+        glFinish();
+        std::vector<unsigned char> rgba, part;
+        int width = 0, height = 0;
+        if (!GrabXWindow((unsigned long)info.info.x11.window, &rgba, &width, &height)) return part;
+        for (int row = y; row < y + h && row < height; row++) {
+            const auto from = rgba.begin() + ((long)row * width + x) * 4;
+            part.insert(part.end(), from, from + (long)std::min(w, width - x) * 4);
+        }
+        return part;
+    };
+    GameTime* clock = game->GetGameTime();
+    // Drawn until nothing changes, then still while the clock goes on for four seconds.
+    const auto still_with_the_clock = [&](const char* moment) {
+        SCOPED_TRACE(moment);
+        int coming_up = 0;
+        while (drawn() && ++coming_up < 150) {
+        }
+        ASSERT_LT(coming_up, 150) << "never still";
+        std::vector<std::vector<unsigned char>> looks;
+        std::string last = clock->GetTimeStr();
+        int draws = 0;
+        for (int i = 0; i < 120; i++) {
+            draws += drawn() ? 1 : 0;
+            if (last == clock->GetTimeStr()) continue;
+            last = clock->GetTimeStr();
+            // The clock's new time is shown by the frame after the tick that made it.
+            Frames(1, kFrame, 1);
+            looks.push_back(shown());
+        }
+        EXPECT_EQ(0, draws) << "whole frames drawn while still";
+        ASSERT_GE(looks.size(), 3u);
+        for (size_t i = 1; i < looks.size(); i++) EXPECT_TRUE(looks[i - 1] != looks[i]) << "second " << i;
+        SaveTableScreen(moment);
+    };
+    still_with_the_clock("Table");
+    PressKey('O');
+    ASSERT_EQ(OPTIONS_SCREEN_ID, Screen());
+    still_with_the_clock("Options");
+    PressKey(ENG_KEY_ESCAPE);
+    ASSERT_FALSE(Gui()->AreScreensOn());
+    PressKey(ENG_KEY_F1);
+    ASSERT_EQ(HELP_SCREEN_ID, Screen());
+    still_with_the_clock("Help");
+    PressGuiBack("Help");
+    ASSERT_FALSE(Gui()->AreScreensOn());
+
+    PressKey('P');
+    ASSERT_EQ(PAUSE_SCREEN_ID, Screen());
+    Frames(3, kFrame, 1);
+    const std::string paused_at = clock->GetTimeStr();
+    const std::vector<unsigned char> paused_look = shown();
+    Frames(300, kFrame, 30);
+    EXPECT_EQ(paused_at, clock->GetTimeStr()) << "the clock ran under the pause screen";
+    EXPECT_TRUE(paused_look == shown()) << "the window's clock moved under the pause screen";
+    SaveTableScreen("Pause");
+    PressGui("Pause", "Done");
+    ASSERT_FALSE(Gui()->AreScreensOn());
+    // Resumed, it goes on from where it stood.
+    const int seconds = *game->GetGameSecondsInProfile();
+    const double resumed = FakeClock::Now();
+    Frames(75, kFrame);
+    const double passed = FakeClock::Now() - resumed;
+    EXPECT_NEAR(seconds + passed, *game->GetGameSecondsInProfile(), 1.0)
+        << "from " << paused_at << " to " << clock->GetTimeStr() << " in " << passed << " s";
+}
+
+// A group of its own, so that each group's cases stay within the time-out of a test.
+class MenusTableTest : public MenusTest {};
+
+// An award notice at the table while the small score box stands (the Scores button keeps it shown) comes down below
+// the box: the box's figures stay readable.
+TEST_F(MenusTableTest, AnAwardNoticeAtTheTableStandsBelowTheSmallScoreBox) {
+    SitDown();
+    Awards* awards = TheGame()->GetAwards()->GetAwards();
+    ASSERT_TRUE(RunUntil([&] { return awards->GetNumNotices() == 0; }, 120));
+    ScoresClass* scores = Table()->GetScores();
+    const _Dimension* button = TheGame()->GetGameMisc()->GetScoresBox();
+    Click(Px(button->x + button->width / 2), Py(button->y + button->height / 2));
+    MoveMouse(Px(320), Py(240));
+    ASSERT_TRUE(RunUntil([&] { return scores->AreInGameScoresAlwaysShown() && scores->InGameAreShown(); }, 5));
+    AwardsTask* task = awards->GetTask(0, 1);
+    ASSERT_NE(nullptr, task);
+    const EngInt32 level = task->level;
+    task->level = AWARDS_LEVEL_BRONZE;
+    ASSERT_EQ(1, awards->AddAwardPopup(task));
+    task->level = level;
+    bool standing = false;
+    for (int i = 0; i < 600 && !standing; i++) {
+        Frames(1, kFrame, 1);
+        standing = awards->GetNumNotices() > 0 && awards->GetNotice(0)->alpha >= 1;
+    }
+    ASSERT_TRUE(standing);
+    const AwardsNotice* notice = awards->GetNotice(0);
+    const _Dimension* box = scores->GetSmallBox();
+    const _Dimension shown = {notice->box_x, notice->box_y, notice->box_width, notice->box_height};
+    EXPECT_FALSE(AreasMeet(shown, *box)) << "notice from y " << notice->box_y << ", score box to y "
+                                         << box->y + box->height;
     SaveTableScreen();
 }
 
@@ -436,7 +572,7 @@ TEST_F(MenusTest, TheHelpTextHasItsHeadingsInOrder) {
     EXPECT_NE('\n', text[strlen(text) - 1]);
 }
 
-TEST_F(MenusTest, EscapeAndTheMenuButtonLeaveTheTableForTheMainMenu) {
+TEST_F(MenusTableTest, EscapeAndTheMenuButtonLeaveTheTableForTheMainMenu) {
     SitDown();
     PressKey(ENG_KEY_ESCAPE);
     EXPECT_EQ(GAME_MODE_MENUS, TheGame()->GetMode());
@@ -448,7 +584,7 @@ TEST_F(MenusTest, EscapeAndTheMenuButtonLeaveTheTableForTheMainMenu) {
 
 // Digits choose the camera preset; with Control (the Command key here) they choose a board, and with Shift they
 // do nothing; O opens the options when the game has them.
-TEST_F(MenusTest, TheTablesHotKeys) {
+TEST_F(MenusTableTest, TheTablesHotKeys) {
     SitDown();
     UserOptions* o = TheGame()->GetUserOptions();
     PressKey('3');
@@ -481,9 +617,10 @@ TEST_F(MenusTest, TheTablesHotKeys) {
 }
 
 // Paused, the table stands still behind the box; the box takes no action and Resume lets play go on.
-TEST_F(MenusTest, PauseHoldsTheTableUntilResumed) {
+TEST_F(MenusTableTest, PauseHoldsTheTableUntilResumed) {
     SitDown();
-    Frames(30);
+    // The table waits for the person's pass, its status box saying so.
+    ASSERT_TRUE(RunUntil([&] { return PersonChoosesPass(); }, 60));
     PressKey('P');
     ASSERT_EQ(PAUSE_SCREEN_ID, Screen());
     EXPECT_EQ(GAME_MODE_TABLE, TheGame()->GetMode());
@@ -495,6 +632,12 @@ TEST_F(MenusTest, PauseHoldsTheTableUntilResumed) {
     // "Resume" is drawn clear of the box's frame.
     const _Dimension box = DrawnArea(GuiControl("Pause", "Bg")), resume = DrawnArea(GuiControl("Pause", "Done"));
     EXPECT_FALSE(AreasMeet(box, resume)) << "box to y " << box.y + box.height << ", Resume from y " << resume.y;
+    // The status box stays in sight beside them.
+    _Dimension status;
+    ASSERT_TRUE(Table()->GetStatusBoxArea(&status));
+    EXPECT_FALSE(AreasMeet(status, resume)) << "Resume to y " << resume.y + resume.height << ", status from y "
+                                            << status.y;
+    EXPECT_FALSE(AreasMeet(status, box));
     PressGui("Pause", "Bg");
     EXPECT_EQ(PAUSE_SCREEN_ID, Screen());
     // Escape has no meaning here: the box has no way back.
@@ -509,7 +652,7 @@ TEST_F(MenusTest, PauseHoldsTheTableUntilResumed) {
 
 // P, F1 and O at the table open their screens over it. Each is drawn while it comes up; once nothing on it changes
 // its frame is no longer drawn and the ticks sleep, and the next input draws it again.
-TEST_F(MenusTest, ScreensOverTheTableKeepTheirLastFrameUntilTheNextInput) {
+TEST_F(MenusTableTest, ScreensOverTheTableKeepTheirLastFrameUntilTheNextInput) {
     Game* game = TheGame();
     const auto drawn = [&](double seconds) {
         const double before = game->GetLastDrawTime();
@@ -557,7 +700,7 @@ TEST_F(MenusTest, ScreensOverTheTableKeepTheirLastFrameUntilTheNextInput) {
 }
 
 // Opened over the table there is no screen before the help: its Back returns to play.
-TEST_F(MenusTest, HelpOverTheTableGoesBackToPlay) {
+TEST_F(MenusTableTest, HelpOverTheTableGoesBackToPlay) {
     PressGui("Main", "Help");
     PressGuiBack("Help");
     SitDown();

@@ -1,5 +1,5 @@
-// What the table shows never lies over itself: the seats' name plates, pictures and names, the corner buttons, the
-// score box and the status box, with the longest names a player may choose, at three and four players, in every
+// What the table shows never lies over itself, and the seats lie whole on the screen: the seats' name plates,
+// pictures and names, the corner buttons, the score box and the status box, with the longest names a player may choose, at three and four players, in every
 // camera preset the digit keys choose, in every window shape the desktop reaches; and at game over the score table, its headings, the winner banner, the
 // message under the table and the point cards.
 #include <gtest/gtest.h>
@@ -150,7 +150,16 @@ TEST_P(TableOverlapsTest, NothingAtTheTableLiesOverAnythingElseInAnyCamera) {
             cameras->SetView(-1);
             Frames(30);
             DrawFrame();
-            ExpectNoOverlaps(TableThings(), std::to_string(players) + " players, camera " + std::to_string(preset));
+            const std::string where = std::to_string(players) + " players, camera " + std::to_string(preset);
+            const std::vector<Shown> things = TableThings();
+            ExpectNoOverlaps(things, where);
+            // Every seat's plate and picture lies whole on the screen.
+            for (const Shown& t : things) {
+                if (t.what.rfind("seat ", 0) != 0) continue;
+                EXPECT_TRUE(t.area.x >= 0 && t.area.y >= 0 && t.area.x + t.area.width <= 640 &&
+                            t.area.y + t.area.height <= 480)
+                    << where << ": " << t.what << " " << Describe(t.area) << " leaves the screen";
+            }
         }
         o->current_camera = usual;
         cameras->SetView(-1);
@@ -161,7 +170,7 @@ TEST_P(TableOverlapsTest, NothingAtTheTableLiesOverAnythingElseInAnyCamera) {
 }
 
 // A short game played to its end through the mouse: the score table with its headings, the winner banner over
-// it, the line under it, the point cards and the seats, in every camera.
+// it, the line under it, the point cards, the tricks taken and the seats, in every camera.
 TEST_P(TableOverlapsTest, AtTheEndOfAGameNothingLiesOverAnythingElse) {
     UserOptions* o = TheGame()->GetUserOptions();
     Cameras* cameras = TheGame()->GetCameras();
@@ -193,6 +202,10 @@ TEST_P(TableOverlapsTest, AtTheEndOfAGameNothingLiesOverAnythingElse) {
                 DavavePlayerCardGroups* g = Table()->GetPlayerGroups(seat);
                 if (g->score.GetNumCards() > 0) {
                     things.push_back({"seat " + std::to_string(seat) + " point cards", GroupBox(&g->score)});
+                }
+                // The tricks the seat took lie face down beside it, where they are shown.
+                if (g->win.GetNumCards() > 0 && Table()->AreTricksShown()) {
+                    things.push_back({"seat " + std::to_string(seat) + " tricks", GroupBox(&g->win)});
                 }
             }
             ExpectNoOverlaps(things, where);

@@ -15,6 +15,7 @@
 #include "EngWindow.h"
 #include "EngWindowGlobals.h"
 #include "Davave.h"
+#include "FakeWindowLink.h"
 #include "Game.h"
 #include "MWin.h"
 #include "GameServer.h"
@@ -124,9 +125,11 @@ TEST_F(TablePlayTest, ThePersonChoosesUndoesAndPassesCardsWithTheMouse) {
         ClickHandCard(0);
     }
     ASSERT_TRUE(RunUntil([&] { return ReceivedCardsWaitForClick(); }, 30));
-    Frames(1);
+    Frames(30);
     EXPECT_EQ(3, table->GetPlayerGroups(Local())->prec.GetNumCards());
     EXPECT_STREQ("Click to continue", table->GetStatusBarText());
+    // Said once, while the other seats' cards go on to their receivers.
+    EXPECT_EQ(1u, LogFileLines("> \"Click to continue\"").size());
     const GameServerVars* server = table->GetGameServer()->GetVars();
     for (int i = 0; i < 3; i++) {
         EXPECT_EQ(chosen[i].suit, server->pass[Local()].cards[i].suit) << i;
@@ -144,6 +147,91 @@ TEST_F(TablePlayTest, ThePersonChoosesUndoesAndPassesCardsWithTheMouse) {
         const Card* b = Hand()->GetCard(i + 1);
         EXPECT_TRUE(a->suit < b->suit || (a->suit == b->suit && a->rank > b->rank)) << i;
     }
+    SaveTableScreen();
+}
+
+// The server's watchdog asks for the person's pass (NEED_CARDS_PASSED with the hand it holds and its empty pass
+// pile) after the person has picked cards and before those picks went out: the picks stay where they are and go out
+// as the pass, and nothing is refused.
+TEST_F(TablePlayTest, PicksMadeBeforeTheWatchdogAsksForThePassGoOutAsThePass) {
+    const char kFrozen[] = "(PassUnfreeze) Frozen while passing";
+    StartGame(4, 11);
+    Davave* table = Table();
+    ASSERT_TRUE(RunUntil([&] { return PersonChoosesPass() && OnlyThePersonIsLeftToPass(); }, 60));
+    // The watchdog's first request comes when the server has heard nothing for its time; the next one that long
+    // after it.
+    ASSERT_TRUE(RunUntil([&] { return !LogFileLines(kFrozen).empty(); }, 30));
+    const double first_request = FakeClock::Now();
+    ASSERT_TRUE(RunUntil([&] { return FakeClock::Now() >= first_request + 13.5; }, 20));
+    ASSERT_EQ(1u, LogFileLines(kFrozen).size());
+    const size_t errors_before = LogFileLines("<ERROR>").size();
+    CardBasic picked[3];
+    for (int i = 0; i < 3; i++) {
+        ASSERT_TRUE(RunUntil([&] { return PersonChoosesPass(); }, 5)) << i;
+        Hand()->GetCard(0)->FillCardBasic(&picked[i]);
+        ClickHandCard(0);
+    }
+    GameServer* server = table->GetGameServer();
+    ASSERT_TRUE(RunUntil([&] { return LogFileLines(kFrozen).size() == 2 || server->GetVars()->pass[Local()].num_chosen > 0; },
+                         10));
+    // The request came while the picks were still the person's to take back.
+    ASSERT_EQ(2u, LogFileLines(kFrozen).size());
+    ASSERT_EQ(0, server->GetVars()->pass[Local()].num_chosen);
+    EXPECT_EQ(3, table->GetPlayerGroups(Local())->pass.GetNumCards());
+    EXPECT_EQ(10, Hand()->GetNumCards());
+    ASSERT_TRUE(RunUntil([&] { return server->GetVars()->pass[Local()].num_chosen == 3; }, 10));
+    for (int i = 0; i < 3; i++) {
+        EXPECT_EQ(picked[i].suit, server->GetVars()->pass[Local()].cards[i].suit) << i;
+        EXPECT_EQ(picked[i].rank, server->GetVars()->pass[Local()].cards[i].rank) << i;
+    }
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (ReceivedCardsWaitForClick()) ClickTable();
+            return table->GetClientState() == TABLE_CLIENT_PLAYING;
+        },
+        30));
+    const std::vector<std::string> errors = LogFileLines("<ERROR>");
+    EXPECT_EQ(errors_before, errors.size()) << errors.back();
+    SaveTableScreen();
+}
+
+// A request whose hand is not the one the table holds rebuilds the hand from it: the person chooses again from the
+// rebuilt hand, which is fanned as the dealt hand of as many cards was, and no pass of no cards goes out.
+TEST_F(TablePlayTest, ARequestForThePassWithAnotherHandRebuildsTheHandFannedAsDealt) {
+    StartGame(4, 11);
+    Davave* table = Table();
+    ASSERT_TRUE(RunUntil([&] { return PersonChoosesPass() && OnlyThePersonIsLeftToPass() && AnimsIdle(); }, 60));
+    std::vector<Vector3d> dealt;
+    for (int i = 0; i < Hand()->GetNumCards(); i++) dealt.push_back(Hand()->GetCard(i)->pos);
+    ClickHandCard(0);
+    ASSERT_TRUE(RunUntil([&] { return PersonChoosesPass(); }, 5));
+    ClickHandCard(0);
+    ASSERT_TRUE(RunUntil([&] { return table->GetPlayerGroups(Local())->pass.GetNumCards() == 2 && AnimsIdle(); }, 5));
+    const size_t errors_before = LogFileLines("<ERROR>").size();
+
+    // The server's hand with one card changed for a card of the next seat.
+    const GameServerVars* v = table->GetGameServer()->GetVars();
+    GsMsgNeedCardsPassed msg;
+    memset(&msg, 0, sizeof(msg));
+    msg.player = (EngInt8)Local();
+    msg.hand_num = v->piles[Local()].hand_num;
+    memcpy(msg.hand, v->piles[Local()].hand, sizeof(msg.hand));
+    msg.hand[5] = v->piles[(Local() + 1) % 4].hand[0];
+    table->GetPassing()->IncomingNeedCardsPassedMsgFromServer(&msg);
+    ASSERT_EQ(13, Hand()->GetNumCards());
+    EXPECT_EQ(0, table->GetPlayerGroups(Local())->pass.GetNumCards());
+    EXPECT_EQ(0, Pass()->players[Local()].cards_passed);
+    for (int i = 0; i < 13; i++) {
+        const Vector3d& at = Hand()->GetCard(i)->pos;
+        EXPECT_NEAR(dealt[i].x, at.x, 0.01) << i;
+        EXPECT_NEAR(dealt[i].y, at.y, 0.01) << i;
+    }
+    // Nothing chosen before the request goes out afterwards.
+    Frames(90, kFrame, 30);
+    EXPECT_EQ(0, table->GetGameServer()->GetVars()->pass[Local()].num_chosen);
+    EXPECT_TRUE(PersonChoosesPass());
+    const std::vector<std::string> errors = LogFileLines("<ERROR>");
+    EXPECT_EQ(errors_before, errors.size()) << errors.back();
     SaveTableScreen();
 }
 

@@ -43,6 +43,7 @@ enum Moment {
     DEAL_DUE,           // the hand is in the deck, its deal about to begin
     PASS_CHOOSING,      // the person has not chosen a card to pass yet
     PASS_ONE_CHOSEN,    // the person has chosen one card
+    PASS_RECEIVED,      // the passed cards have come round, the person's wait for a click ("Click to continue")
     TRICK_COMPUTER,     // a trick begun, a computer seat to play
     TRICK_PERSON,       // a trick begun, the person to play
     TRICK_CARD_MOVING   // a trick begun, a card on its way to it
@@ -114,8 +115,8 @@ protected:
     }
 
     // The table's copy of the game agrees with the server's (whose turn, the scores, every hand's size once dealt
-    // out), and every seat has held as many cards as the others since the deal: what a seat holds, passes and has
-    // on the trick makes the hand less the tricks gone.
+    // out), and every seat has held as many cards as the others since the deal: what a seat holds, passes, has
+    // received and has on the trick makes the hand less the tricks gone.
     void ExpectSeatsAgree() {
         const GameServerVars* v = Table()->GetGameServer()->GetVars();
         const GameServerVars* mine = Table()->GetVars();
@@ -127,8 +128,8 @@ protected:
             DavavePlayerCardGroups* g = Table()->GetPlayerGroups(s);
             EXPECT_EQ(+v->players[s].total, +mine->players[s].total);
             if (Table()->GetClientState() < TABLE_CLIENT_PASSING) continue;  // the hand still in the deck
-            EXPECT_EQ(+mine->cards_per_hand - round,
-                      g->hand.GetNumCards() + g->pass.GetNumCards() + g->play.GetNumCards());
+            EXPECT_EQ(+mine->cards_per_hand - round, g->hand.GetNumCards() + g->pass.GetNumCards() +
+                                                         g->prec.GetNumCards() + g->play.GetNumCards());
         }
     }
 
@@ -168,6 +169,15 @@ void TableSavesTest::LeaveAndResume(const LeaveCase& c) {
             if (c.moment == DEAL_DUE) {
                 return state == TABLE_CLIENT_DEALING &&
                        Table()->GetTableState()->dealing_stage == DAVAVE_DEALING_NOT_STARTED;
+            }
+            if (c.moment == PASS_RECEIVED) {
+                if (ReceivedCardsWaitForClick() && !strcmp(Table()->GetStatusBarText(), "Click to continue")) {
+                    return true;
+                }
+                if (state != TABLE_CLIENT_PASSING || Table()->GetTableState()->passing.phase == PASS_PHASE_CHOOSING) {
+                    PlayForThePerson();
+                }
+                return false;
             }
             if (c.moment == PASS_CHOOSING || c.moment == PASS_ONE_CHOSEN) {
                 if (!Idle() || state != TABLE_CLIENT_PASSING ||
@@ -247,6 +257,16 @@ void TableSavesTest::LeaveAndResume(const LeaveCase& c) {
         }
     }
     ExpectSeatsAgree();
+    if (c.moment == PASS_RECEIVED) {
+        // The table waits for the click as long as the person takes, the server's watchdog asking again and again,
+        // and the state the game came back with lets that pass without a fault.
+        const size_t errors = LogFileLines("<ERROR>").size();
+        Frames(1500, kFrame, 150);
+        EXPECT_TRUE(ReceivedCardsWaitForClick());
+        EXPECT_STREQ("Click to continue", Table()->GetStatusBarText());
+        const std::vector<std::string> now = LogFileLines("<ERROR>");
+        EXPECT_EQ(errors, now.size()) << now.back();
+    }
     // The resumed game goes on at the table without a new deal: the passed cards go round and the first trick is
     // begun, or a trick under way is finished and taken and the next one begun, every seat holding as many cards
     // as the others.
@@ -275,6 +295,7 @@ TEST_F(TableSavesTest, AGameLeftAndResumedAfterARestartIsTheSame) {
         {"the deal about to begin, the program ended at the table", 4, DEAL_DUE, END_AT_TABLE},
         {"passing, left through the menu key", 4, PASS_CHOOSING, ESCAPE_RESTART},
         {"passing with a card chosen, the program ended at the table", 3, PASS_ONE_CHOSEN, END_AT_TABLE},
+        {"the passed cards waiting for a click, left through the menu key", 4, PASS_RECEIVED, ESCAPE_RESTART},
         {"a trick, a computer seat to play, left through the menu key", 4, TRICK_COMPUTER, ESCAPE_RESTART},
         {"a trick, the person to play, the program ended at the table", 4, TRICK_PERSON, END_AT_TABLE},
     };

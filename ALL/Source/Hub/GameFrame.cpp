@@ -83,10 +83,12 @@ char Game::Tick() {
         // still see the screens come and go, and the table's last movement ages as it does in play, so that the held
         // table is still under a still screen.
         if (m_mwin && m_mwin->AreScreensOn()) {
+            HoldClockForPause(m_mode == GAME_MODE_TABLE && m_mwin->GetCurrentScreen() == PAUSE_SCREEN_ID);
             m_misc->Tick(1);
             AgeMovement();
             return 1;
         }
+        HoldClockForPause(0);
         TickScreensOff();
         // The hot keys read the keys held, which the chat's entry line takes as text.
         if (m_mode == GAME_MODE_TABLE && m_menu && !MpIsChatModeOn()) m_menu->HandleAccelerators();
@@ -98,6 +100,17 @@ char Game::Tick() {
     m_misc->Tick(1);
     if (m_mode == GAME_MODE_MENUS && m_menu && !MpIsChatModeOn()) m_menu->HandleAccelerators();
     return 1;
+}
+
+// The game clock stands while the pause screen shows, and goes on however that screen is left.
+void Game::HoldClockForPause(char paused) {
+    if (paused == m_clock_held_by_pause || !m_time) return;
+    m_clock_held_by_pause = paused;
+    if (paused) {
+        m_time->PauseGame();
+    } else {
+        m_time->ResumeGame();
+    }
 }
 
 char Game::TickScreensOff() {
@@ -217,16 +230,40 @@ char Game::FrameDue() {
                        now >= m_last_draw_time;
     if (still) {
         // A one-frame change (a text cursor's blink over the table) is drawn once and leaves the table still.
-        if (!m_frame_once) return GAME_FRAME_STILL;
-        m_frame_once = 0;
-        m_last_draw_time = now;
-        return GAME_FRAME_ONCE;
+        if (m_frame_once) {
+            m_frame_once = 0;
+            m_last_draw_time = now;
+            return GAME_FRAME_ONCE;
+        }
+        // A corner's text that changed is drawn within its own area.
+        if (m_frame_area_due) {
+            m_frame_area_due = 0;
+            return GAME_FRAME_AREA;
+        }
+        return GAME_FRAME_STILL;
     }
     m_clean_frames = m_redraw_needed ? 0 : m_clean_frames + 1;
     m_frame_once = 0;
+    m_frame_area_due = 0;
     m_redraw_needed = 0;
     m_last_draw_time = now;
     return GAME_FRAME_FULL;
+}
+
+void Game::RedrawAreaNeeded(const _Dimension* area) {
+    if (!area || area->width <= 0 || area->height <= 0) return;
+    if (!m_frame_area_due) {
+        m_frame_area = *area;
+        m_frame_area_due = 1;
+        return;
+    }
+    // Two changes wait: the area that holds both.
+    const float x1 = std::fmax(m_frame_area.x + m_frame_area.width, area->x + area->width);
+    const float y1 = std::fmax(m_frame_area.y + m_frame_area.height, area->y + area->height);
+    m_frame_area.x = std::fmin(m_frame_area.x, area->x);
+    m_frame_area.y = std::fmin(m_frame_area.y, area->y);
+    m_frame_area.width = x1 - m_frame_area.x;
+    m_frame_area.height = y1 - m_frame_area.y;
 }
 
 void Game::Render() {

@@ -31,9 +31,15 @@ void Game::RenderTablePreview() {
 
 void Game::RefreshGameTimeText() {
     if (!m_time) return;
-    m_time->ResumeGame();
+    // The text in the new format; a running clock runs on and a paused one stays paused.
     m_time->UpdateTimeStr(1);
-    m_time->PauseGame();
+}
+
+float Game::ShownScoresBoxBottom() const {
+    if (m_mode != GAME_MODE_TABLE || !GetDavave()) return 0;
+    const ScoresClass* scores = GetDavave()->GetScores();
+    if (!scores || !scores->InGameAreShown()) return 0;
+    return scores->GetSmallBox()->y + scores->GetSmallBox()->height;
 }
 
 void Game::ResetTableClockAndScores() {

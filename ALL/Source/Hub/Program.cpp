@@ -2,6 +2,8 @@
 // fonts, and every frame, input and device event passed on to the screens or the table.
 #include "Program.h"
 
+#include <algorithm>
+#include <cmath>
 #include <new>
 
 #include "AccountScreens.h"
@@ -11,11 +13,13 @@
 #include "DavaveScreens.h"
 #include "DesktopCommon.h"
 #include "EngDebug.h"
+#include "EngDevice.h"
 #include "EngLanguages.h"
 #include "EngLayouts.h"
 #include "EngMain.h"
 #include "EngMiscDate.h"
 #include "EngWindow.h"
+#include "EngWindowGlobals.h"
 #include "Game.h"
 #include "MWin.h"
 #include "MainHooks.h"
@@ -51,7 +55,7 @@ void LogBanner() {
 
 }  // namespace
 
-Program::Program() : m_game(nullptr), m_mwin(nullptr), m_screens(nullptr), m_screens_started(0) {}
+Program::Program() : m_game(nullptr), m_mwin(nullptr), m_screens(nullptr), m_screens_started(0), m_area_pixels{0, 0, 0, 0} {}
 
 Program::~Program() {
     // The file chooser lies on the GUI, which goes first.
@@ -235,6 +239,7 @@ void Program::RenderCB() {
         const char screens = m_mwin && m_screens && m_screens->AreScreensOn();
         if (popup || screens) m_game->NoteGuiOverTable(MenusBusy(), m_mwin->TakeOnceChange());
         due = m_game->FrameDue();
+        if (due == GAME_FRAME_AREA && !LimitToFrameArea()) due = GAME_FRAME_FULL;
         if (!DrawWholeFrame(due, cursor)) return;
         m_game->Render();
         if (screens) {
@@ -263,7 +268,43 @@ void Program::RenderCB() {
     }
     // The award notices are over everything, only the window's corner mark over them.
     CommonRenderMacWindowCorner();
+    if (due == GAME_FRAME_AREA) {
+        ShowArea();
+        // The frame outside the area was not drawn: no look of it is kept.
+        m_game->ForgetKeptLooks(0);
+        return;
+    }
     if (m_game) m_game->KeepLook(cursor, due == GAME_FRAME_ONCE);
+}
+
+char Program::LimitToFrameArea() {
+    EngDevice* device = eng_main_device;
+    if (!device || !device->CanPresentArea()) return 0;
+    const _Dimension* area = m_game->GetFrameArea();
+    const int width = eng_main_window_width, height = eng_main_window_height;
+    // Whole pixels that hold the area.
+    const int x0 = std::max(0, (int)std::floor(area->x * (float)width / 640.0f));
+    const int y0 = std::max(0, (int)std::floor(area->y * (float)height / 480.0f));
+    const int x1 = std::min(width, (int)std::ceil((area->x + area->width) * (float)width / 640.0f));
+    const int y1 = std::min(height, (int)std::ceil((area->y + area->height) * (float)height / 480.0f));
+    if (x1 <= x0 || y1 <= y0) return 0;
+    m_area_pixels[0] = x0;
+    m_area_pixels[1] = y0;
+    m_area_pixels[2] = x1 - x0;
+    m_area_pixels[3] = y1 - y0;
+    device->LimitDrawingToArea(x0, y0, x1 - x0, y1 - y0);
+    return 1;
+}
+
+void Program::ShowArea() {
+    EngDevice* device = eng_main_device;
+    SkipThisFramesSwap();
+    if (!device) return;
+    if (!device->PresentArea(m_area_pixels[0], m_area_pixels[1], m_area_pixels[2], m_area_pixels[3])) {
+        // Shown nowhere after all: the next frame is drawn whole.
+        m_game->RedrawNeeded();
+    }
+    device->EndDrawingLimit();
 }
 
 // The screens' stages around the GUI; over it a popup, or network play while no popup is up.

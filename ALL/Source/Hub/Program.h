@@ -49,6 +49,10 @@ private:
     char MenusBusy();
     // 0 when the frame is not drawn (a still frame keeps the last one; a blink shows the cursor's kept look).
     char DrawWholeFrame(char due, int cursor);
+    // A frame of the game's frame area alone: drawing is kept within it (1), or 0 where the platform cannot show
+    // an area alone. ShowArea shows the area drawn and lifts the limit.
+    char LimitToFrameArea();
+    void ShowArea();
     void RenderScreens();
 
     Game* m_game;
@@ -57,4 +61,6 @@ private:
     EngFont m_font;
     EngFont m_table_font;
     char m_screens_started;
+    // The frame area in window pixels while a frame draws it alone.
+    int m_area_pixels[4];
 };

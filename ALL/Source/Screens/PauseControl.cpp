@@ -13,11 +13,12 @@ void PauseCC::RemoveVars() {
 }
 
 char PauseCC::AddControls(int) {
-    // "Resume" sits under the box's frame, which the box's texture draws 4 units below the box itself.
+    // "Resume" sits under the box's frame, which the box's texture draws 4 units below the box itself. Both stand
+    // high enough to leave the table's status box (from y 325) in sight: it says what the paused table waits for.
     const UserScreensControl controls[] = {
-        {&m_done, "Done", MWIN_BUTTON_PUSH, mwt_default_id, "Resume", nullptr, GAME_SCREEN_AT(264, 310, 112, 30), 1,
+        {&m_done, "Done", MWIN_BUTTON_PUSH, mwt_default_id, "Resume", nullptr, GAME_SCREEN_AT(264, 282, 112, 30), 1,
          1.1f, MWIN_ALIGN_CENTRE},
-        {&m_box, "Bg", MWIN_BUTTON_PUSH, "Back1", "GAME PAUSED", nullptr, GAME_SCREEN_AT(167, 178, 306, 124), 1, 1.1f,
+        {&m_box, "Bg", MWIN_BUTTON_PUSH, "Back1", "GAME PAUSED", nullptr, GAME_SCREEN_AT(167, 150, 306, 124), 1, 1.1f,
          MWIN_ALIGN_CENTRE},
     };
     return AddControlsFromTable(controls, 2, ENG_LAYOUT_NORMAL);

@@ -189,6 +189,8 @@ public:
     int GetGameType() const { return m_state.game_type; }
     void SetGameType(int type) { m_state.game_type = (EngUInt8)type; }
     char IsGameOver() const { return m_state.game_over; }
+    // Whether the seats' tricks (their win piles) are drawn: not under the final score table.
+    char AreTricksShown() const;
     int GetClientState() const { return m_state.client_state; }
     void SetClientState(int state);
     char AreAllHandsFaceUp() const { return m_all_hands_face_up; }

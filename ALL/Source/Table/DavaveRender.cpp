@@ -131,6 +131,12 @@ void Davave::RenderHandPart(int seat, char second_part) {
     }
 }
 
+// Once the game is over its final score table stands over the table with the winner above it and the line under
+// it; the tricks' face-down cards, whose points it shows, are no longer drawn, so that none lies over those.
+char Davave::AreTricksShown() const {
+    return !(m_state.game_over && m_scores && m_scores->GetMainOpacity() > 0);
+}
+
 void Davave::RenderCards() {
     if (!AreVarsSetup() || !eng_main_device) {
         return;
@@ -140,8 +146,9 @@ void Davave::RenderCards() {
     device->TurnOffDepthBuffer();
     const int n = m_vars->num_players;
     const int local = m_local_player;
+    const char tricks = AreTricksShown();
     for (int seat = 0; seat < n; seat++) {
-        if (seat != local) m_cards->RenderCardGroup(&m_groups.players[seat].win);
+        if (seat != local && tricks) m_cards->RenderCardGroup(&m_groups.players[seat].win);
     }
     for (int seat = 0; seat < n; seat++) {
         if (seat != local) m_cards->RenderCardGroup(&m_groups.players[seat].score);
@@ -164,7 +171,7 @@ void Davave::RenderCards() {
     if (m_all_hands_face_up) {
         m_cards->AnimRender();
     }
-    m_cards->RenderCardGroup(&m_groups.players[local].win);
+    if (tricks) m_cards->RenderCardGroup(&m_groups.players[local].win);
     m_cards->RenderCardGroup(&m_groups.players[local].score);
     RenderHandPart(local, 0);
     const char dealing = m_state.client_state == TABLE_CLIENT_DEALING;

@@ -97,13 +97,15 @@ void GameMisc::Tick(char screens_on) {
     if (m_off_deadline > 0 && m_buttons_on && eng_main_current_time >= m_off_deadline) {
         TurnOffMenuButton(1);
     }
+    // A corner's new time needs only its own box drawn again, so that a still table and the screens over it stay
+    // still while the clocks go on.
     if (o->show_game_time && strcmp(m_drawn_time, m_game->GetGameTime()->GetTimeStr()) != 0) {
         snprintf(m_drawn_time, sizeof(m_drawn_time), "%s", m_game->GetGameTime()->GetTimeStr());
-        m_game->RedrawNeeded();
+        m_game->RedrawAreaNeeded(&m_boxes[BOX_TIME]);
     }
     if (o->show_clock && strcmp(m_drawn_clock, GetClockStr()) != 0) {
         snprintf(m_drawn_clock, sizeof(m_drawn_clock), "%s", GetClockStr());
-        m_game->RedrawNeeded();
+        m_game->RedrawAreaNeeded(&m_boxes[BOX_CLOCK]);
     }
     if (o->battery_mode != BATTERY_MODE_OFF && eng_main_current_time >= m_next_battery_time) {
         const BatteryDetails before = battery_details;

@@ -287,7 +287,9 @@ void Passing::PassingCardsPlayerTick(int seat) {
             return;
         }
         case 5:
-            if (m_table->GetStatusBarText()[0] && !strcmp(m_table->GetStatusBarText(), "Click to continue")) {
+            // Only the seat whose cards waited for the click takes its text away: another seat passing step 5
+            // meanwhile would clear it while it still stands, and it would be set again.
+            if (v->pass[seat].to_player == local && !strcmp(m_table->GetStatusBarText(), "Click to continue")) {
                 m_table->SetStatusBarText("");
             }
             p->travel_step = 6;
@@ -458,39 +460,52 @@ void Passing::IncomingNeedCardsPassedMsgFromServer(const GsMsgNeedCardsPassed* m
     }
     m_table->FinishAnyAnimations();
     DavavePlayerCardGroups* g = m_table->GetPlayerGroups(seat);
-    char differ = g->hand.GetNumCards() != msg->hand_num || g->pass.GetNumCards() != msg->pass_num;
-    if (differ) {
-        DebugGameNote(0, Name(), __PRETTY_FUNCTION__, "Num cards not ok (%d != %d)", g->hand.GetNumCards(),
-                      msg->hand_num);
-    }
-    for (int i = 0; i < msg->hand_num && !differ; i++) {
-        if (FindCard(&g->hand, &msg->hand[i]) < 0) {
-            DebugGameNote(0, Name(), __PRETTY_FUNCTION__, "Card %d [%s] is not in our card groups", i,
-                          CardsGetCardBasicAsString(&msg->hand[i]));
-            differ = 1;
-        }
-    }
-    for (int i = 0; i < msg->pass_num && !differ; i++) {
-        if (FindCard(&g->pass, &msg->pass[i]) < 0) {
-            DebugGameNote(0, Name(), __PRETTY_FUNCTION__, "Card %d [%s] is not in msg card groups", i,
-                          CardsGetCardBasicAsString(&msg->pass[i]));
-            differ = 1;
-        }
-    }
     PassingPlayerState* p = &GetState()->players[seat];
+    DebugGameInfo(Name(), "Pass> Server asks for P%d's pass.", seat);
+    // The server keeps a seat's chosen cards in its hand until every seat has passed: the seat's cards are its hand
+    // and its pass pile together, whether or not its choice has reached the server yet.
+    const int ours = g->hand.GetNumCards() + g->pass.GetNumCards();
+    char differ = ours != msg->hand_num + msg->pass_num;
     if (differ) {
-        Davave_FillCardGroupFromBasicCards(&g->hand, msg->hand, msg->hand_num, seat == m_table->GetLocalPlayer());
+        DebugGameNote(0, Name(), __PRETTY_FUNCTION__, "Num cards not ok (%d != %d)", ours,
+                      msg->hand_num + msg->pass_num);
+    }
+    for (int i = 0; i < msg->hand_num + msg->pass_num && !differ; i++) {
+        const CardBasic* card = i < msg->hand_num ? &msg->hand[i] : &msg->pass[i - msg->hand_num];
+        if (FindCard(&g->hand, card) < 0 && FindCard(&g->pass, card) < 0) {
+            DebugGameNote(0, Name(), __PRETTY_FUNCTION__, "Card %d [%s] is not in our card groups", i,
+                          CardsGetCardBasicAsString(card));
+            differ = 1;
+        }
+    }
+    if (differ) {
+        const char local = seat == m_table->GetLocalPlayer();
+        Davave_FillCardGroupFromBasicCards(&g->hand, msg->hand, msg->hand_num, local);
         Davave_FillCardGroupFromBasicCards(&g->pass, msg->pass, msg->pass_num, 0);
+        // The rebuilt hand is fanned for the cards it holds now.
+        m_table->GetTableState()->seats[seat].draw_split = -1;
+        g->hand.SetAlignType(CARDS_ALIGN_SPREAD_FAN);
+        g->hand.UpdateAligmentAndSetOrigPosAndRots(-1);
         for (int i = 0; i < GS_MAX_PASS; i++) p->chosen[i] = i < msg->pass_num ? msg->pass[i] : CardBasic{-1, -1};
         p->cards_passed = msg->pass_num;
+        // The seat chooses again from what it holds: nothing it chose before is waiting to go out.
+        p->send_time = 0;
+        p->undo = 0;
+        p->mirror_step = 0;
+        p->choosing_step = local && IsPersonHere(seat) ? (EngInt8)p->cards_passed : (EngInt8)COMP_ASK_SCRIPT;
+        if (local) GetState()->lifted = -1;
     }
-    if (p->cards_passed > 0) {
-        if (!m_table->HasGameClient(seat)) {
-            DebugGameError(Name(), __PRETTY_FUNCTION__, "No game client for player %d.", seat);
-            return;
-        }
-        SendPass(seat, p->cards_passed);
-    } else {
-        DebugGameNote(0, Name(), __PRETTY_FUNCTION__, "P%d has not passed any cards yet.", seat);
+    // Only a pass that is whole and has gone out is sent again; a seat still choosing keeps its cards and sends its
+    // pass when it is done.
+    const char person_waits = IsPersonHere(seat) && (p->send_time > 0 || p->undo != 0);
+    if (p->cards_passed < CardsToPass() || person_waits) {
+        DebugGameNote(0, Name(), __PRETTY_FUNCTION__, "P%d has not passed all its cards yet (%d).", seat,
+                      p->cards_passed);
+        return;
     }
+    if (!m_table->HasGameClient(seat)) {
+        DebugGameError(Name(), __PRETTY_FUNCTION__, "No game client for player %d.", seat);
+        return;
+    }
+    SendPass(seat, p->cards_passed);
 }

@@ -424,7 +424,11 @@ void Playing::IncomingNeedCardPlayedMsgFromServer(const GsMsgNeedCardPlayed* msg
     }
     if (m_table->GetClientState() < TABLE_CLIENT_PLAYING) {
         DebugGameNote(0, Name(), __PRETTY_FUNCTION__, "GV not in playing state yet (%d).", v->main_state);
-        if (m_table->GetClientState() == TABLE_CLIENT_PASSING) {
+        // Once the passed cards go round the table holds every pass: only a table still choosing them asks again.
+        // (The passes sent again would meet a copy of the state whose hands have passed them already, as a game
+        // saved while the received cards wait for the person's click comes back.)
+        if (m_table->GetClientState() == TABLE_CLIENT_PASSING &&
+            m_table->GetTableState()->passing.phase <= PASS_PHASE_CHOOSING) {
             GameClient* client = m_table->HasGameClient(seat) ? m_table->GetGameClient(seat) : nullptr;
             if (!client) {
                 DebugGameError(Name(), __PRETTY_FUNCTION__, "No game client for player %d.", seat);

@@ -106,6 +106,10 @@ void EngDevice::SwapBuffers() {
     if (IsGL()) eng_main_device_gl->SwapBuffers();
 }
 
+void EngDevice::FinishDrawing() {
+    if (IsGL()) eng_main_device_gl->FinishDrawing();
+}
+
 char EngDevice::CanPresentArea() {
     return IsGL() && eng_gl_3d_setup ? eng_main_device_gl->AglCanPresentArea_LINUX() : 0;
 }
@@ -400,4 +404,12 @@ char EngDevice::IsCropOn() {
 
 void EngDevice::TurnOffCrop() {
     if (IsGL()) eng_main_device_gl->TurnOffCrop();
+}
+
+void EngDevice::LimitDrawingToArea(int x, int y, int width, int height) {
+    if (IsGL()) eng_main_device_gl->LimitDrawingToArea(x, y, width, height);
+}
+
+void EngDevice::EndDrawingLimit() {
+    if (IsGL()) eng_main_device_gl->EndDrawingLimit();
 }

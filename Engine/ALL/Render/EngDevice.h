@@ -57,6 +57,8 @@ public:
     void WindowDestroyed_GL();
     int GetFullScreenRefreshRate();
     void SwapBuffers();
+    // Waits until everything drawn so far is in the frame.
+    void FinishDrawing();
     // Whether the platform can show a part of the frame being drawn without presenting the rest.
     char CanPresentArea();
     // Shows the frame being drawn within the area (pixels of the window from its top left) and leaves the rest of the
@@ -155,6 +157,10 @@ public:
     void CropToAreaInViewportRatioed(const _Dimension* area);
     char IsCropOn();
     void TurnOffCrop();
+    // Every clear and draw, crops included, kept within an area of the window (pixels from its top left) until the
+    // limit is lifted: a frame that changes one small area draws that area alone.
+    void LimitDrawingToArea(int x, int y, int width, int height);
+    void EndDrawingLimit();
 
     // Perspective and camera; the camera lives in the projection matrix.
     void SetPerspectiveFOV(float degrees, char update);

@@ -357,9 +357,13 @@ char LinkDeviceIsCreated(EngDevice* d) {
     return d->IsCreated();
 }
 
-// A drawn frame of the program: the window waiting for its first one appears with it.
+// A drawn frame of the program: the window waiting for its first one appears with it, once the frame is drawn
+// through, so that the window does not stand empty on the screen while the frame is still being made.
 void LinkSwapBuffers(EngDevice* d) {
-    if (eng_main_window) eng_main_window->AppearWithFrame();
+    if (eng_main_window && eng_main_window->IsAppearPending()) {
+        d->FinishDrawing();
+        eng_main_window->AppearWithFrame();
+    }
     d->SwapBuffers();
 }
 

@@ -99,6 +99,7 @@ public:
     // A window is made hidden and appears with the program's first drawn frame, so that it never shows an empty
     // picture while the graphics are made; a Show before that decides instead.
     void AppearWithFrame();
+    char IsAppearPending() const { return m_appear_pending; }
     // The engine time at which the window appeared on the screen; 0 while it has not.
     double GetShownTime() const { return m_shown_time; }
     void Minimize(char minimise);

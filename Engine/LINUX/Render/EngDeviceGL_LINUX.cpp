@@ -189,13 +189,22 @@ char EngDeviceGL::AglSetupContext_LINUX() {
     want.refresh_rate = eng_main_window_frequency;
     SDL_DisplayMode mode;
     int display = SDL_GetWindowDisplayIndex(window);
+    if (display < 0) display = 0;
+    // A window still hidden takes the display when it is shown, with its first frame: it is given the size it will
+    // have then, so that the frames drawn before are drawn at that size and the first one is what appears.
+    const char hidden = (SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN) != 0;
     int rc = -1;
-    if (SDL_GetClosestDisplayMode(display < 0 ? 0 : display, &want, &mode) && SDL_SetWindowDisplayMode(window, &mode) == 0) {
+    if (SDL_GetClosestDisplayMode(display, &want, &mode) && SDL_SetWindowDisplayMode(window, &mode) == 0) {
+        if (hidden) SDL_SetWindowSize(window, mode.w, mode.h);
         rc = SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN);
     }
     if (rc != 0) {
         DebugInfo("Exclusive full screen at %d x %d failed - using the desktop full screen [%s]", want.w, want.h,
                   SDL_GetError());
+        SDL_DisplayMode desktop;
+        if (hidden && SDL_GetDesktopDisplayMode(display, &desktop) == 0) {
+            SDL_SetWindowSize(window, desktop.w, desktop.h);
+        }
         rc = SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
     if (rc != 0) {

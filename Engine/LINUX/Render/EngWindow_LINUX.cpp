@@ -89,12 +89,14 @@ char EngWindow::DoCreateWindow_LINUX(const EngCreateWindowParms* parms) {
             x = (int)SDL_WINDOWPOS_CENTERED;
             y = (int)SDL_WINDOWPOS_CENTERED;
         }
-        // Hidden until the program's first frame is ready (AppearWithFrame).
-        flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
+        flags |= SDL_WINDOW_RESIZABLE;
     } else {
         // The context takes the display over; until then the window is a plain borderless one.
         flags |= SDL_WINDOW_BORDERLESS;
     }
+    // Hidden until the program's first frame is ready (AppearWithFrame): a full-screen window too, which takes the
+    // display when it is shown, so that no black screen stands while the program loads.
+    flags |= SDL_WINDOW_HIDDEN;
 
     SDL_Window* window = SDL_CreateWindow(title, x, y, width, height, flags);
     if (!window && parms->anti_aliasing) {
@@ -109,7 +111,7 @@ char EngWindow::DoCreateWindow_LINUX(const EngCreateWindowParms* parms) {
     }
     m_sdl_window = window;
     m_sdl_window_id = SDL_GetWindowID(window);
-    m_appear_pending = parms->windowed ? 1 : 0;
+    m_appear_pending = 1;
     if (parms->windowed) {
         // The window manager may have placed or sized it otherwise.
         SDL_GetWindowSize(window, &width, &height);
@@ -185,7 +187,8 @@ char EngWindow::GetWindowPos_LINUX(int* x, int* y) {
 }
 
 void EngWindow::Show_LINUX(char show) {
-    if (!m_sdl_window || !eng_main_window_windowed) {
+    // A full-screen window is shown once, with its first frame; only a window is hidden again.
+    if (!m_sdl_window || (!show && !eng_main_window_windowed)) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "No window or not in windowed mode");
         return;
     }

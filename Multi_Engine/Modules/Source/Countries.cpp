@@ -131,7 +131,8 @@ int CountryGetLocalCountryPos() {
     char identifier[256];
     EngLocaleGetIdentifier(identifier, sizeof(identifier));
     int row = CountryGetCountryPosFromLocaleIdentifier(identifier);
-    if (row < 0) DebugErrorAlt(__PRETTY_FUNCTION__, "Could not get local country pos");
+    // A locale that names no country (C, POSIX) is an ordinary machine's: the player picks the country.
+    if (row < 0) DebugNoteAlt(0, __PRETTY_FUNCTION__, "Could not get local country pos");
     return row;
 }
 

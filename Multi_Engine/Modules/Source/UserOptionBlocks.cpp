@@ -9,16 +9,19 @@
 namespace {
 
 // The built-in camera presets. In 0, 5 and 11 the eye stands straight above the target (offset y 0.0001); in the
-// others it is moved back along -y, so the table is seen at an angle. 10 is the menu camera.
+// others it is moved back along -y, so the table is seen at an angle. 10 is the menu camera. The eyes of 5, 6 and 7
+// stand a little farther back than they first did, and 5 looks a little toward the top seat, so that the seats'
+// pictures and name plates lie whole on the screen in every window shape; no farther, so that at the game's end the
+// side seats' plates and point cards stay clear of the final score table.
 const CameraPreset kDefaultCameras[CAMERA_NUM_PRESETS] = {
     {0, -5.15981f, -100, 0, 0.0001f, 215.16994f, 30, 1.2796159f},
     {0, -1.7158899f, 12.14954f, 0, 16.82251f, 100.23923f, 30, 1.3103687f},
     {0, -1.1953299f, 6.36364f, 0, 27.10287f, 100.7944f, 30, 1.351792f},
     {0, 3.01026f, 11.78246f, 0, 35.06892f, 85.51874f, 30, 1.404416f},
     {0, 9.318689f, 14.95327f, 0, 42.05613f, 66.91589f, 30, 1.4403791f},
-    {0, -5.06131f, -100, 0, 0.0001f, 207.25922f, 30, 1.2989287f},
-    {0, -10.29167f, -27.10281f, 0, 34.57951f, 127.24423f, 30, 1.3367535f},
-    {0, 1.27531f, 5.34909f, 0, 39.63995f, 79.50245f, 30, 1.46224f},
+    {0, -5.96131f, -100, 0, 0.0001f, 213.0f, 30, 1.2989287f},
+    {0, -10.29167f, -27.10281f, 0, 36.55f, 134.5f, 30, 1.3367535f},
+    {0, 1.27531f, 5.34909f, 0, 42.0183f, 84.2726f, 30, 1.46224f},
     {0, 3.4749198f, 12.14954f, 0, 38.31782f, 88.97268f, 30, 1.3275703f},
     {0, -2.93645f, -4.6729f, 0, 58.87854f, 81.85175f, 30, 1.444092f},
     {0, -1.1485999f, 12.14954f, 0, 38.31782f, 85.30841f, 30, 1.2584f},

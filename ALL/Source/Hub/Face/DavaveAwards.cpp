@@ -129,7 +129,9 @@ char DavaveAwards::CheckForNewAwards() { return m_awards->CheckTasksCompleted();
 
 void DavaveAwards::UpdateNoticeLayout() {
     m_awards->SetFont(m_game->GetFont(), m_game->GetRenderVars()->status_text_scale.y * kNoticeTextShare);
-    m_awards->SetNoticeTop(std::max(kMenusTopLine, m_game->GetPlatformVars()->buttons_sizes[1]) + 1);
+    // At the table they stand below the small score box too while it is shown: its figures stay readable.
+    const float top = std::max(kMenusTopLine, m_game->GetPlatformVars()->buttons_sizes[1]);
+    m_awards->SetNoticeTop(std::max(top, m_game->ShownScoresBoxBottom()) + 1);
 }
 
 char DavaveAwards::CreateGraphics() {

@@ -54,8 +54,9 @@ enum {
     GAME_NETWORK_PRIVATE = 10
 };
 
-// Whether a frame is drawn: the last frame stands, it is drawn in full, or only a one-frame change is due.
-enum { GAME_FRAME_STILL = 0, GAME_FRAME_FULL = 1, GAME_FRAME_ONCE = 2 };
+// Whether a frame is drawn: the last frame stands, it is drawn in full, only a one-frame change is due, or only one
+// small area of a still frame has changed (GetFrameArea).
+enum { GAME_FRAME_STILL = 0, GAME_FRAME_FULL = 1, GAME_FRAME_ONCE = 2, GAME_FRAME_AREA = 3 };
 
 // The program-wide sound switch: off for good once the sound system failed to start.
 char GameIsSoundSwitchedOn();
@@ -231,6 +232,7 @@ public:
 
     // Each frame and event (GameFrame.cpp).
     char Tick();
+    void HoldClockForPause(char paused);
     // The award notices, drawn over everything else of the frame.
     void RenderAwards();
     // Whether this frame is drawn (GAME_FRAME_*): at the table a still picture keeps its last frame.
@@ -252,6 +254,11 @@ public:
     void ForgetKeptLooks(char release);
     // Something the next frame shows has changed: the still table draws again.
     void RedrawNeeded() { m_redraw_needed = 1; }
+    // Something within a small area of the table (640 x 480) has changed, such as a corner's clock: a still frame
+    // draws that area alone, and the table and the screens over it stay still.
+    void RedrawAreaNeeded(const _Dimension* area);
+    // The area a GAME_FRAME_AREA frame draws.
+    const _Dimension* GetFrameArea() const { return &m_frame_area; }
     char InputCB(EngDesktopInputType type, EngInputParm1 parm1, EngInputParm2 parm2);
     char MoveMouse(int x, int y);
     char MouseButtonPressed(int button, char pressed);
@@ -316,6 +323,8 @@ public:
     void RenderTablePreview();
     // The game time's text brought up to date while the clock stays paused.
     void RefreshGameTimeText();
+    // The bottom of the table's small score box (640 x 480) while the table shows it, else 0.
+    float ShownScoresBoxBottom() const;
     // The game time, the corner buttons and the scores back to a new game's.
     void ResetTableClockAndScores();
     void InitTableCardGroups();
@@ -443,6 +452,11 @@ private:
     char m_redraw_needed;
     // A one-frame change waits to be drawn.
     char m_frame_once;
+    // A change within m_frame_area waits to be drawn.
+    char m_frame_area_due;
+    _Dimension m_frame_area;
+    // The game clock was paused because the pause screen came over the table.
+    char m_clock_held_by_pause;
     EngTexture m_kept_look[2];
     char m_kept_look_ok[2];
     int m_clean_frames;
