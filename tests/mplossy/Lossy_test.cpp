@@ -9,8 +9,10 @@
 // so when its link returns, while the others see the computer person on its seat; the host quits at a trick's end,
 // mid-trick, in the pass or at a hand's end, and the new host's state matches the old host's card by card; a host
 // that leaves its own game for lack of the Internet does so once; a host whose leave reaches one player only leaves
-// both taking seat 1 for the new host. The host's machine routes between the others, as the Internet would once the
-// host has gone. Needs root, ip(8), nft(8) and sysctl(8); skips elsewhere.
+// both taking seat 1 for the new host; a seat whose datagrams are cut longer than it reconnects leaves with the
+// disconnection message instead of playing a game of its own; a seat cut off for 45 s is seen back within a second;
+// a seat cut off as the host quits finds the new host once its link is back. The host's machine routes between the
+// others, as the Internet would once the host has gone. Needs root, ip(8), nft(8) and sysctl(8); skips elsewhere.
 #include <gtest/gtest.h>
 
 #include <signal.h>
