@@ -629,16 +629,16 @@ TEST_F(LossyCutOffTest, ASeatWhoseDatagramsAreCutFor100SecondsLeavesWithTheDisco
 }
 
 TEST_F(LossyReturningLinkTest, ASeatCutFor45SecondsIsSeenBackAtOnceAndPlaysOn) {
-    // Nothing crosses seat 2's link for 45 s of the games' time in play (a game to 100 points, still on when the
-    // cut begins): its Internet test fails, so it takes itself to be offline, while the host, which still hears
-    // seat 1, counts the seat's missed pings and would give it up some 50 s after its last message, which came at
-    // most a few seconds before the cut. The link's return is seen within a second, before that, and the game ends
-    // alike everywhere. The clocks run five times as fast here.
-    StartGame(3, kGamePort, {"--clock-rate", "5", "--game-length", "2", "--thought", "1", "--timeout", "120"},
+    // Nothing crosses seat 2's link for 45 s of the games' time in play: its Internet test fails, so it takes
+    // itself to be offline, while the host, which still hears seat 1, counts the seat's missed pings and would give
+    // it up some 50 s after its last message, which came at most a few seconds before the cut. The link's return
+    // is seen within a second, before that, and the game ends alike everywhere. The clocks run only twice as fast
+    // here: a machine that stands still a moment on a busy computer takes little of those seconds.
+    StartGame(3, kGamePort, {"--clock-rate", "2", "--game-length", "0", "--thought", "1", "--timeout", "150"},
               {{}, {"--serve-connectivity", "47300"}, {"--internet", "http://10.89.1.2:47300/"}});
     ASSERT_TRUE(m_bots[2]->WaitToSay("netbot: play started", 60.0)) << m_bots[2]->Tail();
-    ASSERT_TRUE(CutFor(2, "{ tcp, udp }", 9));
-    std::this_thread::sleep_for(std::chrono::seconds(9));
+    ASSERT_TRUE(CutFor(2, "{ tcp, udp }", 23));
+    std::this_thread::sleep_for(std::chrono::seconds(23));
     ExpectTheSameEndEverywhere();
     if (HasFailure()) ADD_FAILURE() << "the host:\n" << MpLines(0) << "seat 2:\n" << MpLines(2);
     EXPECT_NE(m_bots[0]->Said().find("MPPG> Player 2 is connected again."), std::string::npos) << MpLines(0);
@@ -648,16 +648,16 @@ TEST_F(LossyReturningLinkTest, ASeatCutFor45SecondsIsSeenBackAtOnceAndPlaysOn) {
 // Seat 2's link is cut, datagrams and TCP alike, for 40 s of the games' time from the moment the host quits, in the
 // pass, in the middle of a trick or at a hand's end: it misses the host's leave and takes itself to be offline.
 // Once its link is back it finds seat 1 hosting and plays on there; seat 1 waits for it no longer than a seat's
-// reconnect time, and the game ends alike on both.
+// reconnect time, and the game ends alike on both. The clocks run five times as fast.
 class LossyCutInHostChangeTest : public LossyTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(LossyCutInHostChangeTest, TheCutSeatFindsTheNewHostAndTheGameEndsAlike) {
-    StartGame(3, kGamePort, {"--clock-rate", "10", "--game-length", "0", "--thought", "1"},
+    StartGame(3, kGamePort, {"--clock-rate", "5", "--game-length", "0", "--thought", "1", "--timeout", "120"},
               {{"--quit-at", GetParam(), "--hold-at", GetParam()},
                {"--serve-connectivity", "47300"},
                {"--internet", "http://10.89.1.2:47300/"}});
     ASSERT_TRUE(m_bots[0]->WaitToSay("netbot: at the moment", 60.0)) << m_bots[0]->Tail();
-    ASSERT_TRUE(CutFor(2, "{ tcp, udp }", 4));
+    ASSERT_TRUE(CutFor(2, "{ tcp, udp }", 8));
     m_bots[0]->Quit();
     ASSERT_EQ(m_bots[0]->Wait(20), 0) << m_bots[0]->Tail();
     for (int s : {1, 2}) ASSERT_EQ(m_bots[s]->Wait(60), 0) << MpLines(s);

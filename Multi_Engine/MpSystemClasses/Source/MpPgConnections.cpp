@@ -152,8 +152,7 @@ void MpPreGameControl::LocalPlayerLostTheHost(double now) {
         host_peer = nullptr;
         local_disconnected = 1;
         local_disconnect_time = now;
-        // The first knock at once: the host may already be listening again (a new host, a returning link).
-        next_reconnect_attempt = now;
+        next_reconnect_attempt = now + MPPG_RECONNECT_SECONDS;
     }
     MessagesUpdatePeerToPlayerMaps();
     Info(debug_messages, "MPPG> Local player (%d) disconnected (f:%d).", (int)local_player, (int)local_loss_service_error);
@@ -161,7 +160,7 @@ void MpPreGameControl::LocalPlayerLostTheHost(double now) {
 
 // A player's machine keeps one connection attempt to the host at a time: an earlier one still unanswered is
 // dropped, so that the host cannot take the seat's connection to be one the player gave up.
-void MpPreGameControl::DropUnansweredReconnects() {
+void MpPreGameControl::DropUnansweredReconnects(char say) {
     for (size_t i = 0; net_host && i < net_host->peerCount; i++) {
         ENetPeer* peer = &net_host->peers[i];
         const char* tag = MpBasePeerTag(peer);
@@ -169,7 +168,7 @@ void MpPreGameControl::DropUnansweredReconnects() {
             peer->state == ENET_PEER_STATE_DISCONNECTED) {
             continue;
         }
-        Info(debug_messages, "MPPG> Dropping an unanswered reconnect (peer:%d).", (int)i);
+        Info(debug_messages && say && tag == host_peer_tag, "MPPG> Dropping an unanswered reconnect (peer:%d).", (int)i);
         MpBaseSetPeerTag(peer, nullptr);
         enet_peer_reset(peer);
     }
@@ -266,7 +265,7 @@ void MpPreGameControl::FoundNextSeatHosting(ENetPeer* peer) {
     }
     const double now = eng_main_current_time;
     Info(debug_info, "MPPG> Player %d hosts: the host (player %d) has gone.", next, old_host);
-    DropUnansweredReconnects();
+    DropUnansweredReconnects(1);
     {
         EngMutexHold hold(mutex);
         player_left[old_host] = 1;

@@ -214,7 +214,7 @@ void MpPreGameControl::MessagesGetMessagesTick() {
             SupervisionHostPings(now);
         } else if (local_disconnected && now >= next_reconnect_attempt) {
             next_reconnect_attempt = now + OFFLINE_KNOCK;
-            KnockAtHost();
+            KnockAtHost(0);
         }
         SupervisionInternetTick(now);
         return;
@@ -363,7 +363,7 @@ char MpPreGameControl::SupervisionPlayerReconnect(double now) {
     }
     if (now >= next_reconnect_attempt) {
         next_reconnect_attempt = now + MPPG_RECONNECT_SECONDS;
-        KnockAtHost();
+        KnockAtHost(1);
     }
     return 0;
 }
@@ -380,14 +380,14 @@ int MpPreGameControl::NextHostCandidate() const {
 // goes to the seat that would host were the host gone: should that seat host already, the host has gone and this
 // machine missed its leave (its link was down), and it finds the new host at once instead of first giving the old
 // one up. Where that seat's address and port are the host's own (one machine, one outside address) there is
-// nothing to knock at.
-void MpPreGameControl::KnockAtHost() {
-    Info(debug_messages, "MPPG> Local player trying to reconnect.");
+// nothing to knock at. say: the attempt is logged (an offline machine's knock every second is not).
+void MpPreGameControl::KnockAtHost(char say) {
+    Info(debug_messages && say, "MPPG> Local player trying to reconnect.");
     if (!net_host) {
-        NoteError(__PRETTY_FUNCTION__, "No host.");
+        if (say) NoteError(__PRETTY_FUNCTION__, "No host.");
         return;
     }
-    DropUnansweredReconnects();
+    DropUnansweredReconnects(say);
     const enet_uint32 data = (enet_uint32)(MPPG_CONNECT_RECONNECT + local_player);
     ENetPeer* peer = enet_host_connect(net_host, &host_address, 2, data);
     if (peer) {
@@ -407,7 +407,7 @@ void MpPreGameControl::KnockAtHost() {
         }
     }
     enet_host_flush(net_host);
-    Info(debug_messages, "MPPG> Local player is disconnected.");
+    Info(debug_messages && say, "MPPG> Local player is disconnected.");
 }
 
 // Whether the host holds a live connection of the seat's (one a message can go out on).

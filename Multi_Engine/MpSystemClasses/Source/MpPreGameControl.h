@@ -375,8 +375,8 @@ private:
 
     // Connections.
     void HandleConnectEvent(ENetPeer* peer, EngUInt32 data);
-    void DropUnansweredReconnects();
-    void KnockAtHost();
+    void DropUnansweredReconnects(char say);
+    void KnockAtHost(char say);
     int NextHostCandidate() const;
     void FoundNextSeatHosting(ENetPeer* peer);
     char SeatHasConnection(int seat) const;
