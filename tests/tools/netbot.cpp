@@ -18,6 +18,7 @@
 // the state it rebuilt from its table (as the game's table rebuilds it), so that tests compare them card by card.
 // With --hold-at the table stands still at a moment (its connections go on) until SIGUSR2, which has the person quit
 // there with --quit-at and lets the game go on otherwise, so that a test can cut a link first.
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -27,6 +28,7 @@
 #include <functional>
 #include <httplib.h>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
@@ -185,13 +187,26 @@ double Now() {
 }
 
 // The engine clock at a multiple of the wall clock, so that the network game's minutes of supervision pass in
-// seconds; its waits shrink alike.
+// seconds; its waits shrink alike. A moment in which the process stands still on a busy machine moves the clock on
+// by a second at most: run ten times as fast, a tenth of a second of the scheduler's would otherwise be a second of
+// the game's, and one second ten, which the supervision takes for a computer that slept.
 double g_clock_rate = 1;
 double g_clock_start = 0;
+std::mutex g_clock_lock;
+double g_clock_wall = 0;
+double g_clock_game = 0;
+const double kMostClockStep = 1.0;
 void RunClockFast(double rate) {
     g_clock_rate = rate;
-    g_clock_start = Now();
-    EngMainSetClockHook([]() { return g_clock_start + (Now() - g_clock_start) * g_clock_rate; });
+    g_clock_start = g_clock_wall = g_clock_game = Now();
+    // The Internet test's thread reads the clock too.
+    EngMainSetClockHook([]() {
+        std::lock_guard<std::mutex> hold(g_clock_lock);
+        const double wall = Now();
+        g_clock_game += std::min((wall - g_clock_wall) * g_clock_rate, kMostClockStep);
+        g_clock_wall = wall;
+        return g_clock_game;
+    });
     EngMainSetSleepHook(
         [](double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds / g_clock_rate)); });
 }
