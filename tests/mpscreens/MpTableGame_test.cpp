@@ -153,13 +153,15 @@ protected:
         ASSERT_EQ(1, mp->SetupConnectedGameForMpPreGame(nullptr, nullptr, 1));
         ASSERT_EQ(Control(), Net()->GetControl());
         ASSERT_EQ(1, mp->GotToMpPreGameScreen());
+        // A machine that lost the other for good leaves the game, and its control goes.
         ASSERT_TRUE(RunUntil(
             [&] {
-                return Control()->IsStartEnabled() && CurrentScreen() == PRE_MP_GAME_SCREEN_ID &&
-                       strcmp(Control()->GetStatusText(), "Press the \"Start\" button to play.") == 0;
+                return !Control() || (Control()->IsStartEnabled() && CurrentScreen() == PRE_MP_GAME_SCREEN_ID &&
+                                      strcmp(Control()->GetStatusText(), "Press the \"Start\" button to play.") == 0);
             },
             300))
             << Control()->GetStatusText() << "\n" << bots_[0]->Tail();
+        ASSERT_NE(nullptr, Control()) << "the game was left before its start\n" << bots_[0]->Tail();
     }
 
     // Start pressed: the table deals, with the seats that scripts play thinking least (set by the host).
