@@ -200,9 +200,11 @@ TEST_F(StatsTest, SpoiledFiles) {
         "{\"CPI\":-1,\"AIL\":0,\"UN\":\"A\",\"UID\":1,\"SC\":10,\"SM\":0},"
         "{\"CPI\":0,\"AIL\":1,\"UN\":\"B\",\"UID\":0,\"SC\":20,\"SM\":0},"
         "{\"CPI\":1,\"AIL\":1,\"UN\":\"C\",\"UID\":0,\"SC\":30,\"SM\":0}]}";
+    // A game of three whose seats' list holds six entries.
     const std::string six_players =
-        "{\"Date\":837923,\"GT\":0,\"NP\":6,\"LP\":0,\"NHP\":2,\"GR\":\"CABBAAAAXXXXXXXXX\",\"Players\":"
+        "{\"Date\":837923,\"GT\":0,\"NP\":3,\"LP\":0,\"NHP\":2,\"GR\":\"CABBAAAAXXXXXXXXX\",\"Players\":"
         "[{},{},{},{},{},{}]}";
+    const std::string not_an_array = "{\"Version\":2.2,\"SGames\":7}";
     struct Case {
         const char* what;
         std::string doc;     // a document to write; empty: raw bytes below
@@ -210,40 +212,77 @@ TEST_F(StatsTest, SpoiledFiles) {
         int load_result;     // LoadGameType(-1, 0)
         int games;           // games then loaded
         bool kept_by_check;  // CheckFileOk keeps the file
+        int after_next;      // games in the file once the next game is recorded
+        bool kept_aside;     // the file was kept aside whole before the next game was recorded
     } cases[] = {
-        {"one good game", "{\"Version\":2.2,\"SGames\":[" + good_game + "]}", "", 1, 1, true},
-        {"an older version", "{\"Version\":2.1,\"SGames\":[" + good_game + "]}", "", 0, 0, false},
-        {"six players stop the whole load", "{\"Version\":2.2,\"SGames\":[" + good_game + "," + six_players + "]}", "",
-         0, 0, true},
+        {"one good game", "{\"Version\":2.2,\"SGames\":[" + good_game + "]}", "", 1, 1, true, 2, false},
+        {"an older version", "{\"Version\":2.1,\"SGames\":[" + good_game + "]}", "", 0, 0, false, 1, false},
+        {"a game of six seats is skipped",
+         "{\"Version\":2.2,\"SGames\":[" + six_players + "," + good_game + "," + good_game + "]}", "", 1, 2, true, 3,
+         false},
         {"a bad month is skipped", "{\"Version\":2.2,\"SGames\":[" + good_game + ",{\"Date\":837827,\"GT\":0,\"LP\":0,"
-         "\"NHP\":1,\"GR\":\"CABBAAAAXXXXXXXXX\",\"Players\":[{},{},{}]}]}", "", 1, 1, true},
+         "\"NHP\":1,\"GR\":\"CABBAAAAXXXXXXXXX\",\"Players\":[{},{},{}]}]}", "", 1, 1, true, 2, false},
         {"a local seat past the seats is skipped", "{\"Version\":2.2,\"SGames\":[" + good_game + ",{\"Date\":837923,"
-         "\"GT\":0,\"LP\":9,\"NHP\":1,\"GR\":\"CABBAAAAXXXXXXXXX\",\"Players\":[{},{},{}]}]}", "", 1, 1, true},
+         "\"GT\":0,\"LP\":9,\"NHP\":1,\"GR\":\"CABBAAAAXXXXXXXXX\",\"Players\":[{},{},{}]}]}", "", 1, 1, true, 2,
+         false},
         {"a game length past the tables is skipped", "{\"Version\":2.2,\"SGames\":[{\"Date\":837923,\"GT\":0,"
-         "\"LP\":0,\"NHP\":1,\"GR\":\"ZABBAAAAXXXXXXXXX\",\"Players\":[{},{},{}]}]}", "", 1, 0, true},
-        {"games that are not an array", "{\"Version\":2.2,\"SGames\":7}", "", 0, 0, true},
-        {"not our cipher", "", std::string(300, 'x'), 0, 0, false},
-        {"an empty file", "", "", 0, 0, false},
+         "\"LP\":0,\"NHP\":1,\"GR\":\"ZABBAAAAXXXXXXXXX\",\"Players\":[{},{},{}]}]}", "", 1, 0, true, 1, false},
+        {"games that are not an array", not_an_array, "", 0, 0, true, 1, true},
+        {"not our cipher", "", std::string(300, 'x'), 0, 0, false, 1, false},
+        {"an empty file", "", "", 0, 0, false, 1, false},
     };
+    const std::string aside = UserFile("Ann", STATS_ASIDE_EXTENSION);
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         ResetLogForTest();
         if (!c.doc.empty()) {
             WriteDoc(c.doc.c_str());
         } else {
             WriteWholeFile(StatsFile(), c.raw);
         }
+        const std::string bytes = ReadWholeFile(StatsFile());
         Stats reader(game_);
-        EXPECT_EQ(c.load_result, reader.LoadGameType(STATS_ALL_TYPES, 0)) << c.what;
-        EXPECT_EQ(c.games, reader.GetNumGames()) << c.what;
-        EXPECT_EQ(c.kept_by_check ? 1 : 0, reader.CheckFileOk()) << c.what;
-        EXPECT_EQ(c.kept_by_check, Exists(StatsFile())) << c.what;
+        EXPECT_EQ(c.load_result, reader.LoadGameType(STATS_ALL_TYPES, 0));
+        EXPECT_EQ(c.games, reader.GetNumGames());
+        EXPECT_EQ(c.kept_by_check ? 1 : 0, reader.CheckFileOk());
+        EXPECT_EQ(c.kept_by_check, Exists(StatsFile()));
         if (!c.kept_by_check) {
-            EXPECT_TRUE(LogContains("Deleting invalid stats file.")) << c.what;
+            EXPECT_TRUE(LogContains("Deleting invalid stats file."));
+        }
+        // The next finished game: the games the file held are kept, or the file itself is kept aside whole.
+        WriteWholeFile(StatsFile(), bytes);
+        StatsGame next = MakeGame(2021, 7, 4, STATS_TYPE_COMPUTER, 4, kScores4);
+        EngUInt8 recorded = 0;
+        EXPECT_EQ(1, Stats(game_).RecordGame(&next, &recorded));
+        Stats after(game_);
+        EXPECT_EQ(1, after.LoadGameType(STATS_ALL_TYPES, 0));
+        EXPECT_EQ(c.after_next, after.GetNumGames());
+        if (after.GetNumGames() == c.after_next) {
+            EXPECT_EQ(0, memcmp(&next, after.GetStatsGame(c.after_next - 1, 1), sizeof(next))) << "the new game last";
+            for (int i = 0; i + 1 < c.after_next; i++) {
+                EXPECT_EQ(10, after.GetStatsGame(i, 1)->seats[0].score) << "a good game before it, " << i;
+            }
+        }
+        EXPECT_EQ(c.kept_aside, Exists(aside));
+        if (c.kept_aside) {
+            EXPECT_EQ(bytes, ReadWholeFile(aside));
         }
         // The player's own file is never touched by the statistics.
-        EXPECT_TRUE(Exists(UserFile("Ann", ".usr"))) << c.what;
+        EXPECT_TRUE(Exists(UserFile("Ann", ".usr")));
         EngFileDeleteIfExists(StatsFile().c_str(), 0);
+        EngFileDeleteIfExists(aside.c_str(), 0);
     }
+    // A file already kept aside is never replaced: the unreadable file stays and the new game is dropped.
+    WriteDoc(not_an_array.c_str());
+    const std::string unread = ReadWholeFile(StatsFile());
+    WriteWholeFile(aside, "older");
+    StatsGame next = MakeGame(2021, 7, 4, STATS_TYPE_COMPUTER, 4, kScores4);
+    EngUInt8 recorded = 0;
+    ResetLogForTest();
+    EXPECT_EQ(0, stats_->RecordGame(&next, &recorded));
+    EXPECT_TRUE(LogContains("The games could not be read whole; the new one is dropped."));
+    EXPECT_EQ(unread, ReadWholeFile(StatsFile()));
+    EXPECT_EQ("older", ReadWholeFile(aside));
 }
 
 TEST_F(StatsTest, AnOlderVersionIsReplacedByTheNextGame) {

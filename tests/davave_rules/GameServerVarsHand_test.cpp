@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <string>
@@ -75,6 +76,51 @@ void SetHandScore(GameServerVars* v, int seat, int hand, int score) {
     v->players[seat].hand_scores[hand] = (EngInt16)score;
 }
 
+// Two seats whose last-hand scores differ exchange them, with their totals: each total stays the sum of its hands.
+void SwapLastHandScores(GameServerVars* v) {
+    const int h = v->history_num - 1;
+    for (int a = 0; a < v->num_players; a++) {
+        for (int b = a + 1; b < v->num_players; b++) {
+            GsPlayerVars* pa = &v->players[a];
+            GsPlayerVars* pb = &v->players[b];
+            if (pa->hand_scores[h] == pb->hand_scores[h]) continue;
+            std::swap(pa->hand_scores[h], pb->hand_scores[h]);
+            std::swap(pa->total, pb->total);
+            return;
+        }
+    }
+    ADD_FAILURE() << "every seat scored the same";
+}
+
+// The winners and losers as the end of a game lists them: the lowest and the highest totals, in seat order.
+void SetWinnersAndLosers(GameServerVars* v) {
+    int lowest = v->players[0].total, highest = v->players[0].total;
+    for (int s = 0; s < v->num_players; s++) {
+        lowest = std::min(lowest, (int)v->players[s].total);
+        highest = std::max(highest, (int)v->players[s].total);
+    }
+    v->num_winners = v->num_losers = 0;
+    for (int s = 0; s < v->num_players; s++) {
+        if (v->players[s].total == lowest) v->winners[v->num_winners++] = (EngInt8)s;
+        if (v->players[s].total == highest) v->losers[v->num_losers++] = (EngInt8)s;
+    }
+}
+
+// Hands before the recorded ones in which seat 1 shot the moon under Old Moon: every other seat 26 points each.
+void AddMoonHands(GameServerVars* v, int hands) {
+    const int kept = v->history_num;
+    for (int s = 0; s < v->num_players; s++) {
+        GsPlayerVars* p = &v->players[s];
+        memmove(&p->hand_scores[hands], &p->hand_scores[0], sizeof(p->hand_scores[0]) * (size_t)kept);
+        for (int h = 0; h < hands; h++) p->hand_scores[h] = (EngInt16)(s == 1 ? 0 : 26);
+        p->total += s == 1 ? 0 : 26 * hands;
+    }
+    memmove(&v->shooters[hands], &v->shooters[0], (size_t)kept);
+    for (int h = 0; h < hands; h++) v->shooters[h] = 1;
+    v->history_num = (EngInt16)(kept + hands);
+    v->hands_played = v->history_num;
+}
+
 TEST(GameServerVarsHandTest, RealStatesPassAtEveryPhase) {
     for (int players : {3, 4}) {
         const std::vector<GameServerVars> states = PlayAndRecord(players);
@@ -116,6 +162,11 @@ TEST(GameServerVarsHandTest, ImpossibleStatesAreRefusedFromTheNetworkAndFromASav
     });
     const GameServerVars over =
         Find(states, [](const GameServerVars& v) { return v.main_state == GS_STATE_HAND_OVER; });
+    const GameServerVars ended =
+        Find(states, [](const GameServerVars& v) { return v.main_state == GS_STATE_GAME_OVER; });
+    const GameServerVars over3 = Find(PlayAndRecord(3), [](const GameServerVars& v) {
+        return v.main_state == GS_STATE_HAND_OVER && v.shooters[v.history_num - 1] < 0;
+    });
     const int leader = playing.play.leader, cur = playing.play.cur_player;
     const int next = (leader + 1) % 4, after = (leader + 2) % 4;
     int taker = 0;
@@ -211,10 +262,33 @@ TEST(GameServerVarsHandTest, ImpossibleStatesAreRefusedFromTheNetworkAndFromASav
         [](GameServerVars* v) { v->game_over = 1; });
     add("the game-over flag after a hand", "game-over flag in this state", over,
         [](GameServerVars* v) { v->game_over = 1; });
+    // The last hand's scores against the points in the win piles it was scored from.
+    add("two seats' last-hand scores and totals swapped", "hand scores not the points taken", over,
+        SwapLastHandScores);
+    add("two seats' last-hand scores and totals swapped, three players", "hand scores not the points taken", over3,
+        SwapLastHandScores);
+    add("a moon's scores that the piles do not show", "hand scores not the points taken", over,
+        [](GameServerVars* v) {
+            const int h = v->history_num - 1;
+            v->shooters[h] = 0;
+            for (int s = 0; s < 4; s++) SetHandScore(v, s, h, s == 0 ? 0 : 26);
+        });
+    // The end of the game against the game lengths and the totals.
+    add("game over after one hand", "game over before any game length", over, [](GameServerVars* v) {
+        v->main_state = GS_STATE_GAME_OVER;
+        v->game_over = 1;
+        SetWinnersAndLosers(v);
+    });
+    add("a winner who has not the lowest total", "winners or losers not the totals'", ended,
+        [](GameServerVars* v) { v->winners[0] = (EngInt8)((v->winners[0] + 1) % 4); });
+    add("a game going on past every game length", "game going on past every game length", over,
+        [](GameServerVars* v) { AddMoonHands(v, 20); });
 
     ServerRig rig(4, true);
     rig.Seat(true);
     const GameServerVars before = *rig.Vars();
+    GameClient* client = rig.clients[0].get();
+    const GameServerVars client_before = *client->GetVars();
     for (const Spoiled& c : cases) {
         ResetLogForTest();
         EXPECT_EQ(0, GameServerVarsCheck(&c.vars, "test")) << c.what;
@@ -224,10 +298,29 @@ TEST(GameServerVarsHandTest, ImpossibleStatesAreRefusedFromTheNetworkAndFromASav
         EXPECT_EQ(0, rig.server->RestoreSavedVars(&c.vars)) << c.what;
         EXPECT_TRUE(LogContains(std::string("S> Saved game: bad record: ") + c.reason)) << c.what;
         EXPECT_EQ(0, memcmp(&before, rig.Vars(), sizeof(before))) << c.what << ": the state is kept";
+        // A hand's end reaches a client as HAND_DONE, which takes only a finished hand.
+        if (c.vars.main_state == GS_STATE_HAND_OVER || c.vars.main_state == GS_STATE_GAME_OVER) {
+            ResetLogForTest();
+            EngUInt8 wire[GS_VARS_BYTES];
+            GameServerVarsToWire(&c.vars, wire);
+            EXPECT_EQ(0, client->IncomingMessageFromGameServer(GS_MSG_HAND_DONE, wire, sizeof(wire), 0)) << c.what;
+            // The client's own look at the hands may refuse it first.
+            EXPECT_TRUE(LogContains(std::string(": bad record: ") + c.reason + " (") ||
+                        LogContains("num cards in hand is"))
+                << c.what;
+            EXPECT_EQ(0, memcmp(&client_before, client->GetVars(), sizeof(client_before)))
+                << c.what << ": the client's state is kept";
+        }
     }
     // The unspoiled states are taken.
-    for (const GameServerVars* v : {&playing, &passing, &over}) {
+    for (const GameServerVars* v : {&playing, &passing, &over, &ended, &over3}) {
         EXPECT_EQ(1, rig.server->RestoreSavedVars(v));
+    }
+    for (const GameServerVars* v : {&over, &ended}) {
+        EngUInt8 wire[GS_VARS_BYTES];
+        GameServerVarsToWire(v, wire);
+        EXPECT_EQ(1, client->IncomingMessageFromGameServer(GS_MSG_HAND_DONE, wire, sizeof(wire), 0));
+        EXPECT_EQ(v->main_state, client->GetVars()->main_state);
     }
 }
 

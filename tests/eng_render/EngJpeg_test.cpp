@@ -103,6 +103,34 @@ TEST_F(EngJpegTest, GreyFilesConvertOnlyToTheirOwnCount) {
     EXPECT_TRUE(LogContains("Force channels 2 not supported"));
 }
 
+// A CMYK file comes as RGB with the alpha type's alpha, its own four channels: Adobe's files keep the inks
+// inverted, others as they are. Orange here: no cyan, half magenta, all yellow, a fifth black.
+TEST_F(EngJpegTest, CmykFilesComeAsRgb) {
+    const struct {
+        const char* name;
+        unsigned char ink[4];
+        bool adobe;
+    } files[] = {{"adobe.jpg", {255, 127, 0, 204}, true}, {"plain.jpg", {0, 128, 255, 51}, false}};
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        const std::string path = PathOf(f.name);
+        ASSERT_TRUE(fixtures::WriteCmykJpeg(path, 8, 8, f.ink, f.adobe));
+        for (int force : {0, 4}) {
+            int w = 0, h = 0, n = 0;
+            unsigned char* data = EngTextureGL_JpegLoadTextureToData(path.c_str(), force, 9, &w, &h, &n);
+            ASSERT_NE(nullptr, data) << force;
+            EXPECT_EQ(4, n);
+            EXPECT_EQ(8, w);
+            const unsigned char* p = &data[(4 * 8 + 4) * 4];
+            EXPECT_NEAR(204, p[0], 4) << force;
+            EXPECT_NEAR(102, p[1], 4) << force;
+            EXPECT_NEAR(0, p[2], 4) << force;
+            EXPECT_EQ(255, p[3]) << force;
+            EngFree(data, 0, "test");
+        }
+    }
+}
+
 TEST_F(EngJpegTest, BadFilesFailWithALogLine) {
     std::string good = WriteColour("good.jpg", 64, 64, 90, 180, 30, 0);
     std::vector<unsigned char> bytes = fixtures::ReadBytes(good);

@@ -167,6 +167,37 @@ inline bool WriteGreyJpeg(const std::string& path, int w, int h, unsigned char l
     return true;
 }
 
+// A CMYK JPEG of one pixel value (the four ink bytes as stored), with or without Adobe's marker.
+inline bool WriteCmykJpeg(const std::string& path, int w, int h, const unsigned char ink[4], bool adobe) {
+    FILE* f = fopen(path.c_str(), "wb");
+    if (!f) {
+        return false;
+    }
+    jpeg_compress_struct c;
+    jpeg_error_mgr err;
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    jpeg_stdio_dest(&c, f);
+    c.image_width = (JDIMENSION)w;
+    c.image_height = (JDIMENSION)h;
+    c.input_components = 4;
+    c.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, 95, TRUE);
+    c.write_Adobe_marker = adobe ? TRUE : FALSE;
+    jpeg_start_compress(&c, TRUE);
+    std::vector<unsigned char> row;
+    for (int x = 0; x < w; x++) row.insert(row.end(), ink, ink + 4);
+    while (c.next_scanline < c.image_height) {
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&c, &r, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    fclose(f);
+    return true;
+}
+
 // A JPEG whose frame header (SOF0, as libjpeg writes it) claims another size; the bytes unchanged without one.
 inline std::vector<unsigned char> JpegWithFrameSize(std::vector<unsigned char> jpeg, int w, int h) {
     for (size_t i = 0; i + 9 <= jpeg.size(); i++) {

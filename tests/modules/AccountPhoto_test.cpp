@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,61 @@ TEST_F(AccountPhotoTest, AGreyJpegBecomesAPhotoToo) {
         EXPECT_EQ(p[1], p[2]) << x;
         EXPECT_NEAR(x < 32 ? 40 : 200, p[0], 6) << x;
     }
+}
+
+// A CMYK photo, as print-ready files are written (the inks inverted, as Adobe's files keep them): the left half
+// pure red, the right half a dark grey of black ink alone. The decoder gives its colours, every pixel opaque, and
+// the four channels are coded as an RGBA PNG.
+TEST_F(AccountPhotoTest, ACmykJpegBecomesAnRgbaPhoto) {
+    const int w = 64, h = 64;
+    FILE* file = fopen(Path("cmyk.jpg").c_str(), "wb");
+    ASSERT_NE(nullptr, file);
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    jpeg_stdio_dest(&cinfo, file);
+    cinfo.image_width = w;
+    cinfo.image_height = h;
+    cinfo.input_components = 4;
+    cinfo.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 95, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<unsigned char> line(w * 4);
+    for (int y = 0; y < h; y++) {
+        for (int x = 0; x < w; x++) {
+            const unsigned char red[4] = {255, 0, 0, 255}, grey[4] = {255, 255, 255, 100};
+            memcpy(&line[x * 4], x < w / 2 ? red : grey, 4);
+        }
+        JSAMPROW row = line.data();
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    fclose(file);
+
+    EngUInt32 size = 0;
+    void* png = Account_GetPngDataFromPhoto(Path("cmyk.jpg").c_str(), &size);
+    ASSERT_NE(nullptr, png) << (LoggedMessages().empty() ? "" : LoggedMessages().back());
+    unsigned pw = 0, ph = 0;
+    unsigned char* pixels = nullptr;
+    ASSERT_EQ(0u, lodepng_decode32(&pixels, &pw, &ph, (const unsigned char*)png, size));
+    EngFree(png, 0, nullptr);
+    ASSERT_EQ((unsigned)w, pw);
+    ASSERT_EQ((unsigned)h, ph);
+    const struct {
+        unsigned x;
+        int r, g, b;
+    } spots[] = {{4, 255, 0, 0}, {60, 100, 100, 100}};
+    for (const auto& spot : spots) {
+        const unsigned char* p = &pixels[((size_t)20 * pw + spot.x) * 4];
+        EXPECT_NEAR(spot.r, p[0], 8) << spot.x;
+        EXPECT_NEAR(spot.g, p[1], 8) << spot.x;
+        EXPECT_NEAR(spot.b, p[2], 8) << spot.x;
+        EXPECT_EQ(255, p[3]) << spot.x;
+    }
+    free(pixels);
 }
 
 TEST_F(AccountPhotoTest, HostileJpegsAreRefusedBeforeAnyPixelIsDecoded) {

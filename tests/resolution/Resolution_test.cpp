@@ -14,7 +14,10 @@
 #include "EngMiscDate.h"
 #include "EngPlatform.h"
 #include "EngWindowGlobals.h"
+#include "EngGui.h"
 #include "ResolutionFixture.h"
+#include "SWin.h"
+#include "Updater.h"
 
 namespace {
 
@@ -280,6 +283,8 @@ TEST_F(ResolutionTest, EachValueOutsideItsMeaningTakesItsDefault) {
         {"table texture quality", 68, 1, 99, false, "The table texture quality 99 in <"},
         {"card texture quality", 69, 1, 200, false, "The card texture quality 200 in <"},
         {"card texture quality", 69, 1, 3, true, nullptr},
+        {"windowed flag", 20, 1, 7, false, "The windowed flag 7 in <"},
+        {"windowed flag", 20, 1, 0, true, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.value));
@@ -298,7 +303,9 @@ TEST_F(ResolutionTest, EachValueOutsideItsMeaningTakesItsDefault) {
         ResolutionRecordToBytes(&defaults, fallback);
         const EngUInt8* want = c.taken ? (const EngUInt8*)&bytes[c.offset] : fallback + c.offset;
         EXPECT_EQ(0, memcmp(want, loaded + c.offset, (size_t)c.size));
-        EXPECT_EQ(1, resolution.windowed);
+        if (c.offset != 20) {
+            EXPECT_EQ(1, resolution.windowed);
+        }
         if (c.offset != 36) {
             EXPECT_EQ(600, resolution.window_height) << "the other values as saved";
         }
@@ -309,12 +316,13 @@ TEST_F(ResolutionTest, EachValueOutsideItsMeaningTakesItsDefault) {
             EXPECT_FALSE(LogContains("out of range"));
         }
     }
-    // A screen mode whose sides are each allowed may still hold more pixels than any display: both take their
-    // defaults.
+    // A screen mode whose sides are each allowed may still hold more pixels than any display, and one smaller than
+    // the game's plan cannot show it: both sides take their defaults.
     const struct {
         EngInt32 width, height;
         bool taken;
-    } modes[] = {{16384, 16384, false}, {8193, 8192, false}, {8192, 8192, true}, {16384, 2160, true}};
+    } modes[] = {{16384, 16384, false}, {8193, 8192, false}, {8192, 8192, true}, {16384, 2160, true},
+                 {1, 1, false},         {639, 480, false},   {640, 479, false},  {640, 480, true}};
     for (const auto& m : modes) {
         SCOPED_TRACE(std::to_string(m.width) + " x " + std::to_string(m.height));
         std::string bytes = good;
@@ -388,16 +396,26 @@ TEST_F(ResolutionTest, WithoutSetUpNothingIsReadOrShown) {
 }
 
 double fake_now = 0;
+// The answers of the checks that ran, each closed with its Close as soon as it showed.
+int answers_closed = 0;
 
 TEST_F(ResolutionTest, TheWeeklyCheckRunsAtMostOnceInSevenDaysAndStoresItsDate) {
-    // The update window's pause runs on a clock the test moves.
+    // The update window's sleeps run on a clock the test moves.
     fake_now = 0;
+    answers_closed = 0;
     // Nothing answers there: every check that runs fails.
     const std::string settings = std::string(getenv("HOME")) + "/settings.json";
     std::ofstream(settings) << "{\"WebServiceBaseAddress\": \"http://127.0.0.1:9\"}";
     ASSERT_EQ(1, EngSettingsLoad(settings.c_str()));
     EngMainSetClockHook([] { return fake_now; });
-    EngMainSetSleepHook([](double s) { fake_now += s; });
+    EngMainSetSleepHook([](double s) {
+        fake_now += s;
+        SWin* w = UpdaterGetWindow();
+        if (w && w->GetNumButtons() == 2 && !w->IsQuitRequested()) {
+            answers_closed++;
+            EngGuiActivateControl(w->GetButtonControl(1), 0);
+        }
+    });
     EngMiscDate today;
     EngMiscGetTodaysDate(&today);
     EngMiscDate six_days_ago = today, eight_days_ago = today;
@@ -419,7 +437,7 @@ TEST_F(ResolutionTest, TheWeeklyCheckRunsAtMostOnceInSevenDaysAndStoresItsDate) 
         resolution.check_day = (EngUInt8)c.last.day;
         ResolutionSaveSettings();
         ResetLogForTest();
-        double before = fake_now;
+        const int answers = answers_closed;
         EXPECT_EQ(0, ResolutionDoWeeklyVersionCheck());
         std::string b = ReadWholeFile(FilePath());
         ASSERT_EQ(412u, b.size());
@@ -427,8 +445,8 @@ TEST_F(ResolutionTest, TheWeeklyCheckRunsAtMostOnceInSevenDaysAndStoresItsDate) 
         EngMiscDate expected = c.checks ? today : c.last;
         EXPECT_EQ(1, EngMiscDateAreDatesTheSame(expected, stored));
         EXPECT_EQ(c.checks, LogContains("Could not read the version check"));
-        // The failed check stays on the screen for 2 s.
-        EXPECT_EQ(c.checks, fake_now - before >= 2.0);
+        // The failed check's answer stood until it was closed.
+        EXPECT_EQ(c.checks ? answers + 1 : answers, answers_closed);
     }
     ResolutionSetupModule(17, 0, 2.7f, 2.7f, nullptr, 0, 0, 1, 1, 1, "Resolution.ui", "License", "License.txt",
                           "Resolution", "DialogTitle.png");

@@ -107,6 +107,24 @@ TEST_F(StartupTest, ClosingTheDisplayDialogEndsTheStartQuietly) {
     ExpectQuietEnd(&run);
 }
 
+// A terminated program ends at every screen: SIGTERM while either start-up dialog waits for the person ends the
+// start as quitting there would.
+TEST_F(StartupTest, ATerminationEndsTheStartAtEitherDialog) {
+    for (bool at_terms : {true, false}) {
+        SCOPED_TRACE(at_terms ? "at the terms" : "at the display settings");
+        GameProcess run(m_home, true);
+        ASSERT_TRUE(run.Start());
+        ASSERT_NE(0u, Window(&run, kTermsTitle, at_terms ? "Terms" : "TermsFirst"));
+        if (!at_terms) {
+            Keys("alt+a");
+            ASSERT_NE(0u, Window(&run, kDisplayTitle, "Display"));
+        }
+        ASSERT_EQ(0, kill(run.Pid(), SIGTERM));
+        ExpectQuietEnd(&run);
+        if (HasFatalFailure()) return;
+    }
+}
+
 TEST_F(StartupTest, AReturningPlayerGoesStraightIntoTheGame) {
     GameProcess run(m_home);
     ASSERT_TRUE(run.Start());

@@ -2,7 +2,9 @@
 #include "DirectIpList.h"
 
 #include <ctype.h>
+#include <errno.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include <string>
@@ -25,6 +27,31 @@ const char* Field(const char* from, char* out, int size) {
     return end + 2;
 }
 
+// One line of the file into line (at most size - 1 bytes kept, the rest of a longer line passed over), without
+// its line end; 0 at the end of the file. A NUL byte inside a line ends its text but never the line.
+char ReadLine(FILE* f, char* line, int size) {
+    int n = 0, c = 0;
+    char any = 0;
+    while ((c = fgetc(f)) != EOF) {
+        any = 1;
+        if (c == '\n') break;
+        if (n < size - 1) line[n++] = (char)c;
+    }
+    line[n] = 0;
+    while (n > 0 && line[n - 1] == '\r') line[--n] = 0;
+    return any;
+}
+
+// A port at the start of text: a whole number within low..high, read without wrapping; 0 for anything else.
+char ReadPort(const char* text, int low, int high, int* port) {
+    char* end = nullptr;
+    errno = 0;
+    const long value = strtol(text, &end, 10);
+    if (end == text || errno == ERANGE || value < low || value > high) return 0;
+    *port = (int)value;
+    return 1;
+}
+
 char ParseEntry(const char* line, DirectIpEntry* e) {
     memset(e, 0, sizeof(*e));
     const char* p = strchr(line, '_');
@@ -35,7 +62,7 @@ char ParseEntry(const char* line, DirectIpEntry* e) {
     if (!p) return 0;
     p = Field(p + 1, e->name, sizeof(e->name));
     if (!p) return 0;
-    return sscanf(p, "%d", &e->port) == 1 ? 1 : 0;
+    return ReadPort(p, 1, DIRECT_IP_HIGHEST_PORT, &e->port);
 }
 
 }  // namespace
@@ -58,16 +85,7 @@ char DirectIpListRead(const char* path, DirectIpList* list) {
     if (!f) return 0;
     char line[DIRECT_IP_LINE_MAX + 1];
     int number = 0;
-    while (fgets(line, sizeof(line), f)) {
-        size_t n = strlen(line);
-        const char whole = n > 0 && line[n - 1] == '\n';
-        // A longer line is cut: the rest of it is passed over.
-        if (!whole) {
-            int c;
-            while ((c = fgetc(f)) != EOF && c != '\n') {
-            }
-        }
-        while (n > 0 && (line[n - 1] == '\n' || line[n - 1] == '\r')) line[--n] = 0;
+    while (ReadLine(f, line, (int)sizeof(line))) {
         number++;
         if (number == 1) {
             // The address last typed: kept only when it is one (an empty line is none yet).
@@ -79,12 +97,13 @@ char DirectIpListRead(const char* path, DirectIpList* list) {
                 DebugErrorAlt(__PRETTY_FUNCTION__, "Error in file <%s>: the first line is no address", path);
             }
         } else if (number == 2) {
-            if (sscanf(line, "%d", &list->port) != 1 || list->port < DIRECT_IP_LOWEST_PORT) {
+            // The port last used for listening: one a listening port can be, else the lowest.
+            if (!ReadPort(line, DIRECT_IP_LOWEST_PORT, DIRECT_IP_HIGHEST_PORT, &list->port)) {
                 list->port = DIRECT_IP_LOWEST_PORT;
             }
         } else if (list->count < DIRECT_IP_MAX_ENTRIES) {
             DirectIpEntry e;
-            if (!ParseEntry(line, &e) || !DirectIpIsValid(e.ip) || e.port < 1 || e.port > 65535) {
+            if (!ParseEntry(line, &e) || !DirectIpIsValid(e.ip)) {
                 DebugErrorAlt(__PRETTY_FUNCTION__, "Error in file at line <%s>", line);
                 continue;
             }
@@ -148,10 +167,13 @@ char DirectIpIsValid(char* address) {
     for (char* p = address; *p; p++) {
         if (*p == ',') *p = '.';
     }
-    int stops = 0;
+    int stops = 0, digits = 0;
     for (const char* p = address; *p; p++) {
         if (!isdigit((unsigned char)*p) && *p != '.') return 0;
         if (p != address && *p == '.') stops++;
+        // A number of more than three digits is no part of an address, and would not fit the reading below.
+        digits = *p == '.' ? 0 : digits + 1;
+        if (digits > 3) return 0;
     }
     if (stops != 3 || address[0] == '.') return 0;
     int v[4];

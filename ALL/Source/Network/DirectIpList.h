@@ -9,7 +9,8 @@ enum {
     DIRECT_IP_LINE_MAX = 111,
     DIRECT_IP_ROW_SIZE = 104,     // 103 characters
     DIRECT_IP_PASTE_MAX = 62,
-    DIRECT_IP_LOWEST_PORT = 1024
+    DIRECT_IP_LOWEST_PORT = 1024,
+    DIRECT_IP_HIGHEST_PORT = 65535
 };
 
 struct DirectIpEntry {
@@ -31,8 +32,8 @@ char DirectIpListFilename(const char* player, char* out, int size);
 // Empties the list, then reads the file; 0 when there is none (the list stays empty). A first line that is not an
 // address (DirectIpIsValid) is logged and the current address stays empty. Lines longer than the line limit are
 // cut; a saved line without its four marks, with an address that fails the check or a port outside
-// 1..65535 is logged and skipped; at most DIRECT_IP_MAX_ENTRIES entries are read. The second line's port is
-// raised to 1024; without that line the port stays 0.
+// 1..65535 is logged and skipped; at most DIRECT_IP_MAX_ENTRIES entries are read. The second line's port
+// outside 1024..65535 (or no number) becomes 1024; without that line the port stays 0.
 char DirectIpListRead(const char* path, DirectIpList* list);
 // Writes the whole list; 0 after logging "Could not write to file <path>".
 char DirectIpListWrite(const char* path, const DirectIpList* list);

@@ -331,6 +331,110 @@ char CheckTricksTaken(const GameServerVars* v, char finished, const char* who) {
     return 1;
 }
 
+// The last scored hand's entries and moon against the win piles it was scored from, as scoring does it: the seat
+// alone in taking cards worth points is the shooter; without one each seat scores its pile, with one the other
+// seats take the shooter's points (Old Moon) or the shooter loses them (New Moon), the bonus card's -10 staying
+// with its taker. The record does not carry the rules, so each point scale, bonus card and moon scoring is tried.
+char CheckLastHandScored(const GameServerVars* v, const char* who) {
+    static const char* const kSig = "char GameServerVarsCheck(const GameServerVars*, const char*)";
+    const int np = v->num_players;
+    const int h = v->history_num - 1;
+    if (h < 0) {
+        return Fail(who, kSig, "hand scores not the points taken", h, 0);
+    }
+    GameRules rules;
+    RulesSetDefaultRules(&rules);
+    for (int pip = 0; pip <= 1; pip++) {
+        for (int bonus = RULES_BONUS_NONE; bonus <= RULES_BONUS_TEN_OF_DIAMONDS; bonus++) {
+            rules.pip_values = (EngUInt8)pip;
+            rules.bonus_card = (EngUInt8)bonus;
+            int values[GS_MAX_PLAYERS] = {0, 0, 0, 0, 0};
+            int moon_points[GS_MAX_PLAYERS] = {0, 0, 0, 0, 0};
+            int bonus_taken[GS_MAX_PLAYERS] = {0, 0, 0, 0, 0};
+            int shooter = -1, takers = 0;
+            for (int s = 0; s < np; s++) {
+                const GsPileVars* pile = &v->piles[s];
+                char took_points = 0;
+                for (int i = 0; i < pile->win_num; i++) {
+                    const int value = RulesCardScoreValue(&rules, &pile->win[i]);
+                    values[s] += value;
+                    if (RulesIsBonusCard(&rules, &pile->win[i])) {
+                        bonus_taken[s] += RULES_BONUS_CARD_VALUE;
+                    } else {
+                        moon_points[s] += value;
+                    }
+                    took_points = took_points || value > 0;
+                }
+                if (took_points) {
+                    shooter = s;
+                    takers++;
+                }
+            }
+            if (takers != 1) shooter = -1;
+            if (shooter != v->shooters[h]) {
+                continue;
+            }
+            for (int scoring = RULES_SHOOT_OLD_MOON; scoring <= RULES_SHOOT_NEW_MOON; scoring++) {
+                char fits = 1;
+                for (int s = 0; s < np && fits; s++) {
+                    int expected = values[s];
+                    if (shooter >= 0) {
+                        expected = bonus_taken[s];
+                        if (scoring == RULES_SHOOT_OLD_MOON && s != shooter) expected += moon_points[shooter];
+                        if (scoring == RULES_SHOOT_NEW_MOON && s == shooter) expected -= moon_points[shooter];
+                    }
+                    fits = v->players[s].hand_scores[h] == expected;
+                }
+                if (fits) {
+                    return 1;
+                }
+            }
+        }
+    }
+    return Fail(who, kSig, "hand scores not the points taken", h, v->shooters[h]);
+}
+
+// The end of the game as scoring decides it: over once a total reaches the game length, so not before the
+// shortest length is reached and never going on past the longest; the winners every seat with the lowest total and
+// the losers every seat with the highest, each in seat order.
+char CheckGameEnd(const GameServerVars* v, const char* who) {
+    static const char* const kSig = "char GameServerVarsCheck(const GameServerVars*, const char*)";
+    const int np = v->num_players;
+    int shortest = rules_norm_game_lengths[0], longest = rules_norm_game_lengths[0];
+    for (int i = 0; i < 3; i++) {
+        const EngInt32 lengths[2] = {rules_norm_game_lengths[i], rules_pip_game_lengths[i]};
+        for (EngInt32 length : lengths) {
+            shortest = length < shortest ? length : shortest;
+            longest = length > longest ? length : longest;
+        }
+    }
+    int lowest = v->players[0].total, highest = v->players[0].total;
+    for (int s = 1; s < np; s++) {
+        lowest = v->players[s].total < lowest ? v->players[s].total : lowest;
+        highest = v->players[s].total > highest ? v->players[s].total : highest;
+    }
+    if (!v->game_over) {
+        if (highest >= longest) {
+            return Fail(who, kSig, "game going on past every game length", highest, longest);
+        }
+        return 1;
+    }
+    if (highest < shortest) {
+        return Fail(who, kSig, "game over before any game length", highest, shortest);
+    }
+    EngInt8 winners[GS_MAX_PLAYERS], losers[GS_MAX_PLAYERS];
+    int num_winners = 0, num_losers = 0;
+    for (int s = 0; s < np; s++) {
+        if (v->players[s].total == lowest) winners[num_winners++] = (EngInt8)s;
+        if (v->players[s].total == highest) losers[num_losers++] = (EngInt8)s;
+    }
+    if (num_winners != v->num_winners || num_losers != v->num_losers ||
+        memcmp(winners, v->winners, (size_t)num_winners) != 0 || memcmp(losers, v->losers, (size_t)num_losers) != 0) {
+        return Fail(who, kSig, "winners or losers not the totals'", v->num_winners, v->num_losers);
+    }
+    return 1;
+}
+
 // Where a real hand keeps its cards, by main state: all dealt cards in exactly one place (deck, hands, pass piles,
 // trick, win piles), the hands as full as the tricks played and the turn order allow, and the seat to play the one
 // after the last card of the trick. The lists themselves (ranges, no card twice) are checked before. States 0 and
@@ -350,6 +454,9 @@ char CheckHand(const GameServerVars* v, const char* who) {
     // The table shows the game's end whenever the flag is set.
     if (v->game_over != (state == GS_STATE_GAME_OVER ? 1 : 0)) {
         return Fail(who, kSig, "game-over flag in this state", v->game_over, state);
+    }
+    if (!CheckGameEnd(v, who)) {
+        return 0;
     }
     // The card left out of a deal to three is always the two of diamonds.
     if (np == 3) {
@@ -409,7 +516,8 @@ char CheckHand(const GameServerVars* v, const char* who) {
         if (in_hands || on_trick || taken != dealt) {
             return Fail(who, kSig, "cards of a finished hand", in_hands + on_trick, taken);
         }
-        return CheckTricksTaken(v, 1, who);
+        // In play the hand waits for the moon choice and is not scored yet.
+        return CheckTricksTaken(v, 1, who) && (state == GS_STATE_PLAYING || CheckLastHandScored(v, who));
     }
     const GameServerPlayingVars* play = &v->play;
     const int round = play->round;

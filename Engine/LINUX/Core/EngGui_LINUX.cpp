@@ -2,6 +2,7 @@
 // control, their commands and close requests sent to the dialog's handler, and their event loops.
 #include "EngGui_LINUX.h"
 
+#include <SDL.h>
 #include <gdk/gdkx.h>
 #include <unistd.h>
 
@@ -107,10 +108,27 @@ EngGuiDialog* NewDialog(EngGuiHandler handler, void* context) {
     return dialog;
 }
 
+// SDL, once its video part has started, takes SIGTERM and SIGINT as a quit event that the game's own loop ends
+// on; a dialog's loop reads no SDL events, so while one runs a termination asks the dialog to quit as its quit key
+// does. The quit event stays queued for the game's loop.
+const guint kQuitWatchMilliseconds = 100;
+
+gboolean WatchForQuit(gpointer data) {
+    if (SDL_WasInit(SDL_INIT_EVENTS)) {
+        SDL_PumpEvents();
+        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) {
+            Dispatch((EngGuiDialog*)data, ENG_GUI_EVENT_COMMAND, ENG_GUI_COMMAND_QUIT);
+        }
+    }
+    return G_SOURCE_CONTINUE;
+}
+
 void RunLoop(EngGuiDialog* dialog) {
     GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
     dialog->loop = loop;
+    const guint watch = g_timeout_add(kQuitWatchMilliseconds, WatchForQuit, dialog);
     g_main_loop_run(loop);
+    g_source_remove(watch);
     dialog->loop = nullptr;
     g_main_loop_unref(loop);
 }

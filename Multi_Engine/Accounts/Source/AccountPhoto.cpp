@@ -46,7 +46,7 @@ void* Account_GetPngDataFromPhoto(const char* picture_file, EngUInt32* out_size)
     }
     // JPEG and BMP pictures have no alpha: they become RGB, every other kind keeps its alpha.
     const EngTextureFileExt kind = EngTexture_GetFileExt(picture_file, ENG_TEXTURE_FILE_EXT_UNKNOWN);
-    const int channels = (kind == ENG_TEXTURE_FILE_EXT_JPG || kind == ENG_TEXTURE_FILE_EXT_BMP) ? 3 : 4;
+    int channels = (kind == ENG_TEXTURE_FILE_EXT_JPG || kind == ENG_TEXTURE_FILE_EXT_BMP) ? 3 : 4;
     // Decoded as a texture is, with the file's own colours: no premultiplied alpha, a JPEG's fourth channel opaque.
     // A JPEG is read with its own channel count (the texture loader turns no grey JPEG into colour) and a grey one
     // widened here.
@@ -55,6 +55,10 @@ void* Account_GetPngDataFromPhoto(const char* picture_file, EngUInt32* out_size)
     if (!EngImageDecodeFile(picture_file, is_jpeg ? 0 : channels, 0, 9, &decoded)) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "Could not load <%s> (%s)", picture_file, decoded.reason);
         return nullptr;
+    }
+    // A CMYK JPEG decodes to four channels, every pixel opaque: coded as RGBA, as every four-channel picture is.
+    if (is_jpeg && decoded.channels == 4) {
+        channels = 4;
     }
     if (decoded.channels == 1 && channels == 3) {
         decoded.pixels = GreyToRgb(decoded.pixels, decoded.width, decoded.height);

@@ -27,7 +27,8 @@ const int kRecordedRules[8] = {0, 1, 2, 3, 4, 5, 7, 8};
 }  // namespace
 
 Stats::Stats(Game* game)
-    : m_game(game), m_awards(nullptr), m_games(nullptr), m_num(0), m_capacity(0), m_loaded_type(STATS_NOTHING_LOADED) {
+    : m_game(game), m_awards(nullptr), m_games(nullptr), m_num(0), m_capacity(0), m_loaded_type(STATS_NOTHING_LOADED),
+      m_file_unread(0) {
     DebugAssert(game != nullptr, __PRETTY_FUNCTION__, "No game");
     m_filename[0] = 0;
 }
@@ -192,10 +193,10 @@ char Stats::LoadGamesFromFile(int type, char count_only) {
             if (entry.is_object() && entry.contains("Players") && entry["Players"].is_array()) {
                 const json::Array& players = entry["Players"];
                 const int n = (int)EngJsonGetArraySize(players);
+                // Skipped as a bad date or seat is: one bad game never costs the others.
                 if (n > STATS_MAX_SEATS) {
                     DebugError(__PRETTY_FUNCTION__, "Bad num players %d.", n);
-                    m_num = 0;
-                    return 0;
+                    continue;
                 }
                 sg.num_players = (EngInt8)n;
                 for (int s = 0; s < n; s++) {
@@ -236,6 +237,8 @@ char Stats::LoadGameType(int type, int extra) {
     Free();
     m_loaded_type = type;
     const char counted = LoadGamesFromFile(type, 1);
+    const char* path = !counted && IsPlayerLoaded() ? GetFilename() : nullptr;
+    m_file_unread = path && EngFileExists(path) ? 1 : 0;
     const int count = counted ? m_num : 0;
     m_num = 0;
     if (count > 0 || extra == 1) {
@@ -253,6 +256,7 @@ char Stats::LoadGameType(int type, int extra) {
         const char read = count > 0 ? LoadGamesFromFile(type, 0) : 0;
         m_capacity = capacity;
         if (read) return 1;
+        if (count > 0) m_file_unread = 1;
         m_num = 0;
         if (extra == 1) return 1;
     }
@@ -355,10 +359,31 @@ char Stats::RecordGame(const StatsGame* sg, EngUInt8* recorded) {
         DebugError(__PRETTY_FUNCTION__, "Could not load the games; the new one is dropped.");
         return 0;
     }
+    if (m_file_unread && !KeepUnreadFileAside()) {
+        DebugError(__PRETTY_FUNCTION__, "The games could not be read whole; the new one is dropped.");
+        return 0;
+    }
     m_games[m_num++] = *sg;
     const char saved = SaveGamesToFile();
     if (m_awards) m_awards->CheckForNewAwards();
     return saved;
+}
+
+// A file with games the reader could not take is never written over: it is moved to the player's aside file
+// (never replacing an older one) and the new game begins a new file.
+char Stats::KeepUnreadFileAside() {
+    const char* path = GetFilename();
+    char aside[STATS_FILENAME_SIZE];
+    if (!path || !UserGetUserFileName(m_game->GetUserInfo()->name, aside, STATS_ASIDE_EXTENSION) || !aside[0]) {
+        return 0;
+    }
+    if (EngFileExists(aside) || !EngFileMoveFile(path, aside)) {
+        DebugError(__PRETTY_FUNCTION__, "Could not keep <%s> aside as <%s>.", path, aside);
+        return 0;
+    }
+    DebugNoteAlt(2, __PRETTY_FUNCTION__, "Kept the unreadable stats file aside as <%s>.", aside);
+    m_file_unread = 0;
+    return 1;
 }
 
 StatsGame* Stats::GetStatsGame(int index, char must_exist) {

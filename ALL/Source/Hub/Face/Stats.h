@@ -26,6 +26,8 @@ enum {
 };
 
 #define STATS_FILE_EXTENSION ".sta"
+// A statistics file that could not be read whole is kept under this ending before a new one is begun.
+#define STATS_ASIDE_EXTENSION ".stabad"
 // The largest statistics text read back, inflated: a game's entry is well under 1 KB of text, so this holds over
 // 65,000 games, while a forged file that inflates without end is refused.
 const EngUInt32 STATS_MAX_TEXT_SIZE = 64u * 1024u * 1024u;
@@ -110,6 +112,7 @@ public:
 
 private:
     char IsPlayerLoaded();
+    char KeepUnreadFileAside();
 
     Game* m_game;
     DavaveAwards* m_awards;
@@ -118,4 +121,6 @@ private:
     int m_capacity;
     char m_filename[STATS_FILENAME_SIZE];
     int m_loaded_type;
+    // The last LoadGameType found a file it could not read whole: its games are not among those loaded.
+    char m_file_unread;
 };

@@ -96,7 +96,30 @@ const char* RefusedBytes(const char* signature, const unsigned char* bytes, int 
     return fault;
 }
 
-// Decodes a whole file from its bytes; 3 components widen to 4 with the alpha type when with_alpha is set.
+// The alpha of a colour pixel widened to four channels, by the alpha type.
+unsigned char AlphaOf(char alpha_type, unsigned char r, unsigned char g, unsigned char b) {
+    if (alpha_type == 1) {
+        return 0;
+    }
+    if (alpha_type == 0 || alpha_type == 2 || alpha_type == 9) {
+        return 255;
+    }
+    return EngTexture_GetPixelAlphaFromBrightness(alpha_type, r, g, b);
+}
+
+// A CMYK pixel as RGB and the alpha type's alpha. Adobe's files (those with its marker, as most CMYK JPEGs are)
+// keep the inks inverted; the others keep them as they are.
+void CmykToRgba(const unsigned char* cmyk, char inverted, char alpha_type, unsigned char* rgba) {
+    const int k = inverted ? cmyk[3] : 255 - cmyk[3];
+    for (int i = 0; i < 3; i++) {
+        const int c = inverted ? cmyk[i] : 255 - cmyk[i];
+        rgba[i] = (unsigned char)((c * k + 127) / 255);
+    }
+    rgba[3] = AlphaOf(alpha_type, rgba[0], rgba[1], rgba[2]);
+}
+
+// Decodes a whole file from its bytes; 3 components widen to 4 with the alpha type when with_alpha is set. Four
+// components (CMYK) come as RGB with the alpha type's alpha.
 unsigned char* ReadJpeg(const char* signature, const unsigned char* bytes, int length, const char* name,
                         char with_alpha, char alpha_type, unsigned int* out_width, unsigned int* out_height) {
     jpeg_decompress_struct cinfo;
@@ -149,22 +172,22 @@ unsigned char* ReadJpeg(const char* signature, const unsigned char* bytes, int l
         }
         read++;
         unsigned char* dst = buffer + (size_t)line * row_out;
+        const unsigned char* src = row[0];
+        if (cinfo.out_color_space == JCS_CMYK) {
+            for (unsigned int x = 0; x < cinfo.output_width; x++, src += 4, dst += 4) {
+                CmykToRgba(src, cinfo.saw_Adobe_marker ? 1 : 0, alpha_type, dst);
+            }
+            continue;
+        }
         if (!with_alpha) {
             memcpy(dst, row[0], row_in);
             continue;
         }
-        const unsigned char* src = row[0];
         for (unsigned int x = 0; x < cinfo.output_width; x++, src += 3, dst += 4) {
             dst[0] = src[0];
             dst[1] = src[1];
             dst[2] = src[2];
-            if (alpha_type == 1) {
-                dst[3] = 0;
-            } else if (alpha_type == 0 || alpha_type == 2 || alpha_type == 9) {
-                dst[3] = 255;
-            } else {
-                dst[3] = EngTexture_GetPixelAlphaFromBrightness(alpha_type, src[0], src[1], src[2]);
-            }
+            dst[3] = AlphaOf(alpha_type, src[0], src[1], src[2]);
         }
     }
     if (read != cinfo.output_height) {
@@ -270,7 +293,7 @@ unsigned char* EngJpegDecodeBytes(const unsigned char* bytes, int length, const 
     }
     unsigned char* data = nullptr;
     if ((unsigned int)force_channels == components) {
-        data = ReadJpeg(__PRETTY_FUNCTION__, bytes, length, name, 0, 0, &w, &h);
+        data = ReadJpeg(__PRETTY_FUNCTION__, bytes, length, name, 0, alpha_type, &w, &h);
         if (!data) {
             DebugErrorAlt(__PRETTY_FUNCTION__, "Could not read picture <%s>", name);
             return nullptr;

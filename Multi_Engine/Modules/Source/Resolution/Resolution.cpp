@@ -45,6 +45,9 @@ const long long kMaxScreenPixels = 8192LL * 8192LL;
 const EngInt32 kMaxDepth = 32;
 const EngInt32 kMaxRefresh = 1000;
 const EngInt32 kMaxPosition = 32767;
+// The smallest screen mode the game is laid out for (its screens are drawn on a 640 x 480 plan).
+const EngInt32 kMinFullWidth = 640;
+const EngInt32 kMinFullHeight = 480;
 
 char IsSampleCount(EngInt32 samples) {
     return samples == 0 || samples == 2 || samples == 4 || samples == 8;
@@ -86,8 +89,10 @@ void BoundToMeanings(ResolutionRecord* r, const ResolutionRecord* defaults) {
             value = defaults->*b.field;
         }
     }
-    // A screen mode of each side allowed may still hold more pixels than any display.
-    if (r->full_width > 0 && r->full_height > 0 && (long long)r->full_width * r->full_height > kMaxScreenPixels) {
+    // A screen mode of each side allowed may still hold more pixels than any display, or be too small to play on.
+    if (r->full_width > 0 && r->full_height > 0 &&
+        ((long long)r->full_width * r->full_height > kMaxScreenPixels || r->full_width < kMinFullWidth ||
+         r->full_height < kMinFullHeight)) {
         DebugErrorAlt(__PRETTY_FUNCTION__,
                       "The full-screen size %d x %d in <%s> is out of range: the default %d x %d applies",
                       (int)r->full_width, (int)r->full_height, res_file_str, (int)defaults->full_width,
@@ -101,6 +106,7 @@ void BoundToMeanings(ResolutionRecord* r, const ResolutionRecord* defaults) {
         EngUInt8 high;
     };
     static const ByteBound kBytes[] = {
+        {"windowed flag", &ResolutionRecord::windowed, 1},
         {"table texture quality", &ResolutionRecord::table_texture_quality, 2},
         {"card texture quality", &ResolutionRecord::card_texture_quality, 3},
     };
