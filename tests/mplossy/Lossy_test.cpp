@@ -306,21 +306,27 @@ TEST_F(LossyTest, AMinuteLongBlackoutGivesTheSeatUpAndTheComputerPlaysIt) {
     }
 }
 
-TEST_F(LossyTest, APlayerWhoseLinkDropsFor30SecondsMidTrickIsNotSentAwayAndPlaysOn) {
+// A person thinking while its link goes dark, in a group of its own: its clocks run slower, so that its game takes
+// longer than the others'.
+class LossyThinkingTest : public LossyTest {};
+
+TEST_F(LossyThinkingTest, APlayerWhoseLinkDropsFor30SecondsMidTrickIsNotSentAwayAndPlaysOn) {
     // Seat 1 is a person at a table with an 8-s play time-out, who once, in the middle of a trick, thinks for 28 s.
-    // While it thinks its link goes dark for 30 s (of the games' time, ten times the wall clock's): its machine
-    // loses the host after 25 s, may then not play, and its play time-out (which would have sent it away 20 s after
-    // the warning at 8 s) starts again. Once back it plays, and the game ends alike everywhere.
-    StartGame(3, kGamePort, {"--clock-rate", "10", "--game-length", "0", "--thought", "1"},
+    // While it thinks its link goes dark for 30 s (of the games' time, five times the wall clock's): its machine
+    // loses the host at most 25 s after the cut, may then not play, and its play time-out (which would have sent it
+    // away 20 s after the warning at 8 s) starts again. Once back it plays, and the game ends alike everywhere. The
+    // cut must begin within 3 s of the games' time of the thought: at ten times the wall clock that was a few tenths
+    // of a second, which a busy machine's commands took now and then.
+    StartGame(3, kGamePort, {"--clock-rate", "5", "--game-length", "0", "--thought", "1", "--timeout", "120"},
               {{}, {"--turn-limit", "8", "--think-once", "28"}});
-    ASSERT_TRUE(WaitFor([&] { return m_bots[1]->Said().find("netbot: thinking") != std::string::npos; }, 40.0))
+    ASSERT_TRUE(WaitFor([&] { return m_bots[1]->Said().find("netbot: thinking") != std::string::npos; }, 80.0))
         << m_bots[1]->Tail();
     ASSERT_TRUE(Blackout(1));
     EXPECT_TRUE(WaitFor([&] { return m_bots[1]->Said().find("MPPG> Local player (1) disconnected") != std::string::npos; },
-                        10.0))
+                        20.0))
         << m_bots[1]->Tail();
     // The rest of the 30 s.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     ASSERT_TRUE(Restore(1));
     ExpectTheSameEndEverywhere();
     const std::string said = m_bots[1]->Said();
