@@ -1,8 +1,10 @@
 // netframes_bench.cpp: the real game program through its real main loop, hosting a network game against a netbot
 // at the table, while the netbot's machine stands still for 60 s (SIGSTOP) and the Internet test's page takes every
 // read and never answers (each read ends at its 5-s limit): the longest stretch of work the main thread did between
-// two sleeps of the loop, before, during and after the outage, with the frames that took more than 100 ms. Run
-// under Xvfb with a throwaway HOME.
+// two sleeps of the loop, before, during and after the outage, with the frames that took more than 100 ms. Then the
+// netbot's machine stands still again while the test's page answers: the host gives its seat up and the computer
+// takes it over, and the take-over's own stretch and those around it are measured too. Run under Xvfb with a
+// throwaway HOME.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -20,6 +22,7 @@
 #include "HttpTestServer.h"
 #include "Mp.h"
 #include "MpBase.h"
+#include "MpInternetTest.h"
 #include "MpPreGameControl.h"
 #include "NetbotHandOver.h"
 #include "UserClass.h"
@@ -29,11 +32,12 @@ namespace {
 const double kBeforeSeconds = 5.0;
 const double kOutageSeconds = 60.0;
 const double kAfterSeconds = 15.0;
-const double kGiveUpSeconds = 300.0;
+const double kAfterTakeOverSeconds = 10.0;
+const double kGiveUpSeconds = 400.0;
 const double kLongFrame = 0.1;
 
-enum Phase { WAIT_MENU, PRE_GAME, WAIT_TABLE, BEFORE, OUTAGE, AFTER, DONE };
-const char* const kPhaseNames[] = {"menu", "pre-game", "table", "before", "outage", "after", "done"};
+enum Phase { WAIT_MENU, PRE_GAME, WAIT_TABLE, BEFORE, OUTAGE, AFTER, TAKE_OVER, DONE };
+const char* const kPhaseNames[] = {"menu", "pre-game", "table", "before", "outage", "after", "take-over", "done"};
 
 struct Window {
     std::vector<double> work;  // each stretch of work between two sleeps, in seconds
@@ -50,8 +54,17 @@ struct Run {
     std::string home;
     std::unique_ptr<SilentPage> page;
     std::vector<std::unique_ptr<Netbot>> bots;
-    Window before, outage, after;
+    Window before, outage, after, take_over;
     int lost_seen = 0;
+    // The take-over: a page that answers, the Internet test that reads it, when the seat was given up and taken
+    // over, and the stretch that took it over.
+    std::unique_ptr<HttpTestServer> up_page;
+    std::unique_ptr<MpInternetTest> up_test;
+    double take_over_start = 0;
+    double given_up_at = 0;
+    double taken_over_at = 0;
+    double take_over_work = 0;
+    double take_over_cpu = 0;
 };
 
 Run g_run;
@@ -96,6 +109,8 @@ void Measure(Window* w, double work, double cpu, Game* game) {
              control ? (int)control->ArePlayersDisconnected() : -1, control ? (int)control->HasNoInternet() : -1,
              control ? (int)control->CanGameProcessInput() : -1);
     w->long_ones.push_back(line);
+    // Marked among the program's own lines on standard error: those just before it say what the stretch did.
+    fprintf(stderr, "bench_netframes: long stretch: %s\n", line);
 }
 
 // Every sleep of the main thread passes here: the loop's frame waits and the table's idle sleeps. The work since the
@@ -149,7 +164,26 @@ void SleepHook(double seconds) {
                 break;
             case AFTER:
                 Measure(&g_run.after, work, cpu, game);
-                if (WallSeconds() - g_run.phase_start >= kAfterSeconds) {
+                if (WallSeconds() - g_run.phase_start >= kAfterSeconds && control) {
+                    // The other machine stands still again, and this one reaches the Internet: the seat is given
+                    // up and the computer takes it over.
+                    g_run.up_test.reset(new MpInternetTest(g_run.up_page->Url("/up").c_str()));
+                    g_run.up_test->InstallOn(control);
+                    g_run.bots[0]->Pause(true);
+                    Begin(TAKE_OVER);
+                    g_run.take_over_start = g_run.phase_start;
+                }
+                break;
+            case TAKE_OVER:
+                Measure(&g_run.take_over, work, cpu, game);
+                if (control && g_run.given_up_at <= 0 && control->HasPlayerLeft(1)) g_run.given_up_at = now;
+                if (control && g_run.given_up_at > 0 && g_run.taken_over_at <= 0 && control->GetPendingTakeOvers(nullptr) == 0) {
+                    // This stretch took the seat over.
+                    g_run.taken_over_at = now;
+                    g_run.take_over_work = work;
+                    g_run.take_over_cpu = cpu;
+                }
+                if (g_run.taken_over_at > 0 && now - g_run.taken_over_at >= kAfterTakeOverSeconds) {
                     Begin(DONE);
                     g_run.program->SetExitingFlag();
                 }
@@ -182,7 +216,11 @@ int main(int argc, char** argv) {
     const char* home = getenv("HOME");
     g_run.home = home ? home : ".";
     g_run.page.reset(new SilentPage());
-    if (!g_run.page->Listening()) {
+    g_run.up_page.reset(new HttpTestServer());
+    g_run.up_page->Server().Get("/up", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("127.0.0.1", "text/plain");
+    });
+    if (!g_run.page->Listening() || !g_run.up_page->Start()) {
         fprintf(stderr, "bench_netframes: no page\n");
         return 1;
     }
@@ -194,6 +232,7 @@ int main(int argc, char** argv) {
     const Phase reached = g_run.phase;
     const int reads = g_run.page->Taken();
     MainExitAndDeleteMainProgram(1);
+    g_run.up_test.reset();
     g_run.bots.clear();
     if (reached != DONE) {
         fprintf(stderr, "bench_netframes: the run did not reach its end (phase %s)\n", kPhaseNames[reached]);
@@ -203,7 +242,12 @@ int main(int argc, char** argv) {
     Report("before", g_run.before);
     Report("outage", g_run.outage);
     Report("after", g_run.after);
+    Report("take-over", g_run.take_over);
     printf("the host lost the other machine during the outage: %s; reads of the silent test page: %d\n",
            g_run.lost_seen ? "yes" : "no", reads);
+    printf("the seat given up %.1f s into the second stand-still, taken over %.0f ms later in a stretch of %.1f ms "
+           "(%.1f ms on the processor)\n",
+           g_run.given_up_at - g_run.take_over_start, (g_run.taken_over_at - g_run.given_up_at) * 1000,
+           g_run.take_over_work * 1000, g_run.take_over_cpu * 1000);
     return 0;
 }

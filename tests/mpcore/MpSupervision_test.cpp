@@ -1,16 +1,28 @@
 // Connection supervision on the injected clock over real enet connections on loopback: pings keep a quiet game
 // alive, a vanished seat is missed and given up, a vanished host is missed, reconnected to (one attempt at a time)
 // and replaced, the local player's play time-out; a host without the Internet that gives no seat up, one that still
-// hears a player and so is online, the Internet test's answer awaited over frames; two seats gone at once, a seat
-// told it has left when it comes back, and a failed take-over tried once.
+// hears a player and so is online, the Internet test's answer awaited over frames; two seats gone at once, a new host
+// that waits quietly, a player that reaches no other seat and leaves, a seat told it has left when it comes back,
+// and a failed take-over tried once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "GameServerMessages.h"
 #include "LogCapture.h"
 #include "MpTable.h"
 
 namespace {
+
+// The game's own handlers, as the table registers them: every game message taken, every game message named.
+char TakeGameMessage(char, MpPgMessageType, const MpPgMessageInfo*, void*) { return 1; }
+const char* NameGameMessage(EngUInt8 id, void*) { return GameServer_GetMessageID(id); }
+
+// How many of the log's messages hold the text.
+long CountLogged(const std::vector<std::string>& logged, const std::string& text) {
+    return std::count_if(logged.begin(), logged.end(),
+                         [&](const std::string& m) { return m.find(text) != std::string::npos; });
+}
 
 TEST(MpSupervisionTest, PingsKeepAQuietGameConnected) {
     MpTable table(3);
@@ -242,6 +254,44 @@ TEST(MpSupervisionTest, TheHostQuittingWhileASeatIsLostHasBothSeatsTakenOverOlde
     EXPECT_EQ(table.seat[1]->control.GetLocalLeftState(), 0);
 }
 
+TEST(MpSupervisionTest, ANewHostWaitingForALostSeatSaysSoOnceAndNamesItsMessages) {
+    // As above, with the game's message handlers at seat 1: while it waits a minute for seat 2, the log gets a few
+    // lines, not several a second, and the control's own messages go by their names.
+    MpTable table(3);
+    ASSERT_TRUE(table.StartAll());
+    table.seat[1]->control.SetupUserMessageCallbacks(&TakeGameMessage, &NameGameMessage, nullptr);
+    table.gone[2] = true;
+    table.RunUntil([] { return false; }, 40);
+    table.seat[0]->control.LocalPlayerLeft(MPPG_LEFT_QUIT);
+    table.Vanish(0);
+    ASSERT_TRUE(table.RunUntil([&] { return table.seat[1]->control.IsHost(); }, 200));
+    ResetLogForTest();
+    const double start = MpTable::s_now;
+    ASSERT_TRUE(table.RunUntil([&] { return table.seat[1]->control.HasPlayerLeft(2); }, 3000));
+    EXPECT_LE(MpTable::s_now - start, 61.0);
+    const auto logged = LoggedMessages();
+    EXPECT_LE(logged.size(), 12u) << ::testing::PrintToString(logged);
+    EXPECT_EQ(0, CountLogged(logged, "Unknown msg")) << ::testing::PrintToString(logged);
+    EXPECT_EQ(1, CountLogged(logged, "ExtTakeOver(0) > Clients are disconnected still.")) << ::testing::PrintToString(logged);
+}
+
+TEST(MpSupervisionTest, APlayerWhoGaveTheHostUpAndReachesNoOtherSeatLeavesInsteadOfHostingAlone) {
+    // Two people: the host's machine vanishes. After the minute of reconnecting the player's machine would host a
+    // game of its own against the computer; it has reached no other seat at all, so it is the one cut off as far
+    // as it can tell, and leaves as a seat given up does.
+    MpTable table(2);
+    ASSERT_TRUE(table.StartAll());
+    table.Vanish(0);
+    ASSERT_TRUE(table.RunUntil([&] { return table.seat[1]->disconnected; }, 4000));
+    nlohmann::json told;
+    for (const auto& e : table.seat[1]->events) {
+        if (e["event"] == "disconnected") told = e["value"];
+    }
+    EXPECT_EQ(told["reason"], (int)MPPG_LEFT_DISCONNECTED);
+    EXPECT_EQ(told["text"], "You got disconnected from the game.");
+    EXPECT_EQ(table.seat[1]->take_overs, 0);
+}
+
 TEST(MpSupervisionTest, ASeatGivenUpWhileAwayIsToldItHasLeftWhenItComesBack) {
     MpTable table(3);
     ASSERT_TRUE(table.StartAll());
@@ -273,12 +323,8 @@ TEST(MpSupervisionTest, AFailedTakeOverEndsTheLocalGameOnceAndIsNotTriedAgain) {
     table.RunUntil([] { return false; }, 400);
     EXPECT_EQ(1, tries);
     const auto logged = LoggedMessages();
-    const auto count = [&](const std::string& text) {
-        return std::count_if(logged.begin(), logged.end(),
-                             [&](const std::string& m) { return m.find(text) != std::string::npos; });
-    };
-    EXPECT_EQ(1, count("could not be taken over"));
-    EXPECT_LE(count("Ignoring local player left"), 1);
+    EXPECT_EQ(1, CountLogged(logged, "could not be taken over"));
+    EXPECT_LE(CountLogged(logged, "Ignoring local player left"), 1);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The network game's Internet test against a loopback web server that answers, refuses or stalls (with a limit of
-// 1 s instead of 5 s): asking never waits for the page, its answer is kept for a few seconds of the program clock,
-// and the page follows the web service's address unless the settings name one.
+// 1 s instead of 5 s): asking never waits for the page, its answer is kept for a few seconds of the program clock
+// (a failure for a moment only), and the page follows the web service's address unless the settings name one.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -119,6 +119,26 @@ TEST_F(InternetTestTest, AnAnswerIsKeptForAFewSecondsThenThePageIsReadAgain) {
     EXPECT_EQ(1, AnswerOf(test));
     EXPECT_EQ(2, test.Reads());
     EXPECT_EQ(2, served);
+}
+
+TEST_F(InternetTestTest, AFailureIsKeptAMomentOnlySoThatTheReturningPageIsSeenAtTheNextQuestion) {
+    // A machine that takes itself to be offline asks every second: the page that failed is read again then.
+    // Down, the page keeps the read until its limit; up, it answers at once.
+    std::atomic<bool> up(false);
+    server_.Server().Get("/flaky", [&](const httplib::Request&, httplib::Response& res) {
+        if (!up) server_.Hold(10);
+        res.set_content("ok", "text/plain");
+    });
+    MpInternetTest test(server_.Url("/flaky").c_str(), 1);
+    EXPECT_EQ(0, AnswerOf(test));
+    // A burst of lost connections in the same moment costs no second read.
+    EXPECT_EQ(0, test.Available());
+    EXPECT_EQ(1, test.Reads());
+    up = true;
+    s_offset = s_offset + 1.0;
+    EXPECT_EQ(MpInternetTest::ASKED, test.Available());
+    EXPECT_EQ(1, AnswerOf(test));
+    EXPECT_EQ(2, test.Reads());
 }
 
 TEST(InternetTestSettingsTest, TheTestReadsItsOwnPageOrElseTheWebServicesWhereverTheServiceIs) {

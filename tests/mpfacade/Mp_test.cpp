@@ -203,7 +203,7 @@ TEST(MpFacadeTest, AStartedLobbyGameIsHandedToANetworkGameControlAndItsScreen) {
 
 // A player's machine whose host falls silent: the facade's control asks the Internet test at the settings'
 // connectivity page. A page that answers means the host is lost (reconnecting, the table's presses gated); one that
-// refuses means this machine lost the Internet.
+// refuses means this machine lost the Internet, and the host is lost all the same (knocked at until it is back).
 TEST(MpFacadeTest, TheHandedOverControlAsksTheConnectivityPageWhenTheHostFallsSilent) {
     ASSERT_TRUE(MpBaseHasBeenInitialised() || MpBaseInit(0));
     HttpTestServer web;
@@ -243,7 +243,7 @@ TEST(MpFacadeTest, TheHandedOverControlAsksTheConnectivityPageWhenTheHostFallsSi
             mp.Tick();
             if (!mp.CanGameProcessInput()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        EXPECT_EQ(answers, control->IsLocalDisconnected() != 0) << page;
+        EXPECT_EQ(1, control->IsLocalDisconnected()) << page;
         EXPECT_EQ(!answers, control->HasNoInternet() != 0) << page;
         // Lost either way: no input is taken.
         EXPECT_EQ(0, mp.CanGameProcessInput()) << page;

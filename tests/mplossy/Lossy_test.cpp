@@ -9,8 +9,10 @@
 // so when its link returns, while the others see the computer person on its seat; the host quits at a trick's end,
 // mid-trick, in the pass or at a hand's end, and the new host's state matches the old host's card by card; a host
 // that leaves its own game for lack of the Internet does so once; a host whose leave reaches one player only leaves
-// both taking seat 1 for the new host. The host's machine routes between the others, as the Internet would once the
-// host has gone. Needs root, ip(8), nft(8) and sysctl(8); skips elsewhere.
+// both taking seat 1 for the new host; a seat whose datagrams are cut longer than it reconnects leaves with the
+// disconnection message instead of playing a game of its own; a seat cut off for 45 s is seen back within a second;
+// a seat cut off as the host quits finds the new host once its link is back. The host's machine routes between the
+// others, as the Internet would once the host has gone. Needs root, ip(8), nft(8) and sysctl(8); skips elsewhere.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -112,6 +114,20 @@ protected:
 
     // Every datagram on seat k's link dropped in both directions from now on; Restore ends every drop.
     bool Blackout(int k) { return Drop(k, "meta l4proto udp"); }
+    // What crosses seat k's link ("udp", or "{ tcp, udp }": its web reads fail too) is dropped for seconds, from a
+    // whole second of the wall clock some seconds ahead: the kernel's clock starts and ends the cut on both ends at
+    // once, however long the commands that set it take on a busy machine (a tenth of a second is a second of the
+    // games' time). Returns once the cut has begun; false when it could not be set.
+    bool CutFor(int k, const std::string& what, int seconds) {
+        const long from = (long)time(nullptr) + 3;
+        const std::string when =
+            "meta time >= " + std::to_string(from) + " meta time < " + std::to_string(from + seconds) + " ";
+        if (!Drop(k, when + "meta l4proto " + what)) return false;
+        while (time(nullptr) < from) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        // A moment more, so that the cut has surely begun by the kernel's clock too.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return true;
+    }
     // Nothing at all (no datagram, no TCP segment) crosses either of the host's links from now on. The host's side
     // stops both at one instant (one command), then the players' sides follow: a second between two cuts would be
     // ten of the games' time, in which the host still heard the other player.
@@ -122,7 +138,7 @@ protected:
                In(m_ns[1], {m_nft, "add rule inet lossy in" + what}) && In(m_ns[2], {m_nft, "add rule inet lossy in" + what});
     }
     bool Restore(int k) {
-        return In(m_ns[k], {m_nft, "flush chain inet lossy in"}) && In(m_ns[0], {m_nft, "flush chain inet lossy in"});
+        return InBoth(m_ns[k], {m_nft, "flush chain inet lossy in"}, m_ns[0], {m_nft, "flush chain inet lossy in"});
     }
 
     // Three of every twenty datagrams on seat k's link dropped, each way: the packets' own count picks them, so the
@@ -130,8 +146,8 @@ protected:
     bool Loss(int k) { return Drop(k, "numgen inc mod 20 < 3"); }
 
     bool Drop(int k, const std::string& which) {
-        return In(m_ns[k], {m_nft, "add rule inet lossy in " + which + " drop"}) &&
-               In(m_ns[0], {m_nft, "add rule inet lossy in iifname \"" + m_host_end[k] + "\" " + which + " drop"});
+        return InBoth(m_ns[k], {m_nft, "add rule inet lossy in " + which + " drop"}, m_ns[0],
+                      {m_nft, "add rule inet lossy in iifname \"" + m_host_end[k] + "\" " + which + " drop"});
     }
 
     // udp_lag in the host's machine in front of its game port.
@@ -197,6 +213,15 @@ protected:
         all.insert(all.end(), command.begin(), command.end());
         std::string out;
         return RunProgram(all, 10.0, &out) == 0;
+    }
+    // Both commands at once, each in its namespace: a link's two ends change together, not a tenth of a second
+    // apart (a second of the games' time).
+    bool InBoth(const std::string& ns_a, const Args& a, const std::string& ns_b, const Args& b) {
+        bool first = false;
+        std::thread other([&] { first = In(ns_a, a); });
+        const bool second = In(ns_b, b);
+        other.join();
+        return first && second;
     }
 
     // The bots' event logs.
@@ -281,21 +306,27 @@ TEST_F(LossyTest, AMinuteLongBlackoutGivesTheSeatUpAndTheComputerPlaysIt) {
     }
 }
 
-TEST_F(LossyTest, APlayerWhoseLinkDropsFor30SecondsMidTrickIsNotSentAwayAndPlaysOn) {
+// A person thinking while its link goes dark, in a group of its own: its clocks run slower, so that its game takes
+// longer than the others'.
+class LossyThinkingTest : public LossyTest {};
+
+TEST_F(LossyThinkingTest, APlayerWhoseLinkDropsFor30SecondsMidTrickIsNotSentAwayAndPlaysOn) {
     // Seat 1 is a person at a table with an 8-s play time-out, who once, in the middle of a trick, thinks for 28 s.
-    // While it thinks its link goes dark for 30 s (of the games' time, ten times the wall clock's): its machine
-    // loses the host after 25 s, may then not play, and its play time-out (which would have sent it away 20 s after
-    // the warning at 8 s) starts again. Once back it plays, and the game ends alike everywhere.
-    StartGame(3, kGamePort, {"--clock-rate", "10", "--game-length", "0", "--thought", "1"},
+    // While it thinks its link goes dark for 30 s (of the games' time, five times the wall clock's): its machine
+    // loses the host at most 25 s after the cut, may then not play, and its play time-out (which would have sent it
+    // away 20 s after the warning at 8 s) starts again. Once back it plays, and the game ends alike everywhere. The
+    // cut must begin within 3 s of the games' time of the thought: at ten times the wall clock that was a few tenths
+    // of a second, which a busy machine's commands took now and then.
+    StartGame(3, kGamePort, {"--clock-rate", "5", "--game-length", "0", "--thought", "1", "--timeout", "120"},
               {{}, {"--turn-limit", "8", "--think-once", "28"}});
-    ASSERT_TRUE(WaitFor([&] { return m_bots[1]->Said().find("netbot: thinking") != std::string::npos; }, 40.0))
+    ASSERT_TRUE(WaitFor([&] { return m_bots[1]->Said().find("netbot: thinking") != std::string::npos; }, 80.0))
         << m_bots[1]->Tail();
     ASSERT_TRUE(Blackout(1));
     EXPECT_TRUE(WaitFor([&] { return m_bots[1]->Said().find("MPPG> Local player (1) disconnected") != std::string::npos; },
-                        10.0))
+                        20.0))
         << m_bots[1]->Tail();
     // The rest of the 30 s.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     ASSERT_TRUE(Restore(1));
     ExpectTheSameEndEverywhere();
     const std::string said = m_bots[1]->Said();
@@ -487,9 +518,10 @@ TEST_F(LossyLeaveTest, AHostWithoutTheInternetForAMinuteLeavesItsGameOnce) {
 }
 
 // The host quits while nothing from it reaches one player's machine: its leave is heard by the other alone. The
-// machine that heard it moves to seat 1 at once; the deaf one finds the host gone by itself (its deadline, then the
-// minute of reconnecting) before it looks for the next host. Both take seat 1 for the new host, each waits for the
-// other instead of giving it up, and the game ends alike on both.
+// machine that heard it moves to seat 1 at once. The deaf one finds the host gone by itself: seat 2 as soon as its
+// deadline passes, by its knock at seat 1, which hosts already; seat 1, which is to host, only once it has
+// reconnected for a minute, and seat 2 waits for it that long. Both take seat 1 for the new host, neither gives the
+// other up, and the game ends alike on both.
 class LossyMissedLeaveTest : public LossyTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(LossyMissedLeaveTest, BothPlayersTakeSeatOneForTheNewHostAndTheGameEndsAlike) {
@@ -503,8 +535,9 @@ TEST_P(LossyMissedLeaveTest, BothPlayersTakeSeatOneForTheNewHostAndTheGameEndsAl
     ASSERT_EQ(m_bots[0]->Wait(20), 0) << m_bots[0]->Tail();
     for (int s : {1, 2}) ASSERT_EQ(m_bots[s]->Wait(60), 0) << MpLines(s);
     EXPECT_NE(m_bots[heard]->Said().find("MPPG> Player 0 left (r:1, im:1)."), std::string::npos) << MpLines(heard);
-    EXPECT_NE(m_bots[deaf]->Said().find("MPPG> Giving up trying to reconnect local player."), std::string::npos)
-        << MpLines(deaf);
+    const std::string found = deaf == 2 ? "MPPG> Player 1 hosts: the host (player 0) has gone."
+                                         : "MPPG> Giving up trying to reconnect local player.";
+    EXPECT_NE(m_bots[deaf]->Said().find(found), std::string::npos) << MpLines(deaf);
     const auto totals = Events(1, "totals");
     ASSERT_EQ(totals.size(), 1u) << MpLines(1);
     EXPECT_EQ(Events(2, "totals"), totals) << MpLines(2);
@@ -523,6 +556,21 @@ INSTANTIATE_TEST_SUITE_P(Deaf, LossyMissedLeaveTest, ::testing::Values(1, 2),
                              return info.param == 1 ? std::string("SeatOneHearsNothingFromTheHost")
                                                     : std::string("SeatTwoHearsNothingFromTheHost");
                          });
+
+// A moment of the game as a test's name: "mid-trick" is MidTrick.
+std::string MomentName(const ::testing::TestParamInfo<const char*>& info) {
+    std::string name;
+    bool upper = true;
+    for (const char* c = info.param; *c; c++) {
+        if (*c == '-') {
+            upper = true;
+        } else {
+            name += upper ? (char)toupper(*c) : *c;
+            upper = false;
+        }
+    }
+    return name;
+}
 
 // The host quits at a moment of the game; seat 1 hosts from then on, its game server rebuilt from what its table
 // shows, and seat 2 reconnects to it. The rebuilt state holds every seat's cards as the old host's did, card by card
@@ -551,18 +599,88 @@ TEST_P(LossyHostChangeTest, TheNewHostsStateIsTheOldHostsCardByCardAndTheGameEnd
 
 INSTANTIATE_TEST_SUITE_P(Moments, LossyHostChangeTest,
                          ::testing::Values("passing", "mid-trick", "trick-end", "hand-end"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             std::string name;
-                             bool upper = true;
-                             for (const char* c = info.param; *c; c++) {
-                                 if (*c == '-') {
-                                     upper = true;
-                                 } else {
-                                     name += upper ? (char)toupper(*c) : *c;
-                                     upper = false;
-                                 }
-                             }
-                             return name;
-                         });
+                         MomentName);
+
+// A seat cut off longer than it reconnects, a seat cut while the host quits, a returning link: each group its own
+// process. Seat 1's machine serves the Internet test's page of seat 2 across the host's machine, which routes
+// between them once the host has gone.
+class LossyCutOffTest : public LossyTest {};
+class LossyReturningLinkTest : public LossyTest {};
+
+TEST_F(LossyCutOffTest, ASeatWhoseDatagramsAreCutFor100SecondsLeavesWithTheDisconnectionMessageAndReportsNothing) {
+    // Only datagrams are cut on seat 2's link, for 100 s of the games' time; its Internet test (none is installed:
+    // the Internet counts as present, as where the web still passes) says it is online. The host gives the seat up
+    // and ends the game with seat 1. Seat 2 reaches no other machine at all: it is the one cut off, and leaves the
+    // game with the disconnection message, as a seat given up does, instead of hosting a game of its own.
+    StartGame(3, kGamePort, {"--clock-rate", "10", "--game-length", "0", "--thought", "1"},
+              {{"--hold-at", "mid-trick"}});
+    // The host's table stands still in the middle of a trick until the cut has begun: the game is still on.
+    ASSERT_TRUE(m_bots[0]->WaitToSay("netbot: at the moment", 60.0)) << m_bots[0]->Tail();
+    ASSERT_TRUE(CutFor(2, "udp", 10));
+    m_bots[0]->Go();
+    for (int s : {0, 1}) ASSERT_EQ(m_bots[s]->Wait(60), 0) << m_bots[s]->Tail();
+    const auto totals = Events(0, "totals");
+    ASSERT_EQ(totals.size(), 1u);
+    EXPECT_EQ(Events(1, "totals"), totals);
+    const auto given_up = Events(0, "take_over");
+    ASSERT_EQ(given_up.size(), 1u) << m_bots[0]->Tail();
+    EXPECT_EQ(given_up[0]["seat"], 2);
+    ASSERT_EQ(m_bots[2]->Wait(60), 0) << MpLines(2);
+    const auto out = Events(2, "disconnected");
+    ASSERT_EQ(out.size(), 1u) << MpLines(2);
+    EXPECT_EQ(out[0]["reason"], 6);
+    EXPECT_EQ(out[0]["text"], "You got disconnected from the game.");
+    EXPECT_TRUE(Events(2, "totals").empty()) << MpLines(2);
+    EXPECT_EQ(m_bots[2]->Said().find("MPPG> We are now hosting."), std::string::npos) << MpLines(2);
+}
+
+TEST_F(LossyReturningLinkTest, ASeatCutFor45SecondsIsSeenBackAtOnceAndPlaysOn) {
+    // Nothing crosses seat 2's link for 45 s of the games' time in play: its Internet test fails, so it takes
+    // itself to be offline, while the host, which still hears seat 1, counts the seat's missed pings and would give
+    // it up some 50 s after its last message, which came at most a few seconds before the cut. The link's return
+    // is seen within a second, before that, and the game ends alike everywhere. The clocks run only twice as fast
+    // here: a machine that stands still a moment on a busy computer takes little of those seconds.
+    StartGame(3, kGamePort, {"--clock-rate", "2", "--game-length", "0", "--thought", "1", "--timeout", "150"},
+              {{}, {"--serve-connectivity", "47300"}, {"--internet", "http://10.89.1.2:47300/"}});
+    ASSERT_TRUE(m_bots[2]->WaitToSay("netbot: play started", 60.0)) << m_bots[2]->Tail();
+    ASSERT_TRUE(CutFor(2, "{ tcp, udp }", 23));
+    std::this_thread::sleep_for(std::chrono::seconds(23));
+    ExpectTheSameEndEverywhere();
+    if (HasFailure()) ADD_FAILURE() << "the host:\n" << MpLines(0) << "seat 2:\n" << MpLines(2);
+    EXPECT_NE(m_bots[0]->Said().find("MPPG> Player 2 is connected again."), std::string::npos) << MpLines(0);
+    EXPECT_NE(m_bots[2]->Said().find("MPPG> Client: No internet access."), std::string::npos) << MpLines(2);
+}
+
+// Seat 2's link is cut, datagrams and TCP alike, for 40 s of the games' time from the moment the host quits, in the
+// pass, in the middle of a trick or at a hand's end: it misses the host's leave and takes itself to be offline.
+// Once its link is back it finds seat 1 hosting and plays on there; seat 1 waits for it no longer than a seat's
+// reconnect time, and the game ends alike on both. The clocks run five times as fast.
+class LossyCutInHostChangeTest : public LossyTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LossyCutInHostChangeTest, TheCutSeatFindsTheNewHostAndTheGameEndsAlike) {
+    StartGame(3, kGamePort, {"--clock-rate", "5", "--game-length", "0", "--thought", "1", "--timeout", "120"},
+              {{"--quit-at", GetParam(), "--hold-at", GetParam()},
+               {"--serve-connectivity", "47300"},
+               {"--internet", "http://10.89.1.2:47300/"}});
+    ASSERT_TRUE(m_bots[0]->WaitToSay("netbot: at the moment", 60.0)) << m_bots[0]->Tail();
+    ASSERT_TRUE(CutFor(2, "{ tcp, udp }", 8));
+    m_bots[0]->Quit();
+    ASSERT_EQ(m_bots[0]->Wait(20), 0) << m_bots[0]->Tail();
+    for (int s : {1, 2}) ASSERT_EQ(m_bots[s]->Wait(60), 0) << MpLines(s);
+    const auto totals = Events(1, "totals");
+    ASSERT_EQ(totals.size(), 1u) << MpLines(1);
+    EXPECT_EQ(Events(2, "totals"), totals) << MpLines(2);
+    for (int s : {1, 2}) {
+        EXPECT_EQ(m_bots[s]->Log()["host_player"], 1) << s << "\n" << MpLines(s);
+        std::vector<int> over;
+        for (const auto& e : Events(s, "take_over")) over.push_back(e["seat"]);
+        EXPECT_EQ(over, std::vector<int>{0}) << s << "\n" << MpLines(s);
+        EXPECT_TRUE(Events(s, "disconnected").empty()) << s << "\n" << MpLines(s);
+        EXPECT_TRUE(Events(s, "problem").empty()) << s << "\n" << m_bots[s]->Tail();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, LossyCutInHostChangeTest, ::testing::Values("passing", "mid-trick", "hand-end"),
+                         MomentName);
 
 }  // namespace

@@ -85,6 +85,8 @@ public:
     void Quit() {
         if (m_pid > 0 && !m_done) kill(m_pid, SIGUSR2);
     }
+    // Lets a bot whose table stands still at a moment (--hold-at without --quit-at) play on (SIGUSR2 too).
+    void Go() { Quit(); }
     // Stops or continues the process (SIGSTOP / SIGCONT): a machine that stops answering.
     void Pause(bool stop) {
         if (m_pid > 0 && !m_done) kill(m_pid, stop ? SIGSTOP : SIGCONT);

@@ -16,6 +16,9 @@
 // the overlay drawn over the table is said on standard error.
 // --quit-at and SIGUSR2 have the person quit in play; a quitting host logs its game server's cards, and a new host
 // the state it rebuilt from its table (as the game's table rebuilds it), so that tests compare them card by card.
+// With --hold-at the table stands still at a moment (its connections go on) until SIGUSR2, which has the person quit
+// there with --quit-at and lets the game go on otherwise, so that a test can cut a link first.
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -25,6 +28,7 @@
 #include <functional>
 #include <httplib.h>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
@@ -78,6 +82,7 @@ struct Options {
     bool quick_game = false;
     bool quit_in_play = false;  // the person quits once the second hand is being played
     std::string quit_at;  // the person quits at this moment: "passing", "mid-trick", "trick-end" or "hand-end"
+    std::string hold_at;  // at this moment the table stands still until SIGUSR2 (which quits there with --quit-at)
     bool killed_in_play = false;  // the program is killed (SIGKILL) once the second hand is being played
     double clock_rate = 1;  // the engine clock runs this many times as fast as the wall clock
     std::string host_address = "127.0.0.1";  // where a player finds the host's game port
@@ -158,6 +163,8 @@ bool Parse(int argc, char** argv, Options* o) {
             o->clock_rate = atof(argv[++i]);
         } else if (v && a == "--quit-at") {
             o->quit_at = argv[++i];
+        } else if (v && a == "--hold-at") {
+            o->hold_at = argv[++i];
         } else if (v && a == "--turn-limit") {
             o->turn_limit = atof(argv[++i]);
         } else if (v && a == "--think-once") {
@@ -186,13 +193,26 @@ double Now() {
 }
 
 // The engine clock at a multiple of the wall clock, so that the network game's minutes of supervision pass in
-// seconds; its waits shrink alike.
+// seconds; its waits shrink alike. A moment in which the process stands still on a busy machine moves the clock on
+// by a second at most: run ten times as fast, a tenth of a second of the scheduler's would otherwise be a second of
+// the game's, and one second ten, which the supervision takes for a computer that slept.
 double g_clock_rate = 1;
 double g_clock_start = 0;
+std::mutex g_clock_lock;
+double g_clock_wall = 0;
+double g_clock_game = 0;
+const double kMostClockStep = 1.0;
 void RunClockFast(double rate) {
     g_clock_rate = rate;
-    g_clock_start = Now();
-    EngMainSetClockHook([]() { return g_clock_start + (Now() - g_clock_start) * g_clock_rate; });
+    g_clock_start = g_clock_wall = g_clock_game = Now();
+    // The Internet test's thread reads the clock too.
+    EngMainSetClockHook([]() {
+        std::lock_guard<std::mutex> hold(g_clock_lock);
+        const double wall = Now();
+        g_clock_game += std::min((wall - g_clock_wall) * g_clock_rate, kMostClockStep);
+        g_clock_wall = wall;
+        return g_clock_game;
+    });
     EngMainSetSleepHook(
         [](double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds / g_clock_rate)); });
 }
@@ -279,10 +299,10 @@ public:
         return StateCards(h && h->Server() ? h->Server()->GetVars() : nullptr);
     }
     // hold: the seat's own card waits (a person who may not or does not play yet); the rest of the table goes on
-    // only when it is not the seat's turn. hold_pass: its pass waits alike.
-    void Step(bool hold = false, bool hold_pass = false) {
+    // only when it is not the seat's turn. hold_pass: its pass waits alike. still: the table does nothing at all.
+    void Step(bool hold = false, bool hold_pass = false, bool still = false) {
         m_front->Tick();
-        if (m_harness && !(hold && LocalTurn(nullptr)) && !(hold_pass && LocalOwesPass())) m_harness->Step();
+        if (m_harness && !still && !(hold && LocalTurn(nullptr)) && !(hold_pass && LocalOwesPass())) m_harness->Step();
     }
     // Whether the hand's passing waits for the seat's cards.
     bool LocalOwesPass() const {
@@ -527,6 +547,7 @@ int main(int argc, char** argv) {
                         "              [--quit-in-play] [--killed-in-play] [--clock-rate R] [--host-address A]\n"
                         "              [--thought D] [--turn-limit S] [--think-once S] [--think-at-passing] [--internet URL]\n"
                         "              [--serve-connectivity PORT] [--quit-at passing|mid-trick|trick-end|hand-end]\n"
+                        "              [--hold-at passing|mid-trick|trick-end|hand-end]\n"
                         "              [--game-type T] [--settings B] [--timeout S] [--lobby PORT --user-id ID] [--ready-delay S]\n");
         return 2;
     }
@@ -619,6 +640,8 @@ int main(int argc, char** argv) {
             bool played = false;
             bool asked = false;
             bool agreed = false;
+            bool held = false;
+            bool holding = false;
             double started_at = -1;
             // Back at the pre-game screen after an ended game: the table's game stops, and the next one is
             // started and asked to end like the first.
@@ -671,9 +694,19 @@ int main(int argc, char** argv) {
                     played = true;
                     seat.FinishGame(PlayGame(seat));
                 }
+                if (table && seat.started && !held && !o.hold_at.empty() && table->AtMoment(o.hold_at)) {
+                    held = holding = true;
+                    fprintf(stderr, "netbot: at the moment\n");
+                    fflush(stderr);
+                }
+                if (holding && g_quit_now && o.quit_at.empty()) {
+                    // Let go: the game goes on.
+                    holding = false;
+                    g_quit_now = 0;
+                }
                 if (table && seat.started &&
-                    ((o.quit_in_play && table->HandsPlayed() >= 1) || (!o.quit_at.empty() && table->AtMoment(o.quit_at)) ||
-                     g_quit_now)) {
+                    ((o.quit_in_play && table->HandsPlayed() >= 1) ||
+                     (!holding && !o.quit_at.empty() && table->AtMoment(o.quit_at)) || g_quit_now)) {
                     // The person quits in the middle of play: the leave is announced and the program ends at once,
                     // leaving its port free for the seat that hosts next. A host says what its game server held.
                     seat.Log("quit", table->Totals());
@@ -741,7 +774,7 @@ int main(int argc, char** argv) {
                     hold = !seat.control.CanGameProcessInput() || now < think_until;
                 }
                 if (table && seat.started) {
-                    table->Step(hold, hold_pass);
+                    table->Step(hold, hold_pass, holding);
                     if (table->IsOver() && seat.totals.empty()) {
                         seat.totals = table->Totals();
                         seat.Log("totals", seat.totals);

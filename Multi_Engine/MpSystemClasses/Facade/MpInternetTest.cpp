@@ -55,7 +55,8 @@ int MpInternetTest::Available() {
     }
     std::unique_lock<std::mutex> hold(m_lock);
     const double now = EngMainGetCurrentTimeWithoutUpdatingGlobalCurrentTime();
-    if (m_answered_at > 0 && now >= m_answered_at && now - m_answered_at < CACHE_SECONDS) return m_answer;
+    const double kept = m_answer > 0 ? CACHE_SECONDS : FAILURE_CACHE_SECONDS;
+    if (m_answered_at > 0 && now >= m_answered_at && now - m_answered_at < kept) return m_answer;
     if (m_reading) return ASKED;
     // The last read has ended (its thread is done or was never made): start the next one. Joining a thread
     // that has left its body costs nothing.

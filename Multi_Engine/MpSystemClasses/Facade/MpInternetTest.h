@@ -1,5 +1,6 @@
 // MpInternetTest.h: the network game's test whether this machine still reaches the Internet: one bounded GET of
-// the connectivity page, made on a thread of its own, its answer kept for a few seconds. Asking never waits.
+// the connectivity page, made on a thread of its own, its answer kept for a few seconds (a failure for a moment).
+// Asking never waits.
 #pragma once
 
 #include <mutex>
@@ -19,8 +20,10 @@ public:
     };
     // What Available answers while the page is being read.
     enum { ASKED = -1 };
-    // How long an answer stands before the page is read again.
+    // How long an answer stands before the page is read again. A failure stands a moment only: a machine that
+    // takes itself to be offline asks every second and must see the page come back at its next question.
     static constexpr double CACHE_SECONDS = 4.0;
+    static constexpr double FAILURE_CACHE_SECONDS = 0.5;
     // The page's path under the web service's address, read when the settings name no page of their own.
     static const char* const kDefaultPath;
 

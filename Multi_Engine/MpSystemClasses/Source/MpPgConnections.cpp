@@ -132,9 +132,10 @@ void MpPreGameControl::MessagesLocalPlayerWasDisconnected(char from_service_erro
         return;
     }
     if (no_internet) {
-        Info(debug_messages, "MPPG> Ignoring local player disconnected as have no internet access.");
-        local_disconnect_time = 0;
-        next_reconnect_attempt = 0;
+        // The fault is taken to be this machine's: it knocks at the host until it is back online, and only its
+        // time online counts toward giving the host up.
+        Info(debug_messages, "MPPG> Local player disconnected while without internet access.");
+        LocalPlayerLostTheHost(eng_main_current_time);
         return;
     }
     // Whose fault the loss is waits for the Internet test's verdict, read on later frames (SupervisionLocalLoss).
@@ -159,14 +160,15 @@ void MpPreGameControl::LocalPlayerLostTheHost(double now) {
 
 // A player's machine keeps one connection attempt to the host at a time: an earlier one still unanswered is
 // dropped, so that the host cannot take the seat's connection to be one the player gave up.
-void MpPreGameControl::DropUnansweredReconnects() {
+void MpPreGameControl::DropUnansweredReconnects(char say) {
     for (size_t i = 0; net_host && i < net_host->peerCount; i++) {
         ENetPeer* peer = &net_host->peers[i];
-        if (MpBasePeerTag(peer) != host_peer_tag || peer->state == ENET_PEER_STATE_CONNECTED ||
+        const char* tag = MpBasePeerTag(peer);
+        if ((tag != host_peer_tag && tag != probe_peer_tag) || peer->state == ENET_PEER_STATE_CONNECTED ||
             peer->state == ENET_PEER_STATE_DISCONNECTED) {
             continue;
         }
-        Info(debug_messages, "MPPG> Dropping an unanswered reconnect (peer:%d).", (int)i);
+        Info(debug_messages && say && tag == host_peer_tag, "MPPG> Dropping an unanswered reconnect (peer:%d).", (int)i);
         MpBaseSetPeerTag(peer, nullptr);
         enet_peer_reset(peer);
     }
@@ -175,6 +177,10 @@ void MpPreGameControl::DropUnansweredReconnects() {
 void MpPreGameControl::HandleConnectEvent(ENetPeer* peer, EngUInt32 data) {
     if (!is_host) {
         const char* tag = MpBasePeerTag(peer);
+        if (tag && tag == probe_peer_tag) {
+            FoundNextSeatHosting(peer);
+            return;
+        }
         if (!tag || strcmp(tag, "$C$") != 0) return;
         Info(debug_messages, "MPPG> Got a reconnect for our local player (%d).", (int)local_player);
         HeardFrom(host_player, eng_main_current_time);
@@ -243,8 +249,56 @@ void MpPreGameControl::HandleConnectEvent(ENetPeer* peer, EngUInt32 data) {
     MessagesPlayerHasBeenReconnected((char)seat);
 }
 
+// A player's machine reached the seat that hosts once the host has gone: it hosts, so the host has gone and this
+// machine missed its leave. The seat is taken for the host at once, on the connection just made; the old host's
+// seat has left, as when the host is given up, and is taken over.
+void MpPreGameControl::FoundNextSeatHosting(ENetPeer* peer) {
+    const int next = probe_seat;
+    const int old_host = host_player;
+    MpBaseSetPeerTag(peer, nullptr);
+    if (local_left_state || !local_disconnected || !SeatOk(next) || next == local_player || player_left[next] ||
+        !SeatOk(old_host) || next <= old_host) {
+        // The host came back first (or the game moved on meanwhile): the connection is not needed.
+        Info(debug_messages, "MPPG> Not taking player %d for the host.", next);
+        enet_peer_disconnect_later(peer, 0);
+        return;
+    }
+    const double now = eng_main_current_time;
+    Info(debug_info, "MPPG> Player %d hosts: the host (player %d) has gone.", next, old_host);
+    DropUnansweredReconnects(1);
+    {
+        EngMutexHold hold(mutex);
+        player_left[old_host] = 1;
+        player_left_reason[old_host] = MPPG_LEFT_DISCONNECTED;
+        host_player = next;
+        host_address.host = players[next].address_host;
+        host_address.port = game_port;
+        EngSafeStrcpy(host_peer_tag, "$C$", sizeof(host_peer_tag));
+        if (host_peer && host_peer != peer) MpBaseSetPeerTag(host_peer, nullptr);
+        host_peer = peer;
+        MpBaseSetPeerTag(peer, host_peer_tag);
+        local_disconnected = 0;
+        local_disconnect_time = 0;
+        next_reconnect_attempt = 0;
+        local_lost_in_host_change = 0;
+        probe_seat = -1;
+    }
+    HeardFrom(next, now);
+    ClearPlayerSuspendedFlagIfSet((char)old_host);
+    MessagesUpdatePeerToPlayerMaps();
+    MessagesSetPeerTimeoutTimes(0);
+    // The old host's seat goes as a departed host's does (its chat line, its take-over); the host is already moved.
+    RecoverFromPlayerLeft((char)old_host, MPPG_LEFT_DISCONNECTED);
+    DoUpdateButtons();
+}
+
 void MpPreGameControl::HandleDisconnectEvent(ENetPeer* peer, EngUInt32 data) {
     const char* tag = MpBasePeerTag(peer);
+    if (tag && tag == probe_peer_tag) {
+        // A knock at the next seat that came to nothing.
+        MpBaseSetPeerTag(peer, nullptr);
+        return;
+    }
     Info(debug_messages, "MPPG> Received Disconnect [%u] <%s>", data, tag ? tag : "");
     int seat = -1;
     if (data >= MPPG_DISCONNECT_END_GAME && data < MPPG_DISCONNECT_END_GAME + MPPG_MAX_SEATS) {
@@ -414,12 +468,9 @@ char MpPreGameControl::RecoverFromPlayerLeft(char seat, MpPgPlayerLeftReason rea
         return 0;
     }
     if (!is_host && seat == host_player) {
-        int next = -1;
+        const int next = NextHostCandidate();
         for (int candidate = host_player + 1; candidate < num_players && candidate < MPPG_MAX_SEATS; candidate++) {
-            if (!player_left[candidate]) {
-                next = candidate;
-                break;
-            }
+            if (candidate == next) break;
             Info(debug_info, "MPPG> Player [%d] already left. Next server: %d.", candidate, candidate + 1);
         }
         if (next < 0) {

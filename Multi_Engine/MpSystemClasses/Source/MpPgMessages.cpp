@@ -32,9 +32,10 @@ static char InflateBounded(const void* in, EngUInt32 in_size, void* out, EngUInt
 }
 
 const char* MpPreGameControl::MessageNameCB(EngUInt8 id) {
-    if (message_name_cb) return message_name_cb(id, user_message_context);
+    // The control's own messages (its ping among them) keep their names: the game's namer knows only the game's.
     const char* name = MpPgControlMessageName(id);
     if (name) return name;
+    if (message_name_cb) return message_name_cb(id, user_message_context);
     if (id < MPPG_FIRST_CONTROL_ID || id > MPPG_LAST_ID) {
         snprintf(message_name, sizeof(message_name), "Game_%d", (int)id);
     } else {

@@ -29,6 +29,7 @@ void MpPreGameControl::MessagesInitVars(char exiting) {
     memset(&host_address, 0, sizeof(host_address));
     memset(player_peer_tags, 0, sizeof(player_peer_tags));
     memset(host_peer_tag, 0, sizeof(host_peer_tag));
+    EngSafeStrcpy(probe_peer_tag, "$N$", sizeof(probe_peer_tag));
 }
 
 void MpPreGameControl::MessagesInitVarsForSetup() {
@@ -49,6 +50,9 @@ void MpPreGameControl::MessagesInitVarsForSetup() {
     memset(player_disconnect_time, 0, sizeof(player_disconnect_time));
     memset(player_lost_in_host_change, 0, sizeof(player_lost_in_host_change));
     local_lost_in_host_change = 0;
+    probe_seat = -1;
+    gave_up_host_alone = 0;
+    take_over_wait = 0;
     memset(player_reconnect_check, 0, sizeof(player_reconnect_check));
     VotesInitVars();
     SupervisionInitVars();

@@ -22,7 +22,10 @@ const double PLAYER_DEADLINE = 25.0;
 const double ESTABLISHED_AFTER = 4.0;
 const double ACTIVITY_INTERVAL = 5.0;
 const double INACTIVE_GAP = 10.0;
-const double INTERNET_RETRY = 8.0;
+// A machine that takes itself to be offline reads the test page every second, and a player's machine knocks at
+// its host as often: a returning link is seen within about a second, before the host gives the seat up.
+const double INTERNET_RETRY = 1.0;
+const double OFFLINE_KNOCK = 1.0;
 const double INTERNET_GIVE_UP = 60.0;
 const double INTERNET_SHORT_LOSS = 16.0;
 const double RECENT_INTERNET_LOSS = 150.0;
@@ -80,6 +83,7 @@ void MpPreGameControl::HeardFrom(int seat, double now) {
     EngMutexHold hold(mutex);
     player_heard[seat] = now;
     loss_pending[seat] = 0;
+    gave_up_host_alone = 0;
     if (no_internet) {
         Info(debug_messages, "MPPG> Heard from player %d.", seat);
         Info(debug_messages, "MPPG> Have internet access again.");
@@ -97,6 +101,11 @@ void MpPreGameControl::BackOnline(double now) {
         if (player_disconnect_time[i] <= 0 || player_left[i]) continue;
         player_disconnect_time[i] = now;
         player_missed_pings[i] = 0;
+    }
+    // A player's machine that lost its host meanwhile reconnects at once, its time offline not counted.
+    if (!is_host && local_disconnected) {
+        local_disconnect_time = now;
+        next_reconnect_attempt = now;
     }
 }
 
@@ -155,18 +164,17 @@ void MpPreGameControl::SupervisionLocalLoss(double now) {
     const int online = InternetAvailable();
     if (online == MPPG_INTERNET_ASKED) return;
     local_loss_pending = 0;
-    if (online) {
-        LocalPlayerLostTheHost(now);
-        return;
+    if (!online) {
+        Info(debug_messages, "MPPG> Client: No internet access.");
+        EngMutexHold hold(mutex);
+        no_internet = 1;
+        internet_lost_time = now;
+        last_internet_loss = now;
+        next_internet_check = now + INTERNET_RETRY;
     }
-    Info(debug_messages, "MPPG> Client: No internet access.");
-    EngMutexHold hold(mutex);
-    no_internet = 1;
-    local_disconnect_time = 0;
-    next_reconnect_attempt = 0;
-    internet_lost_time = now;
-    last_internet_loss = now;
-    next_internet_check = now + INTERNET_RETRY;
+    // Offline or not, the host is lost: an offline machine knocks at it meanwhile (its give-up time does not run
+    // while it is offline), so that the link's return is seen at the host's first answer.
+    LocalPlayerLostTheHost(now);
 }
 
 double MpPreGameControl::GiveUpSeconds() const {
@@ -175,10 +183,10 @@ double MpPreGameControl::GiveUpSeconds() const {
 }
 
 // The old host's leave may reach one machine and not another (it quit with the notice still queued, or that link
-// failed). The machine that missed it finds the host gone by itself: its deadline passes, it reconnects for the
-// give-up time, then its attempts go to the new host (the first one, and two more should that one be lost). Across
-// a host change each side waits that long for the other, or the new host would give up a seat on its way (or that
-// seat, the new host still on its way, would take the game on to the next seat) and two machines would play apart.
+// failed). A player's machine that missed it knocks at the next seat while it reconnects, and finds the new host
+// there at once. The new host itself, had it missed the leave, finds the host gone only by itself: its deadline
+// passes, it reconnects for the give-up time, then it hosts. A player's machine that moved to it waits that long
+// (and three attempts more), or it would take the game on to the next seat and two machines would play apart.
 double MpPreGameControl::HostChangeGiveUpSeconds() const {
     return PLAYER_DEADLINE + GiveUpSeconds() + 3 * MPPG_RECONNECT_SECONDS;
 }
@@ -200,8 +208,14 @@ void MpPreGameControl::MessagesGetMessagesTick() {
     // The local player is out of the game: nothing more is watched, given up or left.
     if (local_left_state) return;
     if (no_internet) {
-        // The players that still answer show that this machine is online after all.
-        if (is_host) SupervisionHostPings(now);
+        // The players that still answer show that this machine is online after all; a player's machine knocks at
+        // its host, whose answer shows it too.
+        if (is_host) {
+            SupervisionHostPings(now);
+        } else if (local_disconnected && now >= next_reconnect_attempt) {
+            next_reconnect_attempt = now + OFFLINE_KNOCK;
+            KnockAtHost(0);
+        }
         SupervisionInternetTick(now);
         return;
     }
@@ -260,7 +274,8 @@ void MpPreGameControl::SupervisionHostPings(double now) {
             player_next_ping[i] = now + (player_disconnect_time[i] > 0 ? PING_INTERVAL_LOST : PING_INTERVAL);
             if (player_last_message[i] <= 0) player_last_message[i] = now;
         }
-        if (!player_left[i]) {
+        // A lost seat with no connection yet has nothing to carry a ping: its misses count all the same.
+        if (!player_left[i] && SeatHasConnection(i)) {
             const EngInt8 seat = (EngInt8)i;
             Info(debug_messages >= 2, "MPPG> Sending ping to player %d.", i);
             MessagesSendMessageFromServerToPlayer((char)i, MPPG_PING_C, &seat, 1);
@@ -278,12 +293,14 @@ void MpPreGameControl::SupervisionHostMisses(double now) {
     if (now < next_miss_check) return;
     next_miss_check = 0;
     for (int i = 0; i < num_players && i < MPPG_MAX_SEATS; i++) {
-        if (i == host_player || player_left[i] || player_last_message[i] <= 0) continue;
+        // A seat not heard since the host changed may be on its way: the reconnect watch alone waits for it.
+        if (i == host_player || player_left[i] || player_last_message[i] <= 0 || player_lost_in_host_change[i]) {
+            continue;
+        }
         const double silence = player_disconnect_time[i] > 0 ? SILENCE_MISS_LOST : SILENCE_MISS;
         if (now <= player_last_message[i] + silence) continue;
         player_missed_pings[i]++;
-        // A seat not heard since the host changed may be on its way: the reconnect watch waits for it.
-        if (player_missed_pings[i] > HOST_MISSES && !player_lost_in_host_change[i]) {
+        if (player_missed_pings[i] > HOST_MISSES) {
             Info(debug_messages, "MPPG> (%.1f) Server: No pings received for player %d.", now, i);
             MessagesAPlayerHasBeenDisconnected((char)i, nullptr);
             PlayerLeft((char)i, MPPG_LEFT_DISCONNECTED, 0);
@@ -317,11 +334,17 @@ char MpPreGameControl::SupervisionPlayerReconnect(double now) {
         if (last_internet_loss > 0 && now - last_internet_loss < RECENT_INTERNET_LOSS) {
             Info(debug_info, "MPPG> Local player lost internet recently so making local quit.");
             LocalPlayerLeft(MPPG_LEFT_LOST_HOST);
+        } else if (gave_up_host_alone) {
+            // It gave a host up by itself before, and has reached no machine since: the others are together
+            // without it. It leaves as a seat given up does, rather than host a game of its own.
+            Info(debug_info, "MPPG> Reached no other player: this machine is the one cut off.");
+            LocalPlayerLeft(MPPG_LEFT_DISCONNECTED);
         } else {
             Info(debug_messages, "MPPG> Assuming server disconnected, moving on to next server.");
             const int old_host = host_player;
             {
                 EngMutexHold hold(mutex);
+                gave_up_host_alone = 1;
                 local_disconnected = 0;
                 local_disconnect_time = 0;
                 next_reconnect_attempt = 0;
@@ -340,21 +363,58 @@ char MpPreGameControl::SupervisionPlayerReconnect(double now) {
     }
     if (now >= next_reconnect_attempt) {
         next_reconnect_attempt = now + MPPG_RECONNECT_SECONDS;
-        Info(debug_messages, "MPPG> Local player trying to reconnect.");
-        if (!net_host) {
-            NoteError(__PRETTY_FUNCTION__, "No host.");
-            return 0;
-        }
-        DropUnansweredReconnects();
-        ENetPeer* peer = enet_host_connect(net_host, &host_address, 2, (enet_uint32)(MPPG_CONNECT_RECONNECT + local_player));
-        if (peer) {
-            EngSafeStrcpy(host_peer_tag, "$C$", sizeof(host_peer_tag));
-            MpBaseSetPeerTag(peer, host_peer_tag);
-            enet_host_flush(net_host);
-        }
-        Info(debug_messages, "MPPG> Local player is disconnected.");
+        KnockAtHost(1);
     }
     return 0;
+}
+
+// The seat that hosts once the host has gone: the first after the host's that has not left (-1 none).
+int MpPreGameControl::NextHostCandidate() const {
+    for (int seat = host_player + 1; seat < num_players && seat < MPPG_MAX_SEATS; seat++) {
+        if (!player_left[seat]) return seat;
+    }
+    return -1;
+}
+
+// One connection attempt to the host, naming this machine's seat, the unanswered one before it dropped. A second
+// goes to the seat that would host were the host gone: should that seat host already, the host has gone and this
+// machine missed its leave (its link was down), and it finds the new host at once instead of first giving the old
+// one up. Where that seat's address and port are the host's own (one machine, one outside address) there is
+// nothing to knock at. say: the attempt is logged (an offline machine's knock every second is not).
+void MpPreGameControl::KnockAtHost(char say) {
+    Info(debug_messages && say, "MPPG> Local player trying to reconnect.");
+    if (!net_host) {
+        if (say) NoteError(__PRETTY_FUNCTION__, "No host.");
+        return;
+    }
+    DropUnansweredReconnects(say);
+    const enet_uint32 data = (enet_uint32)(MPPG_CONNECT_RECONNECT + local_player);
+    ENetPeer* peer = enet_host_connect(net_host, &host_address, 2, data);
+    if (peer) {
+        EngSafeStrcpy(host_peer_tag, "$C$", sizeof(host_peer_tag));
+        MpBaseSetPeerTag(peer, host_peer_tag);
+    }
+    const int next = NextHostCandidate();
+    ENetAddress at;
+    at.host = next >= 0 && next != local_player ? players[next].address_host : 0;
+    at.port = game_port;
+    if (at.host && (at.host != host_address.host || at.port != host_address.port)) {
+        ENetPeer* probe = enet_host_connect(net_host, &at, 2, data);
+        if (probe) {
+            Info(debug_messages >= 2, "MPPG> Knocking at player %d, who would host next.", next);
+            MpBaseSetPeerTag(probe, probe_peer_tag);
+            probe_seat = (EngInt8)next;
+        }
+    }
+    enet_host_flush(net_host);
+    Info(debug_messages && say, "MPPG> Local player is disconnected.");
+}
+
+// Whether the host holds a live connection of the seat's (one a message can go out on).
+char MpPreGameControl::SeatHasConnection(int seat) const {
+    const int index = SeatOk(seat) ? player_peer[seat] : -1;
+    return net_host && index >= 0 && index < (int)net_host->peerCount &&
+           net_host->peers[index].state == ENET_PEER_STATE_CONNECTED;
 }
 
 void MpPreGameControl::SupervisionHostReconnectWatch(double now) {
@@ -367,9 +427,19 @@ void MpPreGameControl::SupervisionHostReconnectWatch(double now) {
         }
         if (player_disconnect_time[i] <= 0 || player_left[i]) continue;
         players_disconnected = 1;
-        const double give_up = player_lost_in_host_change[i] ? HostChangeGiveUpSeconds() : GiveUpSeconds();
-        if (now > player_disconnect_time[i] + give_up) {
+        // A seat lost in a host change is waited for as long as any lost seat: its machine, which may have missed
+        // the old host's leave, knocks at this one as soon as its link is back.
+        if (now > player_disconnect_time[i] + GiveUpSeconds()) {
             Info(debug_messages, "MPPG> Giving up trying to reconnect to player %d.", i);
+            if (gave_up_host_alone) {
+                // This machine hosts since it gave its host up by itself, and no machine has come: it reached no
+                // other seat at all, and leaves as a seat given up does rather than play a game of its own.
+                Info(debug_info, "MPPG> Reached no other player: this machine is the one cut off.");
+                EngMutexUnlock(mutex);
+                LocalPlayerLeft(MPPG_LEFT_DISCONNECTED);
+                EngMutexLock(mutex);
+                return;
+            }
             player_disconnect_time[i] = 0;
             EngMutexUnlock(mutex);
             PlayerLeft((char)i, MPPG_LEFT_DISCONNECTED, 0);
@@ -379,7 +449,9 @@ void MpPreGameControl::SupervisionHostReconnectWatch(double now) {
         if (now < player_reconnect_check[i]) continue;
         player_reconnect_check[i] = now + MPPG_RECONNECT_SECONDS;
         const int index = player_peer[i];
-        if (!net_host || index < 0 || index >= (int)net_host->peerCount) {
+        // No connection yet (a new host's lost seats have none): nothing to look at.
+        if (index < 0) continue;
+        if (!net_host || index >= (int)net_host->peerCount) {
             if (i != host_player) Info(1, "Player %d has bad peer map num %d (tick).", i, index);
             continue;
         }

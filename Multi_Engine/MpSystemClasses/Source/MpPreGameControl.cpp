@@ -590,28 +590,26 @@ int MpPreGameControl::GetExternalToTakeOverPlayer(char seat, MpPgPlayerLeftReaso
         DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_BAPA);
         return -1;
     }
-    // The fault may be this machine's own: nobody is replaced until it reaches the Internet again.
+    // The fault may be this machine's own: nobody is replaced until it reaches the Internet again. Nor while a
+    // connection is lost: the seat on its way would find its game changed. Each wait is said once.
+    EngUInt8 wait = 0;
+    const char* why = nullptr;
     if (no_internet || LossPending()) {
-        if (debug_info) {
-            DebugGameInfoPeriodically(game_name, &periodic_log[1], 1.0, "%s: ExtTakeOver(%d) > No internet access.",
-                                      game_name, (int)seat);
-        }
+        wait = 1;
+        why = "No internet access.";
+    } else if (is_host && players_disconnected) {
+        wait = 2;
+        why = "Clients are disconnected still.";
+    } else if (!is_host && local_disconnected) {
+        wait = 3;
+        why = "Local player still disconnected.";
+    }
+    if (wait) {
+        if (debug_info && wait != take_over_wait) DebugGameInfo(game_name, "%s: ExtTakeOver(%d) > %s", game_name, (int)seat, why);
+        take_over_wait = wait;
         return 0;
     }
-    if (is_host && players_disconnected) {
-        if (debug_info) {
-            DebugGameInfoPeriodically(game_name, &periodic_log[1], 1.0, "%s: ExtTakeOver(%d) > Clients are disconnected still.",
-                                      game_name, (int)seat);
-        }
-        return 0;
-    }
-    if (!is_host && local_disconnected) {
-        if (debug_info) {
-            DebugGameInfoPeriodically(game_name, &periodic_log[1], 1.0, "%s: ExtTakeOver(%d) > Local player still disconnected.",
-                                      game_name, (int)seat);
-        }
-        return 0;
-    }
+    take_over_wait = 0;
     Info(debug_info, "MPPG> Player %d needs to be taken over.", (int)seat);
     if (callbacks.take_over_player && callbacks.take_over_player(this, seat, reason, callbacks_context)) return 1;
     // Once: the local player leaves, and nothing is tried again.
@@ -651,6 +649,12 @@ char MpPreGameControl::DoChangeServer(char seat) {
                 if (i == local_player || player_left[i]) continue;
                 player_lost_in_host_change[i] = 1;
                 MessagesAPlayerHasBeenDisconnected((char)i, nullptr);
+            }
+            if (gave_up_host_alone && !IsAnotherPlayerPresent()) {
+                // It hosts because it gave its host up by itself, and nobody else is left to come: it reached no
+                // other seat at all, and leaves as a seat given up does rather than play a game of its own.
+                Info(debug_info, "MPPG> Reached no other player: this machine is the one cut off.");
+                LocalPlayerLeft(MPPG_LEFT_DISCONNECTED);
             }
         }
     } else {

@@ -382,7 +382,11 @@ private:
 
     // Connections.
     void HandleConnectEvent(ENetPeer* peer, EngUInt32 data);
-    void DropUnansweredReconnects();
+    void DropUnansweredReconnects(char say);
+    void KnockAtHost(char say);
+    int NextHostCandidate() const;
+    void FoundNextSeatHosting(ENetPeer* peer);
+    char SeatHasConnection(int seat) const;
     void HandleDisconnectEvent(ENetPeer* peer, EngUInt32 data);
     void MessagesAPlayerHasBeenDisconnected(char seat, ENetPeer* peer);
     void MessagesPlayerHasBeenReconnected(char seat);
@@ -520,6 +524,15 @@ private:
     // reached the new host (a player's): either may be one that missed the old host's leave.
     EngUInt8 player_lost_in_host_change[MPPG_MAX_SEATS];
     EngUInt8 local_lost_in_host_change;
+    // A player's machine that lost its host knocks too at the seat that would host were the host gone (tagged
+    // with probe_peer_tag): a connection there shows that the host has gone.
+    char probe_peer_tag[8];
+    EngInt8 probe_seat;
+    // This machine gave its host up by itself and has heard no other machine since: should it give up the next
+    // host too, or host with nobody coming, it reached no other seat at all and is the one cut off.
+    EngUInt8 gave_up_host_alone;
+    // Why the oldest take-over waits, said once per wait (0 it does not wait).
+    EngUInt8 take_over_wait;
     double player_reconnect_check[MPPG_MAX_SEATS];
     double player_reconnect_time[MPPG_MAX_SEATS];
     double ping_deadline;
