@@ -43,7 +43,6 @@ public:
     RulesCC* GetRulesCC() const { return m_rules; }
     PlayersCC* GetPlayersCC() const { return m_players; }
     StatsCC* GetStatsCC() const { return m_stats; }
-    AwardsScreens* GetAwardsScreens() const { return m_awards_screens; }
     MpGameScreens* GetMpGameScreens() const { return m_mp_screens.get(); }
     // The tournament screens: registered, opened from nowhere; the game supplies no tournaments service.
     TourScreens* GetTourScreens() const { return m_tour_screens.get(); }
