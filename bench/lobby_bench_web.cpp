@@ -1,6 +1,7 @@
 // lobby_bench_web.cpp: bench_lobby's figures of the web service whose session checks the lobby waits on: an honest
-// sign-in while 40 addresses send wrong passwords, at the production password cost, and the lobby's session check
-// while 200 idle connections stay open. Each against the real davave-web on SQLite, from loopback addresses.
+// sign-in while 40 addresses send wrong passwords, at the production password cost, the lobby's session check
+// while 200 idle connections stay open, and both while 200 connections from 50 addresses send their request's head
+// a byte a second. Each against the real davave-web on SQLite, from loopback addresses.
 #include "LobbyBenchWeb.h"
 
 #include <poll.h>
@@ -11,11 +12,13 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "LoopbackHttp.h"
+#include "SlowCallers.h"
 #include "WebServiceProcess.h"
 
 namespace {
@@ -181,11 +184,74 @@ bool IdleConnections() {
     return failed == 0;
 }
 
+// The machine's load averages (1, 5 and 15 minutes), as the figures beside them were taken.
+std::string MachineLoad() {
+    std::ifstream in("/proc/loadavg");
+    double one = 0, five = 0, fifteen = 0;
+    in >> one >> five >> fifteen;
+    char text[64];
+    snprintf(text, sizeof(text), "%.1f %.1f %.1f", one, five, fifteen);
+    return text;
+}
+
+bool SlowCallersBeside() {
+    const int kSlow = 200, kAddresses = 50, kChecks = 200, kSignIns = 12;
+    WebServiceProcess web;
+    std::string why;
+    bool skipped = false;
+    // The production settings: 64 serving threads, 10 s for a head, the production password cost.
+    if (!web.Start("sqlite", nlohmann::json::object(), &why, &skipped) ||
+        web.Register("Honest", "honest@example.org", "pass!word", nullptr) != "Y") {
+        fprintf(stderr, "bench_lobby: %s\n", why.c_str());
+        return false;
+    }
+    int failed_alone = 0, failed = 0, refused_alone = 0, refused = 0;
+    const std::vector<double> checks_alone = SessionChecks(web.Port(), kChecks, &failed_alone);
+    std::vector<double> signins_alone, checks, signins;
+    HonestSignIns(web.Port(), kSignIns, nullptr, &signins_alone, &refused_alone);
+    const std::string load_alone = MachineLoad();
+    int open = 0, cut = 0;
+    std::string load;
+    {
+        // Four connections an address, within its bound; each head is cut at its time and opened again.
+        SlowCallers::Options o;
+        o.port = web.Port();
+        o.count = kSlow;
+        o.addresses = kAddresses;
+        o.first = "GET /cgi-bin/common/GetIPAddress.cgi HTTP/1.1\r\n";
+        o.trickled = "X-Slow: " + std::string(4000, 's') + "\r\n";
+        o.gap_seconds = 1.0;
+        o.reopen = true;
+        SlowCallers slow(o);
+        // Past the first heads' time, so that the crowd is being cut and opened again meanwhile.
+        std::this_thread::sleep_for(std::chrono::seconds(12));
+        checks = SessionChecks(web.Port(), kChecks, &failed);
+        HonestSignIns(web.Port(), kSignIns, nullptr, &signins, &refused);
+        open = slow.Open();
+        cut = slow.Closed();
+        load = MachineLoad();
+    }
+    printf("The lobby's session check and an honest sign-in (production cost) while %d connections from %d "
+           "addresses send their head a byte a second:\n",
+           kSlow, kAddresses);
+    printf("  alone (load %s): check median %.2f ms, p99 %.2f ms, %d failed; sign-in median %.0f ms, max %.0f ms, "
+           "%d refused\n",
+           load_alone.c_str(), Percentile(checks_alone, 0.5), Percentile(checks_alone, 0.99), failed_alone,
+           Percentile(signins_alone, 0.5), Percentile(signins_alone, 1.0), refused_alone);
+    printf("  beside them (load %s; %d open at the end, %d cut at their head's time and opened again): check median "
+           "%.2f ms, p99 %.2f ms, max %.2f ms, %d failed (goal: median under 50 ms); sign-in median %.0f ms, max "
+           "%.0f ms, %d refused (goal: median under 1 s)\n",
+           load.c_str(), open, cut, Percentile(checks, 0.5), Percentile(checks, 0.99), Percentile(checks, 1.0),
+           failed, Percentile(signins, 0.5), Percentile(signins, 1.0), refused);
+    return failed == 0 && refused == 0;
+}
+
 }  // namespace
 
 bool LobbyBenchWebService() {
     const bool idle = IdleConnections();
+    const bool slow = SlowCallersBeside();
     const bool flood = SignInFlood();
     WebServiceProcessEndCluster();
-    return idle && flood;
+    return idle && slow && flood;
 }

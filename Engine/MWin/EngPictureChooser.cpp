@@ -6,7 +6,6 @@
 #include <new>
 
 #include "EngDebug.h"
-#include "EngFolders.h"
 #include "GetFileWin.h"
 
 namespace {
@@ -24,18 +23,12 @@ char* CopyText(const char* text) {
 EngPictureChooser::EngPictureChooser(MWin* mwin, const char* title, const char* start_folder, EngPictureChooserCB cb,
                                      void* context)
     : m_cb(cb), m_context(context), m_win(nullptr), m_file(nullptr), m_dir(nullptr) {
-    char* desktop = nullptr;
-    if (!start_folder || !start_folder[0]) {
-        desktop = (char*)calloc(512, 1);
-        if (desktop && !EngMiscGetDesktopDirectory(desktop, 512)) desktop[0] = 0;
-        start_folder = desktop;
-    }
+    // Without a folder the chooser takes its own default: the Desktop, or the home folder.
     m_win = new (std::nothrow) GetFileWin();
     if (m_win) {
-        m_win->StartGetFile(mwin, title, start_folder, 1, 0, GetPicFilenameDone_Static, this, "bmp", "jpg", "tga",
-                            "png", "gif");
+        m_win->StartGetFile(mwin, title, start_folder && start_folder[0] ? start_folder : nullptr, 1, 0,
+                            GetPicFilenameDone_Static, this, "bmp", "jpg", "tga", "png", "gif");
     }
-    free(desktop);
 }
 
 EngPictureChooser::~EngPictureChooser() {

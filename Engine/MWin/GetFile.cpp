@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -124,6 +125,16 @@ char GetFile::DesktopFolder(char* out, size_t size) {
     return EngMiscGetDesktopDirectory(out, (int)size) && out[0];
 }
 
+char GetFile::DefaultStartFolder(char* out, size_t size) {
+    if (DesktopFolder(out, size) && EngFileDirectoryExists(out)) return 1;
+    const char* home = getenv("HOME");
+    if (home && home[0] == '/' && EngFileDirectoryExists(home)) {
+        EngSafeStrcpy(out, home, size);
+        return 1;
+    }
+    return out[0] != 0;
+}
+
 void GetFile::ResetStartDir(const char* path) {
     char desktop[GETFILE_PATH_MAX + 1];
     if (path && path[0] && strlen(path) <= GETFILE_PATH_MAX && EngFileDirectoryExists(path)) {
@@ -136,7 +147,7 @@ void GetFile::ResetStartDir(const char* path) {
                 DebugErrorAlt(__PRETTY_FUNCTION__, "directory does not exist <%s>", path);
             }
         }
-        DesktopFolder(desktop, sizeof(desktop));
+        DefaultStartFolder(desktop, sizeof(desktop));
         strcpy(m_dir, desktop);
     }
     // Twice at most: the asked folder, then the desktop; a desktop outside the root starts at the root.
@@ -150,7 +161,7 @@ void GetFile::ResetStartDir(const char* path) {
             return;
         }
         DebugErrorAlt(__PRETTY_FUNCTION__, "Start dir <%s> not under root dir <%s>", m_dir, m_root);
-        DesktopFolder(desktop, sizeof(desktop));
+        DefaultStartFolder(desktop, sizeof(desktop));
         strcpy(m_dir, desktop);
     }
     strcpy(m_dir, m_root);
@@ -479,7 +490,8 @@ void GetFile::SelectDriveForFolder() {
     if (found >= 0 && found != m_root_drive) {
         const char* rest = m_dir + m_drives[(size_t)found].path.size();
         if (*rest == '/') rest++;
-        EngSafeStrcpy(m_work, rest, sizeof(m_work));
+        // The quick folder itself shows its whole path: an empty line would say nothing of where it is.
+        EngSafeStrcpy(m_work, *rest ? rest : m_dir, sizeof(m_work));
     } else if (found == m_root_drive || !m_root[0]) {
         EngSafeStrcpy(m_work, m_dir, sizeof(m_work));
     } else if (IsUnder(m_dir, m_root)) {

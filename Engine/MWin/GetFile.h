@@ -52,6 +52,7 @@ public:
     char SetupButtons(MWinButton* title, MWinButton* path, MWinButton* drives, MWinButton* files, MWinButton* ok,
                       MWinButton* cancel, MWinButton* preview, MWinButton* edit);
     void SetTitle(const char* text);
+    // An existing folder; else the Desktop, or the home folder where the Desktop does not exist.
     void SetStartDir(const char* path);
     char SetStartDirToDesktopFolder();
     char SetStartDirToDocumentsFolder() { return SetStartDirToDesktopFolder(); }
@@ -145,6 +146,9 @@ private:
     char ValidEntry(int n) const { return n >= 0 && n < (int)m_entries.size(); }
     void ResetStartDir(const char* path);
     char DesktopFolder(char* out, size_t size);
+    // The folder a chooser starts in when none was asked for: the Desktop, or the home folder where the Desktop
+    // does not exist (a fresh account has none).
+    char DefaultStartFolder(char* out, size_t size);
 
     // Edit mode (GetFileEdit.cpp).
     void EditCB();

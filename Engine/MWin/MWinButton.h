@@ -130,6 +130,8 @@ typedef struct _MWinPictureBlock {
     _TexCoords tc;
     float borders_in_use;
     float borders[4];
+    // A texture drawn at its own shape, as large as fits and centred, instead of filling the area.
+    char keep_shape;
 } MWinPictureBlock;
 
 typedef struct _MWinButtonPieInfo {
@@ -458,6 +460,8 @@ public:
     void PictureSetTextureCoordinates(float lu, float tv, float ru, float bv);
     void PictureSetTextureCoordinates(const _TexCoords* tc);
     void PictureSetBorders(float left, float top, float right, float bottom);
+    // The attached texture keeps its width to height inside the area (a square photo in a tall box stays square).
+    void PictureKeepShape(char on) { m_picture.keep_shape = on; }
     char PictureExists() const { return m_picture.attachment; }
     char PictureTick();
     char PictureDraw();

@@ -1,5 +1,6 @@
 // MWinButtonPicture.cpp: the picture any control can carry over its background (a texture, or an animated layered
 // picture), and the pie: a disc chart of a value against a maximum drawn from three coloured triangle lists.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -118,6 +119,14 @@ char MWinButton::PictureDraw() {
     }
     EngTexture* t = m_picture.texture;
     _ColourRGBA c = m_colour_state ? m_colour : _ColourRGBA{1, 1, 1, 1};
+    const float w = (float)t->GetOrigWidth(), h = (float)t->GetOrigHeight();
+    if (m_picture.keep_shape && w > 0 && h > 0 && area.width > 0 && area.height > 0) {
+        const float s = std::min(area.width / w, area.height / h);
+        area.x += (area.width - w * s) / 2;
+        area.y += (area.height - h * s) / 2;
+        area.width = w * s;
+        area.height = h * s;
+    }
     t->PositionRatioed(area.x, area.y, area.width, area.height);
     if (m_picture.tc_in_use != 0) {
         t->DrawPartWithColour(m_picture.tc.left_u, m_picture.tc.top_v, m_picture.tc.right_u, m_picture.tc.bottom_v,

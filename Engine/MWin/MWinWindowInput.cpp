@@ -97,6 +97,19 @@ char MWinWindow::HandleButtonPressed(char button, char down, char extra, char sk
         if (button == 0 && !down) m_dragged = 0;
         return 1;
     }
+    MWinButton* edited = GetActiveButton();
+    if (down && button == 0 && edited && edited->GetType() == MWIN_BUTTON_TEXT_EDIT &&
+        edited->TextEditIsTextBeingEdited() && !edited->IsMouseOver()) {
+        // A press outside the text being edited ends the editing and then acts where it lands, as it would without
+        // the editing: one click leaves the line and presses Send or OK.
+        char collection_id[MWIN_ID_SIZE], window_id[MWIN_ID_SIZE];
+        MWinCopyID(collection_id, m_collection ? m_collection->GetID() : "");
+        MWinCopyID(window_id, m_id);
+        edited->TextEditTurnOffEditing(0);
+        if (!m_mwin->GetWindowFromIDs(collection_id, window_id, 0) || !m_shown) return 1;
+        // The control under the cursor takes the focus the editing kept, as a move would have given it.
+        HandleMouseMove();
+    }
     if (!skip_scroll_bars && ScrollHandleButtonPressed(button, down)) return 1;
     MWinButton* titles[2] = {m_hide, m_extra};
     for (int i = 0; i < 2; i++) {

@@ -9,7 +9,6 @@
 #include "EngInternet.h"
 #include "EngLanguages.h"
 #include "EngMemory.h"
-#include "EngMainClock.h"
 #include "EngSettings.h"
 #include "SWin.h"
 #include "UpdaterWindow.h"
@@ -63,13 +62,10 @@ const ProgramRow* FindProgram(UpdaterProgramName program) {
 
 const char* Text(const char* token, const char* fallback) { return EngLanguagesGetStringIfExists(token, fallback); }
 
-// Shows the closing text, lets it stand for a while (the window may be closed first), and closes the window.
+// Shows a short answer until the player closes it: an answer gone after a moment may never have been read.
 void ShowFinalText(UpdaterWindow* window, const char* text) {
-    window->SetText(text);
-    const double until = EngMainGetCurrentTimeWithoutUpdatingGlobalCurrentTime() + UPDATER_SHOW_SECONDS;
-    while (window->Win()->ProcessAnyWindowsMessages() && EngMainGetCurrentTimeWithoutUpdatingGlobalCurrentTime() < until) {
-        EngMiscCallPlatformSleepFunc(0.02);
-    }
+    window->Close();
+    window->RunAnswer(text);
 }
 
 }  // namespace

@@ -13,9 +13,7 @@ enum {
     UPDATER_PROGRAM_DAVAVE = 7,
     UPDATER_URL_SIZE = 512,
     UPDATER_HTML_SIZE = 2048,
-    UPDATER_LINK_SIZE = 256,
-    // Seconds a short answer stays before the window closes.
-    UPDATER_SHOW_SECONDS = 2
+    UPDATER_LINK_SIZE = 256
 };
 
 // Asks the service whether a newer version exists and shows its answer; after "is out of date." the player may

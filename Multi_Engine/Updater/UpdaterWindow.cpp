@@ -75,6 +75,16 @@ char UpdaterWindow::RunOutOfDate(const char* reply) {
     return download;
 }
 
+void UpdaterWindow::RunAnswer(const char* text) {
+    if (!Open(450, 90)) return;
+    up_text_but = up_swin.AddTextButtonToWindow(10, 22, 330, 20, text, SWIN_ALIGN_LEFT);
+    up_swin.SetDefaultPushButton(up_swin.AddPushButtonToWindow(360, 20, 80, 20, "Close", UpdaterCloseCB));
+    while (up_swin.ProcessAnyWindowsMessages()) {
+        EngMiscCallPlatformSleepFunc(0.005);
+    }
+    Close();
+}
+
 char UpdaterWindow::OpenDownloading() {
     if (!Open(450, 90)) return 0;
     up_text_but = up_swin.AddTextButtonToWindow(10, 22, 330, 20, "Downloading...", SWIN_ALIGN_LEFT);

@@ -1,4 +1,4 @@
-// UpdaterWindow.h: the update check's one native window in its three shapes (checking, out of date,
+// UpdaterWindow.h: the update check's one native window in its four shapes (checking, a short answer, out of date,
 // downloading), held for the run, with the pumping that lets a changed text be drawn.
 #pragma once
 
@@ -15,6 +15,8 @@ public:
     char OpenChecking();
     // 640 x 420 with the reply and Close and Download; runs its loop until one ends it. 1 for Download.
     char RunOutOfDate(const char* reply);
+    // 450 x 90 with a short answer and Close; runs its loop until Close or the window's close box ends it.
+    void RunAnswer(const char* text);
     // 450 x 90 with a text and Cancel.
     char OpenDownloading();
     // Sets the text control's text and waits until the window has drawn it.

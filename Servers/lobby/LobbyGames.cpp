@@ -1,6 +1,7 @@
 // LobbyGames.cpp: the lobby server's games: the list per room, create, update and end (only by the game's host),
 // join requests and results relayed between players of one room, join forwards answered with addresses, and
-// the web service told of each rated game that starts, once its players have left the lobby with it.
+// the web service told of each rated game that starts, once its players, each seen joining it, have left the lobby
+// with it.
 #include <cstdio>
 #include <cstring>
 
@@ -12,6 +13,8 @@ namespace {
 uint32_t SeatKey(uint16_t table_id, uint16_t user_id) { return (uint32_t)table_id << 16 | user_id; }
 // The status a player's own details give while it has joined (or is joining) a lobby game.
 const uint8_t kJoiningStatus = 3;
+// A seat's status in a listed game once its player has joined.
+const uint8_t kJoinedSeat = 8;
 }  // namespace
 
 LobbyGame* LobbyServer::GameOf(ENetPeer* host) {
@@ -93,18 +96,50 @@ void LobbyServer::OnUpdateGame(LobbySession* s, const uint8_t* data, uint32_t le
 void LobbyServer::NoteSeatAccounts(LobbyGame* game) {
     // Players leave the lobby as their game starts, so their accounts are noted while they are still here.
     for (const MpLobbySeat& seat : game->entry.seats) {
-        const LobbySession* p = FindInRoom(game->room, seat.table_id, seat.user_id);
-        if (p && !p->account.empty()) game->accounts[seat.table_id] = p->account;
+        LobbySession* p = FindInRoom(game->room, seat.table_id, seat.user_id);
+        if (!p) continue;
+        if (!p->account.empty()) game->accounts[seat.table_id] = p->account;
+        if (seat.status == kJoinedSeat) NoteListedJoin(game, p);
     }
+}
+
+void LobbyServer::NoteListedJoin(LobbyGame* game, LobbySession* player) {
+    const LobbySession* host = SessionOf(game->host);
+    if (!player->join.number || !host || host == player) return;
+    game->joins[SeatKey(player->table_id, player->login.user_id)] = player->join.number;
+    player->join.listed_by.insert(SeatKey(host->table_id, host->login.user_id));
+}
+
+void LobbyServer::NoteJoinStatus(LobbySession* s, uint8_t was) {
+    if (s->status == kJoiningStatus && was == kJoiningStatus) return;
+    s->join = LobbyJoin();
+    if (s->status != kJoiningStatus) return;
+    s->join.number = ++m_joins_begun;
+    // A host that invited the player lists its seat as joined before the player's details say it joins.
+    for (LobbyGame& g : m_games) {
+        if (g.room != s->room_key) continue;
+        for (const MpLobbySeat& seat : g.entry.seats) {
+            if (seat.table_id == s->table_id && seat.user_id == s->login.user_id && seat.status == kJoinedSeat) {
+                NoteListedJoin(&g, s);
+            }
+        }
+    }
+}
+
+void LobbyServer::NoteForward(LobbySession* s, const LobbySession* to) {
+    // A joining player's forwards go to the host of the game it joins; a handful is plenty.
+    if (s->status != kJoiningStatus || !GameOf(to->peer) || s->join.forwarded_to.size() >= 8) return;
+    s->join.forwarded_to.insert(SeatKey(to->table_id, to->login.user_id));
 }
 
 void LobbyServer::RatedGameStarted(LobbySession* host, const LobbyGame& game, double now) {
     if (host->login.game_type != 2 && host->login.game_type != 3) return;
     LobbyStartingGame starting;
+    starting.host = SeatKey(host->table_id, host->login.user_id);
     starting.until = now + m_config.start_seconds;
     for (const MpLobbySeat& seat : game.entry.seats) {
         // The host's seat and the seats that joined play; the rest never came.
-        if (seat.status != 1 && seat.status != 8) continue;
+        if (seat.status != 1 && seat.status != kJoinedSeat) continue;
         auto it = game.accounts.find(seat.table_id);
         if (it == game.accounts.end()) {
             DebugInfo("LOBBY> A rated game started with a seat of no known account; the web service is not told.");
@@ -112,14 +147,22 @@ void LobbyServer::RatedGameStarted(LobbySession* host, const LobbyGame& game, do
         }
         starting.accounts.push_back(it->second);
         if (seat.table_id == host->table_id) continue;
-        // The seats are the host's to state: only a player who has told the lobby itself that it joined a game, and
-        // leaves the lobby as this one starts, played in it.
+        // The seats are the host's to state: only a player who has told the lobby itself that it joined a game, was
+        // listed by this game while it joined, and leaves the lobby as this one starts, played in it.
         const uint32_t key = SeatKey(seat.table_id, seat.user_id);
+        auto listed = game.joins.find(key);
+        const uint64_t join = listed == game.joins.end() ? 0 : listed->second;
+        starting.joins[key] = join;
         auto left = m_departures.find(key);
         if (left != m_departures.end() && now - left->second.at <= m_config.start_seconds) {
-            if (left->second.joining) continue;
-            DebugInfo("LOBBY> A rated game named a player who left the lobby without joining a game; the web service "
-                      "is not told.");
+            if (!left->second.join.number) {
+                DebugInfo("LOBBY> A rated game named a player who left the lobby without joining a game; the web "
+                          "service is not told.");
+                return;
+            }
+            if (left->second.join.number == join) continue;
+            DebugInfo("LOBBY> A rated game named a player whom it had not listed while the player joined; the web "
+                      "service is not told.");
             return;
         }
         const LobbySession* player = nullptr;
@@ -135,27 +178,67 @@ void LobbyServer::RatedGameStarted(LobbySession* host, const LobbyGame& game, do
             DebugInfo("LOBBY> A rated game named a player who has not joined a game; the web service is not told.");
             return;
         }
+        if (player->join.number != join) {
+            DebugInfo("LOBBY> A rated game named a player whom it had not listed while the player joined; the web "
+                      "service is not told.");
+            return;
+        }
         starting.waiting.insert(key);
     }
     if (starting.accounts.size() < 2) return;
-    if (starting.waiting.empty()) return TellRatedGame(starting.accounts);
+    if (starting.waiting.empty()) return DecideRatedGame(starting);
     m_starting.push_back(starting);
+}
+
+void LobbyServer::DecideRatedGame(const LobbyStartingGame& game) {
+    for (const auto& p : game.joins) {
+        // Every player has left, with this join, within start_seconds (or the game was not started).
+        const auto left = m_departures.find(p.first);
+        if (left == m_departures.end() || left->second.join.number != p.second) {
+            DebugInfo("LOBBY> A rated game named a player who did not leave the lobby with it; the web service is not "
+                      "told.");
+            return;
+        }
+        const LobbyJoin& join = left->second.join;
+        if (join.counted_in && join.counted_in != game.host) {
+            DebugInfo("LOBBY> A rated game named a player who counts in another host's game; the web service is not "
+                      "told.");
+            return;
+        }
+        // The player's own forwards name the host of the game it joins. Without them (a join that connected at
+        // once sends none) only one game may have listed it.
+        const bool seen = join.forwarded_to.empty()
+                              ? join.listed_by == std::set<uint32_t>{game.host}
+                              : join.forwarded_to.count(game.host) > 0;
+        if (!seen) {
+            DebugInfo("LOBBY> A rated game named a player who was not seen joining it (%s); the web service is not "
+                      "told.", join.forwarded_to.empty() ? "another host's game listed the player too"
+                                                         : "the player joined another host's game");
+            return;
+        }
+    }
+    // One join counts in one game.
+    for (const auto& p : game.joins) m_departures[p.first].join.counted_in = game.host;
+    TellRatedGame(game.accounts);
 }
 
 void LobbyServer::NoteDeparture(const LobbySession* s, double now) {
     const uint32_t key = SeatKey(s->table_id, s->login.user_id);
-    const bool joining = s->status == kJoiningStatus;
-    m_departures[key] = {now, joining};
+    Departure& left = m_departures[key];
+    left.at = now;
+    left.join = s->join;
     for (size_t i = 0; i < m_starting.size();) {
         LobbyStartingGame& g = m_starting[i];
-        if (!g.waiting.erase(key) || (joining && !g.waiting.empty())) {
+        // Its own join of this game, not an earlier or a later one.
+        const bool joined = s->join.number && s->join.number == g.joins[key];
+        if (!g.waiting.erase(key) || (joined && !g.waiting.empty())) {
             i++;
             continue;
         }
-        const std::vector<std::string> accounts = g.accounts;
+        const LobbyStartingGame decided = g;
         m_starting.erase(m_starting.begin() + (long)i);
-        if (joining) {
-            TellRatedGame(accounts);
+        if (joined) {
+            DecideRatedGame(decided);
         } else {
             // Its game had ended for it before it left: it left for something else.
             DebugInfo("LOBBY> A rated game named a player who left the lobby without joining a game; the web "
@@ -173,8 +256,10 @@ void LobbyServer::ExpireStartingGames(double now) {
         DebugInfo("LOBBY> A rated game named players who stayed in the lobby; the web service is not told.");
         m_starting.erase(m_starting.begin() + (long)i);
     }
+    // A player may leave start_seconds before its host, and the game's last player start_seconds after it: the
+    // game is decided then, with the first one's join.
     for (auto it = m_departures.begin(); it != m_departures.end();) {
-        it = now - it->second.at > m_config.start_seconds ? m_departures.erase(it) : std::next(it);
+        it = now - it->second.at > 2 * m_config.start_seconds ? m_departures.erase(it) : std::next(it);
     }
 }
 
@@ -231,6 +316,7 @@ void LobbyServer::OnForward(LobbySession* s, const uint8_t* data, uint32_t lengt
     std::pair<double, int>& rate = m_forward_rate[std::make_pair(s->peer, to->peer)];
     if (now - rate.first >= 1.0) rate = std::make_pair(now, 0);
     if (++rate.second > m_config.max_forwards_per_second) return Refuse(s->peer, "too many forwards", data[0], length);
+    NoteForward(s, to);
     MpLobbyPeerJoin p;
     memset(&p, 0, sizeof(p));
     const MpLobbyPlayerEntry& e = s->entry;

@@ -2,10 +2,14 @@
 #include "LobbyServer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "EngDebug.h"
 
@@ -94,6 +98,87 @@ const LobbyConfigKey kConfigKeys[] = {
     Seconds("start_seconds", &LobbyConfig::start_seconds),
     Seconds("summary_seconds", &LobbyConfig::summary_seconds),
 };
+
+// The range of each key that has one: whole numbers from least to most, seconds above (or from) least.
+struct LobbyConfigRange {
+    const char* name;
+    int LobbyConfig::*number;
+    double LobbyConfig::*seconds;
+    double least, most;
+    bool least_allowed;
+    bool Holds(const LobbyConfig& c) const {
+        const double v = number ? c.*number : c.*seconds;
+        return (least_allowed ? v >= least : v > least) && v <= most;
+    }
+    std::string Refusal(const LobbyConfig& c) const {
+        char text[160];
+        if (number && most < kNoMost) {
+            snprintf(text, sizeof(text), "%s must be %.0f to %.0f (it is %d)", name, least, most, c.*number);
+        } else if (number) {
+            snprintf(text, sizeof(text), "%s must be at least %.0f (it is %d)", name, least, c.*number);
+        } else {
+            snprintf(text, sizeof(text), "%s must be %s %g seconds (it is %g)", name,
+                     least_allowed ? "at least" : "more than", least, c.*seconds);
+        }
+        return text;
+    }
+    static constexpr double kNoMost = 1e300;
+};
+LobbyConfigRange Whole(const char* name, int LobbyConfig::*f, int least, double most = LobbyConfigRange::kNoMost) {
+    return {name, f, nullptr, (double)least, most, true};
+}
+LobbyConfigRange Above(const char* name, double LobbyConfig::*f, double least) {
+    return {name, nullptr, f, least, LobbyConfigRange::kNoMost, false};
+}
+const LobbyConfigRange kConfigRanges[] = {
+    Whole("port", &LobbyConfig::port, 1, 65535),
+    Whole("max_sessions", &LobbyConfig::max_sessions, 1, 4095),
+    Above("keep_alive_seconds", &LobbyConfig::keep_alive_seconds, 0),
+    Above("login_seconds", &LobbyConfig::login_seconds, 0),
+    {"session_cache_seconds", nullptr, &LobbyConfig::session_cache_seconds, 0, LobbyConfigRange::kNoMost, true},
+    Above("start_seconds", &LobbyConfig::start_seconds, 0),
+    Above("summary_seconds", &LobbyConfig::summary_seconds, 0),
+    Whole("max_logins_per_connection", &LobbyConfig::max_logins_per_connection, 1),
+    Whole("max_logins_per_address_per_minute", &LobbyConfig::max_logins_per_address_per_minute, 1),
+    Whole("max_checks_per_address", &LobbyConfig::max_checks_per_address, 1),
+};
+
+// The web service's base address as the worker's client takes it: a scheme, a host and perhaps a port, nothing
+// more (the client reaches nothing at any other).
+bool LobbyWebAddressOk(const std::string& address) {
+    size_t at = 0;
+    if (address.compare(0, 7, "http://") == 0) {
+        at = 7;
+    } else if (address.compare(0, 8, "https://") == 0) {
+        at = 8;
+    } else {
+        return false;
+    }
+    size_t end = at;
+    if (end < address.size() && address[end] == '[') {
+        end = address.find(']', end);
+        if (end == std::string::npos || end == at + 1) return false;
+        for (size_t i = at + 1; i < end; i++) {
+            if (!isxdigit((unsigned char)address[i]) && address[i] != ':') return false;
+        }
+        end++;
+    } else {
+        while (end < address.size() && address[end] != ':') {
+            const unsigned char c = (unsigned char)address[end];
+            if (!isalnum(c) && c != '.' && c != '-') return false;
+            end++;
+        }
+        if (end == at) return false;
+    }
+    if (end == address.size()) return true;
+    if (address[end] != ':' || end + 1 == address.size() || address.size() - end - 1 > 5) return false;
+    int port = 0;
+    for (size_t i = end + 1; i < address.size(); i++) {
+        if (!isdigit((unsigned char)address[i])) return false;
+        port = port * 10 + (address[i] - '0');
+    }
+    return port >= 1 && port <= 65535;
+}
 }  // namespace
 
 bool LobbyConfigRead(const std::string& path, LobbyConfig* out, std::string* why) {
@@ -136,14 +221,15 @@ bool LobbyConfigRead(const std::string& path, LobbyConfig* out, std::string* why
             return false;
         }
     }
-    if (c.port <= 0 || c.port > 65535 || c.max_sessions < 1 || c.max_sessions > 4095 || c.keep_alive_seconds <= 0) {
-        *why = "bad port, session limit or keep-alive";
-        return false;
+    for (const LobbyConfigRange& r : kConfigRanges) {
+        if (!r.Holds(c)) {
+            *why = r.Refusal(c);
+            return false;
+        }
     }
-    if (c.login_seconds <= 0 || c.session_cache_seconds < 0 || c.start_seconds <= 0 || c.summary_seconds <= 0 ||
-        c.max_logins_per_connection < 1 ||
-        c.max_logins_per_address_per_minute < 1 || c.max_checks_per_address < 1) {
-        *why = "bad login limits";
+    if (!LobbyWebAddressOk(c.web_service_address)) {
+        *why = "web_service_address must be http://HOST or https://HOST, with :PORT if any (it is \"" +
+               c.web_service_address + "\")";
         return false;
     }
     if (!c.web_service_ca_file.empty() && !std::ifstream(c.web_service_ca_file)) {
@@ -176,19 +262,37 @@ LobbyServer::~LobbyServer() {
         ForgetList(&it.second);
     }
     if (m_host) enet_host_destroy(m_host);
+    // The worker writes the notices it still keeps before the lock (and its file) goes.
+    m_web.reset();
+    if (m_notices_lock >= 0) {
+        unlink((m_config.notices_file + ".lock").c_str());
+        close(m_notices_lock);
+    }
 }
 
 bool LobbyServer::Open(std::string* why) {
     ENetAddress address;
     if (enet_address_set_host_ip(&address, m_config.bind.c_str()) != 0) {
-        *why = "bad bind address";
+        *why = "bind must be an IPv4 address (it is \"" + m_config.bind + "\")";
         return false;
+    }
+    // Two lobbies writing one notices file would each replace the other's notices.
+    if (!m_config.notices_file.empty()) {
+        const std::string lock = m_config.notices_file + ".lock";
+        m_notices_lock = open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (m_notices_lock < 0 || flock(m_notices_lock, LOCK_EX | LOCK_NB) != 0) {
+            *why = "another lobby keeps its notices in " + m_config.notices_file +
+                   ": give each lobby its own working folder (or notices_file)";
+            return false;
+        }
     }
     address.port = (enet_uint16)m_config.port;
     m_host = enet_host_create(&address, (size_t)m_config.max_sessions, 1,
                               kIncomingBandwidthPerSession * (enet_uint32)m_config.max_sessions, 0);
     if (!m_host) {
-        *why = "cannot bind the port";
+        // The game reaches every lobby at one port (its LobbyServerPort): lobbies on one machine differ by address.
+        *why = "cannot bind " + m_config.bind + ":" + std::to_string(m_config.port) + " (" + strerror(errno) +
+               "); lobbies on one machine need an address each (bind), all on the game's LobbyServerPort";
         return false;
     }
     // A thousand players' acknowledgements can arrive between two reads; enet's own buffers hold a few hundred.
@@ -519,7 +623,9 @@ void LobbyServer::OnDetails(LobbySession* s, const uint8_t* data, uint32_t lengt
     uint8_t out[MPL_PLAYER_DETAILS_SIZE];
     const uint32_t n = MpLobbyDetailsEncode(&m, out);
     if (m.number == MPL_PLAYER_DETAILS) {
+        const uint8_t was = s->status;
         s->status = m.status;
+        NoteJoinStatus(s, was);
         SendToRoom(s->room_key, out, n, s);
         return;
     }

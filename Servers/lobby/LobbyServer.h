@@ -68,11 +68,25 @@ struct LobbyGame {
     MpLobbyGameEntry entry;
     // The account of each seated player, by table id, noted while both were in the room.
     std::map<uint16_t, std::string> accounts;
+    // The join (LobbyJoin::number) during which the game listed each player (SeatKey) as joined.
+    std::map<uint32_t, uint64_t> joins;
+};
+
+// One join of a player: from its own details saying that it joins a game (status 3) until they say otherwise or it
+// leaves the lobby. The details do not say whose game: the games that listed the player as joined meanwhile, and
+// the hosts it sent join forwards to (its join client's, which name only the host of the game it joins), tell.
+struct LobbyJoin {
+    uint64_t number = 0;  // 0: not joining
+    std::set<uint32_t> listed_by;     // SeatKey of each host whose game listed the player as joined
+    std::set<uint32_t> forwarded_to;  // SeatKey of each host the player's forwards named
+    uint32_t counted_in = 0;          // the host of the rated game the join counted in
 };
 
 // A rated game whose host has left with it, waiting for its seated players to leave the lobby.
 struct LobbyStartingGame {
+    uint32_t host = 0;  // SeatKey
     std::vector<std::string> accounts;
+    std::map<uint32_t, uint64_t> joins;  // each player's join (SeatKey to LobbyJoin::number)
     std::set<uint32_t> waiting;  // SeatKey of each player still in the lobby
     double until = 0;
 };
@@ -90,6 +104,7 @@ struct LobbySession {
     MpLobbyPlayerEntry entry;
     // The status the player last gave in its own details (3: it has joined, or is joining, a game).
     uint8_t status = 0;
+    LobbyJoin join;
     // The last list this player was sent, held while it may still be on its way.
     ENetPacket* last_list = nullptr;
     double last_heard = 0;
@@ -166,12 +181,21 @@ private:
     // A host left the lobby (its logout or its disconnection, which can overtake the logout) while it hosts a
     // rated game: the game started when every seated player, who joined it, leaves the lobby within start_seconds.
     void RatedGameStarted(LobbySession* host, const LobbyGame& game, double now);
+    // All the players of a starting game have left with it: it is told when each was seen joining this host's game
+    // and counts in no other.
+    void DecideRatedGame(const LobbyStartingGame& game);
     // Tells the web service of a rated game whose players all left the lobby with its start.
     void TellRatedGame(const std::vector<std::string>& accounts);
     // A player's departure: a starting game it plays in may now be told.
     void NoteDeparture(const LobbySession* s, double now);
     void ExpireStartingGames(double now);
+    // Notes the seated players' accounts, and the join of each player the game lists as joined.
     void NoteSeatAccounts(LobbyGame* game);
+    void NoteListedJoin(LobbyGame* game, LobbySession* player);
+    // The player's details gave a status: a join begins or ends.
+    void NoteJoinStatus(LobbySession* s, uint8_t was);
+    // The player's forward names another: a joining player names the host of the game it joins.
+    void NoteForward(LobbySession* s, const LobbySession* to);
     void OnList(LobbySession* s, const uint8_t* data, uint32_t length);
     void OnChat(LobbySession* s, const uint8_t* data, uint32_t length);
     void OnDetails(LobbySession* s, const uint8_t* data, uint32_t length);
@@ -214,10 +238,10 @@ private:
     uint64_t m_next_serial = 1;
     std::string m_process_id;  // random per process, so that game ids of several lobby processes never meet
     uint32_t m_games_started = 0;
-    // When each player (SeatKey) left the lobby, for start_seconds, and whether it had joined a game then.
+    // When each player (SeatKey) left the lobby, for start_seconds, and the join it left with (if it was joining).
     struct Departure {
         double at = 0;
-        bool joining = false;
+        LobbyJoin join;
     };
     std::map<uint32_t, Departure> m_departures;
     // What connections that have not logged in cost since the last line about them.
@@ -229,4 +253,6 @@ private:
     };
     Unlogged m_unlogged;
     std::vector<LobbyStartingGame> m_starting;
+    uint64_t m_joins_begun = 0;
+    int m_notices_lock = -1;  // held open, locked, while this lobby keeps the notices file
 };

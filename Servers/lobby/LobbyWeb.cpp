@@ -1,7 +1,8 @@
-// LobbyWeb.cpp: the lobby server's web worker: session checks and rated-game notices from a bounded queue, the
-// notices kept in a file until the service has them.
+// LobbyWeb.cpp: the lobby server's web worker: session checks from a bounded queue, and rated-game notices kept
+// (in a file too) until the service has answered them.
 #include "LobbyWeb.h"
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <httplib.h>
@@ -58,7 +59,7 @@ LobbyWeb::~LobbyWeb() {
     }
     m_wake.notify_all();
     m_thread.join();
-    // What is still queued stays in the file for the next start.
+    // What is still kept stays in the file for the next start.
     std::unique_lock<std::mutex> lock(m_mutex);
     WriteNotices(&lock);
 }
@@ -87,16 +88,13 @@ void LobbyWeb::ReadNotices() {
         if (line.empty()) continue;
         const size_t space = line.find(' ');
         const std::string gid = line.substr(0, space), accounts = space == std::string::npos ? "" : line.substr(space + 1);
-        if (!NoticeLineOk(gid, accounts) || m_notices.count(gid) || m_jobs.size() >= m_settings.max_queued) {
+        bool again = false;
+        for (const Notice& n : m_notices) again = again || n.game_id == gid;
+        if (!NoticeLineOk(gid, accounts) || again || m_notices.size() >= m_settings.max_queued) {
             bad++;
             continue;
         }
-        Job job;
-        job.notice = true;
-        job.game_id = gid;
-        job.body = NoticeBody(gid, accounts);
-        m_jobs.push_back(std::move(job));
-        m_notices[gid] = accounts;
+        m_notices.push_back({gid, accounts});
         taken++;
     }
     if (taken) DebugInfo("LOBBY> %d rated-game notices kept from before are sent again.", taken);
@@ -112,7 +110,7 @@ void LobbyWeb::WriteNotices(std::unique_lock<std::mutex>* lock) {
     if (!m_notices_changed || m_settings.notices_file.empty()) return;
     m_notices_changed = false;
     std::string text;
-    for (const auto& n : m_notices) text += n.first + " " + n.second + "\n";
+    for (const Notice& n : m_notices) text += n.game_id + " " + n.accounts + "\n";
     lock->unlock();
     if (!EngFileWriteAtomically(m_settings.notices_file.c_str(), text.data(), (EngUInt32)text.size())) {
         DebugInfo("LOBBY> The rated-game notices could not be written to %s.", m_settings.notices_file.c_str());
@@ -120,40 +118,33 @@ void LobbyWeb::WriteNotices(std::unique_lock<std::mutex>* lock) {
     lock->lock();
 }
 
-int LobbyWeb::Queue(Job job) {
+int LobbyWeb::CheckSession(uint64_t connection, const std::string& session_hex, const std::string& name,
+                           const std::string& coded_name) {
+    Check check;
+    check.answer.connection = connection;
+    check.answer.session_hex = session_hex;
+    check.answer.name = name;
+    check.coded_name = coded_name;
     {
         std::lock_guard<std::mutex> hold(m_mutex);
-        if (m_jobs.size() >= m_settings.max_queued) return 0;
-        m_jobs.push_back(std::move(job));
+        if (m_checks.size() >= m_settings.max_queued) return 0;
+        m_checks.push_back(std::move(check));
     }
     m_wake.notify_all();
     return 1;
 }
 
-int LobbyWeb::CheckSession(uint64_t connection, const std::string& session_hex, const std::string& name,
-                           const std::string& coded_name) {
-    Job job;
-    job.check.connection = connection;
-    job.check.session_hex = session_hex;
-    job.check.name = name;
-    job.coded_name = coded_name;
-    return Queue(std::move(job));
-}
-
 int LobbyWeb::RatedGameStarted(const std::string& game_id, const std::vector<std::string>& accounts) {
-    Job job;
-    job.notice = true;
-    job.game_id = game_id;
     // Both are ours (a hex id, and account ids the web service gave as digits): nothing to code.
     std::string list;
     for (size_t i = 0; i < accounts.size(); i++) list += (i ? "," : "") + accounts[i];
-    job.body = NoticeBody(game_id, list);
-    std::lock_guard<std::mutex> hold(m_mutex);
-    if (m_jobs.size() >= m_settings.max_queued) return 0;
-    m_jobs.push_back(std::move(job));
-    // The worker writes the file before it sends anything.
-    m_notices[game_id] = list;
-    m_notices_changed = true;
+    {
+        std::lock_guard<std::mutex> hold(m_mutex);
+        if (m_notices.size() >= m_settings.max_queued) return 0;
+        m_notices.push_back({game_id, list});
+        // The worker writes the file before it sends anything.
+        m_notices_changed = true;
+    }
     m_wake.notify_all();
     return 1;
 }
@@ -167,45 +158,48 @@ std::vector<LobbySessionAnswer> LobbyWeb::TakeAnswers() {
 
 void LobbyWeb::Run() {
     std::unique_lock<std::mutex> lock(m_mutex);
+    // Checks and notices take turns, so that neither waits behind a crowd of the other.
+    bool notice_turn = false;
     while (!m_stop) {
         WriteNotices(&lock);
         if (m_stop) break;
-        // The first job that is due; a notice waiting out its back-off lets the checks behind it pass.
         const double now = Now();
-        double next_due = 0;
-        auto pick = m_jobs.end();
-        for (auto it = m_jobs.begin(); it != m_jobs.end(); ++it) {
-            if (it->due <= now) {
-                pick = it;
-                break;
-            }
-            if (next_due == 0 || it->due < next_due) next_due = it->due;
-        }
-        if (pick == m_jobs.end()) {
-            if (next_due == 0) {
-                m_wake.wait(lock);
+        const bool notice_due = !m_notices.empty() && now >= m_notice_due;
+        if (notice_due && (notice_turn || m_checks.empty())) {
+            notice_turn = false;
+            const Notice notice = m_notices.front();
+            const int tries = ++m_notice_tries;
+            lock.unlock();
+            const bool answered = DoNotice(notice, tries);
+            lock.lock();
+            if (answered) {
+                // The first is still this one: only the worker takes notices away.
+                m_notices.pop_front();
+                m_notices_changed = true;
+                m_notice_tries = 0;
+                m_notice_wait = 0;
+                m_notice_due = 0;
             } else {
-                m_wake.wait_for(lock, std::chrono::duration<double>(next_due - now));
+                m_notice_wait = m_notice_wait == 0 ? m_settings.notice_first_wait
+                                                   : std::min(m_notice_wait * 2, m_settings.notice_most_wait);
+                m_notice_due = Now() + m_notice_wait;
             }
             continue;
         }
-        Job job = std::move(*pick);
-        m_jobs.erase(pick);
-        lock.unlock();
-        bool again = false;
-        if (job.notice) {
-            again = !DoNotice(&job);
-        } else {
-            DoCheck(&job);
+        if (!m_checks.empty()) {
+            notice_turn = true;
+            Check check = std::move(m_checks.front());
+            m_checks.pop_front();
+            lock.unlock();
+            DoCheck(&check);
+            lock.lock();
+            m_answers.push_back(std::move(check.answer));
+            continue;
         }
-        lock.lock();
-        if (job.notice && again) {
-            m_jobs.push_back(std::move(job));
-        } else if (job.notice) {
-            m_notices.erase(job.game_id);
-            m_notices_changed = true;
+        if (m_notices.empty()) {
+            m_wake.wait(lock);
         } else {
-            m_answers.push_back(std::move(job.check));
+            m_wake.wait_for(lock, std::chrono::duration<double>(m_notice_due - now));
         }
     }
 }
@@ -220,40 +214,71 @@ httplib::Client LobbyWeb::WebClient() const {
     return web;
 }
 
-void LobbyWeb::DoCheck(Job* job) {
+namespace {
+// Why a request to the service had no answer, in the operator's words.
+std::string Unanswered(const httplib::Client& web, const httplib::Result& reply, const LobbyWebSettings& settings) {
+    switch (reply.error()) {
+    case httplib::Error::SSLServerVerification: {
+        const std::string why = X509_verify_cert_error_string(web.get_openssl_verify_result());
+        return "its certificate was not trusted (" + why + ")" +
+               (settings.ca_file.empty()
+                    ? "; a certificate of your own authority needs that authority in web_service_ca_file"
+                    : "; web_service_ca_file " + settings.ca_file + " holds no authority of it");
+    }
+    case httplib::Error::SSLLoadingCerts:
+        return settings.ca_file.empty() ? "the system's certificate authorities could not be loaded"
+                                        : "web_service_ca_file " + settings.ca_file + " holds no certificate";
+    case httplib::Error::SSLConnection:
+        return "the TLS handshake failed (is it an https service?)";
+    case httplib::Error::Connection:
+        return "it could not be reached";
+    case httplib::Error::ConnectionTimeout:
+        return "it did not take the connection in time";
+    case httplib::Error::Read:
+        return "it did not answer in time";
+    default:
+        return "the request failed (" + httplib::to_string(reply.error()) + ")";
+    }
+}
+}  // namespace
+
+void LobbyWeb::DoCheck(Check* check) {
     const std::string path =
-        "/cgi-bin/network/CheckSession.cgi?s=" + job->check.session_hex + "&un=" + job->coded_name;
+        "/cgi-bin/network/CheckSession.cgi?s=" + check->answer.session_hex + "&un=" + check->coded_name;
     httplib::Client web = WebClient();
     auto reply = web.Get(path.c_str());
-    if (!reply || reply->status != 200) {
-        DebugInfo("LOBBY> The web service did not confirm a session.");
+    if (!reply) {
+        DebugInfo("LOBBY> The web service did not confirm a session: %s.", Unanswered(web, reply, m_settings).c_str());
         return;
     }
-    job->check.live =
-        LobbyReadSessionReply(reply->body, reply->get_header_value("X-Davave-Account"), &job->check.account);
+    if (reply->status != 200) {
+        DebugInfo("LOBBY> The web service did not confirm a session: it answered %d.", reply->status);
+        return;
+    }
+    check->answer.live =
+        LobbyReadSessionReply(reply->body, reply->get_header_value("X-Davave-Account"), &check->answer.account);
 }
 
-bool LobbyWeb::DoNotice(Job* job) {
-    job->tries++;
+bool LobbyWeb::DoNotice(const Notice& notice, int tries) {
     httplib::Client web = WebClient();
     const httplib::Headers headers = {{"X-Davave-Server-Key", m_settings.server_key}};
-    auto reply = web.Post("/cgi-bin/network/RatedGameStart.cgi", headers, job->body,
+    auto reply = web.Post("/cgi-bin/network/RatedGameStart.cgi", headers, NoticeBody(notice.game_id, notice.accounts),
                           "application/x-www-form-urlencoded");
     if (reply && reply->status < 500) {
         // "Y", or "N" and the service's reason: the service has spoken and a resend would change nothing.
         std::string said = reply->body.substr(0, 80);
         for (char& c : said) c = (c < 32 || c > 126) ? '?' : c;
-        DebugInfo("LOBBY> Rated game %s: the web service answered %d \"%s\".", job->game_id.c_str(), reply->status,
+        DebugInfo("LOBBY> Rated game %s: the web service answered %d \"%s\".", notice.game_id.c_str(), reply->status,
                   said.c_str());
         return true;
     }
-    if (job->tries >= m_settings.notice_tries) {
-        DebugInfo("LOBBY> Rated game %s: the web service was not reached after %d tries; the notice is dropped.",
-                  job->game_id.c_str(), job->tries);
-        return true;
+    // A service that is away (or whose store is) is tried again until it answers: one line on the first tries, then
+    // one each time the count doubles.
+    if ((tries & (tries - 1)) == 0) {
+        const std::string why =
+            reply ? "it answered " + std::to_string(reply->status) : Unanswered(web, reply, m_settings);
+        DebugInfo("LOBBY> Rated game %s: the web service did not take the notice (try %d: %s); it is kept and "
+                  "tried again.", notice.game_id.c_str(), tries, why.c_str());
     }
-    job->due = Now() + m_settings.notice_first_wait * (double)(1 << (job->tries - 1));
-    DebugInfo("LOBBY> Rated game %s: the web service was not reached (try %d); trying again.", job->game_id.c_str(),
-              job->tries);
     return false;
 }

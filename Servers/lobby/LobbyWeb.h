@@ -1,12 +1,11 @@
 // LobbyWeb.h: the lobby server's one worker for the web service: account-session checks and rated-game notices
-// run here off the lobby's thread, from a bounded queue; the check answers wait for the lobby's thread to take them.
-// The notices not yet delivered are kept in a file, which the next start reads and sends again.
+// run here off the lobby's thread; the check answers wait for the lobby's thread to take them. A notice is kept
+// (in a file too, which the next start reads) until the service has answered it, however long it is away.
 #pragma once
 
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
-#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -22,9 +21,10 @@ struct LobbyWebSettings {
     std::string ca_file;     // the authorities of an https service's certificate (empty: the system's)
     std::string notices_file;  // where undelivered notices wait for a restart (empty: nowhere)
     int timeout_seconds = 2;  // connect and read, each
-    size_t max_queued = 64;
-    int notice_tries = 4;  // a rated-game notice: sends in all, with a doubling wait between them
+    size_t max_queued = 64;  // session checks waiting, and notices kept, each
+    // After a notice the service did not answer, the next waits this long, doubling up to notice_most_wait.
     double notice_first_wait = 0.5;
+    double notice_most_wait = 5;
 };
 
 // What a session check found, for the connection that asked.
@@ -53,18 +53,17 @@ public:
     std::vector<LobbySessionAnswer> TakeAnswers();
 
 private:
-    struct Job {
-        bool notice = false;
-        LobbySessionAnswer check;
-        std::string coded_name, game_id, body;
-        int tries = 0;
-        double due = 0;
+    struct Check {
+        LobbySessionAnswer answer;
+        std::string coded_name;
     };
-    int Queue(Job job);
+    struct Notice {
+        std::string game_id, accounts;  // the accounts as the form gives them
+    };
     void Run();
-    void DoCheck(Job* job);
-    // Sends the notice once; false when it should be tried again.
-    bool DoNotice(Job* job);
+    void DoCheck(Check* check);
+    // Sends the notice once; false when the service did not answer it (no reply, or a server error).
+    bool DoNotice(const Notice& notice, int tries);
     // A client for the service with the settings' time-outs and authorities.
     httplib::Client WebClient() const;
     // Queues the notices the file kept (before the worker starts).
@@ -75,11 +74,15 @@ private:
     LobbyWebSettings m_settings;
     std::mutex m_mutex;
     std::condition_variable m_wake;
-    std::deque<Job> m_jobs;
+    std::deque<Check> m_checks;
     std::vector<LobbySessionAnswer> m_answers;
-    // The notices not yet delivered, by game id: their accounts as the form gives them.
-    std::map<std::string, std::string> m_notices;
+    // The notices not yet delivered, oldest first: the first is the one being tried.
+    std::deque<Notice> m_notices;
     bool m_notices_changed = false;
+    // The service's back-off: no notice is sent before m_notice_due; how often the first has been tried.
+    double m_notice_due = 0;
+    double m_notice_wait = 0;
+    int m_notice_tries = 0;
     bool m_stop = false;
     std::thread m_thread;
 };

@@ -5,11 +5,12 @@
 #include <cstring>
 #include <string>
 
+#include "EngDebug.h"
 #include "LobbyServer.h"
 
 namespace {
 volatile sig_atomic_t g_stop = 0;
-void OnSignal(int) { g_stop = 1; }
+void OnSignal(int signal_number) { g_stop = signal_number; }
 double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 }  // namespace
 
@@ -18,6 +19,8 @@ int main(int argc, char** argv) {
         fprintf(stderr, "usage: davave-lobby --config FILE\n");
         return 2;
     }
+    // A server runs for days without the game's clock: its log lines carry the date and time.
+    DebugStampWithDateAndTime(1);
     LobbyConfig config;
     std::string why;
     if (!LobbyConfigRead(argv[2], &config, &why)) {
@@ -35,8 +38,10 @@ int main(int argc, char** argv) {
             fprintf(stderr, "davave-lobby: %s\n", why.c_str());
             status = 4;
         } else {
-            fprintf(stderr, "davave-lobby: serving on port %d\n", config.port);
+            fprintf(stderr, "davave-lobby: serving on %s:%d\n", config.bind.c_str(), config.port);
+            DebugInfo("LOBBY> Serving on port %d.", config.port);
             while (!g_stop) server.Tick(Now(), 5);
+            DebugInfo("LOBBY> Stopped by signal %d (%s).", (int)g_stop, strsignal(g_stop));
         }
     }
     enet_deinitialize();

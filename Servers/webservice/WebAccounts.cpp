@@ -25,9 +25,12 @@ const size_t kMaxProgram = 64;
 // The game waits 15 s for an answer: a password key that waited longer for its turn would answer no one.
 const int kScryptWaitMs = 15000;
 // An address's turns at password keys weigh little; each wrong password it sent weighs a whole turn more. Its
-// turns come after those of addresses that guess less.
+// turns come after those of addresses that guess less. An address never seen waits behind those known not to
+// guess: a crowd of new addresses, each with its first wrong password, would otherwise go ahead of a player who
+// signed in before.
 const double kScryptTurnWeight = 0.1;
 const double kWrongPasswordWeight = 1.0;
+const bool kNewAddressesWait = true;
 
 std::string Lower(const std::string& s) {
     std::string out = s;
@@ -140,12 +143,10 @@ WebAccounts::WebAccounts(const WebAccountSettings& settings, WebStore* store, st
     : m_settings(settings),
       m_store(store),
       m_store_mutex(store_mutex),
-      m_wrong_passwords(settings.account_attempts, settings.attempt_window_seconds),
-      m_account_wrong_passwords(settings.account_wide_attempts, settings.attempt_window_seconds),
       m_address_requests(settings.address_attempts, settings.attempt_window_seconds),
       m_registrations(settings.register_attempts, settings.register_window_seconds),
       m_mails(settings.mail_attempts, settings.mail_window_seconds),
-      m_scrypt_slots(settings.scrypt_in_flight, kScryptTurnWeight) {
+      m_scrypt_slots(settings.scrypt_in_flight, kScryptTurnWeight, kNewAddressesWait) {
     m_clock = [] {
         return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     };
@@ -366,28 +367,89 @@ bool WebAccounts::SignInLocked(long long account, const WebCaller& caller) {
     // Wrong passwords lock an account from the address they came from, so that its owner elsewhere still signs
     // in; and from everywhere once many addresses together have guessed at it. A locked sign-in is answered as
     // every limit is, whatever its password: the refusal tells nothing of it.
-    const bool address_locked = !m_wrong_passwords.Left(std::to_string(account) + " " + caller.address, Now());
-    if (!address_locked && m_account_wrong_passwords.Left(std::to_string(account), Now())) return false;
+    WebPasswordTries tries;
+    std::string why;
+    {
+        std::lock_guard<std::mutex> hold(*m_store_mutex);
+        if (!m_store->CountPasswordTries(account, caller.address, Now() - m_settings.attempt_window_seconds, &tries,
+                                         &why)) {
+            DebugInfo("WEB> Wrong passwords of account %lld not counted: %s.", account, why.c_str());
+            return true;
+        }
+    }
+    if (tries.from_address < m_settings.account_attempts && tries.from_all < m_settings.account_wide_attempts) {
+        return false;
+    }
+    LogLocked(account, caller, tries);
+    return true;
+}
+
+void WebAccounts::LogLocked(long long account, const WebCaller& caller, const WebPasswordTries& tries) {
+    const bool address_locked = tries.from_address >= m_settings.account_attempts;
     DebugInfo("WEB> Sign-in to account %lld from %s refused unchecked: too many attempts%s.", account,
               caller.address.c_str(), address_locked ? "" : " from all addresses");
+}
+
+bool WebAccounts::TakePasswordTry(long long account, const WebCaller& caller, std::string* try_id) {
+    try_id->clear();
+    WebPasswordTry t;
+    t.account = account;
+    t.address = caller.address;
+    t.id = RandomHex(16);
+    t.now = Now();
+    t.since = t.now - m_settings.attempt_window_seconds;
+    t.per_address = m_settings.account_attempts;
+    t.per_account = m_settings.account_wide_attempts;
+    WebPasswordTries before;
+    bool taken = false;
+    std::string why;
+    {
+        std::lock_guard<std::mutex> hold(*m_store_mutex);
+        if (t.id.empty() || !m_store->TakePasswordTry(t, &before, &taken, &why)) {
+            DebugInfo("WEB> A try at account %lld's password not counted: %s.", account, why.c_str());
+            return false;
+        }
+    }
+    if (!taken) {
+        LogLocked(account, caller, before);
+        return false;
+    }
+    *try_id = t.id;
     return true;
 }
 
 std::string WebAccounts::SignIn(const Query& q, const WebCaller& caller, std::string* new_session) {
     std::string digest;
-    if (!DigestOfHash(Param(q, "ph"), &digest)) return "X PWBD";
+    if (!DigestOfHash(Param(q, "ph"), &digest)) {
+        DebugInfo("WEB> Sign-in from %s refused: a password hash of the wrong form.", caller.address.c_str());
+        return "X PWBD";
+    }
     AccountRow row;
-    if (!FindNamed(q, &row)) return "X UNUN";
+    if (!FindNamed(q, &row)) {
+        // The name sent is not logged: a person may have typed a password into it.
+        DebugInfo("WEB> Sign-in from %s refused: no such account.", caller.address.c_str());
+        return "X UNUN";
+    }
     if (SignInLocked(row.id, caller)) return "X NODB";
     if (row.pw_hash.empty()) return "Y NP";
-    // Asked again once its turn has come: the guesses that waited meanwhile may have locked the account.
+    // The try is taken once its turn has come, and counted before the check: the guesses that waited meanwhile,
+    // here or on another service, may have locked the account, and two checks at once cannot both take the last
+    // try left.
+    std::string try_id;
     const std::string key = PasswordKey(digest, row.pw_salt, row.pw_n, row.pw_r, row.pw_p, caller,
-                                        [&] { return !SignInLocked(row.id, caller); });
+                                        [&] { return TakePasswordTry(row.id, caller, &try_id); });
+    const bool right = !key.empty() && key.size() == row.pw_hash.size() &&
+                       CRYPTO_memcmp(key.data(), row.pw_hash.data(), key.size()) == 0;
+    // A right password, or one never checked, is no wrong guess.
+    if (!try_id.empty() && (right || key.empty())) {
+        std::string why;
+        std::lock_guard<std::mutex> hold(*m_store_mutex);
+        if (!m_store->ForgetPasswordTry(try_id, &why)) DebugInfo("WEB> A password try not forgotten: %s.", why.c_str());
+    }
     if (key.empty()) return "X NODB";
-    if (key.size() != row.pw_hash.size() || CRYPTO_memcmp(key.data(), row.pw_hash.data(), key.size()) != 0) {
-        m_wrong_passwords.Count(std::to_string(row.id) + " " + caller.address, Now());
-        m_account_wrong_passwords.Count(std::to_string(row.id), Now());
+    if (!right) {
         m_scrypt_slots.Charge(caller.address, kWrongPasswordWeight);
+        DebugInfo("WEB> Sign-in to account %lld from %s refused: wrong password.", row.id, caller.address.c_str());
         return "X PWBD";
     }
     *new_session = NewSession(row.id);

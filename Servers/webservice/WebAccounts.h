@@ -20,8 +20,9 @@ struct WebAccountSettings {
     std::string games_key = "DVX_GAMELS_31";
     std::string quitter_key = "DVX_QUITRP_31";
     std::string avatars_dir = "avatars";
-    // The address the activation mail's link starts with.
-    std::string public_address = "https://127.0.0.1:8418";
+    // The address the activation mail's link starts with: where players reach this service (by default what it
+    // serves as it stands, plain HTTP on its port here).
+    std::string public_address = "http://127.0.0.1:8418";
     int scrypt_log_n = 15;
     int scrypt_r = 8;
     int scrypt_p = 1;
@@ -123,8 +124,14 @@ private:
     std::string Free(const Query& q);
     std::string Register(const Query& q, const WebCaller& caller, std::string* new_session);
     std::string SignIn(const Query& q, const WebCaller& caller, std::string* new_session);
-    // Whether wrong passwords have locked the account for the caller (logged when they have).
+    // Whether wrong passwords have locked the account for the caller (logged when they have); a store that
+    // cannot tell locks it too, and answers with its failure.
     bool SignInLocked(long long account, const WebCaller& caller);
+    // Takes a try at the account's password for the caller before its check (WebStore::TakePasswordTry); false,
+    // logged, when the account is locked for the caller or the store failed. The try's id in try_id.
+    bool TakePasswordTry(long long account, const WebCaller& caller, std::string* try_id);
+    // Logs a sign-in refused for the wrong passwords counted before it.
+    void LogLocked(long long account, const WebCaller& caller, const WebPasswordTries& tries);
     std::string ResendActivation(const Query& q);
     std::string Details(const Query& q, const WebCaller& caller);
     std::string Status(const Query& q);
@@ -134,8 +141,6 @@ private:
     WebAccountSettings m_settings;
     WebStore* m_store;
     std::mutex* m_store_mutex;
-    WebSlidingLimit m_wrong_passwords;  // per account and address
-    WebSlidingLimit m_account_wrong_passwords;  // per account, from any address
     WebSlidingLimit m_address_requests;
     WebSlidingLimit m_registrations;  // per address
     WebSlidingLimit m_mails;          // per account

@@ -74,7 +74,7 @@ void WebConnections::Admit(int sock) {
     WatchLocked(c, m_limits.first_byte_ms);
 }
 
-void WebConnections::WatchLocked(WebConnection* c, int ms) {
+void WebConnections::WatchLocked(WebConnection* c, int ms, bool serve_at_deadline) {
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(ms);
     epoll_event e = {};
     e.events = EPOLLIN | EPOLLRDHUP;
@@ -83,8 +83,13 @@ void WebConnections::WatchLocked(WebConnection* c, int ms) {
         CloseLocked(c);
         return;
     }
-    m_watched[c->sock] = {c, deadline};
+    m_watched[c->sock] = {c, deadline, serve_at_deadline};
     m_deadlines.insert({deadline, c->sock});
+}
+
+void WebConnections::QueueLocked(WebConnection* c) {
+    m_queued[m_turns.Wait(c->address)] = c;
+    m_ready.notify_one();
 }
 
 void WebConnections::CloseLocked(WebConnection* c) {
@@ -126,8 +131,7 @@ void WebConnections::RunWatcher() {
             m_deadlines.erase({w->second.deadline, c->sock});
             m_watched.erase(w);
             epoll_ctl(m_epoll, EPOLL_CTL_DEL, c->sock, nullptr);
-            m_queued[m_turns.Wait(c->address)] = c;
-            m_ready.notify_one();
+            QueueLocked(c);
         }
         const Clock::time_point now = Clock::now();
         while (!m_deadlines.empty() && m_deadlines.begin()->first <= now) {
@@ -136,8 +140,13 @@ void WebConnections::RunWatcher() {
             const auto w = m_watched.find(sock);
             if (w == m_watched.end()) continue;
             WebConnection* c = w->second.connection;
+            const bool serve = w->second.serve_at_deadline;
             m_watched.erase(w);
             epoll_ctl(m_epoll, EPOLL_CTL_DEL, sock, nullptr);
+            if (serve) {
+                QueueLocked(c);
+                continue;
+            }
             if (c->requests == 0) m_silent++;
             CloseLocked(c);
         }
@@ -160,13 +169,15 @@ void WebConnections::RunWorker() {
         WebConnection* c = m_queued[ticket];
         m_queued.erase(ticket);
         hold.unlock();
-        const bool keep = m_serve(c);
+        const WebConnectionWait wait = m_serve(c);
         hold.lock();
         m_turns.End(key);
-        if (keep && !m_stopping) {
-            WatchLocked(c, c->requests > 0 ? m_limits.keep_alive_ms : m_limits.first_byte_ms);
-        } else {
+        if (m_stopping || wait.what == WebConnectionWait::CLOSE) {
             CloseLocked(c);
+        } else if (wait.what == WebConnectionWait::MORE_BYTES) {
+            WatchLocked(c, wait.ms, true);
+        } else {
+            WatchLocked(c, c->requests > 0 ? m_limits.keep_alive_ms : m_limits.first_byte_ms);
         }
     }
 }

@@ -1,7 +1,9 @@
-// WebConnections.h: the service's client connections between their requests. A connection waits for its bytes in
-// one watcher, holding no thread: a few hundred silent sockets cost no serving thread, and one that sends nothing
-// within its time is closed. Each address keeps a bounded number of connections open. Connections whose bytes have
-// come are served by a pool of threads, the next free thread going fairly among the addresses (WebFairTurns).
+// WebConnections.h: the service's client connections between their requests and while a request's head (or a TLS
+// handshake) comes in. A connection waits for its bytes in one watcher, holding no thread: a few hundred silent or
+// trickling sockets cost no serving thread, and one whose bytes do not come within their time is closed. Each
+// address keeps a bounded number of connections open. Connections whose bytes have come are handed to a pool of
+// threads, the next free thread going fairly among the addresses (WebFairTurns); a turn takes what has come and
+// gives the connection back to the watcher until the rest comes.
 #pragma once
 
 #include <chrono>
@@ -39,13 +41,28 @@ struct WebConnection {
     std::unique_ptr<WebConnectionState> state;
 };
 
+// What a connection waits for after its turn on a serving thread.
+struct WebConnectionWait {
+    enum What {
+        CLOSE,
+        // Its next request (its first one's bytes within first_byte_ms, a later one's within keep_alive_ms).
+        NEXT_REQUEST,
+        // The rest of what is under way (a request's head, a TLS handshake), within ms; at their end it is served
+        // once more, and the server refuses what did not come in time.
+        MORE_BYTES,
+    };
+    What what = CLOSE;
+    int ms = 0;
+};
+
 // The address (text) and port of a socket's peer (remote) or its own end.
 void WebSocketAddress(int sock, bool remote, std::string* ip, int* port);
 
 class WebConnections {
 public:
-    // Serves a connection whose bytes have come, on a pool thread: true to keep it for its next request.
-    typedef std::function<bool(WebConnection*)> Serve;
+    // Takes what has come on a connection, on a pool thread, without waiting for what has not: serves the requests
+    // that are whole, and says what the connection waits for next.
+    typedef std::function<WebConnectionWait(WebConnection*)> Serve;
 
     WebConnections(const WebConnectionLimits& limits, Serve serve);
     ~WebConnections();
@@ -62,9 +79,12 @@ private:
     struct Watched {
         WebConnection* connection;
         Clock::time_point deadline;
+        bool serve_at_deadline;  // served once more at its deadline instead of closed
     };
 
-    void WatchLocked(WebConnection* c, int ms);
+    void WatchLocked(WebConnection* c, int ms, bool serve_at_deadline = false);
+    // Queues the connection for a serving thread in its address's turn.
+    void QueueLocked(WebConnection* c);
     void CloseLocked(WebConnection* c);
     void RunWatcher();
     void RunWorker();

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstring>
 
 #include "EngDebug.h"
@@ -23,24 +24,76 @@ thread_local bool t_close_after = false;
 
 typedef std::chrono::steady_clock Clock;
 
-// One connection's bytes, plain or TLS. While a request's head is read, what is handed out is counted: past the
-// limits reading fails, and the request with it. The head, and then the body, must arrive within their times.
+// One connection's bytes, plain or TLS. A request's head is gathered as its bytes come, without waiting (Gather),
+// and handed to the request's reader only once it is whole; while the head is read, what is handed out is counted
+// and past the limits reading fails, and the request with it. The head, and then the body, must arrive within
+// their times; the body is read as it comes, waiting.
 class BoundedStream : public httplib::Stream {
 public:
     BoundedStream(int sock, SSL* ssl, const WebHttpLimits& limits, int read_ms, int write_ms)
         : m_sock(sock), m_ssl(ssl), m_limits(limits), m_read_ms(read_ms), m_write_ms(write_ms) {}
 
+    // A request starts: its head's time runs from now.
     void NewRequest() {
+        m_started = true;
         m_in_head = true;
         m_head_bytes = 0;
         m_lines = 0;
         m_line_length = 0;
         m_last = 0;
         m_deadline = Clock::now() + std::chrono::milliseconds(m_limits.head_ms);
+        m_request_at = m_scan_at = m_at;
+        m_scan_lines = 0;
+        m_scan_length = 0;
+        m_scan_last = 0;
+        m_head_whole = false;
     }
+    void EndRequest() { m_started = false; }
+    bool Started() const { return m_started; }
     bool Refused() const { return m_refused; }
     // Whether bytes of a next request are here already.
-    bool Buffered() const { return m_at < m_filled || (m_ssl && SSL_pending(m_ssl) > 0); }
+    bool Buffered() const { return m_at < m_in.size() || (m_ssl && SSL_pending(m_ssl) > 0); }
+    // The time the head has left, in ms.
+    int HeadMsLeft() const { return MsLeft(); }
+
+    enum Gathered {
+        GATHER_NONE,   // no byte of the request has come
+        GATHER_MORE,   // some have, and the rest of its head is to come
+        GATHER_READY,  // its head is whole, or past its limits, or the peer ended it: it is read now
+        GATHER_FAILED  // late (logged), or the connection failed
+    };
+    // Reads what has come of the request's head without waiting for more.
+    Gathered Gather() {
+        if (Late()) return GATHER_FAILED;
+        if (ScanHead()) return GATHER_READY;
+        const int flags = fcntl(m_sock, F_GETFL, 0);
+        fcntl(m_sock, F_SETFL, flags | O_NONBLOCK);
+        Gathered result = GATHER_MORE;
+        for (;;) {
+            char buffer[4096];
+            const int n = m_ssl ? SSL_read(m_ssl, buffer, sizeof(buffer))
+                                : (int)recv(m_sock, buffer, sizeof(buffer), 0);
+            if (n > 0) {
+                m_in.append(buffer, (size_t)n);
+                if (ScanHead()) {
+                    result = GATHER_READY;
+                    break;
+                }
+                continue;
+            }
+            const int e = m_ssl ? SSL_get_error(m_ssl, n) : 0;
+            const bool again = m_ssl ? e == SSL_ERROR_WANT_READ || e == SSL_ERROR_WANT_WRITE
+                                     : n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+            if (!m_ssl && n < 0 && errno == EINTR) continue;
+            // The peer's end: what came of the request is read, and refused when it is not whole.
+            const bool ended = m_ssl ? e == SSL_ERROR_ZERO_RETURN : n == 0;
+            result = again ? GATHER_MORE : ended ? GATHER_READY : GATHER_FAILED;
+            break;
+        }
+        fcntl(m_sock, F_SETFL, flags);
+        if (result == GATHER_MORE && m_in.size() == m_request_at) result = GATHER_NONE;
+        return result;
+    }
 
     bool is_readable() const override {
         if (Buffered()) return true;
@@ -53,20 +106,22 @@ public:
 
     ssize_t read(char* ptr, size_t size) override {
         if (m_refused) return -1;
-        if (m_at == m_filled) {
+        if (m_at == m_in.size()) {
+            m_in.clear();
+            m_at = m_request_at = m_scan_at = 0;
             if (!is_readable()) return -1;
             // A TLS record trickled in byte by byte keeps SSL_read inside: each wait ends with the request's time.
             if (m_ssl) SetReceiveTimeout(ReadWaitMs());
-            const int n = m_ssl ? SSL_read(m_ssl, m_buffer, sizeof(m_buffer))
-                                : (int)recv(m_sock, m_buffer, sizeof(m_buffer), 0);
+            char buffer[4096];
+            const int n = m_ssl ? SSL_read(m_ssl, buffer, sizeof(buffer))
+                                : (int)recv(m_sock, buffer, sizeof(buffer), 0);
             if (n <= 0) return m_ssl && SSL_get_error(m_ssl, n) == SSL_ERROR_ZERO_RETURN ? 0 : (n == 0 ? 0 : -1);
-            m_at = 0;
-            m_filled = (size_t)n;
+            m_in.assign(buffer, (size_t)n);
         }
         const bool in_body = !m_in_head;
-        size_t n = m_filled - m_at < size ? m_filled - m_at : size;
+        size_t n = m_in.size() - m_at < size ? m_in.size() - m_at : size;
         for (size_t i = 0; m_in_head && i < n; i++) {
-            const char c = m_buffer[m_at + i];
+            const char c = m_in[m_at + i];
             m_head_bytes++;
             if (c != '\n') {
                 m_line_length++;
@@ -92,7 +147,7 @@ public:
         }
         // A long body's time grows with what arrives: a second more for every 64 KiB.
         if (in_body) m_deadline += std::chrono::nanoseconds((long long)n * 1000000000 / 65536);
-        memcpy(ptr, m_buffer + m_at, n);
+        memcpy(ptr, m_in.data() + m_at, n);
         m_at += n;
         return (ssize_t)n;
     }
@@ -111,13 +166,33 @@ public:
     socket_t socket() const override { return m_sock; }
 
 private:
-    // The wait for more bytes: the read time-out, cut short by the request's time.
-    int ReadWaitMs() const {
-        // Rounded up, so that a wait that ends finds the time over.
+    // Whether the head is whole in what has come, or past its limits (its reading then refuses it), looking only
+    // at what came since the last look.
+    bool ScanHead() {
+        for (; !m_head_whole && m_scan_at < m_in.size(); m_scan_at++) {
+            const char c = m_in[m_scan_at];
+            if (c != '\n') {
+                m_scan_length++;
+                m_scan_last = c;
+                continue;
+            }
+            m_head_whole = m_scan_length == 0 || (m_scan_length == 1 && m_scan_last == '\r');
+            m_scan_lines++;
+            m_scan_length = 0;
+        }
+        return m_head_whole || m_scan_at - m_request_at > m_limits.max_head_bytes ||
+               m_scan_lines > m_limits.max_headers + 1;
+    }
+
+    // What is left of the request's time, in ms, rounded up so that a wait that ends finds the time over.
+    int MsLeft() const {
         const long long left =
             (std::chrono::duration_cast<std::chrono::microseconds>(m_deadline - Clock::now()).count() + 999) / 1000;
-        return (int)std::max(0LL, std::min((long long)m_read_ms, left));
+        return (int)std::max(0LL, std::min((long long)INT_MAX, left));
     }
+
+    // The wait for more bytes: the read time-out, cut short by the request's time.
+    int ReadWaitMs() const { return std::min(m_read_ms, MsLeft()); }
 
     // Whether the head or the body took too long; the request is refused then.
     bool Late() const {
@@ -147,44 +222,60 @@ private:
     SSL* m_ssl;
     WebHttpLimits m_limits;
     int m_read_ms, m_write_ms;
-    char m_buffer[4096];
-    size_t m_at = 0, m_filled = 0;
+    // Bytes read and not yet handed out from m_at; the request under way starts at m_request_at.
+    std::string m_in;
+    size_t m_at = 0, m_request_at = 0;
+    bool m_started = false;
     bool m_in_head = true;
     mutable bool m_refused = false;
     size_t m_head_bytes = 0, m_line_length = 0;
     int m_lines = 0;
     char m_last = 0;
+    // The head's gathering: how far it has looked, and what it found.
+    size_t m_scan_at = 0, m_scan_length = 0;
+    int m_scan_lines = 0;
+    char m_scan_last = 0;
+    bool m_head_whole = false;
     Clock::time_point m_deadline = Clock::now();
 };
 
-// The TLS handshake, within the time a request's head has: a client that trickles its hello in is cut.
-bool HandshakeInTime(SSL* ssl, int sock, int ms) {
+// One step of a TLS handshake without waiting for the peer's bytes, within its time (a client that trickles its
+// hello in is cut): done, to be continued when more bytes come, or failed (late ones logged).
+enum HandshakeStep { HANDSHAKE_DONE, HANDSHAKE_MORE, HANDSHAKE_FAILED };
+HandshakeStep Handshake(SSL* ssl, int sock, Clock::time_point end, int head_ms) {
     const int flags = fcntl(sock, F_GETFL, 0);
     fcntl(sock, F_SETFL, flags | O_NONBLOCK);
-    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(ms);
-    bool ok = false;
+    HandshakeStep step = HANDSHAKE_FAILED;
     for (;;) {
-        const int r = SSL_accept(ssl);
-        if (r == 1) {
-            ok = true;
-            break;
-        }
-        const int e = SSL_get_error(ssl, r);
-        if (e != SSL_ERROR_WANT_READ && e != SSL_ERROR_WANT_WRITE) break;
         const long long left =
             (std::chrono::duration_cast<std::chrono::microseconds>(end - Clock::now()).count() + 999) / 1000;
         if (left <= 0) {
-            DebugInfo("WEB> A TLS handshake did not end within %d ms.", ms);
+            DebugInfo("WEB> A TLS handshake did not end within %d ms.", head_ms);
             break;
         }
-        pollfd p = {sock, (short)(e == SSL_ERROR_WANT_READ ? POLLIN : POLLOUT), 0};
+        const int r = SSL_accept(ssl);
+        if (r == 1) {
+            step = HANDSHAKE_DONE;
+            break;
+        }
+        const int e = SSL_get_error(ssl, r);
+        if (e == SSL_ERROR_WANT_READ) {
+            step = HANDSHAKE_MORE;
+            break;
+        }
+        if (e != SSL_ERROR_WANT_WRITE) {
+            DebugInfo("WEB> A TLS handshake failed.");
+            break;
+        }
+        // The server's own flight did not fit in the socket's buffer: it is written out here, within the time.
+        pollfd p = {sock, POLLOUT, 0};
         int waited;
-        while ((waited = poll(&p, 1, (int)left)) < 0 && errno == EINTR) {
+        while ((waited = poll(&p, 1, (int)std::min((long long)INT_MAX, left))) < 0 && errno == EINTR) {
         }
         if (waited < 0) break;
     }
     fcntl(sock, F_SETFL, flags);
-    return ok;
+    return step;
 }
 
 // A connection's TLS session and its stream, which keeps bytes read ahead, between its requests.
@@ -208,6 +299,7 @@ public:
     BoundedStream stream;
     size_t left;  // requests this connection may still make
     bool shaken = false;
+    Clock::time_point handshake_end;  // the handshake's time, from its first bytes
 
 private:
     int m_sock;
@@ -282,7 +374,8 @@ bool WebHttpServer::process_and_close_socket(socket_t sock) {
     return true;
 }
 
-bool WebHttpServer::Serve(WebConnection* c) {
+WebConnectionWait WebHttpServer::Serve(WebConnection* c) {
+    WebConnectionWait wait;
     ServedConnection* s = static_cast<ServedConnection*>(c->state.get());
     if (!s) {
         const int read_ms = (int)(read_timeout_sec_ * 1000 + read_timeout_usec_ / 1000);
@@ -298,30 +391,52 @@ bool WebHttpServer::Serve(WebConnection* c) {
         if (m_tls && (!ssl || SSL_set_fd(ssl, c->sock) != 1)) {
             DebugInfo("WEB> A TLS handshake failed.");
             if (ssl) SSL_free(ssl);
-            return false;
+            return wait;
         }
         s = new ServedConnection(c->sock, ssl, m_limits, read_ms, write_ms, keep_alive_max_count_);
+        s->handshake_end = Clock::now() + std::chrono::milliseconds(m_limits.head_ms);
         c->state.reset(s);
-        if (ssl) {
-            if (!HandshakeInTime(ssl, c->sock, m_limits.head_ms)) {
-                DebugInfo("WEB> A TLS handshake failed.");
-                return false;
-            }
-            s->shaken = true;
-            // The request follows the handshake: until its bytes come the connection waits without a thread.
-            if (!s->stream.Buffered()) return true;
+    }
+    // The handshake goes on as its bytes come; between them the connection waits without a thread.
+    if (s->ssl && !s->shaken) {
+        const HandshakeStep step = Handshake(s->ssl, c->sock, s->handshake_end, m_limits.head_ms);
+        if (step == HANDSHAKE_FAILED) return wait;
+        if (step == HANDSHAKE_MORE) {
+            wait.what = WebConnectionWait::MORE_BYTES;
+            wait.ms = (int)std::max(0LL, (long long)std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                 s->handshake_end - Clock::now())
+                                                 .count() + 1);
+            return wait;
         }
+        s->shaken = true;
     }
     for (;;) {
-        if (s->left == 0 || svr_sock_ == INVALID_SOCKET) return false;
-        s->stream.NewRequest();
+        if (s->left == 0 || svr_sock_ == INVALID_SOCKET) return wait;
+        // The head is gathered as it comes; until it is whole the connection waits without a thread.
+        if (!s->stream.Started()) s->stream.NewRequest();
+        const BoundedStream::Gathered gathered = s->stream.Gather();
+        if (gathered == BoundedStream::GATHER_FAILED) return wait;
+        if (gathered == BoundedStream::GATHER_NONE) {
+            s->stream.EndRequest();
+            wait.what = WebConnectionWait::NEXT_REQUEST;
+            return wait;
+        }
+        if (gathered == BoundedStream::GATHER_MORE) {
+            wait.what = WebConnectionWait::MORE_BYTES;
+            wait.ms = s->stream.HeadMsLeft();
+            return wait;
+        }
         t_close_after = false;
         bool closed = false;
         const bool ok = process_request(s->stream, s->left == 1, closed, nullptr);
+        s->stream.EndRequest();
         s->left--;
         c->requests++;
-        if (!ok || closed || s->stream.Refused() || t_close_after) return false;
+        if (!ok || closed || s->stream.Refused() || t_close_after) return wait;
         // Pipelined bytes are served at once; otherwise the connection waits for its next request.
-        if (!s->stream.Buffered()) return true;
+        if (!s->stream.Buffered()) {
+            wait.what = WebConnectionWait::NEXT_REQUEST;
+            return wait;
+        }
     }
 }

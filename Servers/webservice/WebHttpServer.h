@@ -1,6 +1,6 @@
 // WebHttpServer.h: the service's HTTP server: cpp-httplib's request handling over connections of its own, plain or
-// TLS, which bound each request's head (its bytes and its header lines) as it is read. Between requests the
-// connections wait in WebConnections, holding no thread.
+// TLS, which bound each request's head (its bytes and its header lines) as it is read. Between requests, and while a
+// request's head or a TLS handshake comes in, the connections wait in WebConnections, holding no thread.
 #pragma once
 
 #include <httplib.h>
@@ -46,8 +46,9 @@ public:
 private:
     // The server's accepting thread hands each connection over here: it is filed with the watcher.
     bool process_and_close_socket(socket_t sock) override;
-    // Serves a connection whose bytes have come (a pool thread): true to keep it for its next request.
-    bool Serve(WebConnection* c);
+    // Takes what has come on a connection (a pool thread) without waiting for the rest of a head or a handshake:
+    // serves the requests that are whole, and says what the connection waits for next.
+    WebConnectionWait Serve(WebConnection* c);
 
     WebHttpLimits m_limits;
     SSL_CTX* m_tls = nullptr;

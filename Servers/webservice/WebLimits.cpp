@@ -49,22 +49,31 @@ unsigned long long WebFairTurns::Wait(const std::string& key) {
 
 void WebFairTurns::Leave(unsigned long long ticket) { m_waiting.erase(ticket); }
 
-double WebFairTurns::Weight(const Key& k, double now) const {
-    return now > k.at ? k.weight * std::exp2(-(now - k.at) / m_half_life) : k.weight;
+double WebFairTurns::Faded(const Key& k, double value, double now) const {
+    return now > k.at ? value * std::exp2(-(now - k.at) / m_half_life) : value;
 }
 
 unsigned long long WebFairTurns::Next(double now) const {
+    // What a key charged half a turn or more besides its turns is: suspect.
+    const double kSuspectCharge = 0.5;
     unsigned long long best = 0;
     int best_held = 0;
+    bool best_suspect = false;
     double best_weight = 0;
     // The waiters in the order they came: only a strictly better key overtakes.
     for (const auto& w : m_waiting) {
         const auto k = m_keys.find(w.second);
-        const int held = k == m_keys.end() ? 0 : k->second.held;
-        const double weight = k == m_keys.end() ? 0 : Weight(k->second, now);
-        if (!best || held < best_held || (held == best_held && weight < best_weight)) {
+        const bool known = k != m_keys.end();
+        const int held = known ? k->second.held : 0;
+        const bool suspect = known ? Faded(k->second, k->second.charged, now) >= kSuspectCharge : m_new_keys_wait;
+        const double weight = known ? Faded(k->second, k->second.weight, now) : 0;
+        const bool better = held != best_held       ? held < best_held
+                            : suspect != best_suspect ? !suspect
+                                                      : weight < best_weight;
+        if (!best || better) {
             best = w.first;
             best_held = held;
+            best_suspect = suspect;
             best_weight = weight;
         }
     }
@@ -76,14 +85,17 @@ std::string WebFairTurns::Start(unsigned long long ticket, double now, double we
     if (w == m_waiting.end()) return "";
     const std::string key = w->second;
     m_waiting.erase(w);
-    Charge(key, weight, now);
+    Add(key, weight, 0, now);
     m_keys[key].held++;
     return key;
 }
 
-void WebFairTurns::Charge(const std::string& key, double weight, double now) {
+void WebFairTurns::Charge(const std::string& key, double weight, double now) { Add(key, weight, weight, now); }
+
+void WebFairTurns::Add(const std::string& key, double weight, double charge, double now) {
     Key& k = m_keys[key];
-    k.weight = Weight(k, now) + weight;
+    k.weight = Faded(k, k.weight, now) + weight;
+    k.charged = Faded(k, k.charged, now) + charge;
     k.at = now;
     Sweep(now);
 }
@@ -98,7 +110,8 @@ void WebFairTurns::Sweep(double now) {
     std::set<std::string> waiting;
     for (const auto& w : m_waiting) waiting.insert(w.second);
     for (auto it = m_keys.begin(); it != m_keys.end();) {
-        const bool idle = it->second.held == 0 && Weight(it->second, now) < 0.01 && !waiting.count(it->first);
+        const bool idle = it->second.held == 0 && Faded(it->second, it->second.weight, now) < 0.01 &&
+                          !waiting.count(it->first);
         it = idle ? m_keys.erase(it) : std::next(it);
     }
     m_swept_at = m_keys.size();

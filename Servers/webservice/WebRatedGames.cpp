@@ -121,14 +121,19 @@ std::string WebRatedGameStart(WebStore* store, std::mutex* store_mutex, const We
     std::string why;
     WebRows rows;
     std::lock_guard<std::mutex> hold(*store_mutex);
+    // A store that fails is the store's failure, whatever the statement: the lobby is to send the game again.
     for (long long a : start.accounts) {
-        if (!store->Run("SELECT id FROM accounts WHERE id = $1", {std::to_string(a)}, &rows, &why)) return "N store";
+        if (!store->Run("SELECT id FROM accounts WHERE id = $1", {std::to_string(a)}, &rows, &why)) {
+            WebStoreOutageMark();
+            return "N store";
+        }
         if (rows.size() != 1) return "N unknown account";
     }
     if (!store->Run("DELETE FROM rated_games WHERE started < $1", {std::to_string(now - keep_seconds)}, nullptr,
                     &why) ||
         !store->Run("SELECT gid FROM rated_games WHERE gid = $1", {start.gid}, &rows, &why)) {
         DebugInfo("WEB> Rated game not stored: %s.", why.c_str());
+        WebStoreOutageMark();
         return "N store";
     }
     if (!rows.empty()) return "N game exists";

@@ -2,6 +2,9 @@
 #include "WebService.h"
 
 #include <algorithm>
+#include <arpa/inet.h>
+#include <climits>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <map>
@@ -85,6 +88,46 @@ WebConfigKeys WebConfigKeysOf(WebConfig& c) {
     return keys;
 }
 
+namespace {
+// The range of each number key that has one.
+struct WebConfigRange {
+    const char* name;
+    int least, most;
+};
+const WebConfigRange kConfigRanges[] = {
+    {"port", 0, 65535},
+    {"max_body", 1024, INT_MAX},
+    {"max_headers", 8, INT_MAX},
+    {"max_head_bytes", 1024, INT_MAX},
+    {"head_ms", 100, INT_MAX},
+    {"body_ms", 100, INT_MAX},
+    {"first_byte_ms", 100, INT_MAX},
+    {"connections_per_address", 1, INT_MAX},
+    {"threads", 1, 1024},
+    {"reports_need_session", 0, 1},
+    {"rated_game_seconds", 1, INT_MAX},
+    {"scrypt_log_n", 1, 22},
+    {"scrypt_r", 1, 32},
+    {"scrypt_p", 1, 16},
+    {"session_idle_seconds", 1, INT_MAX},
+    {"session_max_seconds", 1, INT_MAX},
+    {"account_attempts", 1, INT_MAX},
+    {"account_wide_attempts", 1, INT_MAX},
+    {"address_attempts", 1, INT_MAX},
+    {"attempt_window_seconds", 1, INT_MAX},
+    {"register_attempts", 1, INT_MAX},
+    {"register_window_seconds", 1, INT_MAX},
+    {"mail_attempts", 1, INT_MAX},
+    {"mail_window_seconds", 1, INT_MAX},
+    {"scrypt_in_flight", 1, INT_MAX},
+    {"tour_creations", 1, INT_MAX},
+    {"tour_window_seconds", 1, INT_MAX},
+    {"max_avatar_bytes", 1024, INT_MAX},
+    {"max_deck_picture_bytes", 1024, 64 * 1024 * 1024},
+    {"deck_pending_seconds", 1, INT_MAX},
+};
+}  // namespace
+
 bool WebConfigRead(const std::string& path, WebConfig* out, std::string* why) {
     std::ifstream in(path);
     if (!in) {
@@ -97,7 +140,6 @@ bool WebConfigRead(const std::string& path, WebConfig* out, std::string* why) {
         return false;
     }
     WebConfig c;
-    const WebAccountSettings& a = c.accounts;
     const WebConfigKeys keys = WebConfigKeysOf(c);
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& k = it.key();
@@ -123,23 +165,29 @@ bool WebConfigRead(const std::string& path, WebConfig* out, std::string* why) {
         *why = "storage must be sqlite or postgresql";
         return false;
     }
-    if (c.port < 0 || c.port > 65535 || c.max_body < 1024 || c.reports_need_session < 0 ||
-        c.reports_need_session > 1 || c.rated_game_seconds < 1 || c.max_headers < 8 || c.max_head_bytes < 1024 ||
-        c.head_ms < 100 || c.body_ms < 100 || c.first_byte_ms < 100 || c.connections_per_address < 1 ||
-        c.threads < 1 || c.threads > 1024 ||
-        c.tls_certificate.empty() != c.tls_key.empty()) {
-        *why = "bad port, limit or TLS files";
+    for (const WebConfigRange& r : kConfigRanges) {
+        int* number = nullptr;
+        for (const auto& n : keys.numbers) {
+            if (!strcmp(r.name, n.first)) number = n.second;
+        }
+        if (number && (*number < r.least || *number > r.most)) {
+            *why = std::string(r.name) + " must be " +
+                   (r.most == INT_MAX ? "at least " + std::to_string(r.least)
+                                      : std::to_string(r.least) + " to " + std::to_string(r.most)) +
+                   " (it is " + std::to_string(*number) + ")";
+            return false;
+        }
+    }
+    if (c.tls_certificate.empty() != c.tls_key.empty()) {
+        *why = "tls_certificate and tls_key go together: set both, or neither";
         return false;
     }
-    if (a.scrypt_log_n < 1 || a.scrypt_log_n > 22 || a.scrypt_r < 1 || a.scrypt_r > 32 || a.scrypt_p < 1 ||
-        a.scrypt_p > 16 || a.session_idle_seconds < 1 || a.session_max_seconds < 1 || a.account_attempts < 1 ||
-        a.account_wide_attempts < 1 ||
-        a.address_attempts < 1 || a.attempt_window_seconds < 1 || a.register_attempts < 1 ||
-        a.register_window_seconds < 1 || a.mail_attempts < 1 || a.mail_window_seconds < 1 ||
-        a.scrypt_in_flight < 1 || c.tour_creations < 1 || c.tour_window_seconds < 1 || a.max_avatar_bytes < 1024 ||
-        c.decks.max_deck_picture_bytes < 1024 || c.decks.max_deck_picture_bytes > 64 * 1024 * 1024 ||
-        c.decks.pending_seconds < 1) {
-        *why = "bad account setting";
+    // The game takes the lobby's address as dotted IPv4 text and reaches it at its own LobbyServerPort.
+    in_addr lobby;
+    if (c.lobby_address.size() < 7 || c.lobby_address.size() > 15 ||
+        inet_pton(AF_INET, c.lobby_address.c_str(), &lobby) != 1) {
+        *why = "lobby_address must be the lobby's IPv4 address alone, such as 203.0.113.5 (it is \"" +
+               c.lobby_address + "\")";
         return false;
     }
     *out = c;
@@ -314,6 +362,33 @@ WebCaller CallerOf(const httplib::Request& req) {
     return caller;
 }
 
+// What a path answers when its store failed under it (WebStoreOutage): the game reads "X NODB" on its account and
+// data paths as the service's failure to reach its database; the lobby takes a 503 as "try again later", and the
+// game takes it for its reports as the refusal it is.
+struct StoreFailure {
+    int status;
+    const char* body;
+};
+const StoreFailure kGameFailure = {200, "X NODB"};
+const StoreFailure kDeckFailure = {200, " X NODB"};
+const StoreFailure kLobbyFailure = {503, "N"};
+const StoreFailure kRatedStartFailure = {503, "N store"};
+const StoreFailure kReportFailure = {503, "N"};
+const StoreFailure kPageFailure = {503, ""};
+
+// The handler, answering as the store failed when it did under the handler (the request's mark was cleared before
+// its routing).
+httplib::Server::Handler Guarded(const StoreFailure& failure, httplib::Server::Handler handler) {
+    return [failure, handler](const httplib::Request& req, httplib::Response& res) {
+        handler(req, res);
+        if (!WebStoreOutage()) return;
+        DebugInfo("WEB> %s answered as the store's failure.", req.path.c_str());
+        res = httplib::Response();
+        res.status = failure.status;
+        res.set_content(failure.body, "text/plain");
+    };
+}
+
 }  // namespace
 
 size_t WebService::BodyLimit(const std::string& path) const {
@@ -338,6 +413,7 @@ bool WebService::Run() {
     WebAccounts* accounts = m_accounts.get();
     WebDecks* decks = m_decks.get();
     s.set_pre_routing_handler([this, accounts](const httplib::Request& req, httplib::Response& res) {
+        WebStoreOutageClear();
         // Each path takes a body of its own size, known before it is read: a body of unknown length is refused, as
         // is one whose length is given twice (two readers of the request could take different bodies from it).
         const std::string length = req.get_header_value("Content-Length");
@@ -360,8 +436,10 @@ bool WebService::Run() {
         // The two uploads are taken only in a live session: without one their bodies, megabytes long, stay unread.
         if (req.method == "POST" && (req.path == kDeckUploadPath || req.path == kAvatarUploadPath) &&
             !accounts->SessionAccount(CallerOf(req).session)) {
-            DebugInfo("WEB> %s upload without a session refused.", req.path == kDeckUploadPath ? "Deck" : "Picture");
-            res.set_content("X AUTH", "text/plain");
+            const bool failed = WebStoreOutage();
+            const char* what = req.path == kDeckUploadPath ? "Deck" : "Picture";
+            if (!failed) DebugInfo("WEB> %s upload without a session refused.", what);
+            res.set_content(failed ? kGameFailure.body : "X AUTH", "text/plain");
             res.set_header("Connection", "close");
             WebHttpServer::CloseAfterThisRequest();
             return httplib::Server::HandlerResponse::Handled;
@@ -375,40 +453,46 @@ bool WebService::Run() {
         }
         return httplib::Server::HandlerResponse::Unhandled;
     });
-    s.Get("/cgi-bin/network/AccountsLogin.cgi", [accounts](const httplib::Request& req, httplib::Response& res) {
-        // The query may carry a password hash: it is never logged.
-        WebAccounts::Query q;
-        for (const auto& p : req.params) q.emplace(p.first, p.second);
-        std::string session;
-        const std::string reply = accounts->Action(q, CallerOf(req), &session);
-        if (!session.empty()) {
-            res.set_header("Set-Cookie",
-                           std::string(kSessionCookie) + "=" + session + "; Path=/; HttpOnly; SameSite=Strict");
-        }
-        res.set_content(reply, "text/plain");
-    });
-    s.Get("/cgi-bin/network/CheckSession.cgi", [accounts](const httplib::Request& req, httplib::Response& res) {
-        long long account = 0;
-        const std::string reply = accounts->CheckSession(req.get_param_value("s"), req.get_param_value("un"), &account);
-        // The lobby server names the players of a rated game by these numbers.
-        if (account) res.set_header("X-Davave-Account", std::to_string(account));
-        res.set_content(reply, "text/plain");
-    });
-    s.Post("/cgi-bin/network/RatedGameStart.cgi", [this](const httplib::Request& req, httplib::Response& res) {
-        res.set_content(RatedGameStart(req.body, req.get_header_value("X-Davave-Server-Key")), "text/plain");
-    });
-    s.Get("/cgi-bin/network/Activate.cgi", [accounts](const httplib::Request& req, httplib::Response& res) {
-        res.set_content(accounts->Activate(req.get_param_value("t")), "text/plain");
-    });
-    s.Post("/cgi-bin/network/UpdateDetailsIG.cgi", [accounts](const httplib::Request& req, httplib::Response& res) {
-        std::string session;
-        const std::string reply = accounts->UploadDetails(req.body, CallerOf(req), &session);
-        if (!session.empty()) {
-            res.set_header("Set-Cookie",
-                           std::string(kSessionCookie) + "=" + session + "; Path=/; HttpOnly; SameSite=Strict");
-        }
-        res.set_content(reply, "text/plain");
-    });
+    s.Get("/cgi-bin/network/AccountsLogin.cgi",
+          Guarded(kGameFailure, [accounts](const httplib::Request& req, httplib::Response& res) {
+              // The query may carry a password hash: it is never logged.
+              WebAccounts::Query q;
+              for (const auto& p : req.params) q.emplace(p.first, p.second);
+              std::string session;
+              const std::string reply = accounts->Action(q, CallerOf(req), &session);
+              if (!session.empty()) {
+                  res.set_header("Set-Cookie",
+                                 std::string(kSessionCookie) + "=" + session + "; Path=/; HttpOnly; SameSite=Strict");
+              }
+              res.set_content(reply, "text/plain");
+          }));
+    s.Get("/cgi-bin/network/CheckSession.cgi",
+          Guarded(kLobbyFailure, [accounts](const httplib::Request& req, httplib::Response& res) {
+              long long account = 0;
+              const std::string reply =
+                  accounts->CheckSession(req.get_param_value("s"), req.get_param_value("un"), &account);
+              // The lobby server names the players of a rated game by these numbers.
+              if (account) res.set_header("X-Davave-Account", std::to_string(account));
+              res.set_content(reply, "text/plain");
+          }));
+    s.Post("/cgi-bin/network/RatedGameStart.cgi",
+           Guarded(kRatedStartFailure, [this](const httplib::Request& req, httplib::Response& res) {
+               res.set_content(RatedGameStart(req.body, req.get_header_value("X-Davave-Server-Key")), "text/plain");
+           }));
+    s.Get("/cgi-bin/network/Activate.cgi",
+          Guarded(kPageFailure, [accounts](const httplib::Request& req, httplib::Response& res) {
+              res.set_content(accounts->Activate(req.get_param_value("t")), "text/plain");
+          }));
+    s.Post("/cgi-bin/network/UpdateDetailsIG.cgi",
+           Guarded(kGameFailure, [accounts](const httplib::Request& req, httplib::Response& res) {
+               std::string session;
+               const std::string reply = accounts->UploadDetails(req.body, CallerOf(req), &session);
+               if (!session.empty()) {
+                   res.set_header("Set-Cookie",
+                                  std::string(kSessionCookie) + "=" + session + "; Path=/; HttpOnly; SameSite=Strict");
+               }
+               res.set_content(reply, "text/plain");
+           }));
     // The online list of players who signed in with Facebook.
     WebFbList* fb_list = m_fb_list.get();
     const std::pair<const char*, std::string (WebFbList::*)(const std::map<std::string, std::string>&)> scripts[] = {
@@ -438,49 +522,57 @@ bool WebService::Run() {
         res.set_content(WebProviderFacebookUserInfo(providers, req.get_param_value("at"), req.get_param_value("fields")),
                         "text/plain");
     });
-    s.Post(kAvatarUploadPath, [accounts](const httplib::Request& req, httplib::Response& res) {
-        res.set_content(accounts->UploadAvatar(req.body, CallerOf(req)), "text/plain");
-    });
-    s.Post("/cgi-bin/network/ReportPlayer.cgi", [accounts](const httplib::Request& req, httplib::Response& res) {
-        res.set_content(accounts->ReportPlayer(req.body, CallerOf(req)), "text/plain");
-    });
-    s.Post("/cgi-bin/network/GetRatings.cgi", [accounts](const httplib::Request& req, httplib::Response& res) {
-        res.set_content(accounts->DataQuery(true, req.body), "text/plain");
-    });
-    s.Post("/cgi-bin/network/GetGames.cgi", [accounts](const httplib::Request& req, httplib::Response& res) {
-        res.set_content(accounts->DataQuery(false, req.body), "text/plain");
-    });
-    s.Get(R"(/network/avatars/([^/]+))", [accounts](const httplib::Request& req, httplib::Response& res) {
-        std::string bytes, type;
-        if (!accounts->AvatarFile(req.matches[1], &bytes, &type)) {
-            res.status = 404;
-            return;
-        }
-        res.set_content(bytes, type.c_str());
-    });
-    s.Get("/cgi-bin/quillfern/publish/SendDeck.cgi", [decks](const httplib::Request& req, httplib::Response& res) {
-        WebDecks::Query q;
-        for (const auto& p : req.params) q.emplace(p.first, p.second);
-        res.set_content(decks->Check(q, CallerOf(req)), "text/plain");
-    });
-    s.Post(kDeckUploadPath, [decks](const httplib::Request& req, httplib::Response& res) {
-        res.set_content(decks->Upload(req.body, CallerOf(req)), "text/plain");
-    });
-    s.Get("/cgi-bin/quillfern/publish/SendDeckEmail.cgi", [decks](const httplib::Request& req, httplib::Response& res) {
-        WebDecks::Query q;
-        for (const auto& p : req.params) q.emplace(p.first, p.second);
-        res.set_content(decks->Finalise(q, CallerOf(req)), "text/plain");
-    });
-    s.Post("/cgi-bin/network/GetRatingsIG.fcgi", [this](const httplib::Request& req, httplib::Response& res) {
-        res.set_content(Rankings(req.body), "text/plain");
-    });
-    s.Get("/networking/ToursMain.php", [this](const httplib::Request& req, httplib::Response& res) {
-        WebTourQuery q;
-        for (const auto& p : req.params) q.emplace(p.first, p.second);
-        res.set_content(WebToursAnswer(m_store.get(), &m_store_mutex, m_accounts.get(), m_tour_creations.get(), q,
-                                       CallerOf(req), m_config.tournaments_key),
-                        "text/plain");
-    });
+    s.Post(kAvatarUploadPath, Guarded(kGameFailure, [accounts](const httplib::Request& req, httplib::Response& res) {
+               res.set_content(accounts->UploadAvatar(req.body, CallerOf(req)), "text/plain");
+           }));
+    s.Post("/cgi-bin/network/ReportPlayer.cgi",
+           Guarded(kGameFailure, [accounts](const httplib::Request& req, httplib::Response& res) {
+               res.set_content(accounts->ReportPlayer(req.body, CallerOf(req)), "text/plain");
+           }));
+    s.Post("/cgi-bin/network/GetRatings.cgi",
+           Guarded(kGameFailure, [accounts](const httplib::Request& req, httplib::Response& res) {
+               res.set_content(accounts->DataQuery(true, req.body), "text/plain");
+           }));
+    s.Post("/cgi-bin/network/GetGames.cgi",
+           Guarded(kGameFailure, [accounts](const httplib::Request& req, httplib::Response& res) {
+               res.set_content(accounts->DataQuery(false, req.body), "text/plain");
+           }));
+    s.Get(R"(/network/avatars/([^/]+))",
+          Guarded(kPageFailure, [accounts](const httplib::Request& req, httplib::Response& res) {
+              std::string bytes, type;
+              if (!accounts->AvatarFile(req.matches[1], &bytes, &type)) {
+                  res.status = 404;
+                  return;
+              }
+              res.set_content(bytes, type.c_str());
+          }));
+    s.Get("/cgi-bin/quillfern/publish/SendDeck.cgi",
+          Guarded(kDeckFailure, [decks](const httplib::Request& req, httplib::Response& res) {
+              WebDecks::Query q;
+              for (const auto& p : req.params) q.emplace(p.first, p.second);
+              res.set_content(decks->Check(q, CallerOf(req)), "text/plain");
+          }));
+    s.Post(kDeckUploadPath, Guarded(kGameFailure, [decks](const httplib::Request& req, httplib::Response& res) {
+               res.set_content(decks->Upload(req.body, CallerOf(req)), "text/plain");
+           }));
+    s.Get("/cgi-bin/quillfern/publish/SendDeckEmail.cgi",
+          Guarded(kDeckFailure, [decks](const httplib::Request& req, httplib::Response& res) {
+              WebDecks::Query q;
+              for (const auto& p : req.params) q.emplace(p.first, p.second);
+              res.set_content(decks->Finalise(q, CallerOf(req)), "text/plain");
+          }));
+    s.Post("/cgi-bin/network/GetRatingsIG.fcgi",
+           Guarded(kGameFailure, [this](const httplib::Request& req, httplib::Response& res) {
+               res.set_content(Rankings(req.body), "text/plain");
+           }));
+    s.Get("/networking/ToursMain.php",
+          Guarded(kGameFailure, [this](const httplib::Request& req, httplib::Response& res) {
+              WebTourQuery q;
+              for (const auto& p : req.params) q.emplace(p.first, p.second);
+              res.set_content(WebToursAnswer(m_store.get(), &m_store_mutex, m_accounts.get(), m_tour_creations.get(), q,
+                                             CallerOf(req), m_config.tournaments_key),
+                              "text/plain");
+          }));
     const WebUpdateSettings& updates = m_config.updates;
     s.Get("/cgi-bin/common/updater/CheckVersionV2.cgi", [&updates](const httplib::Request& req, httplib::Response& res) {
         std::map<std::string, std::string> q;
@@ -513,12 +605,14 @@ bool WebService::Run() {
     s.Get("/cgi-bin/common/GetIPAddress.cgi", [](const httplib::Request& req, httplib::Response& res) {
         res.set_content(req.remote_addr, "text/plain");
     });
-    s.Post("/cgi-bin/network/SubmitGameIG.cgi", [this](const httplib::Request& req, httplib::Response& res) {
-        res.set_content(SubmitGame(req.body, CallerOf(req)), "text/plain");
-    });
-    s.Get("/cgi-bin/network/SubmitChatTexts.cgi", [this](const httplib::Request& req, httplib::Response& res) {
-        res.set_content(SubmitChat(req.get_param_value("c"), CallerOf(req)), "text/plain");
-    });
+    s.Post("/cgi-bin/network/SubmitGameIG.cgi",
+           Guarded(kReportFailure, [this](const httplib::Request& req, httplib::Response& res) {
+               res.set_content(SubmitGame(req.body, CallerOf(req)), "text/plain");
+           }));
+    s.Get("/cgi-bin/network/SubmitChatTexts.cgi",
+          Guarded(kReportFailure, [this](const httplib::Request& req, httplib::Response& res) {
+              res.set_content(SubmitChat(req.get_param_value("c"), CallerOf(req)), "text/plain");
+          }));
     DebugInfo("WEB> Serving %s on %s:%d (%s).", s.Tls() ? "HTTPS" : "HTTP", m_config.bind.c_str(), m_config.port,
               m_config.storage.c_str());
     return s.Listen(m_config.bind, m_config.port);

@@ -2,6 +2,7 @@
 #include "WebStore.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 
 #include "WebRatedGames.h"
@@ -61,8 +62,25 @@ const char* const web_schema_steps[] = {
     // reports disagreed, voided.
     ("ALTER TABLE rated_games ADD COLUMN reporter BIGINT NOT NULL DEFAULT 0;"
      "ALTER TABLE rated_games ADD COLUMN result TEXT NOT NULL DEFAULT '';"),
+    // Tries at accounts' passwords, each taken before its check and kept when the password was wrong, so that
+    // every service on the store counts them together (times in seconds since 1970).
+    "CREATE TABLE password_tries (id TEXT PRIMARY KEY, account_id BIGINT NOT NULL, address TEXT NOT NULL,"
+    " at DOUBLE PRECISION NOT NULL);"
+    "CREATE INDEX password_tries_account ON password_tries (account_id, at);"
+    "CREATE INDEX password_tries_at ON password_tries (at);",
 };
 const int web_schema_version = (int)(sizeof(web_schema_steps) / sizeof(web_schema_steps[0]));
+
+namespace {
+
+// Each request is served whole on one thread.
+thread_local bool t_outage = false;
+
+}  // namespace
+
+void WebStoreOutageClear() { t_outage = false; }
+void WebStoreOutageMark() { t_outage = true; }
+bool WebStoreOutage() { return t_outage; }
 
 bool WebStore::GetRating(long long account, int game_type, int* rating, std::string* why) {
     WebRows rows;
@@ -148,4 +166,55 @@ bool WebStore::SubmitGame(const WebGameReport& report, const std::vector<long lo
     ratings->clear();
     if (why->empty()) *why = "could not commit";
     return false;
+}
+
+bool WebStore::CountPasswordTries(long long account, const std::string& address, double since, WebPasswordTries* out,
+                                  std::string* why) {
+    WebRows rows;
+    if (!Run("SELECT COUNT(*), COALESCE(SUM(CASE WHEN address = $2 THEN 1 ELSE 0 END), 0) FROM password_tries"
+             " WHERE account_id = $1 AND at > $3",
+             {std::to_string(account), address, WebTimeText(since)}, &rows, why) ||
+        rows.size() != 1 || rows[0].size() != 2) {
+        if (why->empty()) *why = "no count";
+        return false;
+    }
+    out->from_all = atoi(rows[0][0].c_str());
+    out->from_address = atoi(rows[0][1].c_str());
+    return true;
+}
+
+bool WebStore::TakePasswordTry(const WebPasswordTry& t, WebPasswordTries* before, bool* taken, std::string* why) {
+    *taken = false;
+    // Tries that left the window go first, in a statement of their own: no transaction waits on another's sweep.
+    if (!Run("DELETE FROM password_tries WHERE at <= $1", {WebTimeText(t.since)}, nullptr, why)) return false;
+    if (!Begin()) {
+        if (why->empty()) *why = "could not begin";
+        return false;
+    }
+    // The account's row is held until the try is counted: two checks at once, on any of the store's services,
+    // count one after the other, and the second sees the first's try.
+    WebRows rows;
+    bool ok = Run((std::string("SELECT id FROM accounts WHERE id = $1") + RowLock()).c_str(),
+                  {std::to_string(t.account)}, &rows, why) &&
+              CountPasswordTries(t.account, t.address, t.since, before, why);
+    if (ok && before->from_address < t.per_address && before->from_all < t.per_account) {
+        ok = Run("INSERT INTO password_tries (id, account_id, address, at) VALUES ($1, $2, $3, $4)",
+                 {t.id, std::to_string(t.account), t.address, WebTimeText(t.now)}, nullptr, why);
+        *taken = ok;
+    }
+    if (ok && Commit()) return true;
+    Rollback();
+    *taken = false;
+    if (why->empty()) *why = "could not commit";
+    return false;
+}
+
+bool WebStore::ForgetPasswordTry(const std::string& id, std::string* why) {
+    return Run("DELETE FROM password_tries WHERE id = $1", {id}, nullptr, why);
+}
+
+std::string WebTimeText(double seconds) {
+    char text[32];
+    snprintf(text, sizeof(text), "%.3f", seconds);
+    return text;
 }

@@ -12,6 +12,20 @@
 typedef std::vector<std::vector<std::string>> WebRows;
 struct WebRatedResult;
 
+// The tries at an account's password within a window: from one address, and from all.
+struct WebPasswordTries {
+    int from_address = 0;
+    int from_all = 0;
+};
+// A try at an account's password from an address, to be taken at now (seconds since 1970) under the id, unless
+// the account has had per_address tries from the address or per_account from all addresses after since.
+struct WebPasswordTry {
+    long long account = 0;
+    std::string address, id;
+    double now = 0, since = 0;
+    int per_address = 0, per_account = 0;
+};
+
 class WebStore {
 public:
     virtual ~WebStore() {}
@@ -28,6 +42,14 @@ public:
     // that a report took (or was voided already).
     bool VoidRatedGame(const std::string& gid, const WebRatedResult& result, std::string* why);
     virtual bool AddChatReport(const std::string& text, std::string* why) = 0;
+    // Wrong passwords are kept in the store, so that the services on it count them together. A try is taken
+    // before the password is checked, counted with the account's row held, so that checks at once never pass the
+    // last try left together; it is forgotten when the password was right. taken is false, and before says why,
+    // when the account has had its tries.
+    bool CountPasswordTries(long long account, const std::string& address, double since, WebPasswordTries* out,
+                            std::string* why);
+    bool TakePasswordTry(const WebPasswordTry& t, WebPasswordTries* before, bool* taken, std::string* why);
+    bool ForgetPasswordTry(const std::string& id, std::string* why);
     // The rating of an account in a game type; the starting rating when it has none.
     bool GetRating(long long account, int game_type, int* rating, std::string* why);
     virtual long CountRows(const char* table) = 0;
@@ -43,6 +65,17 @@ protected:
     // store already).
     virtual const char* RowLock() const = 0;
 };
+
+// Whether a statement on this thread failed, since the last clear, because the store could not do it: its server
+// could not be reached (a connection lost and not made again within its wait), or it was busy or failing; a store
+// that refuses the data (a key taken) is no outage. A request whose handler met one answers with the store's
+// failure, never with what the missing rows would mean (an unknown account, a refusal). The back-ends mark it.
+void WebStoreOutageClear();
+void WebStoreOutageMark();
+bool WebStoreOutage();
+
+// Seconds since 1970 as a statement's parameter, to the millisecond.
+std::string WebTimeText(double seconds);
 
 // The schema's statements by version; each store runs the ones above its recorded version.
 extern const char* const web_schema_steps[];

@@ -15,6 +15,26 @@ std::string Now() {
     return text;
 }
 
+// Whether a failure is the store's own (a busy or locked database, a disk that fails or is full, a file that cannot
+// be opened or read) rather than a refusal of the data or a statement's error.
+bool StoreFailureCode(int code) {
+    switch (code & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_NOMEM:
+        case SQLITE_READONLY:
+        case SQLITE_IOERR:
+        case SQLITE_CORRUPT:
+        case SQLITE_FULL:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PROTOCOL:
+        case SQLITE_NOTADB:
+            return true;
+        default:
+            return false;
+    }
+}
+
 std::string EntriesJson(const WebGameReport& r) {
     nlohmann::json a = nlohmann::json::array();
     for (const WebReportEntry& e : r.entries) a.push_back({{"u", e.name}, {"s", e.score}, {"c", e.completion}});
@@ -70,6 +90,7 @@ public:
         Stmt s(m_db, sql);
         if (!s.st) {
             *why = sqlite3_errmsg(m_db);
+            Failed(sqlite3_errcode(m_db));
             return false;
         }
         for (size_t i = 0; i < params.size(); i++) {
@@ -88,6 +109,7 @@ public:
         }
         if (r == SQLITE_DONE) return true;
         *why = sqlite3_errmsg(m_db);
+        Failed(r);
         return false;
     }
 
@@ -121,17 +143,25 @@ private:
     };
 
     bool Done(Stmt& s, std::string* why) {
-        if (s.st && sqlite3_step(s.st) == SQLITE_DONE) return true;
+        const int r = s.st ? sqlite3_step(s.st) : sqlite3_errcode(m_db);
+        if (r == SQLITE_DONE) return true;
         if (why) *why = sqlite3_errmsg(m_db);
+        Failed(r);
         return false;
     }
 
     bool Exec(const char* sql, std::string* why) {
         char* err = nullptr;
-        if (sqlite3_exec(m_db, sql, nullptr, nullptr, &err) == SQLITE_OK) return true;
+        const int r = sqlite3_exec(m_db, sql, nullptr, nullptr, &err);
+        if (r == SQLITE_OK) return true;
         if (why) *why = err ? err : "sqlite error";
         sqlite3_free(err);
+        Failed(r);
         return false;
+    }
+
+    void Failed(int code) {
+        if (StoreFailureCode(code)) WebStoreOutageMark();
     }
 
     sqlite3* m_db = nullptr;

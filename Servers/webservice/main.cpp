@@ -7,11 +7,15 @@
 #include <cstring>
 #include <string>
 
+#include "EngDebug.h"
+#include "EngZlib.h"
 #include "WebService.h"
 
 namespace {
 WebService* g_service = nullptr;
-void OnSignal(int) {
+volatile sig_atomic_t g_signal = 0;
+void OnSignal(int signal_number) {
+    g_signal = signal_number;
     if (g_service) g_service->Stop();
 }
 }  // namespace
@@ -21,6 +25,9 @@ int main(int argc, char** argv) {
     // first such block is freed and keep the next ones in the threads' heaps, where they stay; a fixed threshold
     // gives every large block its own mapping, returned when the block is freed.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    // A server runs for days without the game's clock: its log lines carry the date and time.
+    DebugStampWithDateAndTime(1);
+    EngZlibTakeSystemVersion();
     const bool outbox = argc == 4 && strcmp(argv[3], "--outbox") == 0;
     if ((argc != 3 && !outbox) || strcmp(argv[1], "--config") != 0) {
         fprintf(stderr, "usage: davave-web --config FILE [--outbox]\n");
@@ -48,5 +55,6 @@ int main(int argc, char** argv) {
     signal(SIGPIPE, SIG_IGN);
     const bool ok = service.Run();
     g_service = nullptr;
+    if (g_signal) DebugInfo("WEB> Stopped by signal %d (%s).", (int)g_signal, strsignal(g_signal));
     return ok ? 0 : 4;
 }

@@ -2,8 +2,12 @@
 // service: the kind choice, the sign-in with its field checks, registering with a photo from the picture
 // chooser, an e-mail already in use handed over to the sign-in, and the change of a connected account (its new
 // photo drawn at once, and with its show type when the graphics are made again).
+#include <algorithm>
+#include <cstdlib>
+
 #include "AccountScreensFixture.h"
 #include "Countries.h"
+#include "Screens.h"
 #include "UserClass.h"
 
 namespace {
@@ -187,13 +191,15 @@ TEST_F(AccountScreensTest, RegistersWithAPhotoChosenOnTheDesktop) {
     ASSERT_NE(nullptr, reg->GetChosenPhoto());
     EXPECT_EQ(desktop + "/Holiday/Me.tga", reg->GetChosenPhoto());
     ASSERT_NE(nullptr, reg->GetPhotoTexture());
-    // The photo fills its box: red above and below the blue band.
+    // The photo keeps its shape in its box: red above and below the blue band.
     Draw();
     const _Dimension* pic = Control("AccReg", "PhotoPic")->GetActualArea();
     const int px = (int)(pic->x + pic->width / 2), py = (int)pic->y;
     GLPixel above = ReadPixel(px, py + 35), band = ReadPixel(px, py + 60);
     EXPECT_GT(above.r, above.b + 80);
     EXPECT_GT(band.b, band.r + 80);
+    std::string moment = TestScreenPath();
+    SaveFramePng(moment.insert(moment.size() - 4, ".Form"));
     // The graphics made again on this screen bring the photo back.
     Accounts()->DestroyGraphics();
     EXPECT_EQ(nullptr, reg->GetPhotoTexture());
@@ -228,6 +234,101 @@ TEST_F(AccountScreensTest, RegistersWithAPhotoChosenOnTheDesktop) {
     ASSERT_EQ(1, picture.LoadFromFile(copy.c_str(), 1, 2, 0));
     EXPECT_EQ(256, picture.GetWidth());
     EXPECT_EQ(192, picture.GetHeight());
+}
+
+// A person who clicks from field to field and never presses Enter: each field left by the mouse is checked as
+// Enter would have it checked, and the one click on Create both ends the password's editing and registers. Then a
+// photo in the change mode: the chooser opens at the home folder when there is no Desktop, its path line names the
+// Photos folder, and a square photo stays square in the form and in the profile.
+TEST_F(AccountScreensTest, RegistersByClickingFromFieldToFieldThenASquarePhotoFromHome) {
+    screens_->StartScreen(USER_SCREEN_START, -1);
+    Press("Users", "New");
+    Press("AccNewSel", "Create");
+    ASSERT_EQ(ACC_SCREEN_REGISTER, mwin_->GetCurrentScreen());
+    Tick();
+    const struct {
+        const char* field;
+        const char* typed;
+        const char* next;
+    } fields[] = {{"Email", "sam@example.org", "UserName"}, {"UserName", "Sam Ray", "Password"},
+                  {"Password", "Secret42", "Create"}};
+    for (const auto& f : fields) {
+        SCOPED_TRACE(f.field);
+        ASSERT_TRUE(Control("AccReg", f.field)->TextEditIsTextBeingEdited()) << PopupText();
+        Type(f.typed);
+        ClickMiddle(Control("AccReg", f.next));
+        for (int i = 0; i < 3; i++) Tick();
+        EXPECT_EQ("", TakeNotice());
+    }
+    UserClass* user = game_->GetUser();
+    ASSERT_TRUE(user->IsLoaded()) << "the click on Create did not register; " << PopupText();
+    ASSERT_TRUE(user->GetAccount(1)->IsConnected());
+    EXPECT_STREQ("Sam Ray", user->GetAccount(1)->GetRecord()->user_name);
+    mwin_->PopupTurnOff();
+
+    const std::string pictures = home_.Path() + "/Pictures";
+    mkdir(pictures.c_str(), 0700);
+    WriteTga(pictures + "/Square.tga", 64, 64);
+    ASSERT_FALSE(Exists(home_.Path() + "/Desktop"));
+    UserScreensGoto(mwin_, ACC_SCREEN_PROFILE, nullptr);
+    Tick();
+    Press("AccProfile", "Change");
+    ASSERT_EQ(ACC_SCREEN_REGISTER, mwin_->GetCurrentScreen());
+    AccRegCC* reg = Accounts()->GetRegCC();
+    Press("AccReg", "Photo");
+    Tick();
+    ASSERT_NE(nullptr, reg->GetChooser());
+    EXPECT_EQ(home_.Path(), std::string(reg->GetChooser()->GetWindow()->GetLastDir()));
+    float x = 0, y = 0;
+    ASSERT_TRUE(ChooserRowCentre(ChooserControl(mwin_, "Drives"), "Photos", &x, &y));
+    Click(x, y);
+    Tick();
+    Draw();
+    ASSERT_EQ(pictures, std::string(reg->GetChooser()->GetWindow()->GetLastDir()));
+    const char* line = ChooserControl(mwin_, "Dir")->GetTextP();
+    const std::string shown = pictures.size() > 48 ? "..." + pictures.substr(pictures.size() - 45) : pictures;
+    EXPECT_EQ(shown, std::string(line ? line : "")) << "the path line does not say where the Photos folder is";
+    Choose({"Square.tga"});
+    Tick();
+    ASSERT_NE(nullptr, reg->GetPhotoTexture());
+
+    // The square photo in the tall box: as high as it is wide where it is drawn (its red and blue, counted down the
+    // box's middle and across its blue band), and in the middle of the box.
+    const auto square_in = [this](const char* collection, const char* id) -> ::testing::AssertionResult {
+        Draw();
+        const _Dimension* a = Control(collection, id)->GetActualArea();
+        const auto coloured = [](const GLPixel& p) { return p.r > p.b + 80 || p.b > p.r + 80; };
+        const int x = (int)(a->x + a->width / 2), y = (int)(a->y + a->height / 2);
+        int high = 0, wide = 0, top = -1;
+        for (int row = (int)a->y; row < (int)(a->y + a->height); row++) {
+            if (!coloured(ReadPixel(x, row))) continue;
+            if (top < 0) top = row;
+            high++;
+        }
+        for (int column = (int)a->x; column < (int)(a->x + a->width); column++) wide += coloured(ReadPixel(column, y));
+        if (wide < 20) return ::testing::AssertionFailure() << id << ": no photo in the middle of the box";
+        if (std::abs(high - wide) > 3) {
+            return ::testing::AssertionFailure() << id << ": the square photo is drawn " << wide << " wide and " << high
+                                                 << " high";
+        }
+        if (std::abs((top - a->y) - (a->y + a->height - top - high)) > 3) {
+            return ::testing::AssertionFailure() << id << ": the photo is not in the middle of its box";
+        }
+        return ::testing::AssertionSuccess();
+    };
+    const _Dimension* pic = Control("AccReg", "PhotoPic")->GetActualArea();
+    ASSERT_GT(pic->height, pic->width);
+    EXPECT_TRUE(square_in("AccReg", "PhotoPic"));
+    std::string moment = TestScreenPath();
+    SaveFramePng(moment.insert(moment.size() - 4, ".Form"));
+
+    // Back to the profile, where the player's picture is the new photo.
+    PressBack("AccReg");
+    ASSERT_EQ(ACC_SCREEN_PROFILE, mwin_->GetCurrentScreen());
+    Tick();
+    const _Dimension* avatar = Control("AccProfile", "Avatar")->GetActualArea();
+    ASSERT_GT(avatar->height, avatar->width);
+    EXPECT_TRUE(square_in("AccProfile", "Avatar"));
 }
 
 TEST_F(AccountScreensTest, ANewProfileSignsInWithItsEmail) {

@@ -1,8 +1,9 @@
 // The game's skin, font and metrics on a real window: every texture button registered in order with the atlas
 // generated at build time, the standard slots filled or left empty, pieces drawn mirrored, unset states drawn as
-// the normal one, the font built only as number 0, and controls sized by the game's metrics.
+// the normal one, the font built only as number 0, controls sized by the game's metrics, and the popups' look.
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "EngFont.h"
@@ -158,6 +159,65 @@ TEST_F(SkinTest, ControlsTakeTheGamesMetricsAndLook) {
     GLPixel lit = ReadPixel(20 + 120 + 10, 20 + 40 + 28);
     EXPECT_GT(lit.b, body.b + 15);
     EXPECT_GT(lit.b, lit.r + 30);
+}
+
+// A popup in the game's look: white texts at 0.7, the message at 1.2, the buttons' at 0.8 of that, on the skin's
+// "Main" buttons, the title at 1.4 and centred over the box; every text inside its room.
+TEST_F(SkinTest, PopupsWearTheGamesLook) {
+    ASSERT_EQ(1, mwin_->PopupOkCancel("Leave the Table", "The game is saved and can be continued later.", nullptr,
+                                      nullptr));
+    MWinWindow* w = mwin_->PopupGetWindow();
+    ASSERT_NE(nullptr, w);
+    MWinButton* msg = mwin_->GetButtonFromIDs("MWIN_POPUP", "MWIN_POPUP_WIN", "MSG", 1);
+    MWinButton* ok = mwin_->GetButtonFromIDs("MWIN_POPUP", "MWIN_POPUP_WIN", "OK", 1);
+    MWinButton* cancel = mwin_->GetButtonFromIDs("MWIN_POPUP", "MWIN_POPUP_WIN", "CANCEL", 1);
+    ASSERT_TRUE(msg && ok && cancel);
+    const struct {
+        MWinButton* button;
+        float scale;
+    } texts[] = {{msg, 1.2f}, {ok, 0.96f}, {cancel, 0.96f}};
+    for (const auto& t : texts) {
+        SCOPED_TRACE(t.button->GetID());
+        _ColourRGBA colour;
+        t.button->GetTextColour(&colour);
+        EXPECT_FLOAT_EQ(1, colour.r);
+        EXPECT_FLOAT_EQ(1, colour.g);
+        EXPECT_FLOAT_EQ(1, colour.b);
+        EXPECT_FLOAT_EQ(0.7f, colour.a);
+        float sx = 0, sy = 0;
+        t.button->GetTextScaleNoOrientation(&sx, &sy);
+        EXPECT_FLOAT_EQ(t.scale, sx);
+        EXPECT_FLOAT_EQ(t.scale, sy);
+        EXPECT_STREQ("Main", t.button->GetFontID());
+    }
+    float mw = 0, mh = 0;
+    ASSERT_EQ(1, msg->CalcMultilineTextBoxSize(&mw, &mh));
+    EXPECT_LE(mw, msg->GetActualArea()->width);
+    EXPECT_LE(mh, msg->GetActualArea()->height + 1);
+    for (MWinButton* b : {ok, cancel}) EXPECT_LT(b->GetTextWidth(), b->GetActualArea()->width) << b->GetID();
+    Draw();
+    // The buttons are the skin's "Main": slate blue away from their text.
+    const _Dimension* a = ok->GetActualArea();
+    const GLPixel body = ReadPixel((int)(a->x + 4), (int)(a->y + a->height / 2));
+    EXPECT_GT(body.b, body.r + 30) << body.r << "," << body.g << "," << body.b;
+    // The title's ink, read along the middle of the title bar, lies as far from the box's left edge as from its right.
+    _Dimension bar = *w->GetTitleBarArea();
+    bar.x += w->GetActualArea()->x;
+    bar.y += w->GetActualArea()->y;
+    const int y = (int)(bar.y + bar.height / 2);
+    const GLPixel ground = ReadPixel((int)(bar.x + 6), y);
+    int first = -1, last = -1;
+    for (int x = (int)bar.x + 6; x < (int)(bar.x + bar.width) - 6; x++) {
+        const GLPixel p = ReadPixel(x, y);
+        if (std::abs(p.r - ground.r) + std::abs(p.g - ground.g) + std::abs(p.b - ground.b) > 90) {
+            if (first < 0) first = x;
+            last = x;
+        }
+    }
+    ASSERT_GE(first, 0) << "no title ink";
+    const float left = first - bar.x, right = bar.x + bar.width - last;
+    EXPECT_NEAR(left, right, 6) << left << " " << right;
+    EXPECT_GT(left, 20) << "the title starts at the box's left edge";
 }
 
 }  // namespace

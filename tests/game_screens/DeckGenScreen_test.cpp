@@ -67,7 +67,7 @@ protected:
         DeckGenSearchForDecks(loader_.get());
         user_.options.decks.cur_deck = (EngInt16)DeckGenGetDeckNumFromName(loader_.get(), "Test");
         folder_ = cards_->DecksGetUserDecksDirectory("Test", 0, CARDS_DECK_KIND_COMMON);
-        link_ = {loader_.get(), &user_, &game_mode_, nullptr, nullptr, nullptr};
+        link_ = {loader_.get(), &user_, &game_mode_, nullptr, nullptr, nullptr, nullptr};
         screens_ = std::make_unique<MWinScreens>(mwin_, 0);
         set_ = std::make_unique<CardsScreens>(screens_.get(), &link_);
         ASSERT_EQ(1, set_->AddScreens());

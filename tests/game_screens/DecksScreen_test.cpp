@@ -1,6 +1,7 @@
 // The decks screen and the publish screen in the game's skin on a real window, over a real card adapter in a
 // temporary home: the Decks page with its fan of samples and its buttons by deck, creating and deleting a deck
-// through the popups, the Card Backs page with its grid and selection, and the publish screen's refusals.
+// through the popups, the Card Backs page with its grid and selection, and the publish screen's refusals and its
+// question in full screen.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include "DecksControl.h"
 #include "EngFile.h"
 #include "EngLanguages.h"
+#include "EngMain.h"
 #include "EngWindowGlobals.h"
 #include "GameGuiFixture.h"
 #include "Jpeg/EngJpeg.h"
@@ -60,7 +62,7 @@ protected:
         ASSERT_EQ(DECK_GEN_CREATED, DeckGenCreateNewDeck(loader_.get(), "Mine"));
         DeckGenSearchForDecks(loader_.get());
         user_.options.decks.cur_deck = 0;
-        link_ = {loader_.get(), &user_, &game_mode_, nullptr, nullptr, nullptr};
+        link_ = {loader_.get(), &user_, &game_mode_, nullptr, nullptr, nullptr, nullptr};
         screens_ = std::make_unique<MWinScreens>(mwin_, 0);
         set_ = std::make_unique<CardsScreens>(screens_.get(), &link_);
         ASSERT_EQ(1, set_->AddScreens());
@@ -260,6 +262,44 @@ TEST_F(DecksScreenTest, ThePublishScreenSendsNothingUntilBothAnswersAreYes) {
     EXPECT_EQ(DECK_PUBLISH_FAILED, publish->SendCB());
     EXPECT_STREQ("Publish_MustAlllow", publish->LastPopup()->text);
     Draw();
+}
+
+// In full screen the send first asks whether the Internet connection was tested, and a no stops it before anything
+// else; in a window nothing is asked.
+// A group of its own, so that each group's cases stay within the time-out of a test.
+class PublishQuestionTest : public DecksScreenTest {};
+int g_tested_asked = 0;
+char g_tested_answer = 1;
+char TestedAnswer(void*) {
+    g_tested_asked++;
+    return g_tested_answer;
+}
+
+TEST_F(PublishQuestionTest, InFullScreenTheSendAsksWhetherTheConnectionWasTested) {
+    link_.is_internet_tested = TestedAnswer;
+    set_->SetLink(&link_);
+    user_.options.decks.cur_deck = (EngInt16)DeckGenGetDeckNumFromName(loader_.get(), "Mine");
+    Start(DECK_SCREEN_PUBLISH);
+    PublishCC* publish = set_->GetPublish();
+    const char windowed = eng_main_window_windowed;
+    const struct {
+        char windowed;
+        char answer;
+        int asked;
+        int result;
+    } cases[] = {{0, 0, 1, DECK_PUBLISH_QUIET}, {0, 1, 1, DECK_PUBLISH_FAILED}, {1, 0, 0, DECK_PUBLISH_FAILED}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.windowed) + " " + std::to_string(c.answer));
+        g_tested_asked = 0;
+        g_tested_answer = c.answer;
+        eng_main_window_windowed = c.windowed;
+        EXPECT_EQ(c.result, publish->SendCB());
+        eng_main_window_windowed = windowed;
+        EXPECT_EQ(c.asked, g_tested_asked);
+        // Past the question, the copyright answer is the first to stop the send.
+        EXPECT_EQ(c.result == DECK_PUBLISH_FAILED, mwin_->PopupIsOn() != 0);
+        mwin_->PopupTurnOff();
+    }
 }
 
 }  // namespace

@@ -126,6 +126,10 @@ protected:
         MWinButton* b = ChooserControl(mwin_, "Dir");
         return b && b->GetTextP() ? b->GetTextP() : "";
     }
+    // A path as the path line shows it: its end when it is long.
+    static std::string Shown(const std::string& path) {
+        return path.size() > 48 ? "..." + path.substr(path.size() - 45) : path;
+    }
 
     TempHome home_;
     std::string desktop_, media_;
@@ -141,7 +145,8 @@ TEST_F(FileChooserTest, ListsFoldersThenPicturesByNameAndOffersQuickFoldersAndVo
     EXPECT_EQ((std::vector<std::string>{"Desktop", "Documents", "Photos", "/", "Home", "USB STICK"}),
               ChooserRows(mwin_, "Drives"));
     EXPECT_EQ(0, ChooserControl(mwin_, "Drives")->PanelGetPos());
-    EXPECT_EQ("", PathLine());
+    // At a quick folder itself the path line says where it is.
+    EXPECT_EQ(Shown(desktop_), PathLine());
     EXPECT_EQ("Choose a picture", std::string(ChooserControl(mwin_, "Title")->GetTextP()));
     EXPECT_FALSE(ChooserControl(mwin_, "Ok")->IsEnabled());
     // The panels keep to their places: quick folders left, files beside them, nothing over the preview.
@@ -161,6 +166,21 @@ TEST_F(FileChooserTest, ListsFoldersThenPicturesByNameAndOffersQuickFoldersAndVo
     EXPECT_NE("( Up )", ChooserRows(mwin_)[0]);
     ClickRow("Desktop", "Drives");
     EXPECT_EQ(desktop_, std::string(win_->GetLastDir()));
+}
+
+// A fresh account has neither a Desktop nor a Documents folder: the chooser opens at the home folder, not at "/",
+// and the Photos folder's path line names it.
+TEST_F(FileChooserTest, WithoutADesktopItOpensAtTheHomeFolder) {
+    RemoveTree(desktop_);
+    RemoveTree(home_.Path() + "/Documents");
+    ResetLogForTest();
+    OpenPictures(nullptr);
+    EXPECT_EQ(home_.Path(), std::string(win_->GetLastDir()));
+    EXPECT_FALSE(LogContains("directory does not exist"));
+    EXPECT_FALSE(LogContains("Cannot access start dir"));
+    ClickRow("Photos", "Drives");
+    EXPECT_EQ(home_.Path() + "/Pictures", std::string(win_->GetLastDir()));
+    EXPECT_EQ(Shown(home_.Path() + "/Pictures"), PathLine());
 }
 
 TEST_F(FileChooserTest, ClickingWalksIntoFoldersAndAPictureShowsInThePreview) {

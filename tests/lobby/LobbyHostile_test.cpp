@@ -1,12 +1,15 @@
 // The real davave-lobby (and the real davave-web where a case needs it) as an operator and an attacker meet them,
 // each case a message or request and the answer it must get: the list in crowded rooms, a rated game that names a
-// player who never joined it, notices that outlive a kill -9, an https web service of a private authority,
-// connections that never log in, and a guest with another player's ids.
+// player who never joined it or who joined another host's game, notices that outlive a kill -9 and a web service
+// stopped for 30 s, an https web service of a private authority, connections that never log in, and a guest with
+// another player's ids.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "LobbyCrowd.h"
@@ -42,6 +45,39 @@ protected:
     void SeatBob(Client* ann, Client* bob, bool joined) {
         HostGame(ann, bob, {{ann->table, 30090, 1}, {bob->table, 30090, 8}});
         if (joined) Declare(bob, 3, ann);
+    }
+    // The host's game lists these seats; the host has seen the list change, so the lobby has it.
+    static void ListSeats(Client* host, const std::vector<MpLobbySeat>& seats) {
+        for (size_t i = 0; i < host->inbox.size();) {
+            if (host->inbox[i][0] == MPL_GAMES_UPDATED) {
+                host->inbox.erase(host->inbox.begin() + (long)i);
+            } else {
+                i++;
+            }
+        }
+        MpLobbyGameEntry game;
+        memset(game.name, 0, sizeof(game.name));
+        game.marker = 0;
+        game.seats = seats;
+        std::vector<uint8_t> up = MpLobbyUpdateGameEncode(game);
+        host->Send(up.data(), up.size());
+        ASSERT_FALSE(host->WaitFor(MPL_GAMES_UPDATED).empty());
+    }
+    static void CreateGame(Client* host) {
+        uint8_t create[MPL_CREATE_GAME_SIZE];
+        MpLobbyGameRequestEncode(MPL_CREATE_GAME, host->user, host->table, "Evening", create);
+        host->Send(create, sizeof(create));
+        ASSERT_EQ(host->WaitFor(MPL_CREATE_GAME_RESULT), (Bytes{MPL_CREATE_GAME_RESULT, MPL_CREATED}));
+    }
+    // A host logs out as its game starts; the lobby has taken it once the connection ends.
+    static void LogOutHost(Client* host) {
+        SendLogout(host);
+        ASSERT_TRUE(host->Pump(5, [&] { return !host->connected; }));
+    }
+    // The rated games the lobby has decided on: told and answered, or not told.
+    size_t Decided() {
+        const std::string out = server.Output();
+        return Occurrences(out, "the web service is not told") + Occurrences(out, "the web service answered 200");
     }
     std::string ann_session, bob_session;
     std::string certs;  // a test authority's folder
@@ -121,6 +157,95 @@ TEST_F(LobbyHostileTest, ARatedGameNamesOnlyPlayersWhoJoinedIt) {
     }
 }
 
+// Ann lists Bob as joined in her rated game from the start; Bob joins Cyd's game (his details say he joins, and
+// Cyd lists him once she has accepted him) and leaves the lobby with its start, and both hosts log out. Ann hopes
+// for a report "Ann beat Bob". A player counts only in a game whose host the lobby saw him join, and in one game:
+// over the Internet his join client's forwards name Cyd while it searches for her, and her game is told; a join
+// that connected at once names nobody, and a player two games listed counts in neither. Ann's report is refused
+// in every case, whether she logs out before Cyd lists Bob (her game waiting for him to leave) or after Cyd.
+TEST_F(LobbyHostileTest, ARatedGameBindsNoPlayerWhoJoinedAnotherHostsGame) {
+    WebServiceProcess web;
+    StartWeb(&web);
+    if (HasFatalFailure()) return;
+    std::string cyd_session;
+    ASSERT_EQ(web.Register("Cyd", "cyd@example.org", "pw", &cyd_session), "Y");
+    Start({{"check_account_sessions", true}, {"web_service_address", web.BaseAddress()}, {"ServerKey", "k3y"}});
+    const struct {
+        const char* what;
+        bool forwards;   // Bob's join forwards name Cyd
+        bool ann_first;  // Ann logs out as soon as Bob joins, before Cyd lists him
+        bool cyd_rated;  // Cyd's game is told, and her report taken
+    } cases[] = {
+        {"a join that connected at once", false, false, false},
+        {"a join whose forwards name Cyd", true, false, true},
+        {"Ann first, a join whose forwards name Cyd", true, true, true},
+        {"Ann first, a join that connected at once", false, true, false},
+    };
+    size_t decided = 0;
+    for (const auto& c : cases) {
+        auto ann = SignIn("Ann", ann_session);
+        auto bob = SignIn("Bob", bob_session);
+        auto cyd = SignIn("Cyd", cyd_session);
+        ASSERT_FALSE(HasFailure());
+        CreateGame(ann.get());
+        ListSeats(ann.get(), {{ann->table, 30090, 1}, {bob->table, 30090, 8}});
+        CreateGame(cyd.get());
+        ListSeats(cyd.get(), {{cyd->table, 30090, 1}});
+        Declare(bob.get(), 3, cyd.get());
+        if (c.forwards) {
+            const MpLobbyForward f = {bob->table, bob->user, cyd->table, cyd->user};
+            uint8_t out[MPL_JOIN_FORWARD_SIZE];
+            MpLobbyForwardEncode(&f, out);
+            bob->Send(out, sizeof(out));
+            ASSERT_FALSE(cyd->WaitFor(MPL_PEER_JOIN_V6).empty()) << c.what;
+        }
+        if (c.ann_first) LogOutHost(ann.get());
+        ListSeats(cyd.get(), {{cyd->table, 30090, 1}, {bob->table, 30090, 8}});
+        Leave(bob.get());
+        LogOutHost(cyd.get());
+        if (!c.ann_first) LogOutHost(ann.get());
+        ASSERT_FALSE(HasFailure()) << c.what;
+        decided += 2;
+        EXPECT_TRUE(WaitFor([&] { return Decided() >= decided; }, 10)) << c.what << server.Output();
+        EXPECT_EQ(web.SubmitGameReport(ann_session, Report("Ann", "Bob")), "N") << c.what << server.Output();
+        const std::string cyd_report = web.SubmitGameReport(cyd_session, Report("Cyd", "Bob"));
+        EXPECT_EQ(cyd_report.substr(0, 2), c.cyd_rated ? "Y " : "N") << c.what << server.Output();
+    }
+    EXPECT_EQ(Decided(), decided) << server.Output();
+}
+
+// The web service is stopped for 30 s (an upgrade, a move) as a rated game starts: the lobby keeps the game's
+// notice and tries again, at most a few seconds apart, until the service is back and answers it; the players'
+// report is then taken.
+TEST_F(LobbyHostileTest, ARatedGameNoticeOutlivesAWebServiceStoppedFor30Seconds) {
+    WebServiceProcess web;
+    StartWeb(&web);
+    if (HasFatalFailure()) return;
+    Start({{"check_account_sessions", true}, {"web_service_address", web.BaseAddress()}, {"ServerKey", "k3y"}});
+    auto ann = SignIn("Ann", ann_session);
+    auto bob = SignIn("Bob", bob_session);
+    ASSERT_FALSE(HasFailure());
+    SeatBob(ann.get(), bob.get(), true);
+    web.Halt();
+    const auto stopped = std::chrono::steady_clock::now();
+    Leave(bob.get());
+    SendLogout(ann.get());
+    // The notice is kept before it is sent.
+    ASSERT_TRUE(WaitFor([&] {
+        std::ifstream in(dir + "/lobby-notices.txt");
+        std::string line;
+        return std::getline(in, line) && line.find(" ") != std::string::npos;
+    }, 10)) << server.Output();
+    // The service stays away for 30 s.
+    std::this_thread::sleep_until(stopped + std::chrono::seconds(30));
+    ASSERT_EQ(server.Output().find("answered"), std::string::npos) << server.Output();
+    std::string why;
+    ASSERT_TRUE(web.Restart(&why)) << why;
+    EXPECT_TRUE(WaitFor([&] { return server.Output().find("answered 200 \"Y\"") != std::string::npos; }, 30))
+        << server.Output();
+    EXPECT_EQ(web.SubmitGameReport(ann_session, Report("Ann", "Bob")), "Y 1516 1484") << server.Output();
+}
+
 // The lobby is killed while the web service is away, with a rated game's notice not yet delivered: the lobby
 // started again finds it and delivers it, and the game's report is taken.
 TEST_F(LobbyHostileTest, ARatedGameNoticeOutlivesAKillOfTheLobby) {
@@ -163,7 +288,7 @@ TEST_F(LobbyHostileTest, ARatedGameNoticeOutlivesAKillOfTheLobby) {
 
 // The web service speaks https with a certificate of the operator's own authority: the lobby given that authority
 // checks sessions and tells of rated games over it; a lobby without it (the system's authorities) refuses the
-// certificate, and its account rooms admit nobody.
+// certificate, says so in its log, and its account rooms admit nobody.
 TEST_F(LobbyHostileTest, TheLobbyUsesAnHttpsWebServiceOfItsOwnAuthority) {
     certs = MakeTempDir("lobbyca");
     std::string ca, chain, key;
@@ -201,6 +326,11 @@ TEST_F(LobbyHostileTest, TheLobbyUsesAnHttpsWebServiceOfItsOwnAuthority) {
         << server.Output();
     EXPECT_STREQ(text, "Sign in to your account to play in this room.");
     EXPECT_TRUE(ann->WaitFor(MPL_LOGIN_ACCEPTED, 0).empty());
+    // The operator's log says why: the certificate, and the setting that would take it.
+    EXPECT_NE(server.Output().find("did not confirm a session: its certificate was not trusted"), std::string::npos)
+        << server.Output();
+    EXPECT_NE(server.Output().find("needs that authority in web_service_ca_file"), std::string::npos)
+        << server.Output();
 }
 
 // Connections that never log in, each with a few messages: one line for the first, then one line a period for all

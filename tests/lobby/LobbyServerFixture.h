@@ -65,13 +65,13 @@ private:
 class Client {
 public:
     // local_port 0: any port.
-    explicit Client(int port, int local_port = 0) {
+    explicit Client(int port, int local_port = 0, const char* server_address = "127.0.0.1") {
         ENetAddress local;
         local.host = ENET_HOST_ANY;
         local.port = (enet_uint16)local_port;
         host = enet_host_create(local_port ? &local : nullptr, 1, 1, 0, 0);
         ENetAddress a;
-        enet_address_set_host_ip(&a, "127.0.0.1");
+        enet_address_set_host_ip(&a, server_address);
         a.port = (enet_uint16)port;
         peer = enet_host_connect(host, &a, 1, 0);
     }

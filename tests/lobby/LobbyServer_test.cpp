@@ -4,11 +4,14 @@
 // clients: a stalled web service, floods, oversized packets, connections that never log in, impersonation.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
 #include <set>
 #include <thread>
 
 #include "FreePorts.h"
 #include "LobbyServer.h"
+#include "ServerProcess.h"
 #include "LobbyServerFixture.h"
 #include "WaitFor.h"
 #include "WebServiceProcess.h"
@@ -438,6 +441,49 @@ TEST_F(LobbyServerTest, AFloodIsCutAndLoggedAsOneSummary) {
     EXPECT_EQ(Occurrences(server.Output(), "Dropped message "), 1u) << server.Output();
 }
 
+// Two lobbies on one machine, as an operator starts them: every lobby listens at the game's one lobby port, so a
+// second one needs an address of its own, and a working folder of its own, or it would replace the first's kept
+// rated-game notices with its own. Each refusal says so; the second lobby at its own address and folder serves.
+TEST_F(LobbyServerTest, ASecondLobbyOnOneMachineNeedsItsOwnAddressAndFolder) {
+    Start();
+    const std::string own = MakeTempDir("lobby2");
+    const struct {
+        const char* what;
+        std::string folder, bind;
+        int status;
+        std::string said;
+    } cases[] = {
+        {"the same folder", dir, "127.0.0.2", 4,
+         "davave-lobby: another lobby keeps its notices in lobby-notices.txt: give each lobby its own working folder "
+         "(or notices_file)"},
+        {"the same address", own, "127.0.0.1", 4,
+         "davave-lobby: cannot bind 127.0.0.1:" + std::to_string(port) +
+             " (Address already in use); lobbies on one machine need an address each (bind), all on the game's "
+             "LobbyServerPort"},
+        {"its own address and folder", own, "127.0.0.2", -1,
+         "davave-lobby: serving on 127.0.0.2:" + std::to_string(port)},
+    };
+    for (const auto& c : cases) {
+        const std::string config = c.folder + "/second.json";
+        std::ofstream(config) << nlohmann::json({{"bind", c.bind}, {"port", port}}).dump();
+        ServerProcess second;
+        ASSERT_TRUE(second.Start(ServerProgramPath("davave-lobby"), {"--config", config}, c.folder + "/second.txt"));
+        if (c.status < 0) {
+            ASSERT_TRUE(second.WaitForUdpPort(c.bind, port)) << second.Output();
+            Client player(port, 0, "127.0.0.2");
+            EXPECT_TRUE(player.Connected()) << second.Output();
+            EXPECT_NE(player.Login("Ann", 101), 0) << second.Output();
+            // Stopped, a lobby leaves its folder as it found it.
+            EXPECT_EQ(second.Stop(), 0);
+            EXPECT_FALSE(std::ifstream(c.folder + "/lobby-notices.txt.lock").good());
+        } else {
+            EXPECT_EQ(second.Wait(20), c.status) << c.what;
+        }
+        EXPECT_EQ(second.Output().substr(0, c.said.size()), c.said) << c.what << "\n" << second.Output();
+    }
+    RemoveTree(own);
+}
+
 TEST_F(LobbyServerTest, ARatedGameStartIsToldToTheWebServiceWithItsAccounts) {
     FakeWebService fake;
     ASSERT_TRUE(fake.web.Start());
@@ -574,6 +620,27 @@ TEST(LobbyTableIdTest, NoTableIdReadsAsANetworkGameMessage) {
         ASSERT_NE(id, 0);
         EXPECT_TRUE(id < 2560 || id > 3071) << id;
     }
+}
+
+// A supervisor's SIGTERM: the server says it stops, and its log file holds its start and stop, each line with its
+// date and time.
+TEST_F(LobbyServerTest, AStopIsLoggedWithTheDateAndTime) {
+    Start();
+    auto ann = Connect();
+    ASSERT_NE(ann->Login("Ann", 101), 0);
+    EXPECT_EQ(0, server.Stop());
+    EXPECT_NE(server.Output().find("LOBBY> Stopped by signal 15 (Terminated)."), std::string::npos) << server.Output();
+    std::ifstream log(dir + "/ErrorLog.txt");
+    ASSERT_TRUE(log.good()) << "no ErrorLog.txt in " << dir;
+    const std::regex stamp(R"(^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2} \| .*)");
+    std::string lines;
+    for (std::string line; std::getline(log, line); lines += line + "\n") {
+        EXPECT_TRUE(std::regex_match(line, stamp)) << line;
+    }
+    EXPECT_NE(lines.find("LOBBY> Serving on port " + std::to_string(port) + "."), std::string::npos) << lines;
+    EXPECT_NE(lines.find("LOBBY> Stopped by signal 15"), std::string::npos) << lines;
+    // The fixture ends a running server.
+    Relaunch();
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 // leaving with host change and take-over.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <thread>
 
 #include "LogCapture.h"
 #include "MpTable.h"
@@ -70,6 +73,90 @@ TEST(MpPreGameControlTest, StartWithoutEveryPressDoesNotStart) {
     for (auto& s : table.seat) EXPECT_FALSE(s->started);
     EXPECT_STREQ(table.seat[0]->control.GetStatusText(), "Waiting for other players to start...");
     EXPECT_STREQ(table.seat[2]->control.GetStatusText(), "Press the \"Start\" button to play.");
+}
+
+// The hand-over to Start with every seat's tick as a machine runs it. Each frame is 0.05 s of the test clock and a
+// moment of the wall's, for the loopback's datagrams to arrive between frames.
+struct StartTimeline {
+    double host_has_details = 0;      // the host holds every seat's details
+    std::vector<double> has_variables;  // when each seat holds the host's variables
+    double host_waits_for_pictures = 0;  // the host's line last said it waits for the players' pictures
+    double host_checks_resume = 0;       // the host's line moved on to the resume check
+    double ready = 0;                    // Start is offered everywhere
+};
+
+// host_late: frames by which the host's first tick (and so each of its half-second checks) comes after the players'.
+StartTimeline RunToStart(MpTable& table, int host_late) {
+    StartTimeline t;
+    const size_t seats = table.seat.size();
+    t.has_variables.assign(seats, 0);
+    const double t0 = MpTable::s_now;
+    for (int frame = 0; frame < 1000 && !table.AllReadyToStart(); frame++) {
+        MpTable::s_now = MpTable::s_now + 0.05;
+        EngMainUpdateCurrentTime();
+        for (size_t s = frame < host_late ? 1 : 0; s < seats; s++) table.seat[s]->Tick();
+        const double now = MpTable::s_now - t0;
+        MpPreGameControl& host = table.seat[0]->control;
+        if (!t.host_has_details && host.HaveAllDetails()) t.host_has_details = now;
+        for (size_t s = 0; s < seats; s++) {
+            if (!t.has_variables[s] && table.seat[s]->control.HaveServerVars()) t.has_variables[s] = now;
+        }
+        const bool waiting = !strcmp(host.GetStatusText(), "Waiting for players to get avatars...");
+        if (waiting) t.host_waits_for_pictures = now;
+        if (!t.host_checks_resume && t.host_waits_for_pictures && !waiting) t.host_checks_resume = now;
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    if (table.AllReadyToStart()) t.ready = MpTable::s_now - t0;
+    return t;
+}
+
+// The test clock's time (from the table's start) at which the host's log says the last player reported all its
+// pictures; 0 when it did not.
+double LastPicturesReport(double t0) {
+    double last = 0;
+    for (const std::string& line : LoggedMessages()) {
+        double at = 0;
+        int seat = 0;
+        const size_t p = line.find("MPPG ");
+        if (p == std::string::npos ||
+            sscanf(line.c_str() + p, "MPPG %lf > Server: Client %d GOT_AVATARS: 1.", &at, &seat) != 2) {
+            continue;
+        }
+        if (seat > 0 && at - t0 > last) last = at - t0;
+    }
+    return last;
+}
+
+// Between the hand-over and Start nothing waits beyond the checks' half-second and the time-outs of the requests:
+// a player's machine asks the host for the variables once it knows the seats, and one that asked before the host
+// had every seat's details gets them as soon as it has (instead of asking again 3 s later); the host moves on to
+// the resume check at its next check after the last player's report of its pictures, not at its next question
+// to the players 2 s on. The host's checks come with the players' or later in the half-second than theirs.
+TEST(MpPreGameControlTest, StartIsOfferedWithoutWaitingForAnAnswerAlreadyThere) {
+    const double kCheck = 0.5, kFrame = 0.05;
+    for (int seats : {2, 4}) {
+        for (int host_late : {0, 5}) {
+            SCOPED_TRACE(std::to_string(seats) + " seats, the host's checks " + std::to_string(host_late) +
+                         " frames late");
+            ResetLogForTest();
+            MpTable table(seats);
+            ASSERT_TRUE(table.ready);
+            const double t0 = MpTable::s_now;
+            const StartTimeline t = RunToStart(table, host_late);
+            ASSERT_GT(t.ready, 0) << "Start was never offered";
+            ASSERT_GT(t.host_has_details, 0);
+            for (int s = 1; s < seats; s++) {
+                ASSERT_GT(t.has_variables[s], 0) << s;
+                // The host answers a request at once; one that came too early is answered when the details are in.
+                EXPECT_LE(t.has_variables[s], t.host_has_details + kCheck + 4 * kFrame) << s;
+            }
+            const double report = LastPicturesReport(t0);
+            ASSERT_GT(report, 0);
+            ASSERT_GT(t.host_checks_resume, 0);
+            // The log's time is to a tenth of a second.
+            EXPECT_LE(t.host_checks_resume, report + 0.05 + kCheck + 4 * kFrame);
+        }
+    }
 }
 
 // The host's game callback as the table glue has it: control ids go back to the control, NOT_IN_GAME counted.

@@ -1,8 +1,9 @@
 // The lobby screen 'mpNW' in the real window against the real lobby server: reached from the main menu through the
 // game-type screen's private room, its title, players table and indicator box; Back keeping the login; the box's
 // menu logging out; a lobby game with a netbot created, its request accepted in the box and started; sleep mode and
-// its wake-ups; the awards column of a rated room; the chat's Spacebar and where its lines sound; Help's pages of
-// the maker's site. Everything is pressed and clicked through the window's input.
+// its wake-ups; the awards column of a rated room; the chat's Spacebar, where its lines sound and its name only while
+// logged in; the box's way to the network options; Help's pages of the maker's site. Everything is pressed and
+// clicked through the window's input.
 #include <sys/stat.h>
 
 #include <csignal>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Account.h"
 #include "AlertCapture.h"
@@ -26,6 +28,7 @@
 #include "MpLobbyFixture.h"
 #include "MpLobbyLayouts.h"
 #include "MpLobbyPanel.h"
+#include "MpScreens.h"
 #include "MpSelectControl.h"
 #include "MpSounds.h"
 #include "MpSystem.h"
@@ -407,6 +410,106 @@ TEST_F(LobbyScreenTest, TheSpacebarStartsAChatLineAndEnterSendsIt) {
     EXPECT_STREQ("", chat->GetEntryLine()->text);
     // Back on the lobby screen, the player's row says so again.
     EXPECT_TRUE(RunUntil([&] { return Cell(Lobby()->players, 0, 5) == "In Lobby"; }, 5));
+    SaveNamed("Chat");
+}
+
+// A group of its own, so that each group's cases stay within the time-out of a test.
+class LobbyLoginTest : public LobbyScreenTest {};
+
+// The lobby's chat speaks for the player only while logged in: a login that fails (no lobby server at the settings'
+// port) leaves it without a name, so the Spacebar opens no line whose text would go nowhere; the next login that
+// goes through names it again.
+TEST_F(LobbyLoginTest, TheChatHasTheNameOnlyWhileLoggedIn) {
+    ASSERT_TRUE(MpLobbyTestLoadSettings(dir_, TestFreePorts(), "127.0.0.1", UnusedLoopbackUrl("")));
+    OpenOverMainMenu(MP_SELECT_SCREEN_ID);
+    Press(screens_->GetMpGameScreens()->GetMpSelectCC()->GetButtons()->private_room);
+    Type("Nowhere");
+    Key(ENG_KEY_RETURN);
+    Frame();
+    ASSERT_NE(nullptr, Nc());
+    // The ports are opened first (a popup of their own), then the login fails.
+    ASSERT_TRUE(RunUntil([&] { return PopupText() == "No connection to the server." && !Nc()->GetThread(); }))
+        << PopupText();
+    MpChat* chat = Nc()->GetChat();
+    ASSERT_NE(nullptr, chat);
+    EXPECT_FALSE(chat->IsPlayerNameSet());
+    EXPECT_EQ(0, chat->ProcessInput(ENG_INPUT_KEY_DOWN, ' ', 0));
+    EXPECT_FALSE(chat->IsOn());
+    ClosePopup();
+
+    // The lobby screen again with the server's port: logged in, the name is back and the Spacebar opens a line.
+    ASSERT_TRUE(MpLobbyTestLoadSettings(dir_, lobby_port_, "127.0.0.1", UnusedLoopbackUrl("")));
+    Nc()->GotoListScreenCB();
+    Frame();
+    ASSERT_EQ(MP_NETWORK_SCREEN_ID, screens_->GetCurrentScreen());
+    ASSERT_TRUE(RunUntil([&] { return chat->IsPlayerNameSet() != 0; })) << Nc()->GetFailureText();
+    EXPECT_TRUE(Nc()->IsUserLoggedIn());
+    EXPECT_STREQ("Ann", chat->GetPlayerName());
+    Key(' ');
+    Frame();
+    EXPECT_TRUE(chat->IsOn());
+    Key(ENG_KEY_ESCAPE);
+    Frame();
+}
+
+// The box's Options: not while a popup is up (the popup stays); otherwise the network options screen, and the
+// lobby hears that the player is no longer in the lobby.
+TEST_F(LobbyLoginTest, TheBoxsOptionsLeaveTheLobbyAndSaySo) {
+    EnterPrivateLobby("Options");
+    auto in_lobby = [&]() {
+        std::vector<MpSystemPlayerList> list;
+        if (Nc()->GetMpSystem()) Nc()->GetMpSystem()->CopyPlayersList(&list);
+        for (const MpSystemPlayerList& p : list) {
+            if (p.is_ourselves) return (int)p.in_lobby;
+        }
+        return -1;
+    };
+    ASSERT_EQ(1, in_lobby());
+    Press(Lobby()->players_info);
+    ASSERT_TRUE(mwin_->PopupIsOn());
+    Nc()->GotoOptionsScreenCB();
+    Frame();
+    Frame();
+    EXPECT_TRUE(mwin_->PopupIsOn());
+    EXPECT_EQ(MP_NETWORK_SCREEN_ID, screens_->GetCurrentScreen());
+    ClosePopup();
+
+    const MpBoxLayout* l = Panel()->GetBox()->GetLayout();
+    ClickAt(l->box);
+    Frame();
+    ASSERT_TRUE(Panel()->GetBox()->IsMenuOpen());
+    ClickAt(MpBoxMenuItem(l, 1));
+    Frame();
+    Frame();
+    ASSERT_EQ(MP_OPTIONS_SCREEN_ID, screens_->GetCurrentScreen());
+    EXPECT_TRUE(RunUntil([&] { return in_lobby() == 0; }, 5)) << in_lobby();
+    EXPECT_TRUE(Nc()->IsUserLoggedIn());
+    SaveNamed("Options");
+}
+
+// While a line is being typed, one click acts: the room name popup's OK takes the name typed, and the chat's Send
+// sends the line typed.
+TEST_F(LobbyScreenTest, OneClickOnOkOrSendTakesTheLineBeingTyped) {
+    OpenOverMainMenu(MP_SELECT_SCREEN_ID);
+    Press(screens_->GetMpGameScreens()->GetMpSelectCC()->GetButtons()->private_room);
+    ASSERT_TRUE(mwin_->IsTextBeingEdited());
+    Type("Clicks");
+    Press(mwin_->GetButtonFromIDs("MWIN_POPUP", "MWIN_POPUP_WIN", "OK", 1));
+    Frame();
+    ASSERT_EQ(MP_NETWORK_SCREEN_ID, screens_->GetCurrentScreen()) << "the click on OK only ended the typing";
+    ASSERT_NE(nullptr, Nc());
+    ASSERT_TRUE(RunUntil([&] { return Nc()->IsUserLoggedIn(); })) << Nc()->GetFailureText();
+    ASSERT_TRUE(RunUntil([&] { return Cell(Lobby()->players, 0, 5) == "In Lobby"; }));
+    EXPECT_EQ("Lobby for \"Clicks\"", Title());
+
+    Key(' ');
+    Frame();
+    ASSERT_TRUE(mwin_->IsTextBeingEdited());
+    Type("one click");
+    Frame();
+    Press(Lobby()->chat_send);
+    ASSERT_TRUE(RunUntil([&] { return Cell(Lobby()->chat_texts, 0, 1) == "one click"; }, 5))
+        << "the click on Send only ended the typing";
     SaveNamed("Chat");
 }
 

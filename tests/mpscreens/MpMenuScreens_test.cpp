@@ -163,9 +163,12 @@ TEST_F(MpMenuScreensTest, GameTypeScreenChecksTheAccountAndTheRoomName) {
     EXPECT_FALSE(mwin_->PopupIsOn()) << PopupText();
     ASSERT_NE(nullptr, game_->GetMp());
     EXPECT_EQ(GAME_NETWORK_PRIVATE, game_->GetMp()->Details()->game_type);
+    // The kind the table records a finished game by.
+    EXPECT_EQ(GAME_NETWORK_PRIVATE, game_->GetNetworkGameKind());
     EXPECT_STREQ("Friday Club", game_->GetMp()->Details()->room);
     EXPECT_STREQ("Ann", game_->GetMp()->Details()->name);
     game_->MpRemove();
+    EXPECT_EQ(GAME_NETWORK_NONE, game_->GetNetworkGameKind());
 }
 
 TEST_F(MpMenuScreensTest, ConnectedAccountEntersCompetitiveAndCasualAndBackLeaves) {
@@ -184,11 +187,13 @@ TEST_F(MpMenuScreensTest, ConnectedAccountEntersCompetitiveAndCasualAndBackLeave
         EXPECT_EQ("Opening Ports...", PopupText());
         ASSERT_NE(nullptr, game_->GetMp());
         EXPECT_EQ(c.type, game_->GetMp()->Details()->game_type);
+        EXPECT_EQ(c.type, game_->GetNetworkGameKind());
         EXPECT_STREQ("", game_->GetMp()->Details()->room);
         EXPECT_STREQ("annplays", game_->GetMp()->Details()->name);
         // Cancel stops the port opening; leaving network play before the login goes back to the choice.
         ClosePopup();
         game_->MpRemove();
+        EXPECT_EQ(GAME_NETWORK_NONE, game_->GetNetworkGameKind());
         // The login that follows without a lobby server may have failed meanwhile.
         if (mwin_->PopupIsOn()) mwin_->PopupTurnOff();
         ASSERT_EQ(1, GameScreensGoto(mwin_, MP_SELECT_SCREEN_ID));

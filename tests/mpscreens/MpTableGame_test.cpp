@@ -4,13 +4,15 @@
 // typed keys are not the table's hot keys) and overlay drawn over the table by the program's frame, and back to
 // the pre-game screen with the winner counted; the table's presses while the other machine is lost or this one
 // takes itself to be offline, the frames going on while the Internet test's page has not answered, a departed
-// person's seat played by a computer person, a game lost for good, games ended by vote, the players' pictures
-// through a switch to full screen and back, the other person's picture at the seat, and quitting the program in
-// play.
+// person's seat played by a computer person, a popup and an award notice over the overlay, a game lost for good,
+// games ended by vote, the players' pictures through a switch to full screen and back, the other person's picture
+// at the seat, and quitting the program in play.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -21,7 +23,10 @@
 #include <vector>
 
 #include "Account.h"
+#include "Awards.h"
+#include "Cameras.h"
 #include "Davave.h"
+#include "DavaveAwards.h"
 #include "DavaveMp.h"
 #include "DavaveScreenIds.h"
 #include "DavaveScreens.h"
@@ -48,6 +53,7 @@
 #include "Screens.h"
 #include "NetbotHandOver.h"
 #include "StateCards.h"
+#include "Stats.h"
 #include "Players.h"
 #include "PreMpGameControl.h"
 #include "Program.h"
@@ -225,6 +231,84 @@ protected:
         for (const char* c = line; *c; c++) eng_main_window->MsgsCharTyped((unsigned char)*c);
         PressKey(ENG_KEY_RETURN);
     }
+    // The finished games of a type in the player's statistics file, read as the statistics screen reads them.
+    std::vector<StatsGame> RecordedGames(int type) {
+        Stats reader(TheGame());
+        std::vector<StatsGame> games;
+        if (!reader.LoadGameType(type, 0)) return games;
+        for (int i = 0; i < reader.GetNumGames(); i++) games.push_back(*reader.GetStatsGame(i, 1));
+        return games;
+    }
+    // The game that has just ended is the one private network game kept, with the table's final totals and the
+    // local seat.
+    void ExpectKeptAsThePrivateGame(const GameServerVars* vars, int local) {
+        EXPECT_FALSE(LogContains("Unsupported game type"));
+        EXPECT_EQ(1u, RecordedGames(STATS_ALL_TYPES).size());
+        const std::vector<StatsGame> games = RecordedGames(STATS_TYPE_PRIVATE);
+        ASSERT_EQ(1u, games.size()) << "the private game was not kept";
+        // Both records are packed: their fields are read as values.
+        EXPECT_EQ(local, (int)games[0].local_seat);
+        ASSERT_EQ((int)vars->num_players, (int)games[0].num_players);
+        EXPECT_EQ((int)vars->hands_played, (int)games[0].hands_played);
+        for (int s = 0; s < vars->num_players; s++) {
+            EXPECT_EQ((int)vars->players[s].total, (int)games[0].seats[s].score) << s;
+            EXPECT_STREQ(vars->players[s].name, games[0].seats[s].name) << s;
+        }
+    }
+    // Every line of the chat drawn over the table (the entry line among them) lies clear of each seat's name plate
+    // and picture, and of the score table while it shows; at least one is drawn.
+    void ExpectChatClearOfTheSeats(const std::string& where) {
+        TheGame()->RedrawNeeded();
+        DrawFrame();
+        MpChat* chat = Net()->GetChat()->GetChat();
+        ScoresClass* scores = Table()->GetScores();
+        int drawn = 0;
+        for (int i = 0; i <= chat->GetNumLines(); i++) {
+            Dimension line;
+            if (!chat->GetShownLineArea(i, &line)) continue;
+            drawn++;
+            if (scores->MainAreShown()) {
+                Dimension box;
+                scores->GetMainBox(&box);
+                EXPECT_FALSE(AreasMeet(line, box)) << where << ": chat line " << i << " and the score table";
+            }
+            for (int seat = 0; seat < Table()->GetVars()->num_players; seat++) {
+                Dimension areas[2];
+                ASSERT_TRUE(Table()->GetSeatScreenAreas(seat, &areas[0], &areas[1], nullptr));
+                for (int k = 0; k < 2; k++) {
+                    const Dimension& d = areas[k];
+                    EXPECT_FALSE(AreasMeet(line, d))
+                        << where << ": chat line " << i << " \""
+                        << (i < chat->GetNumLines() ? chat->GetChatEntryText(i) : "")
+                        << "\" at (" << line.x << ", " << line.y << ", " << line.width << " x " << line.height
+                        << ") and seat " << seat << (k == 0 ? " plate" : " picture") << " at (" << d.x << ", "
+                        << d.y << ", " << d.width << " x " << d.height << ")";
+                }
+            }
+        }
+        EXPECT_GT(drawn, 0) << where;
+    }
+    // A key through the real window's input path: into SDL's queue, read by the window as the main loop reads it;
+    // a repeat is the key's automatic repeat while it is held.
+    void WindowKey(bool down, bool repeat = false) {
+        SDL_Event e;
+        SDL_zero(e);
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.windowID = SDL_GetWindowID((SDL_Window*)eng_main_window->GetPlatformWindow_LINUX());
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.repeat = repeat ? 1 : 0;
+        e.key.keysym.sym = SDLK_ESCAPE;
+        e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+        ASSERT_EQ(1, SDL_PushEvent(&e));
+        while (eng_main_window->GetWindowEvents()) {
+        }
+        Frames(2);
+    }
+    // The GUI was started once for the network game's screens, as it stays on at the table.
+    void ExpectTheGuiStartedOnce(const char* where) {
+        EXPECT_FALSE(LogContains("MWin already on")) << where;
+        EXPECT_FALSE(LogContains("Textures already loaded")) << where;
+    }
     int BotChatLines(const char* text) {
         int n = 0;
         for (const auto& line : bots_[0]->Events("chat")) n += line["text"] == text;
@@ -254,6 +338,59 @@ protected:
         EXPECT_EQ(2, MpOverlayTexts(Control(), line1, line2, &light));
         EXPECT_STREQ(why, line1);
         EXPECT_STREQ(what_now, line2);
+    }
+
+    // Over the overlay a popup shows whole: none of the overlay's white lines shows through the popup's box where
+    // the two meet (a box forced to cover the middle of the screen, no message of its own there).
+    void ExpectAPopupOverTheOverlay() {
+        MWin* gui = TheProgram()->GetMWin();
+        auto white = [&](int x, int y) {
+            const GLPixel p = ReadPixel(x, y);
+            return p.r > 170 && p.g > 170 && p.b > 170;
+        };
+        DrawFrame();
+        std::vector<std::pair<int, int>> ink;
+        for (float y : {228.0f, 252.0f}) {
+            for (float x = 130; x <= 510; x++) {
+                if (white(Px(x), Py(y))) ink.push_back({Px(x), Py(y)});
+            }
+        }
+        ASSERT_GT(ink.size(), 20u) << "no overlay lines to meet";
+        gui->PopupSetSizeOfBoxForNextPopup(440, 200);
+        ASSERT_EQ(1, gui->PopupMessage("Over the table", nullptr));
+        DrawFrame();
+        size_t through = 0;
+        for (const auto& p : ink) through += white(p.first, p.second);
+        SaveTableScreen("PopupOverOverlay");
+        gui->PopupTurnOff();
+        EXPECT_EQ(0u, through) << "of " << ink.size() << " points of the overlay's lines";
+    }
+    // An award notice is drawn over everything, the overlay's darkening too: its white title keeps its full white.
+    void ExpectAnAwardNoticeOverTheOverlay() {
+        Awards* awards = TheGame()->GetAwards()->GetAwards();
+        AwardsTask* task = awards->GetTask(0, 1);
+        ASSERT_NE(nullptr, task);
+        // As a check that raised the task to its first level would queue it.
+        if (task->level < 1) task->level = 1;
+        ASSERT_EQ(1, awards->AddAwardPopup(task));
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                const AwardsNotice* n = awards->GetNumNotices() > 0 ? awards->GetNotice(0) : nullptr;
+                return n && n->state == 0 && n->alpha >= 1 && n->box_width > 0;
+            },
+            30))
+            << "the notice did not show";
+        DrawFrame();
+        const AwardsNotice* n = awards->GetNotice(0);
+        int brightest = 0;
+        for (float x = n->box_x; x < n->box_x + n->box_width; x++) {
+            for (float dy = -3; dy <= 3; dy++) {
+                const GLPixel p = ReadPixel(Px(x), Py(n->title_y + dy));
+                brightest = std::max(brightest, std::min(p.r, std::min(p.g, p.b)));
+            }
+        }
+        SaveTableScreen("AwardOverOverlay");
+        EXPECT_GE(brightest, 235) << "the title is darkened";
     }
 
     std::vector<std::unique_ptr<Netbot>> bots_;
@@ -300,6 +437,30 @@ TEST_F(MpTableGameTest, AHandedOverGameIsPlayedFromThePreGameScreenToItsEndAndBa
     GameServer* server = Table()->GetGameServer();
     // Every seat comes to the table with at least 45 points, so that the first hand ends the game of 50.
     GiveEverySeatSevenHands(server->GetVarsForTest());
+    game->GetUserOptions()->current_camera = 0;
+    game->GetCameras()->SetView(-1);
+    // Lines as long as a line may be, and one being typed, keep clear of the seats' plates and pictures.
+    TypeInChat("a line as long as a line may be here");
+    TypeInChat("another line just as long as that one");
+    ASSERT_TRUE(RunUntil([&] { return ChatHas("another line just as long as that one"); }, 60)) << LastChatLine();
+    PressKey(' ');
+    for (const char* c = "typing"; *c; c++) eng_main_window->MsgsCharTyped((unsigned char)*c);
+    ExpectChatClearOfTheSeats("in play");
+    SaveTableScreen("Chat");
+    // Escape gives the line up and stays at the table.
+    PressKey(ENG_KEY_ESCAPE);
+    Frames(2);
+    ASSERT_FALSE(mp->IsChatModeOn());
+    ASSERT_EQ(GAME_MODE_TABLE, game->GetMode());
+    // Escape through the window leaves the running game's table for the paused screen, and back.
+    WindowKey(true);
+    WindowKey(false);
+    ASSERT_EQ(PAUSED_MP_GAME_SCREEN_ID, CurrentScreen());
+    ExpectTheGuiStartedOnce("paused");
+    WindowKey(true);
+    WindowKey(false);
+    ASSERT_EQ(GAME_MODE_TABLE, game->GetMode());
+    ASSERT_FALSE(game->GetMWin()->AreScreensOn());
 
     // Play runs in longer steps: the table's moves follow the step.
     run_frame_seconds_ = 0.1;
@@ -315,10 +476,26 @@ TEST_F(MpTableGameTest, AHandedOverGameIsPlayedFromThePreGameScreenToItsEndAndBa
     // The score table stays up over the finished game, with the chat's last lines over the table.
     ASSERT_TRUE(RunUntil([&] { return Table()->GetScores()->GetMainOpacity() >= 1; }, 10));
     SaveTableScreen();
+    // The game played for is kept in the statistics, among the private network games.
+    ExpectKeptAsThePrivateGame(Table()->GetVars(), 0);
+    // The winner's line in the chat keeps clear of the seats too.
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            const std::string last = LastChatLine();
+            return last.rfind(vars->players[winner].name, 0) == 0 && last.find(" won the game.") != std::string::npos;
+        },
+        10))
+        << LastChatLine();
+    ExpectChatClearOfTheSeats("at the final table");
 
-    // Leaving the finished table goes back to the pre-game screen, where the winner is counted.
-    PressKey(ENG_KEY_ESCAPE);
+    // Leaving the finished table goes back to the pre-game screen, where the winner is counted. The Escape comes
+    // through the window and is held a moment: its automatic repeat does not go on to ask whether to quit.
+    WindowKey(true);
+    WindowKey(true, true);
+    WindowKey(false);
     ASSERT_TRUE(RunUntil([&] { return CurrentScreen() == PRE_MP_GAME_SCREEN_ID; }, 30));
+    EXPECT_FALSE(game->GetMWin()->PopupIsOn()) << "a popup asks whether to quit";
+    ExpectTheGuiStartedOnce("after the game");
     EXPECT_EQ(GAME_MODE_MENUS, game->GetMode());
     EXPECT_FALSE(game->GetDavave()->GetDavaveMp()->IsGameRunning());
     EXPECT_EQ(1, Pre()->GetServerVars()->games_won[winner]);
@@ -358,6 +535,19 @@ TEST_F(MpTableGameTest, APressWhileTheOtherMachineIsLostLeavesTheCardInTheHandAn
     ClickHandCard(LegalCard());
     EXPECT_TRUE(RunUntil([&] { return Hand()->GetNumCards() == cards - 1; }, 10));
     SaveTableScreen();
+}
+
+// A group of its own, so that each group's cases stay within the time-out of a test.
+class MpTableOverlayTest : public MpTableGameTest {};
+
+// While the other machine is lost the overlay lies over the table, and under what the program draws over it.
+TEST_F(MpTableOverlayTest, APopupAndAnAwardNoticeLieOverTheOverlay) {
+    PlayToThePersonsTurnAndStopTheOtherMachine();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(RunUntil([&] { return Control()->ArePlayersDisconnected(); }, 60)) << bots_[0]->Tail();
+    ExpectAPopupOverTheOverlay();
+    ExpectAnAwardNoticeOverTheOverlay();
+    bots_[0]->Pause(false);
 }
 
 // A group of its own, so that each group's cases stay within the time-out of a test.
@@ -699,6 +889,8 @@ TEST_P(MpHostChangeTest, TheNewHostsServerStartsFromTheTableAndTheGameGoesOn) {
     GiveEverySeatSevenHands(server->GetVarsForTest());
     ASSERT_TRUE(PlayUntil([&] { return Table()->GetClientState() == TABLE_CLIENT_GAME_OVER; }, 1500));
     SaveTableScreen();
+    // This machine sat at seat 1 of the private game it finished as the host: the game is kept as that seat's.
+    ExpectKeptAsThePrivateGame(Table()->GetVars(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, MpHostChangeTest, ::testing::Values("passing", "mid-trick", "trick-end", "hand-end"),

@@ -1,6 +1,6 @@
 // The pre-game screen of a network game in the real window, with netbot processes on the other seats: the players
-// table, the rules, the computer players, the Start agreement, the tally after a game, the paused screen and the
-// overlay over a stopped machine.
+// table, the rules and the host's changes to them, the computer players, the Start agreement, the tally after a
+// game, the paused screen and the overlay over a stopped machine.
 #include <cstring>
 #include <memory>
 #include <string>
@@ -9,9 +9,11 @@
 #include "MWin.h"
 #include "MWinScrollbar.h"
 #include "MWinTabPanel.h"
+#include "MWinWindow.h"
 #include "MpPlayersPanel.h"
 #include "MpScreenFixture.h"
 #include "PrefFolder.h"
+#include "RulesOfGame.h"
 #include "ScreenLayoutCheck.h"
 #include "UserOptions.h"
 
@@ -37,6 +39,19 @@ protected:
         }
         const char* first = table->GetEntryString(0, 1);
         return first && strcmp(first, first_name) == 0;
+    }
+    // Whether the other seat's netbot said a line ending so.
+    bool Said(const std::string& end) {
+        const std::string all = bots_[0]->Said();
+        for (size_t at = all.find("netbot: settings record"); at != std::string::npos;
+             at = all.find("netbot: settings record", at + 1)) {
+            const size_t line_end = all.find('\n', at);
+            if (line_end != std::string::npos && line_end >= end.size() &&
+                all.compare(line_end - end.size(), end.size(), end) == 0) {
+                return true;
+            }
+        }
+        return false;
     }
     void ExpectScreen(int seats, bool host, const char* first_name) {
         const PreMpGameButtons* b = pre_->GetButtons();
@@ -134,6 +149,49 @@ TEST_F(PreMpGameScreenTest, APlayerSeesTheHostsRulesAndCannotChangeThem) {
     Press(pre_->GetButtons()->rules_change);
     EXPECT_TRUE(mwin_->PopupIsOn());
     EXPECT_EQ(screens_->GetCurrentScreen(), PRE_MP_GAME_SCREEN_ID);
+}
+
+// A group of its own, so that each group's cases stay within the time-out of a test.
+class PreMpGameHostTest : public PreMpGameScreenTest {};
+
+// The host's "Change" opens the rules screen; a shorter game chosen there and Back send the new rules to the other
+// seat, and the host's own rules and record keep them.
+TEST_F(PreMpGameHostTest, TheHostsRuleChangeReachesTheOtherSeat) {
+    // The other seat waits through the visit to the rules screen however long it takes.
+    ASSERT_TRUE(SetupGame(2, true, {"--timeout", "150"}));
+    ASSERT_TRUE(RunUntil([&] { return ReadyToStart(); }, 30.0)) << control_->GetStatusText();
+    ASSERT_TRUE(RunUntil([&] { return TableFilled(2, "Ann"); })) << "the players' details never came round";
+    const GameRules* record = (const GameRules*)pre_->GetServerVars()->game_vars;
+    ASSERT_EQ(2, record->game_length);
+    ASSERT_TRUE(RunUntil([&] { return Said(", game length 2"); })) << bots_[0]->Tail();
+    Press(pre_->GetButtons()->rules_change);
+    ASSERT_EQ(RULES_SCREEN_ID, screens_->GetCurrentScreen());
+    // The game length's first box: "50".
+    MWinButton* length = Control("Rules", "GameLength");
+    ASSERT_NE(nullptr, length);
+    const _Dimension* a = length->GetActualArea();
+    Click(a->x + a->width / 6, a->y + a->height / 2);
+    Frame();
+    ASSERT_EQ(0, RulesGetGameRules(game_)->game_length);
+    SaveNamed("Rules");
+    Press(mwin_->GetWindowFromIDs("Rules", "MainWin", 1)->GetHideButton());
+    ASSERT_EQ(PRE_MP_GAME_SCREEN_ID, screens_->GetCurrentScreen());
+    EXPECT_EQ(0, RulesGetGameRules(game_)->game_length);
+    EXPECT_EQ(0, record->game_length);
+    // The other seat says each record it takes.
+    EXPECT_TRUE(RunUntil([&] { return Said(", game length 0"); })) << bots_[0]->Tail();
+    SaveNamed("Back");
+}
+
+// The computer going to sleep on the pre-game screen: the notice reaches the other seat before the program's sleep
+// notice returns (no frame runs after it), as the machine may sleep at once.
+TEST_F(PreMpGameHostTest, TheSleepNoticeIsOutBeforeTheMachineSleeps) {
+    ASSERT_TRUE(SetupGame(2, true));
+    ASSERT_TRUE(RunUntil([&] { return ReadyToStart(); }, 30.0)) << control_->GetStatusText();
+    game_->ComputerSleepingCB(1);
+    EXPECT_TRUE(control_->IsGameSuspended());
+    EXPECT_TRUE(bots_[0]->WaitToSay("MPPG> Player suspended (p:0, s:1, m:1).", 10)) << bots_[0]->Tail();
+    game_->ComputerSleepingCB(0);
 }
 
 TEST_F(PreMpGameScreenTest, FourPeoplePausedScreenAndAStoppedMachine) {

@@ -1,5 +1,6 @@
 // Popups: one at a time over every screen, laid out from their title, message and buttons, answered through
 // their callbacks with the right result codes, blocking what lies under them; one screen of each kind is kept.
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,23 @@ TEST_F(PopupTest, TextEntryWritesTheBufferAndAnswersOnEnter) {
     Tick();
     EXPECT_EQ(std::vector<int>({1, 0}), answers);
     EXPECT_STREQ("Anne Marie", name);
+}
+
+// While the name is being edited, one click on OK takes the text and answers; one on Cancel answers no.
+TEST_F(PopupTest, TextEntryAnswersWithOneClickWhileTheTextIsEdited) {
+    for (const char* button : {"OK", "CANCEL"}) {
+        SCOPED_TRACE(button);
+        answers.clear();
+        char name[12] = "";
+        ASSERT_EQ(1, mwin_->PopupGetText("Room", "Its name:", name, sizeof(name), Answer, nullptr));
+        ASSERT_EQ(1, mwin_->GetButtonFromIDs("MWIN_POPUP", "MWIN_POPUP_WIN", "TEXTEDIT", 1)->TextEditIsTextBeingEdited());
+        Type("Tables");
+        PressButton(button);
+        Tick();
+        EXPECT_EQ(std::vector<int>{!strcmp(button, "OK") ? 1 : 0}, answers);
+        EXPECT_FALSE(mwin_->PopupIsOn());
+        EXPECT_STREQ("Tables", name);
+    }
 }
 
 TEST_F(PopupTest, PanelChoiceAnswersOnDoubleClick) {

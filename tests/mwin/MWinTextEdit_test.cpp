@@ -213,16 +213,65 @@ TEST_F(TextEditTest, CopyAndPasteThroughTheClipboard) {
     // A number edit pastes only what its filter lets through.
     MWinButton* n = Edit("NUM", 80, MWIN_TEXT_EDIT_NUMBER, 8);
     const _Dimension* b = n->GetActualArea();
-    // The first click ends the name's editing (the edit keeps the mouse while editing), the second starts this one.
+    // One click ends the name's editing and starts this one's.
     Click(b->x + 10, b->y + 10);
     EXPECT_EQ(0, e->TextEditIsTextBeingEdited());
-    EXPECT_EQ(0, n->TextEditIsTextBeingEdited());
-    Click(b->x + 10, b->y + 10);
     EXPECT_EQ(1, n->TextEditIsTextBeingEdited());
     ASSERT_EQ(1, EngClipboardSetText("4x2"));
     eng_key_down[ENG_KEY_COMMAND] = 2;
     mwin_->ProcessInput(ENG_INPUT_CHAR, 'v', 0);
     EXPECT_STREQ("42", n->TextEditGetText());
+    Draw();
+}
+
+// A press outside the text being edited ends the editing and acts where it lands, in the one click: a button is
+// pressed, a disabled one is not, and a press inside the edit only moves the caret.
+TEST_F(TextEditTest, AClickElsewhereEndsTheEditingAndActs) {
+    char line[32] = "";
+    MWinButton* e = Edit("LINE", 20, MWIN_TEXT_EDIT_TEXT, 30);
+    ASSERT_EQ(1, e->TextEditRegisterStringVariable(line, sizeof(line)));
+    static int sent = 0;
+    static std::string seen;
+    sent = 0;
+    seen.clear();
+    MWinButton* send = Style(window_->AddButton("SEND", MWIN_BUTTON_PUSH, mwt_default_id, "Send", 20, 80, 120, 32,
+                                                [](MWin*, MWinButtonCallbackInfo*, int, int) { sent++; }, 0, 0));
+    MWinButton* off = Style(window_->AddButton("OFF", MWIN_BUTTON_PUSH, mwt_default_id, "Off", 200, 80, 120, 32,
+                                               [](MWin*, MWinButtonCallbackInfo*, int, int) { sent += 100; }, 0, 0));
+    off->Disable();
+    const _Dimension* a = e->GetActualArea();
+    const _Dimension* s = send->GetActualArea();
+    const _Dimension* o = off->GetActualArea();
+    struct Case {
+        const char* name;
+        float x, y;
+        int sent;
+        int editing_after;
+    } cases[] = {
+        {"inside the edit", a->x + 5, a->y + a->height / 2, 0, 1},
+        {"a disabled button", o->x + o->width / 2, o->y + o->height / 2, 0, 0},
+        {"a button", s->x + s->width / 2, s->y + s->height / 2, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sent = 0;
+        events.clear();
+        if (!e->TextEditIsTextBeingEdited()) Click(a->x + a->width - 10, a->y + a->height / 2);
+        ASSERT_EQ(1, e->TextEditIsTextBeingEdited());
+        Key(ENG_KEY_END);
+        Type("hi");
+        Click(c.x, c.y);
+        Tick();
+        EXPECT_EQ(c.editing_after, e->TextEditIsTextBeingEdited());
+        EXPECT_EQ(c.sent, sent);
+        if (!c.editing_after) {
+            // Ended as a press elsewhere ends it, its text taken.
+            ASSERT_FALSE(events.empty());
+            EXPECT_EQ(0, events.back());
+            EXPECT_EQ(std::string(e->GetTextP()), line);
+        }
+    }
+    EXPECT_STREQ("hihihi", line);
     Draw();
 }
 

@@ -14,7 +14,10 @@
 #include "EngMiscDate.h"
 #include "EngPlatform.h"
 #include "EngWindowGlobals.h"
+#include "EngGui.h"
 #include "ResolutionFixture.h"
+#include "SWin.h"
+#include "Updater.h"
 
 namespace {
 
@@ -393,16 +396,26 @@ TEST_F(ResolutionTest, WithoutSetUpNothingIsReadOrShown) {
 }
 
 double fake_now = 0;
+// The answers of the checks that ran, each closed with its Close as soon as it showed.
+int answers_closed = 0;
 
 TEST_F(ResolutionTest, TheWeeklyCheckRunsAtMostOnceInSevenDaysAndStoresItsDate) {
-    // The update window's pause runs on a clock the test moves.
+    // The update window's sleeps run on a clock the test moves.
     fake_now = 0;
+    answers_closed = 0;
     // Nothing answers there: every check that runs fails.
     const std::string settings = std::string(getenv("HOME")) + "/settings.json";
     std::ofstream(settings) << "{\"WebServiceBaseAddress\": \"http://127.0.0.1:9\"}";
     ASSERT_EQ(1, EngSettingsLoad(settings.c_str()));
     EngMainSetClockHook([] { return fake_now; });
-    EngMainSetSleepHook([](double s) { fake_now += s; });
+    EngMainSetSleepHook([](double s) {
+        fake_now += s;
+        SWin* w = UpdaterGetWindow();
+        if (w && w->GetNumButtons() == 2 && !w->IsQuitRequested()) {
+            answers_closed++;
+            EngGuiActivateControl(w->GetButtonControl(1), 0);
+        }
+    });
     EngMiscDate today;
     EngMiscGetTodaysDate(&today);
     EngMiscDate six_days_ago = today, eight_days_ago = today;
@@ -424,7 +437,7 @@ TEST_F(ResolutionTest, TheWeeklyCheckRunsAtMostOnceInSevenDaysAndStoresItsDate) 
         resolution.check_day = (EngUInt8)c.last.day;
         ResolutionSaveSettings();
         ResetLogForTest();
-        double before = fake_now;
+        const int answers = answers_closed;
         EXPECT_EQ(0, ResolutionDoWeeklyVersionCheck());
         std::string b = ReadWholeFile(FilePath());
         ASSERT_EQ(412u, b.size());
@@ -432,8 +445,8 @@ TEST_F(ResolutionTest, TheWeeklyCheckRunsAtMostOnceInSevenDaysAndStoresItsDate) 
         EngMiscDate expected = c.checks ? today : c.last;
         EXPECT_EQ(1, EngMiscDateAreDatesTheSame(expected, stored));
         EXPECT_EQ(c.checks, LogContains("Could not read the version check"));
-        // The failed check stays on the screen for 2 s.
-        EXPECT_EQ(c.checks, fake_now - before >= 2.0);
+        // The failed check's answer stood until it was closed.
+        EXPECT_EQ(c.checks ? answers + 1 : answers, answers_closed);
     }
     ResolutionSetupModule(17, 0, 2.7f, 2.7f, nullptr, 0, 0, 1, 1, 1, "Resolution.ui", "License", "License.txt",
                           "Resolution", "DialogTitle.png");

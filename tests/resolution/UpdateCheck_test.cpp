@@ -117,8 +117,16 @@ struct Person {
     std::vector<std::string> seen;
     bool saved = false;
     bool stop = false;
+    // A short answer: its text, when it was first seen on the sleeps' clock, and whether Close ended it.
+    std::string answer;
+    double answer_shown = -1;
+    bool answer_closed = false;
 };
 Person* person = nullptr;
+// The sleeps' clock: each sleep of a window's loop moves it on by its length.
+double fake_now = 0;
+// A person reads a short answer this long (on the sleeps' clock) before closing it.
+const double kReadingSeconds = 10;
 // Each test's watch is its own chain of calls: one left over from an earlier test ends at its next call.
 long watch_chain = 0;
 
@@ -135,6 +143,16 @@ void Watch(void* chain) {
         person->seen.push_back("out of date: " + TextOf(w, 0));
         if (!person->saved) person->saved = SaveXWindowPngWhenDrawn(EngGuiGetNativeWindow(w->GetWindow()), TestScreenPath(), EngGuiFlush);
         EngGuiActivateControl(w->GetButtonControl(person->choice == "Close" ? 1 : 2), 0);
+    } else if (w && w->GetNumButtons() == 2 && TextOf(w, 0).rfind("Download", 0) != 0 && !w->IsQuitRequested()) {
+        // A short answer and its Close (the downloading window's text starts with "Download").
+        if (person->answer_shown < 0) {
+            person->answer = TextOf(w, 0);
+            person->answer_shown = fake_now;
+            SaveXWindowPngWhenDrawn(EngGuiGetNativeWindow(w->GetWindow()), TestScreenPath(), EngGuiFlush);
+        } else if (fake_now - person->answer_shown >= kReadingSeconds) {
+            person->answer_closed = true;
+            EngGuiActivateControl(w->GetButtonControl(1), 0);
+        }
     } else if (w && w->GetNumButtons() == 2 && person->cancel && !w->IsQuitRequested()) {
         person->seen.push_back("downloading: " + TextOf(w, 0));
         // The screen kept is the download under way.
@@ -200,9 +218,11 @@ protected:
         std::ofstream(settings) << "{\"WebServiceBaseAddress\": \"" << web_.BaseAddress() << "\"}";
         ASSERT_EQ(1, EngSettingsLoad(settings.c_str()));
     }
+    // The person's watch over the windows, from now on.
+    void StartWatching() { EngGuiCallLater(20, Watch, (void*)(intptr_t)++watch_chain); }
     // The display-settings dialog's update button, as a click sends it.
     void PressUpdateButton() {
-        EngGuiCallLater(20, Watch, (void*)(intptr_t)++watch_chain);
+        StartWatching();
         EngGuiEvent e = {ENG_GUI_EVENT_COMMAND, ENG_FOURCC('N', 'E', 'W', 'V')};
         ResolutionMainEH(nullptr, &e, nullptr);
     }
@@ -425,25 +445,17 @@ TEST_F(UpdateCheckTest, AnInstallerArchiveIsUnpackedIntoItsOwnFolderAndRemoved) 
     EXPECT_TRUE(Exists(desktop_ + "/Brisk/README.txt"));
 }
 
-std::vector<std::string>* texts_seen = nullptr;
-double fake_now = 0;
-
-TEST_F(UpdateCheckTest, ShortAnswersStandForTheirTimeAndClose) {
+// A short answer stands until the person has read it and closes it, however long that takes.
+TEST_F(UpdateCheckTest, ShortAnswersStayUntilThePersonClosesThem) {
     StartService("/files/Davave%20Setup.zip");
-    std::vector<std::string> texts;
-    texts_seen = &texts;
     fake_now = 0;
     EngMainSetClockHook([] { return fake_now; });
-    // The service is asked on the real clock; the answer's pause runs on the test's.
+    // The service is asked on the real clock; the windows' loops sleep on the test's.
     EngMainSetSleepHook([](double s) {
         SWin* w = UpdaterGetWindow();
         const std::string text = w ? TextOf(w, UpdaterGetTextButton()) : "";
-        if (text == "Checking for updates ...") {
-            usleep(1000);
-            return;
-        }
-        fake_now += s;
-        if (w && texts_seen->empty()) texts_seen->push_back(text);
+        usleep(text == "Checking for updates ..." ? 1000 : 100);
+        if (text != "Checking for updates ...") fake_now += s;
     });
     struct Case {
         const char* name;
@@ -457,12 +469,12 @@ TEST_F(UpdateCheckTest, ShortAnswersStandForTheirTimeAndClose) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        texts.clear();
-        const double before = fake_now;
+        person_ = Person();
+        StartWatching();
         EXPECT_EQ(0, Updater(c.program, c.version, 0));
-        ASSERT_EQ(1u, texts.size());
-        EXPECT_EQ(c.text, texts[0]);
-        EXPECT_GE(fake_now - before, UPDATER_SHOW_SECONDS);
+        EXPECT_EQ(c.text, person_.answer);
+        EXPECT_TRUE(person_.answer_closed) << "the answer went before the person closed it";
+        EXPECT_GE(fake_now - person_.answer_shown, kReadingSeconds);
         EXPECT_EQ(nullptr, UpdaterGetWindow());
     }
     EngMainSetClockHook(nullptr);

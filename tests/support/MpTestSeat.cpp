@@ -119,6 +119,7 @@ void* MpTestSeat::ServerVars(MpPreGameControl*, char fill, const void* data, Eng
         return nullptr;
     }
     s->vars = v;
+    s->vars_received++;
     s->Log("server_vars", {{"host_name", v.host_name}, {"length", (int)v.game_vars[0]}, {"seats", (int)v.players[0]}});
     return nullptr;
 }

@@ -31,6 +31,8 @@ public:
 
     MpPreGameControl control;
     PreMpGameVars vars;
+    // The host's settings records taken (the host's own counts none).
+    int vars_received = 0;
     EngUInt8 settings_byte = 0;
     const char* avatar_path = nullptr;
     bool has_account = false;

@@ -3,6 +3,7 @@
 #include "PgCluster.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <libpq-fe.h>
 #include <pwd.h>
@@ -26,15 +27,14 @@ PgCluster::PgCluster() {
         return;
     }
     struct stat null_dev;
-    const bool null_ok = stat("/dev/null", &null_dev) == 0 && S_ISCHR(null_dev.st_mode);
+    m_null_ok = stat("/dev/null", &null_dev) == 0 && S_ISCHR(null_dev.st_mode);
     const bool root = geteuid() == 0;
-    if (!null_ok && !root) {
+    if (!m_null_ok && !root) {
         m_reason = "/dev/null is not a device here and a private mount namespace needs root";
         return;
     }
     m_dir = MakeTempDir("pgcluster");
     m_port = TestFreePorts();
-    std::string run_as;
     if (root) {
         const passwd* nobody = getpwnam("nobody");
         if (!nobody || chown(m_dir.c_str(), nobody->pw_uid, nobody->pw_gid) != 0) {
@@ -42,42 +42,61 @@ PgCluster::PgCluster() {
             return;
         }
         // setpriv changes user and then runs the program itself, so that stopping it stops postgres.
-        run_as = "setpriv --reuid=" + std::to_string(nobody->pw_uid) + " --regid=" + std::to_string(nobody->pw_gid) +
-                 " --clear-groups -- ";
+        m_run_as = "setpriv --reuid=" + std::to_string(nobody->pw_uid) + " --regid=" + std::to_string(nobody->pw_gid) +
+                   " --clear-groups -- ";
     }
-    // The commands are fixed texts with our own folder and port: no outside input reaches the shell.
+    m_ok = Serve(true, &m_reason);
+}
+
+bool PgCluster::Serve(bool make, std::string* why) {
+    // The commands are fixed texts with our own folder and port: no outside input reaches the shell. Without a
+    // /dev/null device one is made once and mounted in each server's own namespace.
     std::string script;
-    if (!null_ok) {
-        script += "mknod " + m_dir + "/null c 1 3 && chmod 666 " + m_dir + "/null && mount --bind " + m_dir +
-                  "/null /dev/null && ";
-    }
-    script += run_as + kBin + "/initdb -D " + m_dir + "/db -A trust -U postgres > " + m_dir + "/initdb.log 2>&1 && exec " +
-              run_as + kBin + "/postgres -D " + m_dir + "/db -p " + std::to_string(m_port) + " -k " + m_dir +
-              " -c listen_addresses=127.0.0.1 -c fsync=off";
+    if (!m_null_ok && make) script += "mknod " + m_dir + "/null c 1 3 && chmod 666 " + m_dir + "/null && ";
+    if (!m_null_ok) script += "mount --bind " + m_dir + "/null /dev/null && ";
+    if (make) script += m_run_as + kBin + "/initdb -D " + m_dir + "/db -A trust -U postgres > " + m_dir + "/initdb.log 2>&1 && ";
+    script += "exec " + m_run_as + kBin + "/postgres -D " + m_dir + "/db -p " + std::to_string(m_port) + " -k " +
+              m_dir + " -c listen_addresses=127.0.0.1 -c fsync=off";
     std::vector<std::string> args;
     std::string shell = "/bin/sh";
-    if (!null_ok) {
+    if (!m_null_ok) {
         shell = "/usr/bin/unshare";
         args = {"--mount", "--", "/bin/sh", "-c", script};
     } else {
         args = {"-c", script};
     }
     if (!m_server.Start(shell, args, m_dir + "/server.log")) {
-        m_reason = "cannot start the cluster";
-        return;
+        *why = "cannot start the cluster";
+        return false;
     }
     const std::string conninfo = "host=127.0.0.1 port=" + std::to_string(m_port) + " user=postgres dbname=postgres";
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (PQping(conninfo.c_str()) != PQPING_OK) {
         if (!m_server.Running() || std::chrono::steady_clock::now() > end) {
-            m_reason = "the cluster did not start: " + ReadWholeFile(m_dir + "/initdb.log").substr(0, 400) +
-                       m_server.Output().substr(0, 400);
-            return;
+            *why = "the cluster did not start: " + ReadWholeFile(m_dir + "/initdb.log").substr(0, 400) +
+                   m_server.Output().substr(0, 400);
+            return false;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    m_ok = true;
+    return true;
 }
+
+bool PgCluster::Stop(std::string* why) {
+    if (!m_server.Running()) {
+        *why = "the cluster is not running";
+        return false;
+    }
+    // SIGINT is postgres's fast shutdown; SIGTERM would wait for every client to leave.
+    kill(m_server.Pid(), SIGINT);
+    if (m_server.Wait(60) < 0) {
+        *why = "the cluster did not stop: " + m_server.Output().substr(0, 400);
+        return false;
+    }
+    return true;
+}
+
+bool PgCluster::Start(std::string* why) { return Serve(false, why); }
 
 PgCluster::~PgCluster() {
     m_server.Stop(10.0);

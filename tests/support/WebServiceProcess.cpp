@@ -90,6 +90,8 @@ std::string WebServiceProcess::StartRatedGame(const std::string& key, const std:
     return r && r->status == 200 ? r->body : "<failed>";
 }
 
+PgCluster* WebServiceProcessCluster() { return cluster; }
+
 void WebServiceProcessEndCluster() {
     delete cluster;
     cluster = nullptr;

@@ -78,3 +78,7 @@ std::string WebCodedForTest(const std::string& text);
 
 // Ends the shared PostgreSQL cluster; a test program's environment calls it at the end.
 void WebServiceProcessEndCluster();
+// The shared PostgreSQL cluster the services on "postgresql" use (null before the first such service starts), for
+// tests that stop and start it under them.
+class PgCluster;
+PgCluster* WebServiceProcessCluster();

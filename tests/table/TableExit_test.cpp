@@ -55,9 +55,8 @@ const ExitCase kCases[] = {
      nullptr},
     {"OtherGamesTellAFriend", true, 19, false, {{"Main", "OtherGames"}, {"GameAds", "TellAFriend"}},
      "&user_name=Tabler", nullptr},
-    // From the sign-in screen with its name field empty: the first press only ends that field's editing.
-    {"SignInForgot", true, -1, false,
-     {{"Main", "Connect"}, {"AccNewSel", "Login"}, {"AccLogin", "Forgot"}, {"AccLogin", "Forgot"}},
+    // From the sign-in screen while its empty name field is being edited: the one press ends the editing and acts.
+    {"SignInForgot", true, -1, false, {{"Main", "Connect"}, {"AccNewSel", "Login"}, {"AccLogin", "Forgot"}},
      "/network/forgot.html", nullptr},
     // The profile's password Change asks first; its Yes leaves.
     {"PasswordChange", true, -1, true,

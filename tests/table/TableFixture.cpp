@@ -434,6 +434,7 @@ void TableFixture::PlayToTheEnd(double max_seconds, int* hands_scored) {
                     shot_scores = true;
                     SaveTableScreen("Scores");
                     scores_frame_ = ReadFrame();
+                    Table()->GetScores()->GetMessageArea(&scores_line_);
                 }
                 ClickTable();
             }

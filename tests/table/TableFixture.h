@@ -108,8 +108,10 @@ protected:
 
     static constexpr double kFrame = 1.0 / 30.0;
 
-    // PlayToTheEnd's frame of the first hand's score table, as its "Scores" screen shows it.
+    // PlayToTheEnd's frame of the first hand's score table, as its "Scores" screen shows it, and where the line
+    // under the table's totals lies in it (640 x 480).
     std::vector<std::uint8_t> scores_frame_;
+    Dimension scores_line_ = {0, 0, 0, 0};
 
     // RunUntil's step of the test clock, and a pause after each of its frames for tests whose other machines run
     // in real time while the test clock runs ahead.

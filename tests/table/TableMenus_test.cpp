@@ -1,6 +1,6 @@
-// The menus of the real program: the main menu a loaded player comes to and the ways it leads, the how-to-play
-// screen, and at the table the hot keys, the pause screen and the help over the table, each driven through the
-// window's input and kept as a screen.
+// The menus of the real program: the main menu a loaded player comes to and the ways it leads (New Game with the
+// deck in use generated, the other games marked seen), the how-to-play screen, and at the table the hot keys, the
+// pause screen and the help over the table, each driven through the window's input and kept as a screen.
 #include <GL/glew.h>
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -13,10 +13,12 @@
 #include <vector>
 
 #include "Awards.h"
+#include "Cards.h"
 #include "Davave.h"
 #include "DavaveAwards.h"
 #include "DavaveScreenIds.h"
 #include "DavaveScreens.h"
+#include "EngFile.h"
 #include "EngMain.h"
 #include "EngMemory.h"
 #include "EngWindow.h"
@@ -35,6 +37,7 @@
 #include "MWinScriptButton.h"
 #include "MWinTextures.h"
 #include "MWinWindow.h"
+#include "MainControl.h"
 #include "Program.h"
 #include "Screens.h"
 #include "TableFixture.h"
@@ -74,6 +77,37 @@ TEST_F(MenusTest, TheMainMenuWelcomesThePlayerAndHasNoGameToContinue) {
     EXPECT_EQ(GAME_MODE_MENUS, TheGame()->GetMode());
     Frames(10);
     SaveTableScreen();
+}
+
+// A group of its own, so that each group's cases stay within the time-out of a test.
+class MenusStartTest : public MenusTest {};
+
+// A card of the deck in use gone from the generated deck's folder (the player's data folder, open to anything) while
+// the player is at the menu is made again when New Game starts play.
+TEST_F(MenusStartTest, NewGamePlaysWithTheDeckGeneratedAgain) {
+    SitDown();
+    Cards* cards = TheGame()->GetCards();
+    const std::string king =
+        std::string(cards->GenerateGetGeneratedCardsPath()) + "/" + cards->GetCardFilenameLetters(3, 13) + ".tga";
+    ASSERT_TRUE(EngFileExists(king.c_str())) << king;
+    PressKey(ENG_KEY_ESCAPE);
+    ASSERT_EQ(USER_SCREEN_MAIN_MENU, Screen());
+    ASSERT_EQ(0, remove(king.c_str()));
+    SitDown();
+    EXPECT_TRUE(EngFileExists(king.c_str())) << king;
+}
+
+// The main menu's way to the other games is what marks them seen and starts the catalogue at entry 10, whichever
+// control takes it there.
+TEST_F(MenusStartTest, TheOtherGamesVisitMarksThemSeen) {
+    UserOptions* o = TheGame()->GetUserOptions();
+    o->game_ads_seen[0] = 0;
+    o->game_ads_counter = 3;
+    TheGame()->GetScreens()->GetMainCC()->OtherGamesCB();
+    EXPECT_STREQ(".", o->game_ads_seen);
+    // Entry 10 is left out by the menu: the catalogue moves on to the next one offered.
+    EXPECT_EQ(12, o->game_ads_counter);
+    ASSERT_EQ(GAME_ADS_SCREEN_ID, Screen());
 }
 
 // Each way of the menu leads to its screen when the game has it, and back; a way whose screen is still missing

@@ -220,6 +220,82 @@ TEST_P(TableOverlapsTest, AtTheEndOfAGameNothingLiesOverAnythingElse) {
     }
 }
 
+// Seven hands in the score history, as scoring leaves them (each of 26 points, or a moon the first seat shot with
+// the new scoring), after which every seat has at least 43 and none 50: the next hand ends a game of 50 with eight
+// hands in the score table, as the network game that showed the fault had.
+void GiveEverySeatSevenHands(GameServerVars* v) {
+    const int n = v->num_players;
+    const std::vector<std::vector<int>> four = {{7, 7, 6, 6}, {7, 7, 6, 6}, {7, 7, 6, 6}, {7, 7, 6, 6},
+                                                {7, 7, 6, 6}, {7, 7, 6, 6}, {3, 3, 10, 10}};
+    const std::vector<std::vector<int>> three = {{12, 7, 7}, {12, 7, 7}, {12, 7, 7}, {12, 7, 7},
+                                                 {12, 7, 7}, {9, 8, 9},  {-26, 0, 0}};
+    const std::vector<std::vector<int>>& hands = n == 4 ? four : three;
+    for (int s = 0; s < n; s++) v->players[s].total = 0;
+    for (int h = 0; h < 7; h++) {
+        v->shooters[h] = hands[h][0] < 0 ? 0 : -1;
+        for (int s = 0; s < n; s++) {
+            v->players[s].hand_scores[h] = (EngInt16)hands[h][s];
+            v->players[s].total += hands[h][s];
+        }
+    }
+    v->history_num = v->hands_played = 7;
+}
+
+// A long game's end, eight hands in the score table as in the network game where the line under it crossed the
+// person's trick pile: the line lies on the score table, under its totals, so that it covers nothing the table does
+// not, and meets no seat; in the usual camera it meets no trick pile and no point cards at all.
+TEST_P(TableOverlapsTest, AtTheEndOfALongGameTheLineUnderTheScoresStaysOnTheTable) {
+    UserOptions* o = TheGame()->GetUserOptions();
+    Cameras* cameras = TheGame()->GetCameras();
+    const EngInt16 usual = o->current_camera;
+    o->rules.game_length = 0;
+    for (int players : {4, 3}) {
+        StartGame(players, 5);
+        TableComputerLink plain;
+        TableComputerFillPlainLink(Table(), &plain);
+        Table()->SetComputerLink(&plain);
+        GiveEverySeatSevenHands(Table()->GetGameServer()->GetVarsForTest());
+        int hands = 0;
+        PlayToTheEnd(600, &hands);
+        ASSERT_TRUE(RunUntil([&] { return Table()->GetScores()->GetMainOpacity() >= 1; }, 5));
+        ScoresClass* scores = Table()->GetScores();
+        ASSERT_EQ(8, scores->GetMainNumRows());
+        for (int preset = 0; preset <= 9; preset++) {
+            o->current_camera = (EngInt16)preset;
+            cameras->SetView(-1);
+            Frames(2);
+            DrawFrame();
+            const std::string where = std::to_string(players) + " players at a long game's end, camera " +
+                                      std::to_string(preset);
+            Dimension table, line;
+            scores->GetMainBox(&table);
+            ASSERT_EQ(1, scores->GetMessageArea(&line));
+            EXPECT_TRUE(line.x >= table.x && line.x + line.width <= table.x + table.width && line.y >= table.y &&
+                        line.y + line.height <= table.y + table.height)
+                << where << ": line under the score table " << Describe(line) << " off the table " << Describe(table);
+            for (const Shown& t : TableThings()) {
+                EXPECT_FALSE(Meet(line, t.area)) << where << ": line under the score table " << Describe(line)
+                                                 << " and " << t.what << " " << Describe(t.area);
+            }
+            if (preset != usual) continue;
+            for (int seat = 0; seat < players; seat++) {
+                DavavePlayerCardGroups* g = Table()->GetPlayerGroups(seat);
+                for (CardGroup* pile : {&g->win, &g->score}) {
+                    if (pile->GetNumCards() == 0) continue;
+                    const Dimension box = GroupBox(pile);
+                    EXPECT_FALSE(Meet(line, box))
+                        << where << ": line under the score table " << Describe(line) << " and seat " << seat
+                        << (pile == &g->win ? " trick pile " : " point cards ") << Describe(box);
+                }
+            }
+        }
+        o->current_camera = usual;
+        cameras->SetView(-1);
+        Frames(2);
+        SaveTableScreen(players == 4 ? "Four" : "Three");
+    }
+}
+
 // Passing: the cards the person has chosen, and then the cards the person receives, lie clear of the status box
 // above the hand ("Pass 3 cards to ...", "Click to continue"), in every camera, at three and four players.
 TEST_P(TableOverlapsTest, ChosenAndReceivedCardsStayClearOfTheStatusBox) {

@@ -27,12 +27,16 @@
 
 namespace {
 
-// The end-of-hand message's box under the score table: the rows of the box's gold edge and of the message's grey
-// letters, scanned in the middle of a 640 x 480 frame; the space above and below the letters inside the box.
-bool MessageMargins(const std::vector<std::uint8_t>& f, int* above, int* below) {
+// The end-of-hand message's box under the score table's totals: the rows of the box's gold edge and of the
+// message's grey letters, scanned in the middle of the box where the table puts it; the space above and below the
+// letters inside the box.
+bool MessageMargins(const std::vector<std::uint8_t>& f, const Dimension& line, int* above, int* below) {
     const int w = eng_main_window_width, h = eng_main_window_height;
-    if (f.size() != (size_t)w * h * 4) return false;
-    const int x0 = 220 * w / 640, x1 = 420 * w / 640, y0 = 300 * h / 480, y1 = 360 * h / 480;
+    if (f.size() != (size_t)w * h * 4 || line.height <= 0) return false;
+    // The middle of the line's box, where its letters are.
+    const int x0 = 220 * w / 640, x1 = 420 * w / 640;
+    const int y0 = std::max(0, (int)((line.y - 10) * h / 480));
+    const int y1 = std::min(h, (int)((line.y + line.height + 10) * h / 480));
     int ink_top = h, ink_bottom = -1;
     for (int y = y0; y < y1; y++) {
         for (int x = x0; x < x1; x++) {
@@ -365,7 +369,7 @@ TEST_F(TablePlayTest, AWholeGameIsPlayedWithTheMouseToItsEnd) {
     PlayToTheEnd(2400, &hands);
     // "Click to continue" sits in the middle of its box, as much room above its letters as below.
     int above = 0, below = 0;
-    ASSERT_TRUE(MessageMargins(scores_frame_, &above, &below));
+    ASSERT_TRUE(MessageMargins(scores_frame_, scores_line_, &above, &below));
     EXPECT_GT(above, 0);
     EXPECT_GT(below, 0);
     EXPECT_LE(std::abs(above - below), 2) << above << " above, " << below << " below";

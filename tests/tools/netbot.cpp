@@ -608,6 +608,7 @@ int main(int argc, char** argv) {
             bool thought = false;
             int resets_seen = 0;
             std::string overlay;
+            int vars_said = 0;
             bool pressed = false;
             bool played = false;
             bool asked = false;
@@ -679,6 +680,13 @@ int main(int argc, char** argv) {
                     // The machine dies in the middle of play: no leave, no goodbye, its connections just stop.
                     fflush(nullptr);
                     kill(getpid(), SIGKILL);
+                }
+                // Each settings record from the host, said as it comes: tests that change the rules wait for it.
+                if (seat.vars_received != vars_said) {
+                    vars_said = seat.vars_received;
+                    fprintf(stderr, "netbot: settings record %d, game length %d\n", vars_said,
+                            (int)((const GameRules*)seat.vars.game_vars)->game_length);
+                    fflush(stderr);
                 }
                 // What the overlay over the table says, whenever it changes.
                 char line1[MP_OVERLAY_LINE_SIZE], line2[MP_OVERLAY_LINE_SIZE], light = 0;

@@ -24,6 +24,16 @@ TEST_F(WebConfigTest, TheExampleFileIsTheDefaultsWithEveryKey) {
     ExpectExampleIsTheDefaults<WebConfig>(example, WebConfigRead, WebConfigText);
 }
 
+// The activation mails of the example as it stands link to where it serves: plain HTTP (no TLS files) on its port.
+TEST_F(WebConfigTest, TheExamplesActivationLinksReachTheExampleService) {
+    WebConfig example;
+    std::string why;
+    ASSERT_TRUE(WebConfigRead(std::string(DAVAVE_SOURCE_DIR) + "/Servers/webservice/davave-web.example.json", &example,
+                              &why)) << why;
+    const std::string scheme = example.tls_certificate.empty() ? "http" : "https";
+    EXPECT_EQ(example.accounts.public_address, scheme + "://127.0.0.1:" + std::to_string(example.port));
+}
+
 // Each key set to a value other than its default comes back in its own place and no other.
 TEST_F(WebConfigTest, EveryKeyReadsIntoItsOwnSetting) {
     nlohmann::json changed = nlohmann::json::parse(WebConfigText(WebConfig()));
@@ -41,6 +51,7 @@ TEST_F(WebConfigTest, EveryKeyReadsIntoItsOwnSetting) {
     changed["scrypt_r"] = 4;
     changed["scrypt_p"] = 2;
     changed["port"] = 8419;
+    changed["lobby_address"] = "203.0.113.5";
     WebConfig read;
     std::string why;
     ASSERT_TRUE(Read(changed.dump(), &read, &why)) << why;
@@ -53,9 +64,20 @@ TEST_F(WebConfigTest, ABadFileIsRefusedWithItsReason) {
         {"{\"porrt\": 8418}", "bad or unknown key porrt"},
         {"{\"port\": \"8418\"}", "bad or unknown key port"},
         {"{\"storage\": \"mysql\"}", "storage must be sqlite or postgresql"},
-        {"{\"tls_certificate\": \"cert.pem\"}", "bad port, limit or TLS files"},
-        {"{\"max_body\": 10}", "bad port, limit or TLS files"},
-        {"{\"scrypt_r\": 0}", "bad account setting"},
+        {"{\"tls_certificate\": \"cert.pem\"}", "tls_certificate and tls_key go together: set both, or neither"},
+        {"{\"tls_key\": \"key.pem\"}", "tls_certificate and tls_key go together: set both, or neither"},
+        {"{\"port\": 70000}", "port must be 0 to 65535 (it is 70000)"},
+        {"{\"threads\": 0}", "threads must be 1 to 1024 (it is 0)"},
+        {"{\"max_body\": -1}", "max_body must be at least 1024 (it is -1)"},
+        {"{\"max_body\": 10}", "max_body must be at least 1024 (it is 10)"},
+        {"{\"reports_need_session\": 2}", "reports_need_session must be 0 to 1 (it is 2)"},
+        {"{\"scrypt_r\": 0}", "scrypt_r must be 1 to 32 (it is 0)"},
+        {"{\"max_deck_picture_bytes\": 100000000}", "max_deck_picture_bytes must be 1024 to 67108864 (it is 100000000)"},
+        {"{\"account_wide_attempts\": 0}", "account_wide_attempts must be at least 1 (it is 0)"},
+        {"{\"lobby_address\": \"127.0.0.1:2998\"}",
+         "lobby_address must be the lobby's IPv4 address alone, such as 203.0.113.5 (it is \"127.0.0.1:2998\")"},
+        {"{\"lobby_address\": \"lobby.example.org\"}",
+         "lobby_address must be the lobby's IPv4 address alone, such as 203.0.113.5 (it is \"lobby.example.org\")"},
     };
     ExpectConfigRefusals<WebConfig>(m_dir, WebConfigRead, cases);
 }

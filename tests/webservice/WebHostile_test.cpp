@@ -611,8 +611,8 @@ TEST_P(WebHostileTest, AnHonestSignInGoesAheadOfWrongPasswordsFromManyAddresses)
         costly.Client().set_read_timeout(15);
         ASSERT_EQ("Y", costly.Register("Slow", "slow@example.org", "pass!word", nullptr));
     }
-    // 40 addresses send a wrong password each at one of the four accounts, within every allowance. An address
-    // that signed in once before, rightly, is to take the costly key's second turn.
+    // 40 addresses send a wrong password each at one of the four accounts, within every allowance. The honest
+    // player signed in once before, rightly; an address that did so twice is to take the costly key's second turn.
     const int kGuessers = 40;
     std::vector<std::string> guesses(2 * kGuessers);
     std::atomic<int> order{0};
@@ -629,10 +629,12 @@ TEST_P(WebHostileTest, AnHonestSignInGoesAheadOfWrongPasswordsFromManyAddresses)
         return guessers;
     };
     for (std::thread& t : guess_round(0)) t.join();
-    ASSERT_EQ("Y 0", SignIn("Honest", "pass!word", "127.0.0.5"));
-    // While a costly sign-in holds the turn, each address sends one more guess, the address of before asks the
-    // costly key again and an honest sign-in comes. Its turn is next; the second costly key's after it keeps the
-    // guesses from being answered before the honest one is seen to be.
+    ASSERT_EQ("Y 0", SignIn("Honest", "pass!word", "127.0.0.2"));
+    for (int i = 0; i < 2; i++) ASSERT_EQ("Y 0", SignIn("Honest", "pass!word", "127.0.0.5"));
+    // While a costly sign-in holds the turn, each address sends one more guess, the address that signed in twice
+    // asks the costly key again and the honest sign-in comes. Its turn is next (its address weighs least of those
+    // that do not guess); the second costly key's after it keeps the guesses from being answered before the honest
+    // one is seen to be.
     std::string slow[2];
     const double before_mb = web.ResidentMb();
     std::thread first_slow([&] { slow[0] = SignIn("Slow", "guess", "127.0.0.4"); });
@@ -869,22 +871,43 @@ TEST(WebLimitsTest, CostlyWorkWaitsForASlotAndGivesUpInTimeOrWhenClosed) {
 }
 
 TEST(WebLimitsTest, TurnsGoFirstToTheKeysThatHoldAndHadTheFewest) {
-    WebFairTurns turns(60.0);
-    // Turns taken and ended before: "busy" three at 90 s, "rare" one at 20 s, "abuser" one at 95 s, for which it
-    // was charged five turns more.
-    for (const auto& past : std::vector<std::pair<const char*, double>>{
-             {"busy", 90}, {"busy", 90}, {"busy", 90}, {"rare", 20}, {"abuser", 95}}) {
-        turns.End(turns.Start(turns.Wait(past.first), past.second));
+    // Keys never seen go first among those that hold nothing, or (where new keys wait, as at password keys) after
+    // the known ones that were not charged, and before those that were.
+    const struct {
+        bool new_keys_wait;
+        std::vector<std::string> order;
+    } rows[] = {
+        {false, {"new", "newer", "rare", "busy", "abuser", "hold"}},
+        {true, {"rare", "busy", "new", "newer", "abuser", "hold"}},
+    };
+    for (const auto& row : rows) {
+        WebFairTurns turns(60.0, row.new_keys_wait);
+        // Turns taken and ended before: "busy" three at 90 s, "rare" one at 20 s, "abuser" one at 95 s, for which
+        // it was charged five turns more.
+        for (const auto& past : std::vector<std::pair<const char*, double>>{
+                 {"busy", 90}, {"busy", 90}, {"busy", 90}, {"rare", 20}, {"abuser", 95}}) {
+            turns.End(turns.Start(turns.Wait(past.first), past.second));
+        }
+        turns.Charge("abuser", 5, 95);
+        // "hold" has a turn running; then all ask at 100 s, in this order.
+        const std::string holding = turns.Start(turns.Wait("hold"), 100);
+        for (const char* key : {"hold", "abuser", "busy", "rare", "new", "newer"}) turns.Wait(key);
+        std::vector<std::string> order;
+        while (unsigned long long next = turns.Next(100)) order.push_back(turns.Start(next, 100));
+        EXPECT_EQ(row.order, order) << row.new_keys_wait;
+        turns.End(holding);
+        EXPECT_EQ(0u, turns.Waiting());
     }
-    turns.Charge("abuser", 5, 95);
-    // "hold" has a turn running; then all ask at 100 s, in this order.
-    const std::string holding = turns.Start(turns.Wait("hold"), 100);
-    for (const char* key : {"hold", "abuser", "busy", "rare", "new", "newer"}) turns.Wait(key);
-    std::vector<std::string> order;
-    while (unsigned long long next = turns.Next(100)) order.push_back(turns.Start(next, 100));
-    EXPECT_EQ((std::vector<std::string>{"new", "newer", "rare", "busy", "abuser", "hold"}), order);
-    turns.End(holding);
-    EXPECT_EQ(0u, turns.Waiting());
+    // A key that signed in a dozen times lately weighs more than one charged once, long ago: it is no less known
+    // to be honest, and goes first.
+    WebFairTurns turns(60.0, true);
+    for (int i = 0; i < 12; i++) turns.End(turns.Start(turns.Wait("player"), 99));
+    turns.End(turns.Start(turns.Wait("guesser"), 60));
+    turns.Charge("guesser", 1, 60);
+    turns.Wait("guesser");
+    turns.Wait("player");
+    EXPECT_EQ("player", turns.Start(turns.Next(100), 100));
+    EXPECT_EQ("guesser", turns.Start(turns.Next(100), 100));
     // A waiter that gives up is no one's turn.
     turns.Leave(turns.Wait("gone"));
     EXPECT_EQ(0u, turns.Next(100));

@@ -12,9 +12,9 @@
 
 namespace {
 
-// The steps this test takes back: ratings by account with the started games, sessions, tournament passwords, and
-// what each started game's report did.
-const int kStepsTakenBack = 4;
+// The steps this test takes back: ratings by account with the started games, sessions, tournament passwords,
+// what each started game's report did, and the tries at passwords.
+const int kStepsTakenBack = 5;
 
 class WebStoreStepsTest : public ::testing::TestWithParam<std::string> {
 protected:
@@ -55,6 +55,7 @@ TEST_P(WebStoreStepsTest, RatingsPassToTheAccountsOfTheirNamesAndOldTournamentPa
         Run(store.get(), "DROP TABLE account_ratings");
         Run(store.get(), "DROP TABLE rated_games");
         Run(store.get(), "DROP TABLE sessions");
+        Run(store.get(), "DROP TABLE password_tries");
         for (const char* column : {"pw_n", "pw_r", "pw_p", "account_id"}) {
             Run(store.get(), (std::string("ALTER TABLE tournaments DROP COLUMN ") + column).c_str());
         }

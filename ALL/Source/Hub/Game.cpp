@@ -35,6 +35,7 @@
 #include "Program.h"
 #include "Resolution.h"
 #include "Scores.h"
+#include "ScoresControl.h"
 #include "Sets.h"
 #include "Sound.h"
 #include "Stats.h"
@@ -210,6 +211,11 @@ EngTexture* Game::GetAccountAvatar() {
     return picture && picture->IsOk() ? picture : nullptr;
 }
 
+void Game::ForgetAccountPicture() {
+    // Called while the holder is deleted too, before the table goes.
+    if (m_davave) m_davave->ForgetBorrowedPictures();
+}
+
 void Game::AfterUserLoaded(char, char flag) {
     if (flag) {
         if (m_sounds->AreSoundsLoaded()) m_sounds->Exit();
@@ -336,6 +342,7 @@ void Game::SetGui(MWin* mwin, DavaveScreens* screens) {
         link.game_mode = &m_mode;
         link.choose_file = ChooseFileCB;
         link.return_to_table = [](void* game) { HelpDoneCB((Game*)game); };
+        link.is_internet_tested = [](void* game) { return ScoreIsInternetTested((Game*)game, 1); };
         link.user_data = this;
         screens->GetCardsScreens()->SetLink(&link);
     }

@@ -118,6 +118,8 @@ char Game::CreateUserGraphics() {
         return 1;
     }
     m_user->CreateGraphics();
+    // The table made its pictures before the account's was made again (a new device): the person's own comes back.
+    m_davave->LoadPlayerTextures(1);
     // The player screen in front shows how far the player's graphics are.
     MWinButton* progress = eng_main_device ? GetLoadingButton() : nullptr;
     // A player who goes on to the main menu sees it before the deck and the board are made: it needs neither.

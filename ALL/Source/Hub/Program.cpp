@@ -234,36 +234,45 @@ void Program::RenderCB() {
         if (!DrawWholeFrame(due, cursor)) return;
         m_game->Render();
         if (screens) {
-            m_screens->Render(MWIN_RENDER_BEFORE_GUI);
-            m_mwin->RenderMain();
-            m_screens->Render(MWIN_RENDER_BEFORE_POPUP);
+            RenderScreens();
+        } else {
+            // At the table network play (the chat, the overlay, the lobby) lies under a popup.
+            m_game->MpRender();
+            if (popup) m_mwin->RenderPopups();
         }
-        if (popup || screens) m_mwin->RenderPopups();
-        if (screens) m_screens->Render(MWIN_RENDER_AFTER_ALL);
         m_game->RenderAwards();
     } else if (m_mwin && m_screens && m_screens->AreScreensOn()) {
         // A still menu keeps its last frame until something changes or the background has drifted.
         if (m_game) due = m_game->MenuFrameDue(MenusBusy(), m_mwin->TakeOnceChange());
         if (!DrawWholeFrame(due, cursor)) return;
         EngProgram::RenderCB();
-        m_screens->Render(MWIN_RENDER_BEFORE_GUI);
-        m_mwin->RenderMain();
-        m_screens->Render(MWIN_RENDER_BEFORE_POPUP);
-        m_mwin->RenderPopups();
-        m_screens->Render(MWIN_RENDER_AFTER_ALL);
+        RenderScreens();
         if (m_game) m_game->RenderAwards();
     } else if (m_game) {
         due = m_game->FrameDue();
         m_game->Render();
+        m_game->MpRender();
         if (m_mwin) m_mwin->RenderPopups();
         m_game->RenderAwards();
     } else {
         EngProgram::RenderCB();
     }
-    // The network game's chat and overlay, and the lobby, over everything.
-    if (m_game) m_game->MpRender();
+    // The award notices are over everything, only the window's corner mark over them.
     CommonRenderMacWindowCorner();
     if (m_game) m_game->KeepLook(cursor, due == GAME_FRAME_ONCE);
+}
+
+// The screens' stages around the GUI; over it a popup, or network play while no popup is up.
+void Program::RenderScreens() {
+    m_screens->Render(MWIN_RENDER_BEFORE_GUI);
+    m_mwin->RenderMain();
+    m_screens->Render(MWIN_RENDER_BEFORE_POPUP);
+    if (m_mwin->PopupIsOn()) {
+        m_mwin->RenderPopups();
+    } else if (m_game) {
+        m_game->MpRender();
+    }
+    m_screens->Render(MWIN_RENDER_AFTER_ALL);
 }
 
 char Program::DrawWholeFrame(char due, int cursor) {

@@ -47,6 +47,7 @@ private:
     char MenusBusy();
     // 0 when the frame is not drawn (a still frame keeps the last one; a blink shows the cursor's kept look).
     char DrawWholeFrame(char due, int cursor);
+    void RenderScreens();
 
     Game* m_game;
     MWin* m_mwin;

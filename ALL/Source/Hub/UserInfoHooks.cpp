@@ -87,6 +87,7 @@ void UserInfoInstallGameLink() {
     link.user_about_to_be_deleted = UserInfoUserAboutToBeDeletedCB;
     link.after_user_loaded = [](Game* game, char created, char flag) { game->AfterUserLoaded(created, flag); };
     link.user_is_being_unloaded = [](Game* game) { game->UserIsBeingUnloaded(); };
+    link.account_going = [](Game* game) { game->ForgetAccountPicture(); };
     link.get_user = [](Game* game) { return game->GetUser(); };
     link.set_last_player = [](Game* game, const char* name) { game->SetLastPlayerName(name); };
     link.get_last_player = [](Game* game) { return game->GetLastPlayerName(); };

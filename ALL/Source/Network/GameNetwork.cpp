@@ -226,6 +226,10 @@ char Game::MpSetup(char game_type, const char* room, char go_to_lobby) {
     return 1;
 }
 
+int Game::GetNetworkGameKind() const {
+    return m_mp ? (int)(EngUInt8)m_mp->Details()->game_type : GAME_NETWORK_NONE;
+}
+
 NetworkControl* Game::GetNetworkControl() const {
     return m_mp ? (NetworkControl*)m_mp->GetNetworkControl(1) : nullptr;
 }
@@ -256,6 +260,9 @@ const DavaveScreensMpLink* Game::GetMpScreensLink() const {
         [](MWinScreens* screens) -> MpGameScreens* { return new (std::nothrow) MpGameScreens(screens); },
         [](MpGameScreens* mp) -> char { return mp->AddScreens(); },
         [](MpGameScreens* mp) { delete mp; },
+        [](MpGameScreens* mp) {
+            if (mp->GetPreMpGameCC()) mp->GetPreMpGameCC()->JustLeftRulesScreen();
+        },
     };
     return &link;
 }
@@ -341,8 +348,8 @@ void Game::MpWindowWasResized() {
 }
 
 void Game::LocalPlayerSuspendingMpGame(char suspending) {
-    MpPreGameControl* control = m_mp ? m_mp->GetMpPreGameControl(1) : nullptr;
-    if (control) control->LocalPlayerSuspendedGame(suspending, 0);
+    MpGameScreens* net = NetScreens(this);
+    if (net && net->GetPreMpGameCC()) net->GetPreMpGameCC()->LocalPlayerSuspending(suspending);
 }
 
 void Game::LocalPlayerQuittingMpGame() {

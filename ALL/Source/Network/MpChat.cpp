@@ -87,6 +87,7 @@ void MpChat::InitVars() {
     cursor_x = left + text_x - name_x;
     entry_y = 458.0f;
     lines_bottom = 0;
+    lines_top = 0;
     last_key_time = 0;
     check_line_length = 0;
     player_name[0] = 0;
@@ -322,6 +323,8 @@ char MpChat::KeyCB(int key) {
     case ENG_KEY_ESCAPE:
         chat_on = 0;
         NewLine(0);
+        // The press ends here: the table's hot keys, which look at the key's state, would leave the table with it.
+        eng_key_down[ENG_KEY_ESCAPE] = 0;
         break;
     default:
         break;
@@ -468,22 +471,70 @@ void MpChat::DrawShadowed(float x, float y, char align, const char* text, const 
     font->DrawStringAlign(x, y, align, 0, text, 0);
 }
 
+float MpChat::ShownTop() const {
+    return lines_top > 0 ? lines_top : top;
+}
+
 int MpChat::FirstShownLine() const {
-    if (lines_bottom <= top || line_height <= 0) return 0;
-    const int rows = (int)((lines_bottom - top) / line_height);
+    const float from = ShownTop();
+    if (lines_bottom <= from || line_height <= 0) return 0;
+    const int rows = (int)((lines_bottom - from) / line_height);
     const int entry_rows = chat_on || lines[num_lines].text[0] ? 1 : 0;
     const int fit = rows > entry_rows ? rows - entry_rows : 0;
     return num_lines > fit ? num_lines - fit : 0;
 }
 
 float MpChat::ShownLineY(int index) const {
-    if (index < 0 || index > num_lines) return top;
-    if (lines_bottom <= top) return lines[index].y;
-    return top + (float)(index - FirstShownLine()) * line_height;
+    const float from = ShownTop();
+    if (index < 0 || index > num_lines) return from;
+    if (lines_bottom <= from) return lines[index].y;
+    return from + (float)(index - FirstShownLine()) * line_height;
 }
 
 float MpChat::ShownEntryY() const {
-    return lines_bottom <= top ? entry_y : ShownLineY(num_lines);
+    return lines_bottom <= ShownTop() ? entry_y : ShownLineY(num_lines);
+}
+
+char MpChat::GetShownLineArea(int index, _Dimension* out) {
+    if (!out || index < 0 || index > num_lines || !font || !font->IsCreated()) return 0;
+    const MpChatLine* line = &lines[index];
+    float x0 = 0, x1 = 0, y = 0;
+    if (index == num_lines) {
+        if (!chat_on && !line->text[0]) return 0;
+        y = ShownEntryY();
+        x0 = left;
+        x1 = left + text_x - name_x + MeasureAtChatScale(line->text);
+        if (chat_on && x1 < cursor_x + MeasureAtChatScale("_")) x1 = cursor_x + MeasureAtChatScale("_");
+    } else {
+        const int first = FirstShownLine();
+        if (index < first || !IsThereSomethingToRender()) return 0;
+        y = ShownLineY(index);
+        if (y < top - line_height) return 0;
+        x0 = left + text_x;
+        if (!line->same_sender || index == first) x0 = left + name_x - MeasureAtChatScale(line->name);
+        x1 = left + text_x + MeasureAtChatScale(line->text);
+    }
+    _Vector2d saved;
+    font->GetScale(&saved);
+    SetFontScale(nullptr, nullptr);
+    const float height = font->GetFontHeight(1) + kShadowOffset;
+    font->SetScale(&saved);
+    *out = {x0, y, x1 + kShadowOffset - x0, height};
+    return 1;
+}
+
+float MpChat::GetLinesRight() {
+    if (!font || !font->IsCreated()) return 0;
+    float right = 0;
+    for (int i = 0; i < num_lines; i++) {
+        const float r = left + text_x + MeasureAtChatScale(lines[i].text);
+        if (r > right) right = r;
+    }
+    if (chat_on || lines[num_lines].text[0]) {
+        const float r = left + text_x - name_x + MeasureAtChatScale(lines[num_lines].text) + MeasureAtChatScale("_");
+        if (r > right) right = r;
+    }
+    return right;
 }
 
 void MpChat::Render() {

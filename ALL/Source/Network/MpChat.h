@@ -10,6 +10,7 @@ class MWinButton;
 class MWinTabPanel;
 struct _MWinButtonCallbackInfo;
 struct _ColourRGBA;
+struct _Dimension;
 
 enum { MPCHAT_NAME_SIZE = 12, MPCHAT_TEXT_SIZE = 40, MPCHAT_MAX_LINES = 29 };
 
@@ -76,11 +77,21 @@ public:
     float GetAlpha() const { return alpha; }
     float GetLineHeight() const { return line_height; }
     float GetEntryY() const { return entry_y; }
+    // The first line's y without limits (640 x 480).
+    float GetTop() const { return top; }
     // Over a screen whose panels start below the title bar, the box keeps above y (640 x 480; 0: no limit): it
     // shows the newest lines that fit there, with the open entry line as its last row.
     void SetLinesBottom(float y) { lines_bottom = y; }
+    // With a bottom set, the box's first row starts at y instead of the usual top (0: the usual top).
+    void SetLinesTop(float y) { lines_top = y; }
+    // Where a line (num_lines: the entry line) is drawn, names and text, as the limits leave the box (640 x 480);
+    // 0 when it is not drawn.
+    char GetShownLineArea(int index, _Dimension* out);
+    // The right edge of the widest of the box's lines and its entry line, wherever they are drawn; 0 without any.
+    float GetLinesRight();
     // The first line drawn, each drawn line's y and the entry line's y, as the limit leaves them.
     int FirstShownLine() const;
+    float ShownTop() const;
     float ShownLineY(int index) const;
     float ShownEntryY() const;
     MWinTabPanel* GetPanel() const { return panel; }
@@ -117,6 +128,7 @@ private:
     float cursor_x;
     float entry_y;
     float lines_bottom;
+    float lines_top;
     double last_key_time;
     char check_line_length;
     char player_name[MPCHAT_NAME_SIZE];

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <new>
+#include <vector>
 
 #include "Davave.h"
 #include "DavaveMp.h"
@@ -18,7 +19,9 @@
 #include "MWin.h"
 #include "MWinButton.h"
 #include "MWinScreens.h"
+#include "Misc.h"
 #include "Mp.h"
+#include "MpChat.h"
 #include "MpGameChat.h"
 #include "MpGameLayouts.h"
 #include "MpOptionsControl.h"
@@ -29,6 +32,7 @@
 #include "NetworkCC.h"
 #include "PausedMpGameControl.h"
 #include "PreMpGameControl.h"
+#include "Scores.h"
 
 namespace {
 
@@ -214,10 +218,72 @@ float MpGameScreens::ChatBottom() const {
     return 0;
 }
 
+char MpGameScreens::TableChatBand(float* top, float* bottom) const {
+    MWinScreens* screens = m_screens;
+    Davave* table = m_game ? m_game->GetDavave() : nullptr;
+    if (!m_chat || !table || m_game->GetMode() != GAME_MODE_TABLE || (screens && screens->AreScreensOn())) return 0;
+    MpChat* chat = m_chat->GetChat();
+    // What lies across the lines' width: the seats as last drawn and the corner buttons.
+    const float right = chat->GetLinesRight();
+    int count = 0;
+    const Dimension* seats = table->GetDrawnSeatAreas(&count);
+    std::vector<Dimension> in_way;
+    for (int i = 0; i < count; i++) {
+        if (seats[i].width > 0 && seats[i].x < right) in_way.push_back(seats[i]);
+    }
+    GameMisc* misc = m_game->GetGameMisc();
+    if (misc && misc->IsMenuButtonOn()) {
+        for (const Dimension* b : {misc->GetMenuBox(), misc->GetScoresBox()}) {
+            if (b->width > 0 && b->x < right) in_way.push_back(*b);
+        }
+    }
+    // While the score table shows (after each hand, and over the finished game with the winner's banner), the
+    // lines keep out of it too.
+    ScoresClass* scores = table->GetScores();
+    if (scores && scores->MainAreShown()) {
+        Dimension d;
+        scores->GetMainBox(&d);
+        if (d.width > 0 && d.x < right) in_way.push_back(d);
+        if (table->IsGameOver() && table->GetStatusBoxArea(&d) && d.width > 0 && d.x < right) in_way.push_back(d);
+    }
+    // The tallest stretch between them (the highest of equal ones), from the box's usual top to the screen's foot.
+    const float gap = 2.0f, usual_top = chat->GetTop(), foot = 478.0f;
+    std::vector<float> starts = {usual_top};
+    for (const Dimension& d : in_way) starts.push_back(d.y + d.height + gap);
+    float best_top = usual_top, best_bottom = usual_top;
+    for (float from : starts) {
+        if (from < usual_top) continue;
+        float to = foot;
+        char blocked = 0;
+        for (const Dimension& d : in_way) {
+            if (d.y <= from && d.y + d.height > from) blocked = 1;
+            if (d.y > from && d.y - gap < to) to = d.y - gap;
+        }
+        if (blocked || to <= from) continue;
+        if (to - from > best_bottom - best_top) {
+            best_top = from;
+            best_bottom = to;
+        }
+    }
+    *top = best_top;
+    *bottom = best_bottom;
+    return best_bottom > best_top;
+}
+
 void MpGameScreens::Render() {
     MWin* mwin = m_game ? m_game->GetMWin() : nullptr;
     if (!m_control || !mwin) return;
-    if (m_chat) m_chat->GetChat()->SetLinesBottom(ChatBottom());
+    if (m_chat) {
+        MpChat* chat = m_chat->GetChat();
+        float top = 0, bottom = 0;
+        if (TableChatBand(&top, &bottom)) {
+            chat->SetLinesTop(top);
+            chat->SetLinesBottom(bottom);
+        } else {
+            chat->SetLinesTop(0);
+            chat->SetLinesBottom(ChatBottom());
+        }
+    }
     MpRenderExternal(m_control, m_chat ? m_chat->GetChat() : nullptr, mwin, mwin->GetFont(0));
 }
 

@@ -55,6 +55,10 @@ public:
     char ChatState(char any) const;
     // How far down the chat may reach over the network screen on show (0: the whole picture).
     float ChatBottom() const;
+    // Over the table: the stretch of the screen's height (640 x 480) the chat's lines take, clear of the seats'
+    // plates and pictures, the corner buttons and a score table on show across the lines' width; 0 when the table
+    // is not shown.
+    char TableChatBand(float* top, float* bottom) const;
 
 private:
     MWinScreens* m_screens;

@@ -289,6 +289,8 @@ void NetworkControl::DestroyThread(const char* caller, char logout) {
         Log("Thread does not exist (%s)", caller);
         return;
     }
+    // Without a session the chat has nobody to speak for.
+    ChatLoggedOut();
     // The thread stops first (a login or a wait for players gives up at its next step), so that the logout below
     // is the only user of the lobby client.
     m_thread->RequestStop();
@@ -437,7 +439,12 @@ void NetworkControl::DeliverQueues() {
         if (m_setup.play_sound) m_setup.play_sound(sound, m_setup.context);
     }
     for (const auto& line : lines) DeliverChatLine(line.first.c_str(), line.second.c_str());
-    if (screen && m_setup.go_to_screen) m_setup.go_to_screen(screen == 1, screen == 2, m_setup.context);
+    if (screen == 2) {
+        // The lobby screen lets go of its controls and the lobby hears that the player left it.
+        DoGotoOptionsScreenCB();
+    } else if (screen && m_setup.go_to_screen) {
+        m_setup.go_to_screen(1, 0, m_setup.context);
+    }
 }
 
 void NetworkControl::DoUserLoggedInOrOutCB(char logged_out) {
@@ -481,6 +488,7 @@ void NetworkControl::TickThread() {
             mwin->PopupMessage("Login Failed", text);
         }
         m_login_failed = 0;
+        ChatLoggedOut();
         return;
     }
     if (now == NCT_STATE_LOGGED_IN && m_mpsi) {
@@ -488,6 +496,7 @@ void NetworkControl::TickThread() {
         UpdateTitleButton();
         UpdateInLobbyStatus();
     }
+    if (now == NCT_STATE_LOGGED_IN) ChatLoggedIn();
     if (now == NCT_STATE_LOGGED_OUT) DestroyThread("NC:Tick(LoggedOut)", NC_DESTROY_NO_LOGOUT);
     m_game->MpOptionsScreenRefresh(1);
 }

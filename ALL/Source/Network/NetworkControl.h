@@ -205,6 +205,10 @@ private:
     void StopPortMapping();
     void CreatePanel();
     void DestroyPanel();
+    // The lobby chat takes the player's name and the send callback once logged in, and loses them (and the lobby
+    // screen's controls) when the login fails or the session ends: without a name it takes no input.
+    void ChatLoggedIn();
+    void ChatLoggedOut();
     void DeliverChatLine(const char* name, const char* text);
     static void SendChatTextCB(const char* name, const char* text, void* context);
     void Log(const char* fmt, ...) const __attribute__((format(printf, 2, 3)));

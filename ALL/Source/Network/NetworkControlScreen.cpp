@@ -60,13 +60,28 @@ void NetworkControl::CreatePanel() {
     m_mpsi->Setup();
     if (!m_chat && m_game->GetMWin()) {
         m_chat = new (std::nothrow) MpChat(m_game, LobbyFont(m_game), m_game->GetMWin(), 0);
-        if (m_chat) {
-            m_chat->Setup(m_game->GetPlayerName(), 0, 1);
-            m_chat->SetSendTextCB(&SendChatTextCB, this, 0);
-            if (m_cc) m_chat->SetButtons((MWinTabPanel*)m_cc->GetButtons()->chat_texts,
-                                         m_cc->GetButtons()->chat_entry, m_cc->GetButtons()->chat_send);
-        }
+        // Named once the login is through.
+        if (m_chat) m_chat->Setup(nullptr, 0, 1);
     }
+}
+
+void NetworkControl::ChatLoggedIn() {
+    if (!m_chat) return;
+    m_chat->Setup(m_game->GetPlayerName(), 0, 0);
+    m_chat->SetSendTextCB(&SendChatTextCB, this, 0);
+    const MpLobbyButtons* b = m_cc && IsLobbyScreenShowing() ? m_cc->GetButtons() : nullptr;
+    if (b) {
+        m_chat->SetButtons((MWinTabPanel*)b->chat_texts, b->chat_entry, b->chat_send);
+    } else {
+        m_chat->SetButtons(nullptr, nullptr, nullptr);
+    }
+}
+
+void NetworkControl::ChatLoggedOut() {
+    if (!m_chat) return;
+    m_chat->ClearPlayerName();
+    m_chat->SetSendTextCB(nullptr, nullptr, 0);
+    m_chat->SetButtons(nullptr, nullptr, nullptr);
 }
 
 void NetworkControl::DestroyPanel() {

@@ -37,6 +37,9 @@
 namespace {
 
 const int kRecordBytes = PRE_MP_GAME_VARS_GAME_VARS + PRE_MP_GAME_VARS_PLAYERS;
+// The network game's screens start the GUI only when it is off: at the table it stays on (the table's popups), and
+// starting it again made every GUI texture load a second time.
+const int kStartGuiWhenOff = -1;
 static_assert(sizeof(MpGameVars) >= (size_t)kRecordBytes, "the record's two blocks lie at the start of MpGameVars");
 
 PreMpGameCC* Self(void* context) { return (PreMpGameCC*)context; }
@@ -167,7 +170,7 @@ void PreMpGameCC::InitAndStartScreen() {
         if (screens->AreScreensOn()) {
             screens->GotoScreen(PRE_MP_GAME_SCREEN_ID, nullptr);
         } else {
-            screens->StartScreen(PRE_MP_GAME_SCREEN_ID, 255);
+            screens->StartScreen(PRE_MP_GAME_SCREEN_ID, kStartGuiWhenOff);
         }
     }
 }
@@ -228,6 +231,7 @@ void PreMpGameCC::UpdateButtons() {
         memset(&m_vars, 0, sizeof(m_vars));
         PlayersSetDefaultNumComputerPlayersForMpGames(VarsOfRecord());
         RulesSetDefaultRules(&VarsOfRecord()->rules);
+        SyncRulesToGame();
     }
     if (!m_vars.set_up) {
         if (m_b.comp_players) m_b.comp_players->Hide();
@@ -240,7 +244,8 @@ void PreMpGameCC::UpdateButtons() {
     UpdateCompPlayersButtons();
     m_b.rules_change->Enable(1);
     m_b.rules_change->SetText(m_control && m_control->IsHost() ? "Change" : "Info.");
-    SyncRulesToGame();
+    // The rules in force are the record's from its start and from every record that came in; they are not copied
+    // again here, so that the host's changes on the rules screen stand until JustLeftRulesScreen sends them.
     DavaveScreens* screens = GetGame() ? GetGame()->GetScreens() : nullptr;
     if (screens && screens->GetRulesCC() && m_b.rules) {
         screens->GetRulesCC()->SetScriptButtonWithCurrentRules((MWinScriptButton*)m_b.rules);
@@ -549,7 +554,7 @@ void PreMpGameCC::ReturnToScreen() {
     MWinScreens* screens = m_mwin ? m_mwin->GetScreensIfAny() : nullptr;
     if (!screens) return;
     if (!screens->AreScreensOn()) {
-        screens->StartScreen(PRE_MP_GAME_SCREEN_ID, 255);
+        screens->StartScreen(PRE_MP_GAME_SCREEN_ID, kStartGuiWhenOff);
     } else if (screens->GetCurrentScreen() != PRE_MP_GAME_SCREEN_ID) {
         screens->GotoScreen(PRE_MP_GAME_SCREEN_ID, nullptr);
     }
@@ -626,7 +631,7 @@ void PreMpGameCC::DisconnectedFromGame(int reason, const char* text) {
 
 void PreMpGameCC::PauseGame() {
     MWinScreens* screens = m_mwin ? m_mwin->GetScreensIfAny() : nullptr;
-    if (screens) screens->StartScreen(PAUSED_MP_GAME_SCREEN_ID, 255);
+    if (screens) screens->StartScreen(PAUSED_MP_GAME_SCREEN_ID, kStartGuiWhenOff);
 }
 
 void PreMpGameCC::ReturnToPreGameScreen(char game_over) {
@@ -637,6 +642,13 @@ void PreMpGameCC::ReturnToPreGameScreen(char game_over) {
 void PreMpGameCC::LocalPlayerExiting() {
     if (m_control && m_control->IsSetup()) m_control->Exit();
     InitVars();
+}
+
+void PreMpGameCC::LocalPlayerSuspending(char suspended) {
+    if (!m_control) return;
+    Davave* davave = GetGame() ? GetGame()->GetDavave() : nullptr;
+    m_control->LocalPlayerSuspendedGame(suspended, 1, &DavaveMp::EndGameDelayForMessagesTickCB_Static,
+                                        davave ? davave->GetDavaveMp() : nullptr);
 }
 
 void PreMpGameCC::JustLeftRulesScreen() {

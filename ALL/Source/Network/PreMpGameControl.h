@@ -55,6 +55,9 @@ public:
     void PauseGame();
     void ReturnToPreGameScreen(char game_over);
     void LocalPlayerExiting();
+    // The computer goes to sleep (1) or woke (0): the others are told, the machine kept running until the notice
+    // is out.
+    void LocalPlayerSuspending(char suspended);
 
     // The twelve callbacks, reached through the control.
     void InitAndStartScreen();

@@ -349,6 +349,8 @@ void DavaveMWinSetPopupLook(MWin* mwin) {
     if (!mwin) return;
     mwin->GetSettings()->activate_collection_under_mouse = 0;
     mwin->GetSettings()->activate_window_under_mouse = 0;
-    mwin->PopupSetupTexturesAndFonts("Back1", "Back1", "Main", mwt_default_id, "Main", 1, 1, 1, 0.85f, -1, -1, 1, 1, 1, 1,
-                                     -1, -1, -1);
+    // White texts at 0.7: the buttons' (and the message's) at 1.2 on the skin's "Main" buttons, the title's at 1.4,
+    // centred. The box and its buttons are measured at these scales, so every text keeps inside its room.
+    mwin->PopupSetupTexturesAndFonts("Back1", "Back1", "Main", "Main", "Main", 1, 1, 1, 0.7f, 1.2f, 1.2f, 1, 1, 1, 0.7f,
+                                     1.4f, 1.4f, MWIN_ALIGN_CENTRE);
 }

@@ -110,6 +110,10 @@ char DavaveScreens::SetupProgramScreens() {
     return ok;
 }
 
+void DavaveScreens::JustLeftRulesScreen() {
+    if (m_mp_screens && m_mp_link->just_left_rules_screen) m_mp_link->just_left_rules_screen(m_mp_screens.get());
+}
+
 void DavaveScreens::PreScreensStartCB() {
     MWin* mwin = GetMWin();
     if (mwin && mwin->PopupIsOn()) mwin->PopupTurnOff();

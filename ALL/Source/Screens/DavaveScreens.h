@@ -44,6 +44,8 @@ public:
     PlayersCC* GetPlayersCC() const { return m_players; }
     StatsCC* GetStatsCC() const { return m_stats; }
     MpGameScreens* GetMpGameScreens() const { return m_mp_screens.get(); }
+    // The rules screen returned to the network pre-game screen (the network screens send the host's changes).
+    void JustLeftRulesScreen();
     // The tournament screens: registered, opened from nowhere; the game supplies no tournaments service.
     TourScreens* GetTourScreens() const { return m_tour_screens.get(); }
     GameAdsCC* GetGameAdsCC() const { return m_game_ads.get(); }

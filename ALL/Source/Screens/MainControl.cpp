@@ -8,6 +8,7 @@
 #include "AccountService.h"
 #include "DavaveScreens.h"
 #include "DavaveScreenIds.h"
+#include "Decks.h"
 #include "EngDebug.h"
 #include "EngFile.h"
 #include "EngLanguages.h"
@@ -177,14 +178,6 @@ char MainCC::ButtonsCallback(MWinButton* button, MWinButtonCallbackInfo*) {
             ConnectCB();
         }
     } else if (button == m_other_games) {
-        Game* game = GetGame();
-        if (game && !game->GetUserOptions()->game_ads_seen[0]) {
-            game->GetUserOptions()->game_ads_counter = 10;
-            game->GetUserOptions()->game_ads_seen[0] = '.';
-            // Seen once, the button keeps its plain text.
-            m_other_games->SetText("Other Games");
-            m_other_games->SetTextColour(1, 1, 1, 0.7f);
-        }
         OtherGamesCB();
     } else if (button == m_exit) {
         EngMiscCloseProgram();
@@ -214,6 +207,16 @@ void MainCC::OtherGamesCB() {
     const std::string links = Account_ServiceUrl("/davave/iga/");
     GameAdsSetInternetLinksPath(links.c_str(), "Vedezu_VED",
                                 user && user->IsLoaded() ? game->GetUserInfo()->name : nullptr);
+    // The first visit starts the catalogue at entry 10 and marks the games seen.
+    if (!game->GetUserOptions()->game_ads_seen[0]) {
+        game->GetUserOptions()->game_ads_counter = 10;
+        game->GetUserOptions()->game_ads_seen[0] = '.';
+        // Seen once, the button keeps its plain text.
+        if (m_other_games) {
+            m_other_games->SetText("Other Games");
+            m_other_games->SetTextColour(1, 1, 1, 0.7f);
+        }
+    }
     GameAdsSetGameAdInt16Variable(&game->GetUserOptions()->game_ads_counter);
     GameAdsSetGetPicFilenameCB(GameAdsGetPicFilenameCB);
     GameScreensGoto(m_mwin, GAME_ADS_SCREEN_ID);
@@ -291,6 +294,8 @@ char MainCC::StartGame(char type, char resume) {
         if (!mwin->AreScreensOn()) game->ReturnToMainMenu();
         return 0;
     }
+    // The table plays with the deck the options name, generated if it is not (yet, or any more).
+    if (game->GetLoadCards()) DecksEnsureUsingCorrectDeck(game->GetLoadCards());
     return 1;
 }
 

@@ -26,6 +26,8 @@ public:
     void QuitGameCB();
     // The network game's start, from the network glue.
     void StartNewMpGame(char flag);
+    // The visit to the other games (the Other Games button's): the catalogue prepared, the first visit marked.
+    void OtherGamesCB();
 
 private:
     char AddControls(int layout) override;
@@ -33,7 +35,6 @@ private:
     void ContinueGameCB();
     void MpGameCB();
     void ConnectCB();
-    void OtherGamesCB();
     void ChangePlayerCB();
     void UpdateContinueButton();
     static void MpGameConnectAccountCB_Static(MWin* mwin, char result, void* context);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "DavaveScreenIds.h"
+#include "DavaveScreens.h"
 #include "EngDebug.h"
 #include "EngLanguages.h"
 #include "EngMemory.h"
@@ -357,13 +358,16 @@ void RulesCC::UnlockCB() {
 
 void RulesCC::BackCB() {
     Game* game = GetGame();
-    if (game && game->IsSettingUpOrPlayingMultiplayerGame() && m_mwin &&
-        m_mwin->GetPreviousScreen() != PRE_MP_GAME_SCREEN_ID) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Prev screen is %d.", (int)(m_mwin ? m_mwin->GetPreviousScreen() : 0));
+    const char network = game && game->IsSettingUpOrPlayingMultiplayerGame() && m_mwin;
+    const char to_pre_game = network && m_mwin->GetPreviousScreen() == PRE_MP_GAME_SCREEN_ID;
+    if (network && !to_pre_game) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "Prev screen is %d.", (int)m_mwin->GetPreviousScreen());
     }
     EngFree(m_rules_text, 0, __PRETTY_FUNCTION__);
     m_rules_text = nullptr;
     GoBack();
+    // The host edited the network game's rules: the pre-game screen, shown again, sends them to every player.
+    if (to_pre_game && game->GetScreens()) game->GetScreens()->JustLeftRulesScreen();
 }
 
 void RulesCC::SetScriptButtonWithCurrentRules(MWinScriptButton* button) {

@@ -160,6 +160,8 @@ public:
     void DestroyGraphics();
     char LoadPlayerTextures(char keep);
     void DestroyPlayerTextures();
+    // Forgets the borrowed pictures (the account's) before their owner frees them; the owned ones stay.
+    void ForgetBorrowedPictures();
     void RenderCards();
     void Render();
     void RenderStatusText();
@@ -191,6 +193,11 @@ public:
     // Where a seat's name plate, picture (empty without one) and name text lie on the 640 x 480 screen in the
     // current view: the bounding boxes of their projected corners.
     char GetSeatScreenAreas(int seat, Dimension* plate, Dimension* picture, Dimension* name);
+    // The seats' plates and pictures as the last drawn table showed them (empty areas for what was not drawn).
+    const Dimension* GetDrawnSeatAreas(int* count) const {
+        *count = DAVAVE_MAX_SEATS * 2;
+        return m_seat_screen;
+    }
     EngTexture* GetPlayerPicture(int seat) const { return m_pictures[seat]; }
     // The computer seats' decisions: the scripts from each new game on, the built-in player where they cannot run;
     // a link installed here stands instead of both (null gives the choice back).

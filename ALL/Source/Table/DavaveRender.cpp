@@ -47,6 +47,16 @@ void Davave::DestroyPlayerTextures() {
     }
 }
 
+void Davave::ForgetBorrowedPictures() {
+    // The seats' places follow at the next layout update (a player loaded next lays the table out again).
+    for (int seat = 0; seat < DAVAVE_MAX_SEATS; seat++) {
+        if (m_pictures[seat] && !m_picture_owned[seat]) {
+            m_pictures[seat] = nullptr;
+            m_picture_person[seat] = -1;
+        }
+    }
+}
+
 char Davave::LoadPlayerTextures(char keep) {
     if (!keep) {
         DestroyPlayerTextures();

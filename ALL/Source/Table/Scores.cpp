@@ -32,6 +32,8 @@ const float kSmallNameRoom = 64;
 const float kNarrowestLetters = 0.85f;
 // The space kept clear between two names of the score table's heading.
 const float kHeadingGap = 6;
+// The line under the totals keeps this far from the score table's sides.
+const float kMessageInset = 6;
 
 bool SortPlayers(const ScoresSeat& a, const ScoresSeat& b) {
     if (a.total != b.total) return a.total < b.total;
@@ -416,9 +418,15 @@ char ScoresClass::GetMessageArea(Dimension* out) {
     const float totals_y = m_top + rvals[3] + (hands + 1) * m_main_row + (hands > 0 ? 2 : 1) * rvals[4];
     // The line keeps its letters' shape on a wide window, where it would otherwise reach the seats' point cards.
     font->SetScaleIncWidescreen(rv->scores_in_game_text_scale[0].x, rv->scores_in_game_text_scale[0].y);
-    const float width = (font->GetStringWidth(MessageText()) + 10) * 1.1f;
+    float width = (font->GetStringWidth(MessageText()) + 10) * 1.1f;
     const float height = font->GetFontHeight(1) + rvals[7];
     font->SetScale(1, 1);
+    // The line lies on the score table, under its totals, and is no wider than the table: below it, it would cross
+    // the person's trick pile and point cards. A narrow table draws the line narrower.
+    Dimension table;
+    GetMainBox(&table);
+    const float room = table.width - 2 * kMessageInset;
+    if (room > 0 && width > room) width = room;
     *out = {320 - width / 2, totals_y + rvals[5] - rvals[6], width, height};
     return 1;
 }
@@ -487,6 +495,10 @@ void ScoresClass::InGameRenderMainScores() {
         // The letters' height above the baseline centred in the box, whatever the font's line height.
         float sx = 1, sy = 1;
         font->GetScale(&sx, &sy);
+        // Narrowed to the table, the line gives up its side margins before its letters narrow.
+        const float room = box.width - 10;
+        const float natural = font->GetStringWidth(message);
+        if (room > 0 && natural > room) font->SetScale(sx * std::max(kNarrowestLetters, room / natural), sy);
         const float baseline = box.y + box.height / 2 + HeightAboveBaseline(font, message) * sy / 2;
         EngFontPrepareForDrawing(1);
         font->SetColour(1, 1, 1, 0.6f * m_message_opacity);

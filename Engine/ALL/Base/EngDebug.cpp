@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,6 +28,7 @@ int cdebug_num_messages = 0;
 char cd_log_filename[DEBUG_LOG_FILENAME_SIZE] = "ErrorLog.txt";
 char cdebug_first_time_file_open = 1;
 char cdebug_add_time_to_logs = 1;
+std::atomic<char> cdebug_date_and_time{0};
 char cdebug_exiting = 0;
 // Messages may come from any thread while the program installs its link.
 std::atomic<const DebugProgramLink*> debug_program_link{nullptr};
@@ -111,7 +113,13 @@ void FileRecord(const DebugMsg* msg) {
     }
     char time_str[64];
     time_str[0] = 0;
-    if (cdebug_add_time_to_logs) {
+    if (cdebug_add_time_to_logs && cdebug_date_and_time.load()) {
+        const time_t when = (time_t)msg->time;
+        struct tm local;
+        if (!localtime_r(&when, &local) || !strftime(time_str, sizeof(time_str), "%Y-%m-%d %H:%M:%S | ", &local)) {
+            time_str[0] = 0;
+        }
+    } else if (cdebug_add_time_to_logs) {
         snprintf(time_str, sizeof(time_str), "%.2f | ", (double)(float)msg->time);
     }
     if (FileMutex().Lock(kLockSeconds)) {
@@ -163,7 +171,7 @@ void MessageStep(int code, int note_type, const char* text) {
     if (debug_temp1_str[0]) {
         msg->code = code;
         msg->note_type = note_type;
-        msg->time = EngMainGetLastUpdatedTime();
+        msg->time = cdebug_date_and_time.load() ? (double)time(nullptr) : EngMainGetLastUpdatedTime();
         if (code == DEBUG_CODE_PLAIN) {
             EngSafeStrcpy(msg->text, debug_temp1_str, sizeof(msg->text));
         } else {
@@ -594,6 +602,10 @@ void DebugClearLog(char) {
 
 void DebugAddTimeToLogs(char on) {
     cdebug_add_time_to_logs = on;
+}
+
+void DebugStampWithDateAndTime(char on) {
+    cdebug_date_and_time.store(on);
 }
 
 void DebugSetExtraMessageLogCallback(DebugMessageLogCB cb) {

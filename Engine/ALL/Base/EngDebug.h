@@ -98,6 +98,9 @@ void DebugAppendToExistingLogFile();
 void DebugResetLogFile(char unused);
 void DebugClearLog(char unused);
 void DebugAddTimeToLogs(char on);
+// With on, the log file's lines are stamped with the local date and time instead of the engine clock, which a
+// program without a main loop (a server) never moves.
+void DebugStampWithDateAndTime(char on);
 void DebugSetExtraMessageLogCallback(DebugMessageLogCB cb);
 int DebugGetNumMessages();
 // The stored text itself: only where no other thread logs. DebugCopyMessage copies it under the store's lock;

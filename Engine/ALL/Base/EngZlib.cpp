@@ -1,6 +1,7 @@
 // EngZlib.cpp: deflate and inflate of whole buffers over zlib, with the version check and the output limits.
 #include "EngZlib.h"
 
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <zlib.h>
@@ -14,6 +15,7 @@ const char* EXPECTED_ZLIB_VERSION = "1.2.5";
 // The first buffer of an inflate; it doubles as the text needs.
 const EngUInt32 INFLATE_STEP = 1024;
 std::once_flag version_warned;
+std::atomic<bool> system_version_taken{false};
 
 // Refuses a zlib of another major version; another minor version is noted once per run, as information: the
 // system's zlib is newer than the one the coding was made with and reads and writes the same streams, so it is no
@@ -24,7 +26,7 @@ char CheckZlibVersion(const char* signature, const char* short_name, const char*
         DebugErrorAlt(signature, refusal, version ? version : "", EXPECTED_ZLIB_VERSION);
         return 0;
     }
-    if (strcmp(version, EXPECTED_ZLIB_VERSION) != 0) {
+    if (strcmp(version, EXPECTED_ZLIB_VERSION) != 0 && !system_version_taken.load()) {
         std::call_once(version_warned, [&] {
             DebugInfoAlt(short_name, "warning: different zlib version (%s vs %s)", version, EXPECTED_ZLIB_VERSION);
         });
@@ -33,6 +35,10 @@ char CheckZlibVersion(const char* signature, const char* short_name, const char*
 }
 
 }  // namespace
+
+void EngZlibTakeSystemVersion() {
+    system_version_taken.store(true);
+}
 
 char EngZlibDeflateData(const void* in, EngUInt32 in_size, void* out, EngUInt32* io_size, int level) {
     if (!in || !out || !io_size) {

@@ -8,6 +8,10 @@
 // byte that the reported size does not count. Every inflate takes max_out: the largest result the caller
 // accepts; a longer one fails (besides the fixed limit of 100 times the input).
 
+// A program built with the system's zlib as its own (the servers) takes any 1.x without the note that it differs
+// from 1.2.5: the note speaks of the game's stored formats and would only mislead a server's operator.
+void EngZlibTakeSystemVersion();
+
 // Deflates in into out; io_size gives out's capacity and receives the stream's length. A negative level is 9.
 char EngZlibDeflateData(const void* in, EngUInt32 in_size, void* out, EngUInt32* io_size, int level);
 char* EngZlibInflateData(const void* in, EngUInt32 in_size, EngUInt32* out_size, EngUInt32 max_out);

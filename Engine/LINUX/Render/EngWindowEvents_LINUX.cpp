@@ -287,6 +287,9 @@ char EngWindow::EventsHandler_LINUX(const void* opaque) {
                 MsgsKeyModifiersChanged(modifiers);
                 return 1;
             }
+            // Escape leaves a screen, a popup or the table once per press: held, its repeats would go on to leave
+            // (or offer to leave) whatever it led to.
+            if (key.sym == SDLK_ESCAPE && e.key.repeat) return 1;
             // The text a key types is queued right behind its key event.
             unsigned char text[32];
             int count = 0;

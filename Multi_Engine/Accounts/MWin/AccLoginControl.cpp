@@ -131,8 +131,8 @@ char AccLoginCC::ButtonsCallback(MWinButton* button, MWinButtonCallbackInfo* inf
         if (!edit_ended) return 1;
         if (m_step == ACC_LOGIN_NAME_EDITING) m_step = ACC_LOGIN_NAME_CHECK;
         UpdateButtons();
-        // An empty field left by a press elsewhere or Escape is not taken up again at once: the person may be on
-        // the way to "Forgot?" or Back, which the press that ended the editing did not reach.
+        // An empty field left by a press elsewhere or Escape is not taken up again at once: the press that ended
+        // the editing may be on its way to "Forgot?" or Back.
         if (!m_name_or_email[0] && info->text_edit_event == 0) m_step = ACC_LOGIN_IDLE;
     } else if (button == m_password_edit) {
         if (!edit_ended) return 1;

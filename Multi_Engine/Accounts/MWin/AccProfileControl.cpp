@@ -179,6 +179,7 @@ void AccProfileCC::UpdateButtons() {
         EngTexture* picture = m_account ? m_account->GetAvatarTexture() : nullptr;
         if (set_up && m_account->GetAvatarFilename() && picture && picture->IsOk()) {
             m_avatar->PictureAttachTextureToButton(picture, 0);
+            m_avatar->PictureKeepShape(1);
             m_avatar->SetBackTexButToNone();
         } else {
             m_avatar->PictureReset();

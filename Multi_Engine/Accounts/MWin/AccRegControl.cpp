@@ -197,6 +197,7 @@ void AccRegCC::UpdatePhotoButton(char hide) {
         m_photo_pic->SetBackTexButToTexBut("Back2");
     } else {
         m_photo_pic->PictureAttachTextureToButton(m_photo_tex, 0);
+        m_photo_pic->PictureKeepShape(1);
         m_photo_pic->SetBackTexButToNone();
     }
 }
@@ -263,6 +264,16 @@ void AccRegCC::StartEditing(MWinButton* edit, int next_step) {
 void AccRegCC::TickCB() {
     PhotoTick();
     if (!m_mwin || m_mwin->PopupIsOn() || m_change_mode) return;
+    InputStep();
+}
+
+char AccRegCC::PendingCheckPassed() {
+    if (m_step != ACC_REG_EMAIL_CHECK && m_step != ACC_REG_NAME_CHECK && m_step != ACC_REG_PASSWORD_CHECK) return 1;
+    InputStep();
+    return m_step != ACC_REG_IDLE;
+}
+
+void AccRegCC::InputStep() {
     switch (m_step) {
         case ACC_REG_EMAIL_WANTED:
             StartEditing(m_email_edit, ACC_REG_EMAIL_EDITING);
@@ -356,6 +367,9 @@ char AccRegCC::ButtonsCallback(MWinButton* button, MWinButtonCallbackInfo* info)
         if (m_change_mode || !edit_ended) return 1;
         if (m_step == f.editing) {
             m_step = f.check;
+            // A press that ended the editing goes on to what it landed on: Create is there for it once every field
+            // holds text, and runs the check first.
+            if (m_create) m_create->Enable(m_email[0] && m_user_name[0] && m_password[0]);
         } else {
             UpdateButtons();
         }
@@ -459,6 +473,7 @@ void AccRegCC::RegisterCB() {
         ChangeCB();
         return;
     }
+    if (!PendingCheckPassed()) return;
     EngSafeStrcpy(m_country_code, SelectedCountryCode(), sizeof(m_country_code));
     char in_use = 0;
     if (Account_RegisterNewUser(ACCOUNT_TYPE_OWN, m_user_name, m_password, nullptr, nullptr, m_email, m_country_code,

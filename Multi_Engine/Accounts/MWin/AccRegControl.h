@@ -61,6 +61,10 @@ private:
     void UpdateButtons();
     void UpdatePhotoButton(char hide);
     void StartEditing(MWinButton* edit, int next_step);
+    // The input steps: what the tick does while no popup is open.
+    void InputStep();
+    // Runs a field check still waiting for the tick; 0 when it failed.
+    char PendingCheckPassed();
     void PhotoTick();
     char CheckEmailIsOk();
     char CheckUsernameIsOk();

@@ -36,5 +36,8 @@ typedef struct _DeckScreensLink {
                         DeckScreensPictureCB done, void* context);
     // Returns from the screens to the table (the option pages' shared Done); null in the menus.
     void (*return_to_table)(void* user);
+    // Asked before a deck is sent while the program runs full screen (where the player cannot look at the
+    // connection): 0 stops the send. Null: not asked.
+    char (*is_internet_tested)(void* user);
     void* user_data;
 } DeckScreensLink;

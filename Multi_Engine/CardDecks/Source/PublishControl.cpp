@@ -167,6 +167,9 @@ void PublishCC::Status(void* user, const char* token) {
 int PublishCC::SendCB() {
     memset(&m_popup, 0, sizeof(m_popup));
     if (!m_link.loader || !m_link.user) return DECK_PUBLISH_QUIET;
+    if (!eng_main_window_windowed && m_link.is_internet_tested && !m_link.is_internet_tested(m_link.user_data)) {
+        return DECK_PUBLISH_QUIET;
+    }
     if (m_copy != 1 || m_allow != 1) {
         EngSafeStrcpy(m_popup.text, m_copy != 1 ? "Publish_MustAcceptCopyright" : "Publish_MustAlllow",
                       sizeof(m_popup.text));

@@ -68,6 +68,8 @@ void UserClass::NewAccount() {
 }
 
 void UserClass::DeleteAccount() {
+    const UserGameLink* link = UserGetGameLink();
+    if (m_account && link && link->account_going) link->account_going(m_game);
     delete m_account;
     m_account = nullptr;
 }

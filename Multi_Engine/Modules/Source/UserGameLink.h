@@ -22,6 +22,8 @@ typedef struct _UserGameLink {
     void (*user_is_being_unloaded)(Game* game);
     // Leaves network play when it exists (the account signing out).
     void (*leave_network_play)(Game* game);
+    // The player's account object is about to be deleted: what the game borrowed of it (its picture) is forgotten.
+    void (*account_going)(Game* game);
     // The game's profile holder.
     UserClass* (*get_user)(Game* game);
     // The display settings' last player: name, or empty to clear it; then the settings are saved.

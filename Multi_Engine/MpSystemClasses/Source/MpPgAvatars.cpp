@@ -99,12 +99,15 @@ char MpPreGameControl::AvatarsTick() {
         }
         if (!server_got_avatars) return 1;
         if (!is_host || all_clients_got_avatars) return 0;
-        if (now < next_client_poll) return 1;
-        next_client_poll = now + 2;
+        // A player's report counts as soon as it is here: the 2 s are the time between the host's questions to the
+        // players that have not reported, not a wait before the answers already in are looked at.
+        const char polling = now >= next_client_poll;
+        if (polling) next_client_poll = now + 2;
         all_clients_got_avatars = 1;
         for (int i = 0; i < num_players && i < MPPG_MAX_SEATS; i++) {
             if (client_got_avatars[i] || player_left[i]) continue;
             all_clients_got_avatars = 0;
+            if (!polling) continue;
             AvatarLog(1, "Waiting for client %d to get all avatars.", i);
             const EngInt8 msg[2] = {(EngInt8)i, -1};
             MessagesSendMessageFromServerToPlayer((char)i, MPPG_DID_CLIENT_GET_AVATARS_C, msg, 2);

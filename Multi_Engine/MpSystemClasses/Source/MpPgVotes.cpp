@@ -235,10 +235,10 @@ void MpPreGameControl::GameEnded(char seat, char from_message) {
     }
 }
 
-void MpPreGameControl::LocalPlayerSuspendedGame(char asleep, char wait) {
+void MpPreGameControl::LocalPlayerSuspendedGame(char asleep, char wait, MpPgDelayTickCB tick, void* tick_context) {
     if (asleep) {
         Info(debug_info, "MPPG> Local player suspended");
-        GameWasSuspended((char)local_player, 1, 0, wait);
+        GameWasSuspended((char)local_player, 1, 0, wait, tick, tick_context);
         return;
     }
     if (IsAnotherPlayerPresent()) {
@@ -247,7 +247,7 @@ void MpPreGameControl::LocalPlayerSuspendedGame(char asleep, char wait) {
         return;
     }
     Info(debug_info, "MPPG> Local player resumed");
-    GameWasSuspended((char)local_player, 0, 0, wait);
+    GameWasSuspended((char)local_player, 0, 0, wait, tick, tick_context);
 }
 
 void MpPreGameControl::ClearPlayerSuspendedFlagIfSet(char seat) {
@@ -265,7 +265,8 @@ void MpPreGameControl::ClearPlayerSuspendedFlagIfSet(char seat) {
 }
 
 // mode 1: learnt from a message (recorded only); 0: the local machine; 2: cleared because a message came.
-void MpPreGameControl::GameWasSuspended(char seat, char asleep, char mode, char wait) {
+void MpPreGameControl::GameWasSuspended(char seat, char asleep, char mode, char wait, MpPgDelayTickCB tick,
+                                        void* tick_context) {
     if (!IsSetup()) return;
     if (seat < 0 || seat >= MPPG_MAX_SEATS) {
         NoteError(__PRETTY_FUNCTION__, "Bad pnum %d.", (int)seat);
@@ -297,14 +298,15 @@ void MpPreGameControl::GameWasSuspended(char seat, char asleep, char mode, char 
         IncomingMessageForClient(nullptr, (char)local_player, MPPG_GAME_SUSPENDED_C, b, 2);
         return;
     }
-    if (wait && IsAnotherPlayerPresent()) KeepRunningForNotice(2.0);
+    if (wait && IsAnotherPlayerPresent()) KeepRunningForNotice(2.0, tick, tick_context);
 }
 
 // Keeps the machine's own network work going while a notice gets out, bounded by passes of 10 ms.
-void MpPreGameControl::KeepRunningForNotice(double seconds) {
+void MpPreGameControl::KeepRunningForNotice(double seconds, MpPgDelayTickCB tick, void* tick_context) {
     const int passes = (int)(seconds * 100);
     for (int pass = 0; pass < passes && net_host; pass++) {
         OnTickCB();
+        if (tick) tick(this, tick_context);
         if (net_host) enet_host_flush(net_host);
         EngMiscCallPlatformSleepFunc(0.01);
     }

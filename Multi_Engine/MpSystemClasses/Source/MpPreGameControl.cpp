@@ -72,6 +72,7 @@ void MpPreGameControl::InitVars(char exiting) {
     buttons_shown = 0;
     have_all_details = graphics_request = have_server_vars = 0;
     next_server_vars_request = 0;
+    memset(server_vars_held, 0, sizeof(server_vars_held));
     buttons_update_requested = all_pressed_start = 0;
     next_details_check = 0;
     memset(details_timeout, 0, sizeof(details_timeout));
@@ -371,6 +372,7 @@ void MpPreGameControl::ResetForRestartingAfterGameEnd() {
     memset(start_pressed, 0, sizeof(start_pressed));
     have_all_details = graphics_request = have_server_vars = all_pressed_start = 0;
     next_server_vars_request = 0;
+    memset(server_vars_held, 0, sizeof(server_vars_held));
     resume_state = MPPG_RESUME_OFF;
 }
 
@@ -452,6 +454,10 @@ char MpPreGameControl::SendServerVarsToPlayer(char seat) {
     }
     if (!have_all_details) {
         Info(debug_messages, "Not sending server vars as do not have all players' details.");
+        // The asker would ask again only after its 3 s: it gets them as soon as the details are complete.
+        for (int i = 0; i < num_players && i < MPPG_MAX_SEATS; i++) {
+            if (seat < 0 || seat == i) server_vars_held[i] = 1;
+        }
         return 1;
     }
     Info(debug_messages, "MPPG> Sending server vars to player %d.", (int)seat);

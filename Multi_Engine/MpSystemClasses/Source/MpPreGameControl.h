@@ -132,6 +132,8 @@ typedef char (*MpPgUserMessageCB)(char for_server, MpPgMessageType, const MpPgMe
 typedef const char* (*MpPgMessageNameCB)(EngUInt8 id, void*);
 // A chat line that reached this machine (sender seat or -99, the text).
 typedef void (*MpPgChatLineCB)(MpPreGameControl*, int sender, const char* text, void*);
+// Called on each pass while the machine keeps running for a notice to get out (the game's own work meanwhile).
+typedef void (*MpPgDelayTickCB)(MpPreGameControl*, void*);
 // The window's size changed: the chat lays its lines out again.
 typedef void (*MpPgChatResizedCB)(MpPreGameControl*, void*);
 
@@ -222,8 +224,9 @@ public:
     char LocalPlayerRequestingGameEnd(char answering, char agree);
     char LocalPlayerRequestingToLeaveGame(char answering, char agree);
     void GameEnded(char seat, char from_message);
-    void GameWasSuspended(char seat, char asleep, char mode, char wait);
-    void LocalPlayerSuspendedGame(char asleep, char wait);
+    void GameWasSuspended(char seat, char asleep, char mode, char wait, MpPgDelayTickCB tick = nullptr,
+                          void* tick_context = nullptr);
+    void LocalPlayerSuspendedGame(char asleep, char wait, MpPgDelayTickCB tick = nullptr, void* tick_context = nullptr);
     void ClearPlayerSuspendedFlagIfSet(char seat);
 
     // Messages.
@@ -352,7 +355,7 @@ private:
     void ClosePopup();
     char ShowPopup(const char* text, char request);
     char SenderSpeaksFor(ENetPeer* peer, char sender, int seat, const char* what) const;
-    void KeepRunningForNotice(double seconds);
+    void KeepRunningForNotice(double seconds, MpPgDelayTickCB tick = nullptr, void* tick_context = nullptr);
     // Pre-game messages.
     char MessagesTick();
     void MessagesInitVars(char exiting);
@@ -455,6 +458,8 @@ private:
     EngUInt8 graphics_request;
     EngUInt8 have_server_vars;
     double next_server_vars_request;
+    // Host: the seats whose request for the variables came before every seat's details; answered once they are in.
+    EngUInt8 server_vars_held[MPPG_MAX_SEATS];
     EngUInt8 server_got_avatars;
     EngUInt8 server_avatar_version;
     EngUInt8 have_all_avatars;

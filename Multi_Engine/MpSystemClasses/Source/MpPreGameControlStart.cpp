@@ -153,7 +153,15 @@ void MpPreGameControl::OnTickCB() {
         if (!have_all_details) return;
         Info(debug_info, "MPPG> Got all players details.");
         DoUpdateButtons();
+        for (int i = 0; is_host && i < num_players && i < MPPG_MAX_SEATS; i++) {
+            if (!server_vars_held[i] || player_left[i]) continue;
+            server_vars_held[i] = 0;
+            SendServerVarsToPlayer((char)i);
+        }
     }
+    // Nothing more is asked before every seat's details are here: a player's machine that does not know the seats
+    // yet would ask the host for the variables it refuses until then, and ask again only after the request's 3 s.
+    if (!have_all_details) return;
     if (!have_server_vars) {
         if (now >= next_server_vars_request && MessagesSendMessageToServer(MPPG_WANT_SERVER_VARS_S, nullptr, 0, 0)) {
             next_server_vars_request = now + 3;

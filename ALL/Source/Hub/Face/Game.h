@@ -82,6 +82,8 @@ public:
     EngUInt16 GetPlayerId();
     // The account's picture when it has one, else null (borrowed).
     EngTexture* GetAccountAvatar();
+    // The account is about to be deleted: the table forgets the picture it borrowed of it.
+    void ForgetAccountPicture();
 
     // After a player was created or loaded: with the flag set only stops the game's sounds; otherwise repairs the
     // record, loads the sounds and graphics, and goes to the menus.
@@ -111,8 +113,8 @@ public:
     // 1 while a network game is set up or played; a value above 1 is logged and stored as 1.
     void SetSettingUpOrPlayingMultiplayerGameVar(char flag);
     char IsSettingUpOrPlayingMultiplayerGame() const { return m_mp_game; }
-    // The network game's kind (GAME_NETWORK_*): none without network play.
-    int GetNetworkGameKind() const { return GAME_NETWORK_NONE; }
+    // The network game's kind (GAME_NETWORK_*): the facade's game type while network play runs, none without it.
+    int GetNetworkGameKind() const;
 
     // Network play (GameNetwork.cpp): the facade lives from MpSetup to MpRemove.
     Mp* GetMp() const { return m_mp; }

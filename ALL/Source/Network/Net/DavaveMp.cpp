@@ -123,6 +123,8 @@ void DavaveMp::LocalPlayerLeaving(MpPgPlayerLeftReason reason) {
     control->LocalPlayerLeft(reason);
 }
 
+void DavaveMp::EndGameDelayForMessagesTickCB_Static(MpPreGameControl*, void*) {}
+
 char DavaveMp::SendMessageToServer(EngUInt8 id, const void* data, EngUInt32 length) {
     if (!m_game) return NoGame(__PRETTY_FUNCTION__);
     return m_game->SendMessageToServer(id, data, length);

@@ -36,6 +36,9 @@ public:
     void GameFinished(int value);
     void ReturnToMenusSoon();
     void LocalPlayerLeaving(MpPgPlayerLeftReason reason);
+    // Run by the control on each pass while it keeps the machine going for a last notice; the table has nothing to
+    // do meanwhile (context: this front).
+    static void EndGameDelayForMessagesTickCB_Static(MpPreGameControl* control, void* context);
     int GetReturnState() const { return m_return_state; }
 
     // Messages.
