@@ -255,8 +255,6 @@ public:
     MWinButton* GetLoadingButton();
     static void AfterEscapePressedWindowedCB(MWin* mwin, char result, void* game);
     static void AfterEscapePressedFullscreenCB(MWin* mwin, char result, void* game);
-    char KeyUp(int) { return 0; }
-    char KeyDownUChar(int) { return 0; }
     void MovementOccurred();
     void SleepIfNoMovement();
     // The movement is forgotten once nothing has moved for the idle time.
