@@ -65,7 +65,6 @@ public:
     void SetColour(float r, float g, float b, float a);
     void SetAlphaLevel(float a);
     void RestoreColour();
-    char IsColourSet() const { return m_colour_set; }
     void SetCornerColour(int corner, float r, float g, float b, float a);
     void SetNormal(float x, float y, float z);
     void SetCornerColour(int corner, const _ColourRGBA* colour);

@@ -34,8 +34,6 @@ public:
     void RestoreDefaultColour();
     void SetMaterialColourWithAlpha(int n, float r, float g, float b, float a);
     char SetMaterialTextureFromFile(int n, const char* file, char alpha, char only_when_loaded);
-    char UsesNormals() const { return m_use_normals; }
-    char UsesTextureCoordinates() const { return m_use_tex_coords; }
 
 private:
     EngXfile* m_owner;

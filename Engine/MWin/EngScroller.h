@@ -23,7 +23,6 @@ public:
     void Reset(int axis);
     void SetXPos(float pos);
     void SetYPos(float pos);
-    float GetXPos() const { return m_axis[0].pos; }
     float GetYPos() const { return m_axis[1].pos; }
     char MouseButtonPressed(char button, char down, float x, float y, char cancel, char count_taps);
     char MouseButtonDoubleClicked(char button, float x, float y);
@@ -31,7 +30,6 @@ public:
     char Tick();
     char IsPosInArea() const;
     char Input(EngDesktopInputType type, EngInputParm1 parm1, EngInputParm2 parm2);
-    int GetDragState(int axis) const { return m_axis[axis ? 1 : 0].drag; }
     void SetTapCallback(EngScrollerTapCB cb, int user_value) {
         m_tap_cb = cb;
         m_tap_user = user_value;

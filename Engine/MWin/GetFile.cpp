@@ -385,14 +385,6 @@ void GetFile::BuildDrives() {
         this, GETFILE_MAX_DRIVES);
 }
 
-const char* GetFile::GetDriveName(int n) const {
-    return n >= 0 && n < (int)m_drives.size() ? m_drives[(size_t)n].name : nullptr;
-}
-
-const char* GetFile::GetDrivePath(int n) const {
-    return n >= 0 && n < (int)m_drives.size() ? m_drives[(size_t)n].path.c_str() : nullptr;
-}
-
 char GetFile::PassesFilter(const char* name) const {
     if (!m_num_extensions) return 1;
     const size_t n = strlen(name);

@@ -100,14 +100,8 @@ public:
     int GetNumDirs();
     const char* GetDirEntry(int n);
     char SetFilesPanelPosToStringIfExists(const char* name);
-    // The drives panel's entries: shown name and folder.
-    int GetNumDrives() const { return (int)m_drives.size(); }
-    const char* GetDriveName(int n) const;
-    const char* GetDrivePath(int n) const;
     char IsEditMode() const { return m_edit_mode; }
     int GetClipboardMode() const { return m_clip_mode; }
-    int GetSelectedEntry() const { return m_selected; }
-    int GetHistoryDepth() const { return m_history_depth; }
 
     // The hooks the controls call (their context is the GetFile).
     static void GetFileDriveMWinCB(MWin* mwin, MWinButtonCallbackInfo* info, int v1, int v2, void* context);

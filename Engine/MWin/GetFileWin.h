@@ -68,7 +68,6 @@ public:
     const char* GetFilename();
     const char* GetLastDir();
     GetFile* GetGetFile() const { return m_gf; }
-    GetFileWinCC* GetController() const { return m_cc; }
 
 private:
     static void GetFileWinFinishCB(GetFile* gf, char result, void* user_data);

@@ -479,10 +479,6 @@ const char* const kStandardTexButNames[MWIN_NUM_STD_TEXBUTS] = {
 
 }  // namespace
 
-const char* MWinStandardTexButName(int std_num) {
-    return (std_num < 0 || std_num >= MWIN_NUM_STD_TEXBUTS) ? nullptr : kStandardTexButNames[std_num];
-}
-
 char MWin::SetupDefaultTextures(const char* file) {
     if (!m_textures || !m_textures->AddTexture("StandardButtons", file, 1, 2)) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "Could not load texture <%s>", file ? file : "");

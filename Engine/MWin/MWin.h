@@ -70,7 +70,6 @@ public:
     char SetClearMethod(MWinClearMethod method, const char* file);
     char IsCroppingOn() const { return m_cropping; }
     char IsAutoResizeAllowed() const { return m_auto_resize_allowed; }
-    void SetAutoResizeAllowed(char on) { m_auto_resize_allowed = on; }
     void GetVirtualSize(float* w, float* h) const;
 
     // Layout.
@@ -91,7 +90,6 @@ public:
     char KeyDownUChar(unsigned char c);
     char GetMousePos(float* x, float* y);
     float GetMouseX() const { return m_mouse_x; }
-    float GetMouseY() const { return m_mouse_y; }
     float GetViewportMouseX() const { return m_vp_mouse_x; }
     float GetViewportMouseY() const { return m_vp_mouse_y; }
     void ResetMouse() { m_mouse_x = m_mouse_y = m_vp_mouse_x = m_vp_mouse_y = -1; }
@@ -102,7 +100,6 @@ public:
     void WindowResized();
     char IsTextBeingEdited();
     void AllowInput(char on) { m_input_allowed = on; }
-    char IsInputAllowed() const { return m_input_allowed; }
     void AllowKeyboardInput(char on) { m_keyboard_allowed = on; }
     char IsKeyboardInputAllowed() const { return m_keyboard_allowed; }
     char IsMouseViewportCursorInArea(const _Dimension* area, const _Dimension* offset) const;
@@ -258,7 +255,6 @@ public:
     void Discard(MWinCollection* collection);
     void Discard(MWinWindow* window);
     void Discard(MWinButton* button);
-    char IsBusy() const { return m_busy > 0; }
 
     // The popup's internals, for its button callbacks.
     void PopupAnswer(char result);

@@ -196,7 +196,6 @@ public:
     char SetType(MWinButtonType type);
     MWinButtonType GetType() const { return m_type; }
     const char* GetID() const { return m_id; }
-    char SetID(const char* id) { return MWinCopyIDChecked(id); }
     MWin* GetMWin() const { return m_mwin; }
     MWinWindow* GetWindow() const { return m_window; }
     void SetWindow(MWinWindow* window) { m_window = window; }
@@ -210,14 +209,11 @@ public:
     static int total_buttons_created;
 
     // State.
-    char IsInteractive() const { return m_interactive; }
     void SetInteractive(char on) { m_interactive = on; }
     char IsActive() const { return m_active; }
-    char IsPressed() const { return m_pressed; }
     void SetPressed(char on) { m_pressed = on; }
     char IsEnabled() const { return m_enabled; }
     char IsShown() const { return m_shown; }
-    char IsOnScreen() const { return m_on_screen; }
     char IsTextBeingEditing() const { return m_being_edited; }
     void Show(char show);
     void Show() { Show(1); }
@@ -231,11 +227,8 @@ public:
     char IsATabStop();
     char SetEscapeButtonForParentWindow();
     char SetDefaultButtonForParentWindow();
-    void SetFireOnPress(char on) { m_fire_on_press = on; }
     void* GetContext(char may_be_null);
     void SetContext(void* context) { m_item_context = context; }
-    int GetDragState() const { return m_drag_state; }
-    void SetDragState(int state) { m_drag_state = state; }
 
     // Geometry, in the virtual 640 x 480 screen.
     void SetOrigPos(float x, float y, float w, float h);
@@ -254,7 +247,6 @@ public:
     char GetActualArea(_Dimension* out) const;
     const _Dimension* GetOrigArea() const { return &m_orig; }
     const _Dimension* GetActualArea() const { return &m_actual; }
-    const _Dimension* GetRenderArea() const { return &m_render; }
     void GetOrigBoundingBox(int* left, int* top, int* right, int* bottom) const;
     void UpdateActualArea();
     float GetAutoResizeScaleX() const;
@@ -275,7 +267,6 @@ public:
     char IsMultiline() const { return m_multiline; }
     char SetTextLanguageToken(const char* token);
     void NewLanguageSet();
-    char HasToken() const { return m_token_on; }
     const char* GetTokenSubText(int n) const;
     int GetTokenNumSubTexts() const { return m_token_on ? m_token_subs : 0; }
     char HasText() const;
@@ -295,7 +286,6 @@ public:
 
     // Fonts and colours.
     char SetFont(const char* id);
-    int GetFontNum() const { return m_font_num; }
     const char* GetFontID() const { return m_font_id; }
     EngFont* GetTextFont() const;
     void SetTextAlign(MWinTextAlign align) { m_align = align; }
@@ -347,7 +337,6 @@ public:
                (!m_colour_state || m_colour.a >= 1);
     }
     int GetBackTexButNum() const { return m_texbut_num; }
-    const char* GetBackTexButID() const { return m_texbut_id; }
     const char* GetBackCustomTexButFilename() const;
     char CreateCustomTexBut();
     void DestroyCustomTexBut();
@@ -387,7 +376,6 @@ public:
     void SetMouseWheelCallback(MWinButtonWheelCB cb) { m_wheel_cb = cb; }
     void SetKeyDownCB(MWinButtonKeyDownCB cb) { m_key_cb = cb; }
     char HasCallback() const;
-    MWinButtonCB2 GetCallback2() const { return m_cb2; }
     void FillCallbackInfo(MWinButtonCallbackInfo* info);
     char CallCallback(MWinButtonCallbackInfo* info);
     char CallCallback() { return CallCallback(nullptr); }
@@ -495,7 +483,6 @@ public:
     void TextEditSetLength(int length);
     void TextEditSetup(int length) { TextEditSetLength(length); }
     void TextEditSetType(MWinButtonTextEditType type) { m_edit.type = type; }
-    MWinButtonTextEditType TextEditGetType() const { return m_edit.type; }
     int TextEditGetLength() const { return m_edit.max_len; }
     void TextEditSetText(const char* text);
     void TextEditSetNumber(int number);

@@ -42,7 +42,6 @@ public:
     MWinWindow* GetNthWindow(int n);
     void WindowsChanged();
     char ActivateWindowUnderMouse();
-    char IsTopMode() const { return m_top_mode; }
     void SetEscapeWindow(MWinWindow* window) { m_escape_window = window; }
 
     // Activation and input.
@@ -51,7 +50,6 @@ public:
     char IsActive() const { return m_active; }
     void DisableInput() { m_input = 0; }
     void EnableInput() { m_input = 1; }
-    char IsInputEnabled() const { return m_input; }
     char GetActiveBeforePopup() const { return m_active_before_popup; }
     void SetActiveBeforePopup(char on) { m_active_before_popup = on; }
     char HandleMouseMove();

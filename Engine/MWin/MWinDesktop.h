@@ -22,7 +22,6 @@ public:
     MWinButton* GetActiveButton();
     MWinCollection* GetFirstCollection() const { return m_first; }
     char ActivateCollectionUnderMouse();
-    int GetAliveTag() const { return m_alive; }
 
     char HandleMouseMove();
     char HandleButtonPressed(char button, char down, char extra);

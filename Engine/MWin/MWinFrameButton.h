@@ -23,7 +23,6 @@ public:
     void AddCloseButton(MWinButtonCB3 cb, char esc_closes);
     void AddCloseButton(MWinButtonCB1 cb, char esc_closes);
     void Reset();
-    char HasCloseButton() const { return m_close; }
     char IsMouseOverClose() const { return m_over_close; }
     // The close box's rectangle (virtual units), whatever the mouse does.
     _Dimension GetCloseArea() const;

@@ -62,8 +62,6 @@ public:
     const char* GetText(int n) const { return m_labels && n >= 0 && n < 4 ? m_labels + n * 32 : nullptr; }
     int GetNumGridLines() const { return m_num_lines; }
     const MWinGraphLine* GetGridLine(int n) const { return (n >= 0 && n < m_num_lines) ? &m_lines[n] : nullptr; }
-    // The data list's triangles (positions in -1..1 device coordinates), for callers that read the shape back.
-    EngTriangleList* GetDataList() const { return m_lists[3]; }
     // The plot box: left, top, right, bottom, and the bottom axis's top.
     void GetPlotBox(float* l, float* t, float* r, float* b, float* bt) const;
     float ValueToY(float v) const;

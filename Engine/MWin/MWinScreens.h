@@ -67,7 +67,6 @@ public:
     void Fade(int direction);
     MWin* GetMWin() const { return m_mwin; }
     EngScreens* GetEngScreens() const { return m_screens; }
-    char IsFading() const { return m_fade; }
 
 private:
     char CheckSetup(const char* signature) const;

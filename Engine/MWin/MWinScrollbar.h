@@ -58,7 +58,6 @@ public:
     void Jump(int direction);
     char DraggingOver();
     void Reset();
-    char IsVertical() const { return m_vertical; }
     char IsDragging() const { return m_drag_state != 0; }
     // Where the thumb is drawn, and where a horizontal bar's label is: beside the thumb, on its wider side, so the
     // thumb never hides it. The label area is the whole bar for a vertical bar or a bar without a label.

@@ -108,7 +108,6 @@ public:
     int GetNumDisplayedRows() const;
     int GetNthDisplayedRowNumber(int n) const;
     float GetFirstRowDisplayed() const { return m_first_row; }
-    int GetRowsPerPage() const { return m_per_page; }
     void SetFirstRowDisplayed(int row);
     void EnsureLastRowDisplayed();
     void CenterToRowIfPossible(int row);
@@ -126,7 +125,6 @@ public:
     char WantsScrollingInput(char vertical) const { return (vertical && m_bar) ? 1 : 0; }
     const MWinTabPanelColumn* GetColumn(int c) const { return (c >= 0 && c < m_cols) ? &m_columns[c] : nullptr; }
     const _Dimension* GetRowsArea() const { return &m_rows_area; }
-    float GetRowHeight() const { return m_row_height; }
     float GetTitleHeight() const { return m_title_height; }
     MWinVertScrollbar* GetSideBar() const { return m_bar; }
     void GetSidebarDimensions();

@@ -48,7 +48,6 @@ public:
     char AreTexturesLoaded() const { return m_loaded; }
     int GetTextureNumFromID(const char* id);
     MWinTextureRecord* GetTextureFromID(const char* id);
-    int GetNumTextures() const { return m_num_textures; }
     EngTexture* GetTexture(int n);
 
     // Texture buttons.
@@ -143,5 +142,3 @@ private:
 };
 
 const char* GetStandardTexButID_wrap(MWinTextures* textures, int std_num);
-// The id the standard skin gives standard texture button n ("StdWinBack" ...); null outside 0 .. 32.
-const char* MWinStandardTexButName(int std_num);

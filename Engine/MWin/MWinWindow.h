@@ -120,7 +120,6 @@ public:
     void GetVirtualSize(float* w, float* h, char unused);
     MWinLayoutSettings* GetScreenLayout();
     const _Dimension* GetTitleBarArea() const { return &m_title_area; }
-    char HasTitleBar() const { return m_info.has_title_bar; }
     char IsAutoResize() const { return m_auto_resize; }
     void SetAutoResize(char on);
     char UsesWindowMarginsForCropping() const { return m_crop_margins; }

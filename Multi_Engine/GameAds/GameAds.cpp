@@ -275,11 +275,6 @@ void GameAdsSetGameAdInt16Variable(EngInt16* variable) {
     if (variable) GameAdsSetCurGameAd(*variable);
 }
 
-void GameAdsSetGameAdInt32Variable(EngInt32* variable) {
-    game_ad_num_var = variable;
-    if (variable) GameAdsSetCurGameAd(*variable);
-}
-
 void GameAdsSetCurGameAd(int entry) {
     if (entry < 0 || entry >= GAME_ADS_NUM) {
         DebugInfo("Invalid ad num %d", entry);
@@ -368,11 +363,6 @@ const char* GameAdsGetDownloadLinkForCurrentAd() {
     return game_ads_link;
 }
 
-const char* GameAdsGetDownloadHashForCurrentAd() {
-    const AdExtra* extra = Current();
-    return extra && extra->program ? extra->sha256 : nullptr;
-}
-
 char GameAdsIsCurrentAdAnIOSApp() { return GameAdsIsCurrentAdAnIPhoneApp() || GameAdsIsCurrentAdAnIPadApp(); }
 
 char GameAdsIsCurrentAdAnIPhoneApp() { return GameAdsGetKind(game_ads_cur_game_ad) == GAME_AD_IPHONE; }
@@ -419,5 +409,3 @@ void GameAdsTellAFriendCB(MWin* gui) {
 }
 
 void GameAdsGoOnline(MWin* gui) { VariousGoOnline(gui, nullptr, game_ads_buffer, 0, 0, 1, 0); }
-
-const char* GameAdsGetBuffer() { return game_ads_buffer; }

@@ -49,7 +49,6 @@ extern EngInt32 game_ads_cur_game_ad;
 void GameAdsSetupAdsToBeIncluded();
 // Binds the caller's int16 (a null address unbinds) and makes its value the current entry.
 void GameAdsSetGameAdInt16Variable(EngInt16* variable);
-void GameAdsSetGameAdInt32Variable(EngInt32* variable);
 // The entry itself when offered, else the next offered one after it (a number outside 0..20 is taken as 0).
 void GameAdsSetCurGameAd(int entry);
 void GameAdsGoToNextAdNum();
@@ -72,8 +71,6 @@ const char* GameAdsGetInternetLinksPath();
 GameAdKind GameAdsGetKind(int entry);
 // The current entry's installer link (https, under the web site's "/downloads/"), or null.
 const char* GameAdsGetDownloadLinkForCurrentAd();
-// The SHA-256 (hex) the current entry's installer must have, or null.
-const char* GameAdsGetDownloadHashForCurrentAd();
 char GameAdsIsCurrentAdAnIOSApp();
 char GameAdsIsCurrentAdAnIPhoneApp();
 char GameAdsIsCurrentAdAnIPadApp();
@@ -89,5 +86,3 @@ void GameAdsHomePageCB(MWin* gui);
 void GameAdsTellAFriendCB(MWin* gui);
 // Opens the prepared link: a full-screen game ends first, a windowed one keeps running.
 void GameAdsGoOnline(MWin* gui);
-// The last link prepared for opening.
-const char* GameAdsGetBuffer();

@@ -66,8 +66,6 @@ public:
     EngUInt32 CopyDownloadedText(char* out, EngUInt32 size);
     // The byte count the last upload's reply confirmed (0 without a "Y <count>" reply).
     EngUInt32 GetUploadConfirmedCount() const { return m_reply_count; }
-    // Percent of the upload sent so far.
-    float GetUploadProgress() const { return m_upload_progress; }
     char IsBusy() const { return m_doing_perform.load() != 0; }
 
     // Closes the object; during a transfer (from another thread) it asks the transfer to stop instead.

@@ -30,7 +30,7 @@ FeaturesCC::FeaturesCC(MWinScreens* screens)
 }
 
 FeaturesCC::~FeaturesCC() {
-    RemoveAllFeatures();
+    Exit();
 }
 
 void FeaturesCC::RemoveVars() {

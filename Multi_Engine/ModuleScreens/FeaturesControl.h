@@ -34,7 +34,6 @@ public:
                     const char* link);
     FeatureInfo* GetFeature(int index);
     int GetNumFeatures() { return m_features.GetNumEntries(); }
-    int GetCurrentFeatureNum() const { return m_current; }
     char SetCurrentFeatureNum(int index);
     char SetCurrentFeatureFromID(EngUInt32 id);
     // wrap: the arrows always work and wrap round; maybe_later: Back reads "Maybe Later".

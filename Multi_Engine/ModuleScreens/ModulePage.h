@@ -27,7 +27,6 @@ public:
     char AddMainWinWindowButtonsToWindowNormal(MWinWindow* window);
     // The page's control of that id in the page's window, else null.
     MWinButton* Button(const char* id) const;
-    MWinWindow* GetPageWindow() const { return m_window; }
     // Takes the place of whatever follows the control of that id in another screen's window (a page of the
     // Options screen swapped for another): those controls are removed and this page's added and started.
     char ReplaceControlsAfter(MWinWindow* window, const char* anchor_id);

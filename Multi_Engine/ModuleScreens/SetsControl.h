@@ -31,7 +31,6 @@ public:
     void UpdateMenuBgTex();
     // Opens the board editor: its screen during play, in the Options window in the menus.
     void EditCB();
-    const EngDeviceViewport* GetViewport() const { return &m_viewport; }
 
 private:
     void SetupButtons();

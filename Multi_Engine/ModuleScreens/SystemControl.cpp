@@ -74,11 +74,6 @@ SystemCC::~SystemCC() {
     delete m_modes;
 }
 
-void SystemCC::SetModesForTest(EngResModes* modes) {
-    delete m_modes;
-    m_modes = modes;
-}
-
 int SystemCC::ChoiceSel(const char* id) const {
     MWinButton* b = Button(id);
     return b ? b->ChoiceGetSel() : -1;

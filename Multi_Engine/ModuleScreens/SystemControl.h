@@ -16,10 +16,6 @@ public:
     void StartingCB(void* param) override;
     char ButtonsCallback(MWinButton* button, MWinButtonCallbackInfo* info) override;
     void UpdateButtons();
-    char IsChanged() const { return m_changed; }
-    // The mode list; replaced in tests by a list of given modes.
-    EngResModes* GetModes() const { return m_modes; }
-    void SetModesForTest(EngResModes* modes);
 
 private:
     // Fills a list of count entries showing the chosen one (clamped to the entries), or empties and greys it out.

@@ -186,17 +186,6 @@ int FacebookTokenFromAddress(const char* address, const char* success_page, char
     return out[0] ? 1 : 0;
 }
 
-char OnlineQuotedValue(const char* text, const char* key, char* out, size_t out_size) {
-    if (!out || out_size == 0) return 0;
-    out[0] = 0;
-    if (!text || !key) return 0;
-    const char* end = nullptr;
-    const std::string value = QuotedAfter(text, key, &end);
-    if (!end) return 0;
-    EngSafeStrcpy(out, value.c_str(), out_size);
-    return 1;
-}
-
 int FacebookReadProfilePage(const char* page, OnlineProfile* profile, FbFriend** friends, int* count) {
     if (friends) *friends = nullptr;
     if (count) *count = 0;

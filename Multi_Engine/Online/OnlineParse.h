@@ -51,9 +51,6 @@ char* OnlineCopyUnicodeString(char* dest, const char* source, size_t size);
 // address is not the success page's. success_page is the page's address without a fragment.
 int FacebookTokenFromAddress(const char* address, const char* success_page, char* out, size_t out_size);
 
-// The quoted value after key in text (between the first two double quotes that follow it) into out; 0 without.
-char OnlineQuotedValue(const char* text, const char* key, char* out, size_t out_size);
-
 // Reads the profile page: 1 with the profile (unescaped) and the friends, 0 when the page holds no id yet, -1
 // when no memory was left for the friends. friends (released with FacebookFreeFriends) and count may be null
 // when the friends are not wanted.

@@ -114,8 +114,6 @@ public:
 
     ToursCC* GetToursCC() const { return m_list; }
     TourViewCC* GetViewCC() const { return m_view; }
-    TourNewCC* GetNewCC() const { return m_new; }
-    TourLeagueSetupCC* GetLeagueSetupCC() const { return m_league; }
 
 private:
     MWinScreens* m_screens;

@@ -77,11 +77,6 @@ void ShowFinalText(UpdaterWindow* window, const char* text) {
 
 }  // namespace
 
-const char* UpdaterGetProgramShortName(UpdaterProgramName program) {
-    const ProgramRow* row = FindProgram(program);
-    return row ? row->short_name : nullptr;
-}
-
 const char* UpdaterGetProgramName() {
     const ProgramRow* row = FindProgram(up_program_name);
     if (!row) return "";

@@ -34,8 +34,6 @@ const char* UpdaterGetUrl();
 char UpdaterReadURL(const char* url, char check_only);
 // The display name of the program of the last address built.
 const char* UpdaterGetProgramName();
-// The short name the service knows a program by; null outside the table.
-const char* UpdaterGetProgramShortName(UpdaterProgramName program);
 
 // Takes a reply in place: cuts it at "#DL:" and stores a link found there (https only, 11 to 255 characters from
 // the marker on). 1 error reply, 2 newer version, 3 no newer version.
@@ -53,10 +51,6 @@ char UpdaterLinkFileName(const char* link, char* out, int size);
 // and deleted. 0 for a link without "/"; 1 once tried and its result shown.
 char UpdaterStartDownload(const char* link);
 char UpdaterStartCustomDownload(const char* link, const char* sha256_hex);
-// The result message of the last finished download, or empty.
-const char* UpdaterGetResultMessage();
-// Where the last download was placed (empty when it was not).
-const char* UpdaterGetPlacedPath();
 // The partial file of a running download.
 const char* UpdaterGetPartialPath();
 // The folder another game's archive was unpacked into by the last download (empty when none).

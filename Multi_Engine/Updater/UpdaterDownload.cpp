@@ -281,10 +281,6 @@ char UpdaterStartDownload(const char* link) {
 
 char UpdaterStartCustomDownload(const char* link, const char* sha256_hex) { return StartDownload(link, 1, sha256_hex); }
 
-const char* UpdaterGetResultMessage() { return up_result; }
-
-const char* UpdaterGetPlacedPath() { return up_placed; }
-
 const char* UpdaterGetPartialPath() { return up_partial; }
 
 const char* UpdaterGetUnpackedFolder() { return up_unpacked; }

@@ -314,12 +314,6 @@ bool LobbyServer::Open(std::string* why) {
     return true;
 }
 
-size_t LobbyServer::LoggedInCount() const {
-    size_t n = 0;
-    for (const auto& s : m_sessions) n += s.second.logged_in;
-    return n;
-}
-
 uint16_t LobbyServer::NextTableId() {
     for (int tries = 0; tries < 65536; tries++) {
         const uint16_t id = m_next_table_id++;

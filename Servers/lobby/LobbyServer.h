@@ -138,7 +138,6 @@ public:
     // Handles one received message from a peer (the fuzz target and Tick use it).
     void HandleMessage(ENetPeer* peer, const uint8_t* data, uint32_t length, double now);
     size_t SessionCount() const { return m_sessions.size(); }
-    size_t LoggedInCount() const;
     // The next table id to be given (ids with a high byte of 10 or 11 are never given).
     uint16_t NextTableId();
     ENetHost* Host() const { return m_host; }

@@ -72,7 +72,6 @@ public:
 
     // The store is shared with the rest of the service, under its mutex.
     WebAccounts(const WebAccountSettings& settings, WebStore* store, std::mutex* store_mutex);
-    void SetClock(Clock clock) { m_clock = clock; }
 
     // The account script. new_session receives a session id to hand out as the cookie, or stays empty.
     std::string Action(const Query& query, const WebCaller& caller, std::string* new_session);

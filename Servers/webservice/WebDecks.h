@@ -52,7 +52,6 @@ public:
     typedef std::function<double()> Clock;
 
     WebDecks(const WebDeckSettings& settings, WebAccounts* accounts, WebStore* store, std::mutex* store_mutex);
-    void SetClock(Clock clock) { m_clock = clock; }
 
     // Replies start with a blank: the client reads the letter at the second character and the text from the
     // fourth. " Y" goes ahead, " N <text>" refuses, " V <sent> <ours>" a version mismatch, " X <code>" an error.

@@ -89,7 +89,6 @@ public:
     std::string RatedGameStart(const std::string& body, const std::string& sent_key);
     std::string SubmitChat(const std::string& coded, const WebCaller& caller);
     std::string Rankings(const std::string& body);
-    WebAccounts* Accounts() { return m_accounts.get(); }
     WebDecks* Decks() { return m_decks.get(); }
     // The activation mails not yet handed to the mailer, one JSON object per line; they count as sent after.
     std::string TakeOutbox();

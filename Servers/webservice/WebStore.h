@@ -52,7 +52,6 @@ public:
     bool ForgetPasswordTry(const std::string& id, std::string* why);
     // The rating of an account in a game type; the starting rating when it has none.
     bool GetRating(long long account, int game_type, int* rating, std::string* why);
-    virtual long CountRows(const char* table) = 0;
     // One statement with text parameters $1..$n (bound, never spliced); each result row as texts, NULL as "".
     virtual bool Run(const char* sql, const std::vector<std::string>& params, WebRows* rows, std::string* why) = 0;
 

@@ -87,15 +87,6 @@ public:
         return Params("INSERT INTO chat_reports (received, report) VALUES (now()::text, $1)", 1, params, why);
     }
 
-    long CountRows(const char* table) override {
-        std::string why;
-        if (!Ready(&why)) return -1;
-        // The table name is one of the store's own, never outside input.
-        Result r(PQexec(m_db, (std::string("SELECT COUNT(*) FROM ") + table).c_str()));
-        if (!r.Ok()) Failed(r.get());
-        return r.Ok() && PQntuples(r.get()) > 0 ? atol(PQgetvalue(r.get(), 0, 0)) : -1;
-    }
-
     bool Run(const char* sql, const std::vector<std::string>& params, WebRows* rows, std::string* why) override {
         if (rows) rows->clear();
         if (!Ready(why)) return false;

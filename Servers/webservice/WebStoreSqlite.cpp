@@ -79,12 +79,6 @@ public:
         return Done(s, why);
     }
 
-    long CountRows(const char* table) override {
-        // The table name is one of the store's own, never outside input.
-        Stmt s(m_db, (std::string("SELECT COUNT(*) FROM ") + table).c_str());
-        return s.st && sqlite3_step(s.st) == SQLITE_ROW ? (long)sqlite3_column_int64(s.st, 0) : -1;
-    }
-
     bool Run(const char* sql, const std::vector<std::string>& params, WebRows* rows, std::string* why) override {
         if (rows) rows->clear();
         Stmt s(m_db, sql);

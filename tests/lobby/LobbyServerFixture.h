@@ -23,6 +23,7 @@
 #include "EnetDatagram.h"
 #include "FreePorts.h"
 #include "HttpTestServer.h"
+#include "LobbyListResponse.h"
 #include "MpLobbyGamesWire.h"
 #include "MpLobbyWire.h"
 #include "ServerProcess.h"

@@ -230,4 +230,19 @@ TEST(MpPreGameControlTest, HostLeavingMovesTheHostAndTheGameTakesTheSeatOver) {
     EXPECT_FALSE(table.seat[2]->control.IsHost());
 }
 
+// Back at the pre-game screen after a game, the reset for the next one is logged under the control's name and the
+// function's own name while the control's information log is on.
+TEST(MpPreGameControlTest, ResetForTheNextGameIsLoggedUnderTheFunctionsName) {
+    MpTable table(2);
+    ASSERT_TRUE(table.ready);
+    MpPreGameControl& control = table.seat[0]->control;
+    control.SetDebugLevels(0, 0, 0, 0);
+    ResetLogForTest();
+    control.ResetForRestartingAfterGameEnd();
+    EXPECT_FALSE(LogContains("ResetForRestartingAfterGameEnd"));
+    control.SetDebugLevels(1, 0, 0, 0);
+    control.ResetForRestartingAfterGameEnd();
+    EXPECT_TRUE(LogContains("P0: MpPreGameControl::ResetForRestartingAfterGameEnd > ."));
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "LobbyListResponse.h"
 #include "MpLobbyWire.h"
 
 namespace {

@@ -198,10 +198,6 @@ char Program::TableShown() const {
     return mode == GAME_MODE_TABLE || mode == GAME_MODE_DECKS;
 }
 
-char Program::MenusShown() const {
-    return m_mwin && m_screens && m_screens->AreScreensOn() && !TableShown();
-}
-
 char Program::MenusBusy() {
     char busy = m_mwin->TakeChange();
     // Network play shows what its thread learns: the lobby's box, the chat, the players.

@@ -43,8 +43,6 @@ private:
     char CreateFonts();
     // The GUI's input and drawing while the table is shown: its popups only.
     char TableShown() const;
-    // The menus are shown without the table.
-    char MenusShown() const;
     // Whether anything on the menus changes now besides the background's drift.
     char MenusBusy();
     // 0 when the frame is not drawn (a still frame keeps the last one; a blink shows the cursor's kept look).

@@ -307,17 +307,6 @@ void Game::MpDestroyAll() {
     m_mp = nullptr;
 }
 
-char Game::MpPortChanged(int port) {
-    NetworkControl* nc = GetNetworkControl();
-    if (!nc) return 0;
-    const char was_logged_in = nc->IsUserLoggedIn();
-    nc->Logout();
-    nc->PortChangedFromOptions(port);
-    if (!was_logged_in) return 0;
-    nc->Login();
-    return 1;
-}
-
 void Game::WindowWasMinimized(char minimised) {
     if (m_mp) m_mp->WindowWasMinimized(minimised);
 }

@@ -94,9 +94,6 @@ public:
     float ShownTop() const;
     float ShownLineY(int index) const;
     float ShownEntryY() const;
-    float GetCursorX() const { return cursor_x; }
-    float GetTextX() const { return text_x; }
-    float GetNameX() const { return name_x; }
     MWinTabPanel* GetPanel() const { return panel; }
     // A line's colour (own lines pick the local colour); the panel callbacks and the overlay share it.
     static const _ColourRGBA* LineColour(const MpChatLine* line);

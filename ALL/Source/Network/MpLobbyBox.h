@@ -108,7 +108,6 @@ public:
     void FadeTick(float dt, double now, char activity);
     float GetAlpha() const { return m_alpha; }
     int GetFade() const { return m_fade; }
-    double GetFadeOutTime() const { return m_fade_out_time; }
 
     // Notices (the oldest goes when ten are shown); name_w is the name's drawn width.
     void AddNotice(const char* name, const char* country, char platform, char kind, float name_w, double now);

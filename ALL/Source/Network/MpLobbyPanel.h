@@ -84,7 +84,6 @@ public:
 
     MpSystemInterfaceSettings* GetSettings() { return &m_settings; }
     char Setup();
-    char IsSetup() const { return m_setup; }
     void InitVars();
     void ResetVars();
     void Exit();
@@ -112,7 +111,6 @@ public:
     void UpdateLobbyGamesList();
     void UpdateLobbyGameDetails();
     void SetStatusButtonText(const char* text);
-    float GetStatusTimeLeft() const { return m_status_time; }
     void LobbyCreateNewGameCB();
     void LobbyJoinGameCB();
     void LobbyInvitePlayersCB();
@@ -124,8 +122,6 @@ public:
     void RemoveCallbacks();
 
     // The copies of the lobby client's data the lists show, refreshed once a frame.
-    const std::vector<MpSystemPlayerList>& GetPlayers() const { return m_players; }
-    const MpSystemLobbyGame& GetCurrentGame() const { return m_game; }
     char IsHosting() const { return m_game.num_players > 0 && m_game.hosted_here; }
     char IsJoined() const { return m_game.num_players > 0 && !m_game.hosted_here; }
 

@@ -178,8 +178,6 @@ void MpPlayersPanel::ForgetControl() {
     DestroyGraphics();
 }
 
-char MpPlayersPanel::HasAvatar(int seat) const { return seat >= 0 && seat < MPPG_MAX_SEATS && m_avatars[seat]; }
-
 void MpPlayersPanel::ExtraRenderCB(MWinButton* button, _Dimension*, MWinTextureState, int, void* context) {
     if (context && button) ((MpPlayersPanel*)context)->ExtraRender((MWinTabPanel*)button);
 }

@@ -35,10 +35,8 @@ public:
     // The seats' avatars as textures, from the files the control received; dropped with the graphics.
     void CreateGraphics();
     void DestroyGraphics();
-    char HasAvatar(int seat) const;
     // The control is going: the table shows nothing more of it and its avatars' textures go.
     void ForgetControl();
-    MWinTabPanel* GetPanel() const { return m_panel; }
 
     // A seat is drawn once its details are complete.
     char IsSeatReady(int seat) const;

@@ -190,7 +190,6 @@ public:
     EngUInt16 GetPort() const { return m_port; }
     EngUInt16 GetExternalPort(int which) const { return m_external_ports[which & 1]; }
     char IsLoginRequested() const { return m_login_request; }
-    char IsPortsPopupUp() const { return m_ports_popup; }
 
 private:
     char CreateThread(const char* caller);

@@ -34,7 +34,6 @@ public:
     MpSystemUserInfo* GetDetails() { return &m_details; }
     // Asks a running login or a wait for players to give up, so that the thread stops at once.
     void RequestStop();
-    int GetExitCount() const { return m_exits; }
     // 1 once the loop has run ExitCB, or when it never started.
     char HasEnded() const { return !m_started || m_exits > 0; }
     void MarkStarted() { m_started = 1; }

@@ -37,7 +37,6 @@ public:
     // The table's legality test for this seat, from the hand the table shows and this copy's trick.
     char CanPlayCard(const CardBasic* hand, int hand_num, const CardBasic* card, const char** reason) const;
 
-    EngInt8 GetSeat() const { return m_seat; }
     const char* GetLogName() const { return m_log_name; }
     char IsSetup() const { return m_setup; }
     const GameServerVars* GetVars() const { return &m_vars; }

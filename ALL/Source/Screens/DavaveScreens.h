@@ -43,7 +43,6 @@ public:
     RulesCC* GetRulesCC() const { return m_rules; }
     PlayersCC* GetPlayersCC() const { return m_players; }
     StatsCC* GetStatsCC() const { return m_stats; }
-    AwardsScreens* GetAwardsScreens() const { return m_awards_screens; }
     MpGameScreens* GetMpGameScreens() const { return m_mp_screens.get(); }
     // The rules screen returned to the network pre-game screen (the network screens send the host's changes).
     void JustLeftRulesScreen();

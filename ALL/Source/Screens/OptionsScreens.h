@@ -35,9 +35,6 @@ public:
     char PageDrawsTable(int page) const;
 
     OptionsCC* GetOptions() const { return m_options; }
-    GeneralCC* GetGeneral() const { return m_general; }
-    DisplayCC* GetDisplay() const { return m_display; }
-    StartupCC* GetStartup() const { return m_startup; }
     KeysCC* GetKeys() const { return m_keys; }
     ModulesScreens* GetModulesScreens() const { return m_modules; }
     // The board editor's picture chooser: one at a time, a new one replacing the last.

@@ -68,8 +68,6 @@ public:
     static void FormatCaptions(int row, float min, float max, char* top, char* bottom, int size);
     static float GetPercFromValues(double a, double b) { return a + b > 0 ? (float)(a / (a + b)) : -2.0f; }
 
-    const ScCurStats* GetTableSet() const { return &m_table_set; }
-    int GetRange() const { return m_range; }
     void SelectGameType(char type);
 
 private:

@@ -160,8 +160,6 @@ char ScriptsRunFile(const char* filename) {
 
 void ScriptsSetRunTimeLimit(double seconds) { s_run_limit = seconds > 0 ? seconds : 10.0; }
 
-double ScriptsGetRunTimeLimit() { return s_run_limit; }
-
 const char* ScriptsGetLuaEngineName() {
 #ifdef DAVAVE_LUAJIT
     return LUAJIT_VERSION;

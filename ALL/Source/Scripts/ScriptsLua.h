@@ -29,7 +29,6 @@ void ScriptsReportLuaErrors(lua_State* lua, int status);
 // error (only where the engine checks its hooks: always in the interpreter, not inside compiled loops).
 char ScriptsRunFile(const char* filename);
 void ScriptsSetRunTimeLimit(double seconds);
-double ScriptsGetRunTimeLimit();
 
 // Which Lua engine runs the scripts: "LuaJIT ..." or "Lua 5.1".
 const char* ScriptsGetLuaEngineName();

@@ -410,10 +410,6 @@ char Davave::IncomingMessageFromGameClientForGameServer(int seat, int id, const 
     return m_server->IncomingMessageFromRemoteGameClient(seat, id, data, size);
 }
 
-void Davave::SetClientState(int state) {
-    m_state.client_state = (EngInt8)state;
-}
-
 void Davave::SetPlayersActive(int seat, int state) {
     m_game->RedrawNeeded();
     for (int i = 0; i < DAVAVE_MAX_SEATS; i++) {

@@ -96,7 +96,6 @@ public:
     char HasGameClient(int seat);
     GameClient* GetGameClient(int seat);
     GameServer* GetGameServer() const { return m_server; }
-    const GameTableLink* GetTableLink() const { return &m_link; }
 
     // The deal and following the server (DavaveDeal.cpp).
     void StartDealing();
@@ -192,11 +191,7 @@ public:
     // Whether the seats' tricks (their win piles) are drawn: not under the final score table.
     char AreTricksShown() const;
     int GetClientState() const { return m_state.client_state; }
-    void SetClientState(int state);
-    char AreAllHandsFaceUp() const { return m_all_hands_face_up; }
-    char AreOtherCardsFaceUp() const { return m_other_cards_face_up; }
     const Vector2d* GetCursorPoint() const { return &m_cursor; }
-    const Vector3d* GetPicturePos(int seat) const { return &m_picture_pos[seat]; }
     // Where a seat's name plate, picture (empty without one) and name text lie on the 640 x 480 screen in the
     // current view: the bounding boxes of their projected corners.
     char GetSeatScreenAreas(int seat, Dimension* plate, Dimension* picture, Dimension* name);
@@ -206,7 +201,6 @@ public:
         return m_seat_screen;
     }
     EngTexture* GetPlayerPicture(int seat) const { return m_pictures[seat]; }
-    EngTexture* GetStatusTexture() { return &m_status_tex; }
     // The computer seats' decisions: the scripts from each new game on, the built-in player where they cannot run;
     // a link installed here stands instead of both (null gives the choice back).
     void SetComputerLink(const TableComputerLink* link);

@@ -21,11 +21,6 @@ public:
     void RenderSelectedCardExtraCB();
     char IsOk() const { return m_check == kCheckValue; }
 
-    float GetTableWidth() const { return m_width; }
-    float GetTableHeight() const { return m_height; }
-    float GetHalfWidth() const { return m_half_width; }
-    float GetHalfHeight() const { return m_half_height; }
-
     static char IsFourColorDeckNeeded_Static(void* user);
     static void RenderSelectedCardExtraCB_Static(Card* card, void* user);
     static void SetupCardGroupModelsAndTextures_Static(CardGroup* group, void* user);

@@ -23,10 +23,6 @@ public:
     // "h:mm:ss" or "m:ss" with seconds shown (format 0), "h:mm" without (format 1).
     static void GetTimeStringFromULong(EngUInt32 seconds, int format, char* out, int size);
 
-    char IsRunning() const { return m_running; }
-    char IsPaused() const { return m_paused; }
-    char IsStopped() const { return m_stopped; }
-
 private:
     Game* m_game;
     char m_running;

@@ -42,8 +42,6 @@ public:
     float GetMainOpacity() const { return m_main_opacity; }
     float GetMessageOpacity() const { return m_message_opacity; }
     const ScoresSeat* GetDisplaySeat(int i) const { return &m_seats[i]; }
-    const char* GetTotalText(int seat) const { return m_total_text[seat]; }
-    const char* GetHandText(int seat) const { return m_hand_text[seat]; }
     // The text of one cell of the score table: row -1 the header, 0.. the shown hands, SCORES_MAX_ROWS the totals;
     // column -1 the first column, 0.. the seats in display order.
     void GetMainCellText(int row, int column, char* out, int size) const;

@@ -98,10 +98,6 @@ char EngEncryptionInit(const char* password) {
     return 1;
 }
 
-char EngEncryptionIsSetup() {
-    return ee_setup;
-}
-
 void* EngEncryptionEncrypt(const void* data, EngUInt32 len) {
     if (!ee_setup) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "Encryption not setup");

@@ -14,7 +14,6 @@ enum {
 
 // The process-wide AES key: 1 to 16 characters, zero-filled to 16 bytes. A later call replaces it.
 char EngEncryptionInit(const char* password);
-char EngEncryptionIsSetup();
 
 // A new block of len + 16 bytes: a fresh random IV, then the data enciphered. Null on failure.
 void* EngEncryptionEncrypt(const void* data, EngUInt32 len);

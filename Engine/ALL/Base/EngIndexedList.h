@@ -39,7 +39,6 @@ public:
     // Later entries move down one index. Refused for a list mixing owned and borrowed entries.
     char RemoveEntry(int index);
     char RemoveAllEntries();
-    void Exit() { RemoveAllEntries(); }
     void Sort(EngIndexedListCompareFunc compare);
 
 private:

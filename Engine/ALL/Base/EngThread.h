@@ -53,7 +53,6 @@ public:
     void ResetVars();
 
     const char* GetName() const { return m_name; }
-    char GetDebugLevel() const { return m_debug_level; }
 
     // Run on the worker: InitCB once (0 ends the thread), TickCB repeatedly (0 ends it), ExitCB once; exiting
     // is 1 when the owner asked the thread to stop.

@@ -192,7 +192,6 @@ public:
     void SetUnknownChar(const char* text);
     void SetAnsiPassThru(bool on);
     int GetEncoding() const { return m_encoding; }
-    int GetMode() const { return m_mode; }
 
 private:
     int CreateFileReader();

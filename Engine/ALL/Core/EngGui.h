@@ -49,7 +49,6 @@ void EngGuiDestroyDialog(EngGuiDialog** dialog);
 EngGuiDialog* EngGuiCreateWindow(const char* title, int x, int y, int width, int height, EngGuiHandler handler,
                                  void* context);
 void EngGuiShowWindow(EngGuiDialog* dialog);
-char EngGuiGetWindowSize(EngGuiDialog* dialog, int* width, int* height);
 
 typedef enum _EngGuiControlKind {
     ENG_GUI_STATIC_TEXT = 1,

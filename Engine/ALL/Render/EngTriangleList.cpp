@@ -116,7 +116,6 @@ void EngTriangleList::SetupAndDrawPart(unsigned int first, unsigned int count) {
 }
 
 char EngTriangleList::IsCreated() { return GL() ? m_gl.IsCreated() : 0; }
-_EngTriangleListType EngTriangleList::GetType() { return GL() ? m_gl.GetType() : ENG_TRIANGLE_LIST_NONE; }
 unsigned int EngTriangleList::GetNumTriangles() { return GL() ? m_gl.GetNumTriangles() : 0; }
 const float* EngTriangleList::GetPositions() { return GL() ? m_gl.GetPositions() : nullptr; }
 const float* EngTriangleList::GetNormals() { return GL() ? m_gl.GetNormals() : nullptr; }

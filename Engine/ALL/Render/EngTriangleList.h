@@ -49,7 +49,6 @@ public:
 
     // What is stored, for callers that read their shapes back.
     char IsCreated();
-    _EngTriangleListType GetType();
     unsigned int GetNumTriangles();
     const float* GetPositions();
     const float* GetNormals();

@@ -331,17 +331,6 @@ void EngGuiShowWindow(EngGuiDialog* dialog) {
     }
 }
 
-char EngGuiGetWindowSize(EngGuiDialog* dialog, int* width, int* height) {
-    if (!dialog || !dialog->window) {
-        return 0;
-    }
-    int w = 0, h = 0;
-    gtk_window_get_size(GTK_WINDOW(dialog->window), &w, &h);
-    if (width) *width = w;
-    if (height) *height = h;
-    return 1;
-}
-
 char EngGuiProcessPendingEvent() {
     if (!EngGuiReady_LINUX(__PRETTY_FUNCTION__) || !gtk_events_pending()) {
         return 0;

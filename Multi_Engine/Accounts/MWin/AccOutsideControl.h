@@ -104,7 +104,6 @@ class AccGoogleCC final : public AccOutsideCC {
 public:
     explicit AccGoogleCC(MWinScreens* screens);
     ~AccGoogleCC();
-    GPlus* GetGPlus() { return m_gplus; }
 
 protected:
     char StartSignIn() override;

@@ -51,7 +51,6 @@ public:
     void Cleanup();
 
     int GetStep() const { return m_step; }
-    int GetPhotoStep() const { return m_photo_step; }
     char IsChangeMode() const { return m_change_mode; }
     const char* GetChosenPhoto() const { return m_chosen_photo; }
     const EngTexture* GetPhotoTexture() const { return m_photo_tex; }

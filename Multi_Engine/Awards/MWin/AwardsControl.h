@@ -25,7 +25,6 @@ public:
     const _ColourRGBA* GetTasksPanelTextColourCB(int row, int column, MWinTabPanel* panel);
     const float* GetTasksPanelTextScaleCB(int row, int column);
     void TasksPanelExtraRenderCB();
-    Awards* GetAwards() const { return m_awards; }
 
 private:
     char AddControls(int layout) override;

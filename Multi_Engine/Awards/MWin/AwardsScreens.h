@@ -19,7 +19,6 @@ public:
     void ResetAllVars();
     char CreateGraphics();
     void DestroyGraphics();
-    AwardsCC* GetAwardsCC() const { return m_awards; }
 
 private:
     MWinScreens* m_screens;

@@ -57,14 +57,10 @@ public:
     void SetCardModelDimensionsForGame(float width, float height, float thickness, float model_x_scale,
                                        float model_y_scale, float model_z_scale);
     void SetViewportStructToUseForCursor(const _EngDeviceViewport* viewport) { m_cursor_viewport = viewport; }
-    float GetModelScaleX() const { return m_model_scale_x; }
-    float GetModelScaleY() const { return m_model_scale_y; }
-    float GetModelScaleZ() const { return m_model_scale_z; }
 
     // Animation settings.
     void AnimResetVars();
     void SetAnimationSetupNumber(int slot);
-    int GetAnimationSetupNumber() const { return m_anim_setup_slot; }
     void AnimSetOverallSpeed(float speed);
     void AnimRegisterOverallSpeedVariable(float* speed);
     float AnimGetOverallSpeed() const { return *m_anim_speed_ptr; }
@@ -157,9 +153,6 @@ public:
     void DrawCardShadow(CardGroup* group, int index, const Vector3d* pos, char flag);
     void RenderCardShadow(CardGroup* group, int index, Card* card);
     void RenderCardGroupShadow(CardGroup* group);
-    float GetShadowOffsetX() const { return m_shadow_x; }
-    float GetShadowOffsetY() const { return m_shadow_y; }
-    float GetShadowAlpha() const { return m_shadow_alpha; }
 
     // Decks.
     void DecksResetVars();
@@ -200,7 +193,6 @@ public:
     void GenerateSetSettings(const CardsGenSettings* settings);
     const CardsGenSettings* GenerateGetSettings() const { return &m_gen_settings; }
     char GenerateSetCardTextureSize(int size, int supersampling, int blur_passes);
-    int GenerateGetWorkingSize() const { return m_gen_width; }
     char GenerateSetGeneratedCardsPath(const char* base, const char* name, char create, char holds_faces);
     const char* GenerateGetGeneratedCardsPath();
     int GenerateSetFrontElementsPath(const char* folder, char log);
@@ -209,7 +201,6 @@ public:
     char GenerateSetElementPathAndFilename(int slot, const char* folder, const char* name);
     char GenerateCheckElementFileExists(int slot, char log);
     const char* GenerateGetElementFilename(int slot, char log);
-    const char* GenerateGetElementSlotName(int slot) const;
     const char* GenerateLoadElementTexture(int slot, EngTexture* texture, char name_only);
     char GenerateLoadElementPart(int slot);
     int GeneratePrepareForGenerating();

@@ -58,10 +58,6 @@ const McgElemPart* Cards::GenerateGetElement(int slot) const {
     return (slot >= 0 && slot < CARDS_GEN_NUM_ELEMENTS) ? &m_elems[slot] : nullptr;
 }
 
-const char* Cards::GenerateGetElementSlotName(int slot) const {
-    return (slot >= 0 && slot < CARDS_GEN_NUM_ELEMENTS) ? kSlotNames[slot] : "?";
-}
-
 void Cards::GenerateSetSettings(const CardsGenSettings* settings) {
     m_gen_settings = settings ? *settings : CardsGenSettings{};
 }

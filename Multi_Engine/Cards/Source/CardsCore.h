@@ -32,7 +32,6 @@ public:
     void AcesAreHigh() { m_aces_high = 1; }
     char GetAcesHigh() const { return m_aces_high; }
     void UseShadows(char on) { m_use_shadows = on; }
-    char GetUseShadows() const { return m_use_shadows; }
 
     // Each value above 0 replaces the stored one.
     void SetCardModelDimensionsForGame(float width, float height, float thickness, float model_x_scale,
@@ -42,7 +41,6 @@ public:
     float GetCardThickness() const { return m_thickness; }
     float GetCardHalfWidth() const { return m_width * 0.5f; }
     float GetCardHalfHeight() const { return m_height * 0.5f; }
-    float GetCardHalfThickness() const { return m_thickness * 0.5f; }
 
     // A value in (0, 1) is stored; anything else switches that gap off.
     void SetCardAlignRandomGapMults(float horizontal_max, float vertical_max);

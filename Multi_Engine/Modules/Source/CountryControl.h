@@ -18,8 +18,6 @@ public:
     void RenderCB(MWinRenderStage stage) override;
     char ButtonsCallback(MWinButton* button, MWinButtonCallbackInfo* info) override;
 
-    MWinButton* GetPanel() const { return m_country; }
-
 private:
     friend void CountryControlContinueCB(MWin* mwin, CountryCC* cc);
     char AddControls(int layout) override;

@@ -39,10 +39,6 @@ void UserCreateNewIfCannotLoad(char create_new) {
     g_create_new_if_cannot_load = create_new;
 }
 
-char UserGetCreateNewIfCannotLoad() {
-    return g_create_new_if_cannot_load;
-}
-
 UserClass::UserClass(Game* game, const char* game_name, char remember_last, char storage_mode)
     : m_game(game),
       m_game_name(CopyGameName(game_name)),

@@ -62,7 +62,6 @@ public:
     Account* GetAccount(char null_allowed);
     char IsLoaded() const { return m_loaded; }
     Game* GetGame() const { return m_game; }
-    const char* GetGameName() const { return m_game_name; }
 
 private:
     // Reads and checks the named player's record into info; created_again says the switch re-created it.
@@ -95,7 +94,6 @@ char UserCreateOrUpdateUserFromNetworkAccount(Game* game, const char* name, cons
 char UserConnectToOnlineAccount(Game* game, const char* name);
 // Nothing in this game sets it: a player file that fails its checks is then not loaded.
 void UserCreateNewIfCannotLoad(char create_new);
-char UserGetCreateNewIfCannotLoad();
 
 // The game's holder and its record, with fatal checks that they exist; the loaded flag is not checked.
 UserClass* UserFromGame(Game* game);

@@ -38,7 +38,6 @@ public:
     UsersCC* GetUsersCC() const { return m_users; }
     UserLoadCC* GetUserLoadCC() const { return m_load; }
     UserNewCC* GetUserNewCC() const;
-    CountryCC* GetCountryCC() const { return m_country; }
     UserSelectCC* GetUserSelectCC() const { return m_select; }
 
 private:

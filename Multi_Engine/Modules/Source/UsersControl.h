@@ -22,9 +22,6 @@ public:
     static void AfterLostUserFilesPopupCB(MWin* mwin, char answer, void* context);
     // The list of installed languages, each row in its own language with its flag; choosing one makes it current.
     void LangCB();
-    // The time at which the last player is loaded by itself; 0 when none is due.
-    double GetAutoContinueTime() const { return m_auto_time; }
-    const char* GetLastCountryCode() const { return m_country; }
 
 private:
     char AddControls(int layout) override;

@@ -46,7 +46,6 @@ public:
     // Any thread: the login and the wait for a started game's players give up at their next step (every 20 ms)
     // while this is set, so that the lobby thread can be stopped at once.
     void RequestStop(char stop) { m_stop_requested = stop; }
-    char IsStopRequested() const { return m_stop_requested; }
 
     // Queries.
     MpSystemUserInfo* GetUserInfo(char report);
@@ -163,11 +162,8 @@ public:
     char LobbyOpenUsersPorts() { return 1; }
     void LobbyCloseAllOpenPorts() {}
     const MpSystemLobbyGame* LobbyGetGame(EngUInt32 n);
-    int LobbyGetNumGames() const { return (int)m_lobby_games.size(); }
-    const MpSystemLobbyGame* LobbyGetCurrentGame() const { return &m_lobby_game; }
     char LobbyHasUserCreatedAGame();
     char LobbyHasPlayerStartedGame();
-    char LobbyIsJoining() const { return m_lobby_joining; }
     static int LobbyGetNumPlayersThatHaveJoinedGame(const MpSystemLobbyGame* game, char logged_in);
     int LobbyGetOurPlayerNumberInLobbyGame(char log);
     int LobbyGetCurrentGameHostsPlayerNumber();
@@ -178,7 +174,6 @@ public:
     void LobbySetGamePlayersStatusToJoinFailed(int seat, int join_result);
     void LobbyClientNeedsGameDetails(char delay);
     static const char* LobbyGetStringForExtMsgType(EngUInt8 type);
-    static const char* LobbyGetSeatStatusText(int status, int join_result);
 
     // The join handshake.
     char LobbyProcessIncomingJoinRequestMessage(const EngUInt8* data, EngUInt32 length, char internal);
@@ -188,14 +183,11 @@ public:
     void LobbyClearIncomingRequest();
     char LobbyPlayerIsFreeToJoin(char log);
     char LobbyPlayerIsFreeToAcceptJoin();
-    const MpSystemIncomingRequest* GetIncomingRequest() const { return &m_request; }
 
     // Join clients and hole punching.
     void LobbyRemoveJoinClient(int slot, int reason);
     void LobbyRemovePeers(int reason);
     char LobbyProcessDisconnect(ENetPeer* peer, EngUInt32 data);
-    const MpSystemLobbyJoinClient* LobbyGetJoinClient(int slot) const;
-    int LobbyGetNumJoinClients() const { return m_lobby_num_join_clients; }
 
     // Starting a lobby game.
     char LobbyStartGameCB();

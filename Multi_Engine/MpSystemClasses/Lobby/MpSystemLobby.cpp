@@ -600,15 +600,3 @@ const char* MpSystem::LobbyGetStringForExtMsgType(EngUInt8 type) {
     DebugErrorAlt(__PRETTY_FUNCTION__, "(%s) Unknown External Message <%d>", "MpS", (int)type);
     return "(unknown external message)";
 }
-
-const char* MpSystem::LobbyGetSeatStatusText(int status, int join_result) {
-    static const char* const seats[] = {"(not set)", "Hosting.", "Initialising...", "Connecting 1/2...",
-                                        "Connecting 2/2...", "Waiting...", "Awaiting host...", "", "Connected."};
-    static const char* const results[] = {"", "", "Problem connecting.", "Busy with other connection.",
-                                          "Does not want to play.", "Prefers to play later.", "No response.",
-                                          "Could not connect.", "", "Ended the connection."};
-    if (status == MPS_SEAT_FAILED) {
-        return join_result >= 1 && join_result <= 9 ? results[join_result] : "Unknown Error.";
-    }
-    return status >= 0 && status <= 8 ? seats[status] : "Unknown Error.";
-}

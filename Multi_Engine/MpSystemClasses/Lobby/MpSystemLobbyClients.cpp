@@ -91,10 +91,6 @@ char MpSystemLobbyCandidateUsable(int which, const MpSystemLobbyJoinClient* jc, 
     return address && address[0] && port && !duplicate;
 }
 
-const MpSystemLobbyJoinClient* MpSystem::LobbyGetJoinClient(int slot) const {
-    return slot >= 0 && slot < MPS_JOIN_CLIENTS ? &m_lobby_join_clients[slot] : nullptr;
-}
-
 int MpSystem::LobbyFindJoinClient(EngUInt16 table_id, EngUInt16 user_id) const {
     for (int i = 0; i < m_lobby_num_join_clients; i++) {
         const MpSystemLobbyJoinClient& jc = m_lobby_join_clients[i];

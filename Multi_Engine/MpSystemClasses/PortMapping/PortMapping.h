@@ -34,6 +34,3 @@ char PortMappingThreadedRemoveMapping(EngUInt16 port, const char* protocol, char
 char PortMappingOpenPortIfNeeded(int protocol, EngUInt16 port, const char* lan_address, const char* description,
                                  EngUInt16* external_port, char* lan_address_out, char debug);
 char PortMappingRemoveMapping(int protocol, EngUInt16 port, char debug);
-
-// The ports the requests reported as opened so far (for checks); the count when out is null.
-int PortMappingThreadedGetOpenedPorts(EngUInt16* out, int max);

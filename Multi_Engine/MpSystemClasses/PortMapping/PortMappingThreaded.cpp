@@ -414,12 +414,3 @@ void PortMappingThreadedFinalExit(char remove) {
         PortMappingThreadedRemoveMapping(port, "TCP", debug);
     }
 }
-
-int PortMappingThreadedGetOpenedPorts(EngUInt16* out, int max) {
-    std::lock_guard<std::mutex> lock(opened_mutex);
-    const int count = (int)opened_ports.size();
-    for (int i = 0; out && i < count && i < max; i++) {
-        out[i] = opened_ports[i];
-    }
-    return count;
-}

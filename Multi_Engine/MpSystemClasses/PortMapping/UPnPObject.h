@@ -35,7 +35,6 @@ public:
     // Finds a connected gateway among the devices and the LAN address that reached it.
     char GetValidIGD();
     char IsSetUp() const { return m_urls != nullptr; }
-    const char* GetLanAddress() const { return m_lan_address; }
 
     char AddPortMapping(EngUInt16 external_port, EngUInt16 internal_port, const char* internal_client,
                         const char* protocol, const char* description);

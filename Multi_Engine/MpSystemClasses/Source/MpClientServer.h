@@ -80,8 +80,6 @@ public:
     ENetHost* GetHost() const;
     ENetPeer* GetPeer() const;
     void ClearAllHostsAndPeerVars();
-    void* GetContext() const { return m_context; }
-    const char* GetName() const { return m_name; }
 
 private:
     char DoSendMessage(int opponent, const EngUInt8* data, EngUInt32 length, int channel, char reliable);

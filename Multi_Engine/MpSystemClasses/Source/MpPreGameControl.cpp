@@ -356,7 +356,7 @@ void MpPreGameControl::Exit() {
 
 void MpPreGameControl::ResetForRestartingAfterGameEnd() {
     EngMutexHold hold(mutex);
-    Info(debug_info, "ResetForRestartingAfterGameEnd > .");
+    if (debug_info) DebugGameFuncInfo(game_name, __PRETTY_FUNCTION__, ".");
     next_details_check = 0;
     start_state = MPPG_START_IDLE;
     start_time = 0;
@@ -578,11 +578,6 @@ void MpPreGameControl::DropTakeOvers(const char* why) {
         pending_take_over[i] = -1;
     }
     num_pending_take_overs = 0;
-}
-
-int MpPreGameControl::GetPendingTakeOvers(EngInt8* seats) const {
-    if (seats) memcpy(seats, pending_take_over, (size_t)num_pending_take_overs);
-    return num_pending_take_overs;
 }
 
 int MpPreGameControl::GetExternalToTakeOverPlayer(char seat, MpPgPlayerLeftReason reason) {

@@ -261,7 +261,6 @@ public:
 
     // A saved game sent for resuming: checked against its announced length and this machine's limit before it is
     // inflated, with the announced length as the cap.
-    void SetResumeMaxSize(EngUInt32 bytes) { resume_max_size = bytes; }
     void SetupSavedGameCallbacks(const MpPgSavedGameCallbacks* cbs, void* context);
     void ResumeInitVars();
     void ResumeResetVarsForNewGame(char full);
@@ -303,7 +302,6 @@ public:
     char HaveAllDetails() const { return have_all_details; }
     char HaveServerVars() const { return have_server_vars; }
     char HaveAllAvatars() const { return have_all_avatars; }
-    char AllClientsGotAvatars() const { return all_clients_got_avatars; }
     const char* GetStatusText() const { return status_text; }
     char IsStartEnabled() const { return start_enabled; }
     const MpPgPlayerSettings* GetPlayerSettings(char seat) const;
@@ -322,7 +320,6 @@ public:
     char IsEndVoteActive() const { return end_vote.active; }
     char IsLeaveVoteActive() const { return leave_vote.active; }
     int GetEndVote(int seat) const { return seat >= 0 && seat < MPPG_MAX_SEATS ? end_vote.votes[seat] : -1; }
-    int GetLeaveVote(int seat) const { return seat >= 0 && seat < MPPG_MAX_SEATS ? leave_vote.votes[seat] : -1; }
     int GetGameEndedPlayer() const { return game_ended_player; }
     char IsGameSuspended() const { return game_suspended; }
     char HasNoInternet() const { return no_internet; }
@@ -331,8 +328,6 @@ public:
     char IsPlayerDisconnected(int seat) const { return SeatOk(seat) && player_disconnect_time[seat] > 0; }
     // Whether a lost connection waits for the verdict whether this machine is the one offline.
     char LossPending() const;
-    // The seats whose take-over waits, oldest first (at most MPPG_MAX_SEATS).
-    int GetPendingTakeOvers(EngInt8* seats) const;
     char IsPlayerSuspended(int seat) const { return seat >= 0 && seat < MPPG_MAX_SEATS && player_suspended[seat]; }
 
 private:

@@ -203,7 +203,6 @@ char MpSystemGetStunAddress(char* address, EngUInt16* port) {
     return address_found;
 }
 
-char MpSystemIsStunAddressFound() { return address_found; }
 int MpSystemGetStunLookupsMade() { return lookups_made; }
 
 void MpSystemUseStun(char use, char report) {
@@ -213,7 +212,6 @@ void MpSystemUseStun(char use, char report) {
     }
 }
 
-char MpSystemIsUsingStun() { return use_stun; }
 void MpSystemSetStunDebugOn(char on) { stun_debug = on ? 1 : 0; }
 char MpSystemIsStunDebugOn() { return stun_debug; }
 

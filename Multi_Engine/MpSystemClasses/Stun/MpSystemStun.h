@@ -30,11 +30,9 @@ char MpSystemStunLookupAtLogin(EngUInt16 game_port);
 // The address and port for the login message, read under the STUN lock: "" and 0 before any lookup, "0.0.0.0"
 // and 0 after lookups that got no mapping. 1 when an address was found.
 char MpSystemGetStunAddress(char* address, EngUInt16* port);
-char MpSystemIsStunAddressFound();
 int MpSystemGetStunLookupsMade();
 
 void MpSystemUseStun(char use, char report);
-char MpSystemIsUsingStun();
 void MpSystemSetStunDebugOn(char on);
 char MpSystemIsStunDebugOn();
 

@@ -191,14 +191,6 @@ void MpLobbyListResponseHeadEncode(uint32_t count, uint8_t out[MPL_LIST_RESPONSE
     MpWireStoreU32(out + 4, count);
 }
 
-char MpLobbyListResponseDecode(const void* data, uint32_t length, uint32_t max_count, uint32_t* count) {
-    if (!data || length < MPL_LIST_RESPONSE_HEAD || ((const uint8_t*)data)[0] != MPL_LIST_RESPONSE) return 0;
-    const uint32_t n = MpWireLoadU32((const uint8_t*)data + 4);
-    if (n > max_count || (uint64_t)n * MPL_PLAYER_ENTRY_SIZE + MPL_LIST_RESPONSE_HEAD != length) return 0;
-    *count = n;
-    return 1;
-}
-
 uint32_t MpLobbyListResponseEntries(const void* data, uint32_t length) {
     if (!data || length < MPL_LIST_RESPONSE_HEAD || ((const uint8_t*)data)[0] != MPL_LIST_RESPONSE) return 0;
     const uint32_t announced = MpWireLoadU32((const uint8_t*)data + 4);

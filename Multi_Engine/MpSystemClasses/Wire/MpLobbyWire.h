@@ -120,8 +120,6 @@ void MpLobbyPlayerEntryEncode(uint8_t number, const MpLobbyPlayerEntry* e, uint8
 char MpLobbyPlayerEntryDecode(const void* data, uint32_t length, MpLobbyPlayerEntry* out);
 // LIST_RESPONSE's head: 73, three zeros, the count (u32); the entries follow.
 void MpLobbyListResponseHeadEncode(uint32_t count, uint8_t out[MPL_LIST_RESPONSE_HEAD]);
-// 0 unless the length is exactly 8 + count entries (count at most max_count).
-char MpLobbyListResponseDecode(const void* data, uint32_t length, uint32_t max_count, uint32_t* count);
 // The entries a LIST_RESPONSE carries whole: the announced count, cut to what its bytes hold. 0 when it is no
 // list answer.
 uint32_t MpLobbyListResponseEntries(const void* data, uint32_t length);

@@ -133,12 +133,8 @@ public:
     // game and the facade goes.
     void MultiplayerGameHasBeenEnded();
     void MpRequestRemoval() { m_mp_remove_countdown = 3; }
-    EngInt8 GetMpRemovalCountdown() const { return m_mp_remove_countdown; }
     // The lobby controller of the running network play, or null.
     NetworkControl* GetNetworkControl() const;
-    // The network options' port changed (already stored in the options): the lobby logs out, takes the new port
-    // and, when it was logged in, logs in again. 1 when a new login was requested.
-    char MpPortChanged(int port);
     // The network options screen installs its refresh; the lobby controller calls it after a state change
     // (quiet: say nothing when the screen does not show).
     typedef void (*MpOptionsRefreshCB)(Game* game, char quiet, void* context);
@@ -193,7 +189,6 @@ public:
     Cards* GetCards() const { return m_cards; }
     LoadCards* GetLoadCards() const { return m_load_cards; }
     Davave* GetDavave() const;
-    DavaveCards* GetDavaveCards() const { return m_davave_cards; }
     Cameras* GetCameras() const { return m_cameras; }
     Sounds* GetSounds() const { return m_sounds; }
     GameTime* GetGameTime() const { return m_time; }
@@ -205,7 +200,6 @@ public:
     ScoresClass* GetScores() const;
     EngFont* GetFont();
     EngTexture* GetScoresBgTexture() { return &m_scores_bg_tex; }
-    EngTexture* GetMiscTexture() { return &m_misc_tex; }
 
     // Life cycle, called by the program (GameGraphics.cpp).
     void InitVars();
@@ -268,8 +262,6 @@ public:
     MWinButton* GetLoadingButton();
     static void AfterEscapePressedWindowedCB(MWin* mwin, char result, void* game);
     static void AfterEscapePressedFullscreenCB(MWin* mwin, char result, void* game);
-    char KeyUp(int) { return 0; }
-    char KeyDownUChar(int) { return 0; }
     void MovementOccurred();
     void SleepIfNoMovement();
     // The movement is forgotten once nothing has moved for the idle time.
@@ -295,7 +287,6 @@ public:
         m_mode = (EngUInt8)mode;
         m_redraw_needed = 1;
     }
-    const Vector2d* GetMouseRatioed() const { return &m_mouse_ratioed; }
 
     // The table and the menus.
     char StartNewGameAgainstComputer();

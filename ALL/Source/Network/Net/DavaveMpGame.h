@@ -38,7 +38,6 @@ public:
     const GameRules* GetRules() const { return (const GameRules*)m_vars.game_vars; }
     const PreMpGameVars* GetPreMpGameVars() const { return &m_vars; }
     char HasHumanPlayerLeft(int seat) const;
-    MpPreGameControl* GetControl() const { return m_control; }
 
     char SendMessageToServer(EngUInt8 id, const void* data, EngUInt32 length);
     char SendMessageToOtherPlayer(int seat, EngUInt8 id, const void* data, EngUInt32 length);

@@ -96,7 +96,6 @@ public:
     int GetPoolSize() const { return m_pool_size; }
     int GetNumAlive() const { return m_alive; }
     _EngParticle* GetParticle(int n) { return (m_pool && n >= 0 && n < m_pool_size) ? &m_pool[n] : nullptr; }
-    _EngParticleSystemParms* GetParms() { return &m_parms; }
 
 private:
     void Emit(float t, float dt, int extra);

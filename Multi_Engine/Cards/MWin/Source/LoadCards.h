@@ -55,9 +55,6 @@ public:
     Game* GetGame() const { return m_game; }
     Cards* GetCards() const { return m_cards; }
     const LoadCardsGameLink* GetLink() const { return &m_link; }
-    float GetModelWidth() const { return m_model_width; }
-    float GetModelHeight() const { return m_model_height; }
-    float GetModelThickness() const { return m_model_thickness; }
 
 private:
     Game* m_game;

@@ -183,10 +183,7 @@ public:
     float GetAngle() const { return m_set.angle; }
     CardsGroupAlignType GetAlignType() const { return m_set.align_type; }
     void SetAlignType(CardsGroupAlignType type) { m_set.align_type = type; }
-    int GetAlignNum() const { return m_set.align_num; }
     float GetStackHeight() const { return m_set.stack_height; }
-    float GetGapFaceUp() const { return m_set.gap_face_up; }
-    float GetGapFaceDown() const { return m_set.gap_face_down; }
     const CardGroupSettings* GetSettings() const { return &m_set; }
     CardGroupSettings* GetSettingsForEdit() { return &m_set; }
     char IsLooselyMoving() const { return m_loose_move; }

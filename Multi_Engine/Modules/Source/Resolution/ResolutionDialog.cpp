@@ -177,10 +177,6 @@ EngGuiDialog* ResolutionGetDialog() {
     return res_dialog;
 }
 
-char ResolutionGetStartGame() {
-    return res_start_game;
-}
-
 signed char ResolutionGetTermsAccepted() {
     return res_terms_accepted;
 }

@@ -29,8 +29,7 @@ void ResolutionEnsureCurrentFullScreenSettingsOk();
 char ResolutionBuildDialog();
 void ResolutionCloseDialog();
 EngGuiDialog* ResolutionGetDialog();
-// The dialogs' outcome: Start pressed; terms -1 undecided, 1 accepted, 0 declined.
-char ResolutionGetStartGame();
+// The terms dialog's outcome: -1 undecided, 1 accepted, 0 declined.
 signed char ResolutionGetTermsAccepted();
 void ResolutionResetDialogState();
 
