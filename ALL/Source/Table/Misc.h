@@ -38,6 +38,7 @@ public:
     static char BatteryShown(const BatteryDetails& details, int mode, int flash_percent, char* throbs);
     const Dimension* GetMenuBox() const { return &m_boxes[0]; }
     const Dimension* GetScoresBox() const { return &m_boxes[1]; }
+    const Dimension* GetTimeBox() const { return &m_boxes[2]; }
     const Dimension* GetClockBox() const { return &m_boxes[3]; }
 
     char CreateGraphics() { return 1; }
