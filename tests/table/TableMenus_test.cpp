@@ -253,23 +253,48 @@ TEST_F(MenusTest, AStillMenuSleepsAndWakesAtOnce) {
 // blink to the next, and no frame is drawn between the blinks.
 // The cases that read the shown window back from the X server: a group of their own, which alone takes the display's
 // lock, so that each group's cases stay within the time-out of a test.
-class MenusWindowTest : public MenusTest {};
+class MenusWindowTest : public MenusTest {
+protected:
+    // Shows the window and sits down; the table then waits for the person's pass.
+    void ShowAndSitDown() {
+        eng_main_window->Show(1);
+        eng_main_window->GetWindowEvents();
+        SitDown();
+        ASSERT_TRUE(RunUntil([&] { return OnlyThePersonIsLeftToPass() && TheGame()->GetLastMovementTime() == 0; }, 60));
+        // The mouse rests where no control answers it.
+        MoveMouse(Px(4), Py(240));
+        SDL_VERSION(&info_.version);
+        ASSERT_TRUE(SDL_GetWindowWMInfo((SDL_Window*)eng_main_window->GetPlatformWindow_LINUX(), &info_));
+        ASSERT_EQ(SDL_SYSWM_X11, info_.subsystem);
+    }
+    // One frame's time passed; whether the game drew a frame in it.
+    bool Drawn() {
+        const double before = TheGame()->GetLastDrawTime();
+        Frames(1, kFrame, 1);
+        return TheGame()->GetLastDrawTime() != before;
+    }
+    // What the window shows of a rectangle (window pixels), as the X server has it.
+    std::vector<unsigned char> Shown(int x, int y, int w, int h) {
+        glFinish();
+        std::vector<unsigned char> rgba, part;
+        int width = 0, height = 0;
+        if (!GrabXWindow((unsigned long)info_.info.x11.window, &rgba, &width, &height)) return part;
+        for (int row = y; row < y + h && row < height; row++) {
+            const auto from = rgba.begin() + ((long)row * width + x) * 4;
+            part.insert(part.end(), from, from + (long)std::min(w, width - x) * 4);
+        }
+        return part;
+    }
+
+    SDL_SysWMinfo info_{};
+};
 
 TEST_F(MenusWindowTest, TheTextCursorsBlinkReachesTheWindow) {
     Game* game = TheGame();
-    eng_main_window->Show(1);
-    eng_main_window->GetWindowEvents();
-    const auto drawn = [&] {
-        const double before = game->GetLastDrawTime();
-        Frames(1, kFrame, 1);
-        return game->GetLastDrawTime() != before;
-    };
-    SitDown();
     // The other players have passed and nothing moves: the table waits for the person. (A pause between two of
     // their passes is still too, but their cards go on moving under the popup.)
-    ASSERT_TRUE(RunUntil([&] { return OnlyThePersonIsLeftToPass() && game->GetLastMovementTime() == 0; }, 60));
-    // The mouse rests where no control answers it.
-    MoveMouse(Px(4), Py(240));
+    ASSERT_NO_FATAL_FAILURE(ShowAndSitDown());
+    const auto drawn = [&] { return Drawn(); };
     char name[32] = "";
     ASSERT_EQ(1, Gui()->PopupGetText(nullptr, "Name:", name, sizeof(name), nullptr, nullptr));
     EXPECT_TRUE(drawn()) << "popup";
@@ -281,22 +306,8 @@ TEST_F(MenusWindowTest, TheTextCursorsBlinkReachesTheWindow) {
     const int x = Px(line.x), y = Py(line.y), w = Px(line.width), h = Py(line.height);
     ASSERT_GT(w, 0);
     ASSERT_GT(h, 0);
-    // What the window shows of the line, as the X server has it.
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    ASSERT_TRUE(SDL_GetWindowWMInfo((SDL_Window*)eng_main_window->GetPlatformWindow_LINUX(), &info));
-    ASSERT_EQ(SDL_SYSWM_X11, info.subsystem);
-    const auto shown = [&] {
-        glFinish();
-        std::vector<unsigned char> rgba, part;
-        int width = 0, height = 0;
-        if (!GrabXWindow((unsigned long)info.info.x11.window, &rgba, &width, &height)) return part;
-        for (int row = y; row < y + h && row < height; row++) {
-            const auto from = rgba.begin() + ((long)row * width + x) * 4;
-            part.insert(part.end(), from, from + (long)std::min(w, width - x) * 4);
-        }
-        return part;
-    };
+    // What the window shows of the line.
+    const auto shown = [&] { return Shown(x, y, w, h); };
     // The window after each blink (a frame between blinks, as the background drifts, shows the same look).
     std::vector<std::vector<unsigned char>> looks;
     int last = -2;
@@ -325,35 +336,13 @@ TEST_F(MenusWindowTest, TheGameClockReachesTheWindowWhileTheTableAndTheScreensOv
     Game* game = TheGame();
     game->GetUserOptions()->show_game_time = 1;
     game->UpdateCornerButtons();
-    eng_main_window->Show(1);
-    eng_main_window->GetWindowEvents();
-    const auto drawn = [&] {
-        const double before = game->GetLastDrawTime();
-        Frames(1, kFrame, 1);
-        return game->GetLastDrawTime() != before;
-    };
-    SitDown();
-    ASSERT_TRUE(RunUntil([&] { return OnlyThePersonIsLeftToPass() && game->GetLastMovementTime() == 0; }, 60));
-    // The mouse rests where no control answers it.
-    MoveMouse(Px(4), Py(240));
+    ASSERT_NO_FATAL_FAILURE(ShowAndSitDown());
+    const auto drawn = [&] { return Drawn(); };
     const _Dimension* box = game->GetGameMisc()->GetTimeBox();
     const int x = Px(box->x), y = Py(box->y), w = Px(box->width), h = Py(box->height);
     ASSERT_GT(w, 0);
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    ASSERT_TRUE(SDL_GetWindowWMInfo((SDL_Window*)eng_main_window->GetPlatformWindow_LINUX(), &info));
-    // What the window shows of the clock's box, as the X server has it.
-    const auto shown = [&] {
-        glFinish();
-        std::vector<unsigned char> rgba, part;
-        int width = 0, height = 0;
-        if (!GrabXWindow((unsigned long)info.info.x11.window, &rgba, &width, &height)) return part;
-        for (int row = y; row < y + h && row < height; row++) {
-            const auto from = rgba.begin() + ((long)row * width + x) * 4;
-            part.insert(part.end(), from, from + (long)std::min(w, width - x) * 4);
-        }
-        return part;
-    };
+    // What the window shows of the clock's box.
+    const auto shown = [&] { return Shown(x, y, w, h); };
     GameTime* clock = game->GetGameTime();
     // Drawn until nothing changes, then still while the clock goes on for four seconds.
     const auto still_with_the_clock = [&](const char* moment) {
