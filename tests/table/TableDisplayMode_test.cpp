@@ -137,15 +137,18 @@ TEST_F(TableLeavingFullScreenTest, TheFullScreenWindowAppearsWithItsFirstFrame) 
     ASSERT_EQ(0, eng_main_window_windowed);
     EXPECT_EQ(Shown::NOT_VIEWABLE, WindowShows()) << "made again, before its first frame";
     // Read back at each change of the window's size, which taking full screen brings, from the program's own thread
-    // as SDL reports it: the window shows its frame by then, not a black one.
+    // as SDL reports it: a shown window shows its frame by then, not a black one.
     std::vector<std::pair<int, Shown>> seen;
     SDL_AddEventWatch(RecordSizeChanges, &seen);
     Frames(1, kFrame, 1);
     SDL_DelEventWatch(RecordSizeChanges, &seen);
-    ASSERT_FALSE(seen.empty()) << "no change of size reported while the window took full screen";
+    // A change reported while it was still hidden (its full screen's size given) shows nothing.
+    int shown = 0;
     for (const auto& change : seen) {
-        EXPECT_EQ(Shown::PICTURE, change.second) << "at window event " << change.first;
+        EXPECT_NE(Shown::BLACK, change.second) << "at window event " << change.first;
+        if (change.second != Shown::NOT_VIEWABLE) shown++;
     }
+    EXPECT_LT(0, shown) << "no change of size reported while the shown window took full screen";
     EXPECT_EQ(Shown::PICTURE, WindowShows()) << "made again, with its first frame";
     EXPECT_EQ(USER_SCREEN_MAIN_MENU, Gui()->GetCurrentScreen());
 }
