@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "DavaveScreenIds.h"
@@ -95,10 +96,10 @@ protected:
 };
 
 // What the X server shows of the program's window: nothing while it is not viewable, otherwise whether any of its
-// pixels is lit.
+// pixels is lit; what the program drew is finished first unless it is read in the middle of the program's work.
 enum class Shown { NOT_VIEWABLE, BLACK, PICTURE };
-Shown WindowShows() {
-    glFinish();
+Shown WindowShows(bool finish = true) {
+    if (finish) glFinish();
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo((SDL_Window*)eng_main_window->GetPlatformWindow_LINUX(), &info)) return Shown::BLACK;
@@ -112,6 +113,19 @@ Shown WindowShows() {
     return Shown::BLACK;
 }
 
+// What the window shows at each change of size the program's window reports (read as the event is sent).
+int RecordSizeChanges(void* context, SDL_Event* event) {
+    if (event->type != SDL_WINDOWEVENT || !eng_main_window ||
+        event->window.windowID != SDL_GetWindowID((SDL_Window*)eng_main_window->GetPlatformWindow_LINUX())) {
+        return 0;
+    }
+    const Uint8 what = event->window.event;
+    if (what == SDL_WINDOWEVENT_SIZE_CHANGED || what == SDL_WINDOWEVENT_RESIZED || what == SDL_WINDOWEVENT_MOVED) {
+        ((std::vector<std::pair<int, Shown>>*)context)->push_back({what, WindowShows(false)});
+    }
+    return 0;
+}
+
 // The full-screen window is not shown while the program makes its graphics: it appears with its first frame (at the
 // start, the loading screen's), and when F11 takes full screen again, so that the display is never black meanwhile.
 TEST_F(TableLeavingFullScreenTest, TheFullScreenWindowAppearsWithItsFirstFrame) {
@@ -122,7 +136,19 @@ TEST_F(TableLeavingFullScreenTest, TheFullScreenWindowAppearsWithItsFirstFrame) 
     PressF11();
     ASSERT_EQ(0, eng_main_window_windowed);
     EXPECT_EQ(Shown::NOT_VIEWABLE, WindowShows()) << "made again, before its first frame";
+    // Read back at each change of the window's size, which taking full screen brings, from the program's own thread
+    // as SDL reports it: a shown window shows its frame by then, not a black one.
+    std::vector<std::pair<int, Shown>> seen;
+    SDL_AddEventWatch(RecordSizeChanges, &seen);
     Frames(1, kFrame, 1);
+    SDL_DelEventWatch(RecordSizeChanges, &seen);
+    // A change reported while it was still hidden (its full screen's size given) shows nothing.
+    int shown = 0;
+    for (const auto& change : seen) {
+        EXPECT_NE(Shown::BLACK, change.second) << "at window event " << change.first;
+        if (change.second != Shown::NOT_VIEWABLE) shown++;
+    }
+    EXPECT_LT(0, shown) << "no change of size reported while the shown window took full screen";
     EXPECT_EQ(Shown::PICTURE, WindowShows()) << "made again, with its first frame";
     EXPECT_EQ(USER_SCREEN_MAIN_MENU, Gui()->GetCurrentScreen());
 }

@@ -272,9 +272,12 @@ void EngWindow::Show(char show) {
     if (show && m_shown_time == 0) m_shown_time = EngMainGetCurrentTimeWithoutUpdatingGlobalCurrentTime();
 }
 
-void EngWindow::AppearWithFrame() {
+void EngWindow::AppearWithFrame(EngDevice* frame) {
     if (!m_appear_pending) return;
-    Show(1);
+    m_appear_pending = 0;
+    if (!m_platform_ready) return;
+    Show_LINUX(1, frame);
+    if (m_shown_time == 0) m_shown_time = EngMainGetCurrentTimeWithoutUpdatingGlobalCurrentTime();
 }
 
 void EngWindow::Minimize(char minimise) {
@@ -358,11 +361,13 @@ char LinkDeviceIsCreated(EngDevice* d) {
 }
 
 // A drawn frame of the program: the window waiting for its first one appears with it, once the frame is drawn
-// through, so that the window does not stand empty on the screen while the frame is still being made.
+// through, so that the window does not stand empty on the screen while the frame is still being made; the window
+// presents the frame itself as it appears.
 void LinkSwapBuffers(EngDevice* d) {
     if (eng_main_window && eng_main_window->IsAppearPending()) {
         d->FinishDrawing();
-        eng_main_window->AppearWithFrame();
+        eng_main_window->AppearWithFrame(d);
+        return;
     }
     d->SwapBuffers();
 }

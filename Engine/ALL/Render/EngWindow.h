@@ -97,8 +97,9 @@ public:
     void SetTitle(const char* title);
     void Show(char show);
     // A window is made hidden and appears with the program's first drawn frame, so that it never shows an empty
-    // picture while the graphics are made; a Show before that decides instead.
-    void AppearWithFrame();
+    // picture while the graphics are made; a Show before that decides instead. Given the device, the window presents
+    // its frame as it appears.
+    void AppearWithFrame(EngDevice* frame = nullptr);
     char IsAppearPending() const { return m_appear_pending; }
     // The engine time at which the window appeared on the screen; 0 while it has not.
     double GetShownTime() const { return m_shown_time; }
@@ -152,7 +153,7 @@ public:
     void TurnOnCursor_LINUX();
     void UpdateWindowCorner_LINUX();
     char GetWindowPos_LINUX(int* x, int* y);
-    void Show_LINUX(char show);
+    void Show_LINUX(char show, EngDevice* frame = nullptr);
     void Minimize_LINUX(char minimise);
     void UpdateTitle_LINUX();
     void RestrictResizing_LINUX();

@@ -1,4 +1,5 @@
 // EngDeviceGL_LINUX.cpp: the SDL OpenGL context on the main window, full screen, gamma fades and buffer swaps.
+#include <GL/glew.h>
 #include <SDL.h>
 #include <SDL_syswm.h>
 
@@ -176,6 +177,13 @@ char EngDeviceGL::AglSetupContext_LINUX() {
     }
     // A swap interval of 0: the main loop paces the frames itself.
     SDL_GL_SetSwapInterval(0);
+    // A window still hidden presents one black frame to no one: the first presentation sets up what the later ones
+    // reuse, so that the frame the window appears with follows its showing at once.
+    if (SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        SDL_GL_SwapWindow(window);
+    }
 
     if (!full_screen) {
         m_context_full_screen = 0;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "EngDebug.h"
+#include "EngDevice.h"
 #include "EngGLContext.h"
 #include "EngMain.h"
 #include "EngPlatform.h"
@@ -186,18 +187,36 @@ char EngWindow::GetWindowPos_LINUX(int* x, int* y) {
     return 1;
 }
 
-void EngWindow::Show_LINUX(char show) {
+void EngWindow::Show_LINUX(char show, EngDevice* frame) {
     // A full-screen window is shown once, with its first frame; only a window is hidden again.
     if (!m_sdl_window || (!show && !eng_main_window_windowed)) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "No window or not in windowed mode");
+        if (frame) frame->SwapBuffers();
         return;
     }
-    if (show) {
-        SDL_ShowWindow(Sdl(m_sdl_window));
-    } else {
-        SDL_HideWindow(Sdl(m_sdl_window));
+    SDL_Window* window = Sdl(m_sdl_window);
+    if (!show) {
+        SDL_HideWindow(window);
+        m_shown = 0;
+        return;
     }
-    m_shown = show;
+    // SDL shows a full-screen window by mapping it and then waiting for the window manager to take it full screen (a
+    // tenth of a second with no window manager, more under load) before it returns, and the mapped window stands
+    // black all that time. A window that appears with a frame is shown as the plain window covering the display it
+    // already is, presents the frame at once, and takes full screen only then.
+    const Uint32 flags = SDL_GetWindowFlags(window);
+    const Uint32 full_screen = frame && (flags & SDL_WINDOW_HIDDEN) ? flags & SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+    if (full_screen) SDL_SetWindowFullscreen(window, 0);
+    SDL_ShowWindow(window);
+    m_shown = 1;
+    if (frame) frame->SwapBuffers();
+    if (!full_screen || SDL_SetWindowFullscreen(window, full_screen) == 0) return;
+    DebugInfo("Exclusive full screen at %d x %d failed - using the desktop full screen [%s]", eng_main_window_width,
+              eng_main_window_height, SDL_GetError());
+    if (full_screen == SDL_WINDOW_FULLSCREEN_DESKTOP ||
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "Could not take full screen [%s]", SDL_GetError());
+    }
 }
 
 void EngWindow::Minimize_LINUX(char minimise) {
