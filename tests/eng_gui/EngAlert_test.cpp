@@ -4,6 +4,9 @@
 #include <gtk/gtk.h>
 #include <gtest/gtest.h>
 #include <gdk/gdkx.h>
+#include <SDL.h>
+
+#include <csignal>
 
 #include <string>
 
@@ -89,6 +92,42 @@ TEST_F(EngAlertTest, AQuestionAnswersByTheButtonPressed) {
         EXPECT_TRUE(seen.shown);
         EXPECT_EQ("Leave the game?", seen.text);
     }
+}
+
+// A termination (SIGTERM, which SDL takes as a quit event once its events run) while a question waits closes it
+// with no answer, and the quit stays for the game's own loop.
+TEST_F(EngAlertTest, ATerminationClosesTheAlert) {
+    ASSERT_EQ(0, SDL_Init(SDL_INIT_EVENTS));
+    struct Watch {
+        bool raised = false;
+        bool timed_out = false;
+    } watch;
+    // Once the question is on the screen, the program is terminated.
+    const guint term = g_timeout_add(20, [](gpointer data) -> gboolean {
+        GtkWidget* alert = ShownAlert();
+        if (!alert || !gtk_widget_get_mapped(alert)) return G_SOURCE_CONTINUE;
+        ((Watch*)data)->raised = true;
+        raise(SIGTERM);
+        return G_SOURCE_REMOVE;
+    }, &watch);
+    // Against a hang: a question still up long after the termination is answered by its OK.
+    const guint bound = g_timeout_add(30000, [](gpointer data) -> gboolean {
+        ((Watch*)data)->timed_out = true;
+        GtkWidget* alert = ShownAlert();
+        GtkWidget* ok = alert ? gtk_dialog_get_widget_for_response(GTK_DIALOG(alert), 1) : nullptr;
+        if (ok) gtk_button_clicked(GTK_BUTTON(ok));
+        return G_SOURCE_REMOVE;
+    }, &watch);
+    const char answer = EngMiscShowQuestion_LINUX("Quit", "Leave the game?");
+    if (!watch.raised) g_source_remove(term);
+    if (!watch.timed_out) g_source_remove(bound);
+    ASSERT_TRUE(watch.raised) << "no question was shown";
+    EXPECT_FALSE(watch.timed_out) << "the question stayed after the termination";
+    EXPECT_EQ(0, answer);
+    EXPECT_EQ(nullptr, ShownAlert());
+    SDL_PumpEvents();
+    EXPECT_GT(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT), 0) << "the quit was taken from the game";
+    SDL_Quit();
 }
 
 }  // namespace

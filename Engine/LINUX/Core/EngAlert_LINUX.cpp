@@ -13,6 +13,12 @@ namespace {
 
 EngMiscAlertHook alert_hook = nullptr;
 
+// A termination while the alert waits closes it, as its close box would.
+gboolean CloseOnQuit(gpointer dialog) {
+    if (EngGuiQuitAsked_LINUX()) gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_DELETE_EVENT);
+    return G_SOURCE_CONTINUE;
+}
+
 // The alert as a GTK dialog on its own, which needs no window of the program: an alert may come after the program
 // has shut its window down (a failed download). OK answers 1, Cancel or closing 0; -1 when GTK cannot show it (no
 // display, or not the main thread, where GTK lives).
@@ -27,7 +33,9 @@ int ShowGtkBox(int type, const char* title8, const char* text8, int buttons) {
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), 1);
     gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
     gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
+    const guint watch = g_timeout_add(kEngGuiQuitWatchMilliseconds, CloseOnQuit, dialog);
     const int response = gtk_dialog_run(GTK_DIALOG(dialog));
+    g_source_remove(watch);
     gtk_widget_destroy(dialog);
     // The dialog leaves the screen before the caller goes on.
     while (gtk_events_pending()) gtk_main_iteration_do(FALSE);

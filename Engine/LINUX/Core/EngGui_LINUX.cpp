@@ -115,25 +115,16 @@ EngGuiDialog* NewDialog(EngGuiHandler handler, void* context) {
     return dialog;
 }
 
-// SDL, once its video part has started, takes SIGTERM and SIGINT as a quit event that the game's own loop ends
-// on; a dialog's loop reads no SDL events, so while one runs a termination asks the dialog to quit as its quit key
-// does. The quit event stays queued for the game's loop.
-const guint kQuitWatchMilliseconds = 100;
-
+// While a dialog runs, a termination asks it to quit as its quit key does.
 gboolean WatchForQuit(gpointer data) {
-    if (SDL_WasInit(SDL_INIT_EVENTS)) {
-        SDL_PumpEvents();
-        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) {
-            Dispatch((EngGuiDialog*)data, ENG_GUI_EVENT_COMMAND, ENG_GUI_COMMAND_QUIT);
-        }
-    }
+    if (EngGuiQuitAsked_LINUX()) Dispatch((EngGuiDialog*)data, ENG_GUI_EVENT_COMMAND, ENG_GUI_COMMAND_QUIT);
     return G_SOURCE_CONTINUE;
 }
 
 void RunLoop(EngGuiDialog* dialog) {
     GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
     dialog->loop = loop;
-    const guint watch = g_timeout_add(kQuitWatchMilliseconds, WatchForQuit, dialog);
+    const guint watch = g_timeout_add(kEngGuiQuitWatchMilliseconds, WatchForQuit, dialog);
     g_main_loop_run(loop);
     g_source_remove(watch);
     dialog->loop = nullptr;
@@ -169,6 +160,12 @@ char EngGuiReady_LINUX(const char* caller) {
         return 0;
     }
     return 1;
+}
+
+bool EngGuiQuitAsked_LINUX() {
+    if (!SDL_WasInit(SDL_INIT_EVENTS)) return false;
+    SDL_PumpEvents();
+    return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0;
 }
 
 std::string EngGuiToUtf8_LINUX(const char* latin1) {

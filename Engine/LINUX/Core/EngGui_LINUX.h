@@ -25,6 +25,12 @@ struct _EngGuiDialog {
 // Starts GTK once (without touching the process's locale); 0 when there is no display.
 char EngGuiReady_LINUX(const char* caller);
 
+// SDL, once its events have started, takes SIGTERM and SIGINT as a quit event that the game's own loop ends on; a
+// GTK loop reads no SDL events, so it looks every kEngGuiQuitWatchMilliseconds whether one waits (it stays queued
+// for the game's loop) and ends as its quit key would.
+const guint kEngGuiQuitWatchMilliseconds = 100;
+bool EngGuiQuitAsked_LINUX();
+
 inline GtkWidget* EngGuiWidget_LINUX(EngGuiControl* control) {
     return (GtkWidget*)control;
 }
