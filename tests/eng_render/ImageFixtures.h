@@ -139,7 +139,9 @@ inline bool WriteGif(const std::string& path, int w, int h, const std::vector<Rg
     return EGifCloseFile(gif, &error) == GIF_OK && ok;
 }
 
-inline bool WriteGreyJpeg(const std::string& path, int w, int h, unsigned char level) {
+// A JPEG of one pixel value throughout: `pixel` holds its `components` bytes as stored in `space`.
+inline bool WriteFlatJpeg(const std::string& path, int w, int h, const unsigned char* pixel, int components,
+                          J_COLOR_SPACE space, bool adobe) {
     FILE* f = fopen(path.c_str(), "wb");
     if (!f) {
         return false;
@@ -151,12 +153,14 @@ inline bool WriteGreyJpeg(const std::string& path, int w, int h, unsigned char l
     jpeg_stdio_dest(&c, f);
     c.image_width = (JDIMENSION)w;
     c.image_height = (JDIMENSION)h;
-    c.input_components = 1;
-    c.in_color_space = JCS_GRAYSCALE;
+    c.input_components = components;
+    c.in_color_space = space;
     jpeg_set_defaults(&c);
     jpeg_set_quality(&c, 95, TRUE);
+    c.write_Adobe_marker = adobe ? TRUE : FALSE;
     jpeg_start_compress(&c, TRUE);
-    std::vector<unsigned char> row((size_t)w, level);
+    std::vector<unsigned char> row;
+    for (int x = 0; x < w; x++) row.insert(row.end(), pixel, pixel + components);
     while (c.next_scanline < c.image_height) {
         JSAMPROW r = row.data();
         jpeg_write_scanlines(&c, &r, 1);
@@ -167,35 +171,13 @@ inline bool WriteGreyJpeg(const std::string& path, int w, int h, unsigned char l
     return true;
 }
 
+inline bool WriteGreyJpeg(const std::string& path, int w, int h, unsigned char level) {
+    return WriteFlatJpeg(path, w, h, &level, 1, JCS_GRAYSCALE, false);
+}
+
 // A CMYK JPEG of one pixel value (the four ink bytes as stored), with or without Adobe's marker.
 inline bool WriteCmykJpeg(const std::string& path, int w, int h, const unsigned char ink[4], bool adobe) {
-    FILE* f = fopen(path.c_str(), "wb");
-    if (!f) {
-        return false;
-    }
-    jpeg_compress_struct c;
-    jpeg_error_mgr err;
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    jpeg_stdio_dest(&c, f);
-    c.image_width = (JDIMENSION)w;
-    c.image_height = (JDIMENSION)h;
-    c.input_components = 4;
-    c.in_color_space = JCS_CMYK;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 95, TRUE);
-    c.write_Adobe_marker = adobe ? TRUE : FALSE;
-    jpeg_start_compress(&c, TRUE);
-    std::vector<unsigned char> row;
-    for (int x = 0; x < w; x++) row.insert(row.end(), ink, ink + 4);
-    while (c.next_scanline < c.image_height) {
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&c, &r, 1);
-    }
-    jpeg_finish_compress(&c);
-    jpeg_destroy_compress(&c);
-    fclose(f);
-    return true;
+    return WriteFlatJpeg(path, w, h, ink, 4, JCS_CMYK, adobe);
 }
 
 // A JPEG whose frame header (SOF0, as libjpeg writes it) claims another size; the bytes unchanged without one.

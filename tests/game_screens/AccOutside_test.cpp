@@ -31,10 +31,9 @@ class AccOutsideTest : public AccountScreensTest {
 protected:
     void SetUp() override {
         provider_dir_ = MakeTempDir("provider");
-        std::string cert, key;
-        ASSERT_TRUE(MakeSelfSignedCertificate(provider_dir_, &cert, &key));
-        provider_.reset(new FakeProvider(cert, key));
-        ASSERT_TRUE(provider_->Start());
+        std::string cert;
+        provider_ = StartFakeProvider(provider_dir_, &cert);
+        ASSERT_NE(nullptr, provider_);
         provider_->already_allowed = true;
         provider_->person.name = "Kees de Wit";
         const std::string base = provider_->Base();

@@ -18,6 +18,35 @@
 
 namespace {
 
+// A JPEG whose left half holds one pixel value and right half another, each `components` bytes as stored in `space`.
+bool WriteHalvesJpeg(const std::string& path, int w, int h, const unsigned char* left, const unsigned char* right,
+                     int components, J_COLOR_SPACE space) {
+    FILE* file = fopen(path.c_str(), "wb");
+    if (!file) return false;
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    jpeg_stdio_dest(&cinfo, file);
+    cinfo.image_width = w;
+    cinfo.image_height = h;
+    cinfo.input_components = components;
+    cinfo.in_color_space = space;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 95, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<unsigned char> line((size_t)w * components);
+    for (int x = 0; x < w; x++) memcpy(&line[(size_t)x * components], x < w / 2 ? left : right, components);
+    for (int y = 0; y < h; y++) {
+        JSAMPROW row = line.data();
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    fclose(file);
+    return true;
+}
+
 class AccountPhotoTest : public ::testing::Test {
 protected:
     void SetUp() override { ResetLogForTest(); }
@@ -84,28 +113,8 @@ TEST_F(AccountPhotoTest, AJpegBecomesAHalvedPngThroughTheTextureDecoder) {
 // A grey photo, as many cameras' black-and-white mode writes it (one channel), comes out grey in the PNG's colour.
 TEST_F(AccountPhotoTest, AGreyJpegBecomesAPhotoToo) {
     const int w = 64, h = 32;
-    FILE* file = fopen(Path("grey.jpg").c_str(), "wb");
-    ASSERT_NE(nullptr, file);
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    jpeg_stdio_dest(&cinfo, file);
-    cinfo.image_width = w;
-    cinfo.image_height = h;
-    cinfo.input_components = 1;
-    cinfo.in_color_space = JCS_GRAYSCALE;
-    jpeg_set_defaults(&cinfo);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<unsigned char> line(w);
-    for (int y = 0; y < h; y++) {
-        for (int x = 0; x < w; x++) line[x] = (unsigned char)(x < w / 2 ? 40 : 200);
-        JSAMPROW row = line.data();
-        jpeg_write_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    fclose(file);
+    const unsigned char dark = 40, light = 200;
+    ASSERT_TRUE(WriteHalvesJpeg(Path("grey.jpg"), w, h, &dark, &light, 1, JCS_GRAYSCALE));
 
     unsigned pw = 0, ph = 0;
     const std::vector<unsigned char> rgb = Photo(Path("grey.jpg"), &pw, &ph);
@@ -125,32 +134,8 @@ TEST_F(AccountPhotoTest, AGreyJpegBecomesAPhotoToo) {
 // the four channels are coded as an RGBA PNG.
 TEST_F(AccountPhotoTest, ACmykJpegBecomesAnRgbaPhoto) {
     const int w = 64, h = 64;
-    FILE* file = fopen(Path("cmyk.jpg").c_str(), "wb");
-    ASSERT_NE(nullptr, file);
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    jpeg_stdio_dest(&cinfo, file);
-    cinfo.image_width = w;
-    cinfo.image_height = h;
-    cinfo.input_components = 4;
-    cinfo.in_color_space = JCS_CMYK;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 95, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<unsigned char> line(w * 4);
-    for (int y = 0; y < h; y++) {
-        for (int x = 0; x < w; x++) {
-            const unsigned char red[4] = {255, 0, 0, 255}, grey[4] = {255, 255, 255, 100};
-            memcpy(&line[x * 4], x < w / 2 ? red : grey, 4);
-        }
-        JSAMPROW row = line.data();
-        jpeg_write_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    fclose(file);
+    const unsigned char red[4] = {255, 0, 0, 255}, grey[4] = {255, 255, 255, 100};
+    ASSERT_TRUE(WriteHalvesJpeg(Path("cmyk.jpg"), w, h, red, grey, 4, JCS_CMYK));
 
     EngUInt32 size = 0;
     void* png = Account_GetPngDataFromPhoto(Path("cmyk.jpg").c_str(), &size);

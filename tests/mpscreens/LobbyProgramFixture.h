@@ -71,13 +71,6 @@ protected:
         ASSERT_GE(silent_, 0);
         UPnPSetDiscoveryPlaces(path.c_str(), "127.0.0.1");
     }
-    MWin* Gui() { return TheProgram()->GetMWin(); }
-    EngUInt32 Screen() { return Gui()->GetCurrentScreen(); }
-    std::string PopupText() {
-        if (!Gui()->PopupIsOn()) return "";
-        MWinButton* b = GuiControl("MWIN_POPUP", "MSG", "MWIN_POPUP_WIN");
-        return b && b->GetTextP() ? b->GetTextP() : "";
-    }
     // Network Game, Private and the room's name typed: the lobby screen.
     void EnterPrivateLobby(const char* room) {
         PressGui("Main", "MpGame");

@@ -341,3 +341,11 @@ void FakeProvider::Routes() {
         res.set_content(FakeProviderPicture(200, 70, 50), "image/png");
     });
 }
+
+std::unique_ptr<FakeProvider> StartFakeProvider(const std::string& dir, std::string* cert_file) {
+    std::string key;
+    if (!MakeSelfSignedCertificate(dir, cert_file, &key)) return nullptr;
+    std::unique_ptr<FakeProvider> provider(new FakeProvider(*cert_file, key));
+    if (!provider->Start()) return nullptr;
+    return provider;
+}

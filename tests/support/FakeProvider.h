@@ -84,3 +84,7 @@ private:
 
 // A small real PNG picture (32 x 32 pixels of the colour), for the picture endpoints and tests.
 std::string FakeProviderPicture(unsigned char r, unsigned char g, unsigned char b);
+
+// A provider serving with a self-signed certificate made in dir, started; null when either fails. The
+// certificate's file, for the clients' CA, is put in cert_file.
+std::unique_ptr<FakeProvider> StartFakeProvider(const std::string& dir, std::string* cert_file);

@@ -76,13 +76,6 @@ protected:
         web_.Stop();
     }
 
-    MWin* Gui() { return TheProgram()->GetMWin(); }
-    EngUInt32 Screen() { return Gui()->GetCurrentScreen(); }
-    std::string PopupText() {
-        if (!Gui()->PopupIsOn()) return "";
-        MWinButton* b = GuiControl("MWIN_POPUP", "MSG", "MWIN_POPUP_WIN");
-        return b && b->GetTextP() ? b->GetTextP() : "";
-    }
     void Type(const char* text) {
         for (const char* c = text; *c; c++) eng_main_window->MsgsCharTyped((unsigned char)*c);
         Frames(1);

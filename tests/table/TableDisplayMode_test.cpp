@@ -34,7 +34,6 @@ protected:
         sit_down_ = false;
         save_screen_ = true;
     }
-    MWin* Gui() { return TheProgram()->GetMWin(); }
 
     // F11 as the player presses it; the display's fade runs on the test clock meanwhile.
     void PressF11() {

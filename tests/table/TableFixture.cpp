@@ -117,6 +117,20 @@ MWinButton* TableFixture::GuiControl(const char* collection, const char* id, con
     return game_program_->GetMWin()->GetButtonFromIDs(collection, window, id, 1);
 }
 
+MWin* TableFixture::Gui() {
+    return game_program_->GetMWin();
+}
+
+EngUInt32 TableFixture::Screen() {
+    return Gui()->GetCurrentScreen();
+}
+
+std::string TableFixture::PopupText() {
+    if (!Gui()->PopupIsOn()) return "";
+    MWinButton* b = GuiControl("MWIN_POPUP", "MSG", "MWIN_POPUP_WIN");
+    return b && b->GetTextP() ? b->GetTextP() : "";
+}
+
 void TableFixture::ClickMiddle(const MWinButton* button) {
     const _Dimension* a = button->GetActualArea();
     Click(Px(a->x + a->width / 2), Py(a->y + a->height / 2));

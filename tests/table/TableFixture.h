@@ -20,6 +20,7 @@ class CardGroup;
 class FakeClock;
 class TempHome;
 class MWinButton;
+class MWin;
 
 // Derived from the GL fixture for its frame read-back and screens; the window and program are the game's own.
 class TableFixture : public GLTestFixture {
@@ -59,6 +60,10 @@ protected:
     // The title bar's Back of a screen's window, clicked.
     void PressGuiBack(const char* collection);
     MWinButton* GuiControl(const char* collection, const char* id, const char* window = "MainWin");
+    MWin* Gui();
+    EngUInt32 Screen();
+    // The message of the popup up, or "" without one.
+    std::string PopupText();
     void ClickMiddle(const MWinButton* button);
     // Where a control draws on the GUI's 640 x 480 screen: its area and what its texture button draws beyond it.
     _Dimension DrawnArea(const MWinButton* button) const;

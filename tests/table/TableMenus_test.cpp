@@ -57,9 +57,16 @@ protected:
         if (HasFatalFailure()) return;
         LoadPlayer("Menus", false);
     }
+    // The first award's notice, as if its bronze had just been won (the award itself stays as it was).
+    void AddBronzeNotice(Awards* awards) {
+        AwardsTask* task = awards->GetTask(0, 1);
+        ASSERT_NE(nullptr, task);
+        const EngInt32 level = task->level;
+        task->level = AWARDS_LEVEL_BRONZE;
+        ASSERT_EQ(1, awards->AddAwardPopup(task));
+        task->level = level;
+    }
 
-    MWin* Gui() { return TheProgram()->GetMWin(); }
-    EngUInt32 Screen() { return Gui()->GetCurrentScreen(); }
     void SitDown() {
         PressGui("Main", "NewGame");
         ASSERT_EQ(GAME_MODE_TABLE, TheGame()->GetMode());
@@ -233,12 +240,7 @@ TEST_F(MenusTest, AStillMenuSleepsAndWakesAtOnce) {
     ASSERT_EQ(0, Gui()->PopupIsOn());
 
     settle();
-    AwardsTask* task = awards->GetTask(0, 1);
-    ASSERT_NE(nullptr, task);
-    const EngInt32 level = task->level;
-    task->level = AWARDS_LEVEL_BRONZE;
-    ASSERT_EQ(1, awards->AddAwardPopup(task));
-    task->level = level;
+    ASSERT_NO_FATAL_FAILURE(AddBronzeNotice(awards));
     // Asleep until the notice starts to fade in; that frame is drawn.
     bool showing = false;
     for (int i = 0; i < 400 && !showing; i++) {
@@ -413,12 +415,7 @@ TEST_F(MenusTableTest, AnAwardNoticeAtTheTableStandsBelowTheSmallScoreBox) {
     Click(Px(button->x + button->width / 2), Py(button->y + button->height / 2));
     MoveMouse(Px(320), Py(240));
     ASSERT_TRUE(RunUntil([&] { return scores->AreInGameScoresAlwaysShown() && scores->InGameAreShown(); }, 5));
-    AwardsTask* task = awards->GetTask(0, 1);
-    ASSERT_NE(nullptr, task);
-    const EngInt32 level = task->level;
-    task->level = AWARDS_LEVEL_BRONZE;
-    ASSERT_EQ(1, awards->AddAwardPopup(task));
-    task->level = level;
+    ASSERT_NO_FATAL_FAILURE(AddBronzeNotice(awards));
     bool standing = false;
     for (int i = 0; i < 600 && !standing; i++) {
         Frames(1, kFrame, 1);

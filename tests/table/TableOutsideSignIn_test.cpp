@@ -47,10 +47,9 @@ protected:
         TableFixture::SetUp();
         if (HasFatalFailure()) return;
         provider_dir_ = MakeTempDir("provider");
-        std::string cert, key;
-        ASSERT_TRUE(MakeSelfSignedCertificate(provider_dir_, &cert, &key));
-        provider_.reset(new FakeProvider(cert, key));
-        ASSERT_TRUE(provider_->Start());
+        std::string cert;
+        provider_ = StartFakeProvider(provider_dir_, &cert);
+        ASSERT_NE(nullptr, provider_);
         provider_->already_allowed = true;
         provider_->person.name = "Kees de Wit";
         const std::string base = provider_->Base();
@@ -85,13 +84,6 @@ protected:
         }
     }
 
-    MWin* Gui() { return TheProgram()->GetMWin(); }
-    EngUInt32 Screen() { return Gui()->GetCurrentScreen(); }
-    std::string PopupText() {
-        if (!Gui()->PopupIsOn()) return "";
-        MWinButton* b = GuiControl("MWIN_POPUP", "MSG", "MWIN_POPUP_WIN");
-        return b && b->GetTextP() ? b->GetTextP() : "";
-    }
     // Share of the control's drawn pixels that are near white: the skin's buttons are dark blue with light letters;
     // a button whose texture is gone is a white rectangle.
     double WhiteShare(const MWinButton* button) {

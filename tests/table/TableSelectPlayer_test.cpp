@@ -34,8 +34,6 @@ protected:
         sit_down_ = false;
     }
 
-    MWin* Gui() { return TheProgram()->GetMWin(); }
-    EngUInt32 Screen() { return Gui()->GetCurrentScreen(); }
     UserSelectCC* Select() {
         return static_cast<DavaveScreens*>(Gui()->GetScreensIfAny())->GetUserScreens()->GetUserSelectCC();
     }

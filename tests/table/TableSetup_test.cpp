@@ -35,7 +35,6 @@ protected:
         PlayersSetDefaultSettings(&TheGame()->GetUserOptions()->players);
     }
 
-    MWin* Gui() { return TheProgram()->GetMWin(); }
     GameRules* Rules() { return &TheGame()->GetUserOptions()->rules; }
 
     // Chooses a row of a drop-down list as a person does: open it, step down to the row, take it with Return.

@@ -45,7 +45,6 @@ class StatsAwardsTest : public TableFixture {
 protected:
     StatsAwardsTest() { sit_down_ = false; }
 
-    MWin* Gui() { return TheProgram()->GetMWin(); }
     // A short game on fixed deals from the main menu, played to its end by the plain computer in every seat.
     void PlayAShortGameToItsEnd() {
         TheGame()->GetUserOptions()->rules.game_length = 0;
@@ -56,7 +55,6 @@ protected:
         int hands = 0;
         PlayToTheEnd(600, &hands);
     }
-    EngUInt32 Screen() { return Gui()->GetCurrentScreen(); }
     void Record(const StatsGame& sg) {
         EngUInt8 recorded = 0;
         ASSERT_EQ(1, TheGame()->GetStats()->RecordGame(&sg, &recorded));

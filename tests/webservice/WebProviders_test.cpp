@@ -24,10 +24,9 @@ class WebProvidersTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = MakeTempDir("provider");
-        std::string cert, key;
-        ASSERT_TRUE(MakeSelfSignedCertificate(dir, &cert, &key));
-        provider.reset(new FakeProvider(cert, key));
-        ASSERT_TRUE(provider->Start());
+        std::string cert;
+        provider = StartFakeProvider(dir, &cert);
+        ASSERT_NE(nullptr, provider);
         const nlohmann::json config = {{"scrypt_log_n", 4},
                                        {"scrypt_r", 1},
                                        {"scrypt_p", 1},
