@@ -63,7 +63,10 @@ void ReadStats(Game* game) {
         }
         stats.SaveGamesToFile();
     }
+    // A file it cannot read is kept aside: one run's aside must not fill the names of the next.
     stats.CheckFileOk();
+    char aside[USER_FILENAME_SIZE];
+    if (UserGetUserFileName("Fuzz", aside, STATS_ASIDE_EXTENSION)) EngFileDeleteIfExists(aside, 0);
 }
 
 }  // namespace
