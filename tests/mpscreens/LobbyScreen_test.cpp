@@ -513,6 +513,26 @@ TEST_F(LobbyScreenTest, OneClickOnOkOrSendTakesTheLineBeingTyped) {
     SaveNamed("Chat");
 }
 
+// A click into the chat's entry line and then the letters, as a person types: the line sent is every letter typed,
+// the first among them, in the field, in the chat's entry line and in the line that comes back.
+TEST_F(LobbyScreenTest, AClickIntoTheChatLineKeepsTheFirstLetterTyped) {
+    EnterPrivateLobby("Letters");
+    MpChat* chat = Nc()->GetChat();
+    ASSERT_NE(nullptr, chat);
+    ASSERT_FALSE(chat->IsOn());
+    Press(Lobby()->chat_entry);
+    ASSERT_TRUE(mwin_->IsTextBeingEdited());
+    Frame();
+    Type("hello");
+    Frame();
+    EXPECT_STREQ("hello", Lobby()->chat_entry->GetTextP());
+    EXPECT_STREQ("hello", chat->GetEntryLine()->text);
+    Press(Lobby()->chat_send);
+    ASSERT_TRUE(RunUntil([&] { return !Cell(Lobby()->chat_texts, 0, 1).empty(); }, 5)) << "nothing was sent";
+    EXPECT_EQ("hello", Cell(Lobby()->chat_texts, 0, 1));
+    SaveNamed("Sent");
+}
+
 // Help: Cancel changes nothing; Help Page and Forums log out, leave the lobby and hand the launcher the page's
 // address on the maker's web site as the setting names it.
 TEST_F(LobbyScreenTest, HelpsPagesLogOutAndOpenTheMakersSite) {
