@@ -18,6 +18,8 @@
 // the state it rebuilt from its table (as the game's table rebuilds it), so that tests compare them card by card.
 // With --hold-at the table stands still at a moment (its connections go on) until SIGUSR2, which has the person quit
 // there with --quit-at and lets the game go on otherwise, so that a test can cut a link first.
+// --stall-setup has the seat's machine stand still once its network game is set up: a player's first message has
+// gone out, a host has taken the hand-over; nothing more is read or sent, so the other machine's set-up never ends.
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -71,6 +73,7 @@ struct Options {
     int start_after_records = 0;  // Start is pressed only once this many settings records came from the host
     double held_after_start = 0;  // seconds after its Start press in which the pre-game screen does not tick
     bool leave_when_ready = false;
+    bool stall_setup = false;  // the machine stands still once its seat is set up (its set-up never finishes)
     bool ask_end = false;  // asks the others to end the game a second after it started
     bool agree = false;    // answers Y to a vote that runs
     int end_games = 0;     // asks to end this many games in a row, each a second after it started, starting the next
@@ -108,6 +111,8 @@ bool Parse(int argc, char** argv, Options* o) {
             o->press_start = false;
         } else if (a == "--leave-when-ready") {
             o->leave_when_ready = true;
+        } else if (a == "--stall-setup") {
+            o->stall_setup = true;
         } else if (a == "--ask-end") {
             o->ask_end = true;
         } else if (a == "--agree") {
@@ -542,6 +547,7 @@ int main(int argc, char** argv) {
     if (!Parse(argc, argv, &o)) {
         fprintf(stderr, "usage: netbot [--host] --port P --seats N --seat K --log FILE [--name N] [--avatar FILE]\n"
                         "              [--until start|totals|take_over|game_end] [--no-start] [--leave-when-ready]\n"
+                        "              [--stall-setup]\n"
                         "              [--ask-end] [--end-games N] [--agree] [--quick-game] [--computers N]\n"
                         "              [--game-length L] [--start-after-records N] [--held-after-start S]\n"
                         "              [--quit-in-play] [--killed-in-play] [--clock-rate R] [--host-address A]\n"
@@ -652,6 +658,10 @@ int main(int argc, char** argv) {
             };
             double held_until = 0;
             while (!Done(o, seat) && Now() < end) {
+                if (o.stall_setup) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                    continue;
+                }
                 EngMainUpdateCurrentTime();
                 seat.screen_held = Now() < held_until;
                 seat.Tick();
