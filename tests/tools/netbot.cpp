@@ -13,7 +13,7 @@
 // not take input, the play time-out is asked of it, and once, in the middle of a trick (or with --think-at-passing
 // over its pass), it thinks a while.
 // --internet installs the game's Internet test on a page, --serve-connectivity answers such a page; every change of
-// the overlay drawn over the table is said on standard error.
+// the overlay drawn over the table, and the seats of the table a game starts with, are said on standard error.
 // --quit-at and SIGUSR2 have the person quit in play; a quitting host logs its game server's cards, and a new host
 // the state it rebuilt from its table (as the game's table rebuilds it), so that tests compare them card by card.
 // With --hold-at the table stands still at a moment (its connections go on) until SIGUSR2, which has the person quit
@@ -89,7 +89,7 @@ struct Options {
     bool killed_in_play = false;  // the program is killed (SIGKILL) once the second hand is being played
     double clock_rate = 1;  // the engine clock runs this many times as fast as the wall clock
     std::string host_address = "127.0.0.1";  // where a player finds the host's game port
-    int computers = -1;  // computer seats with this many people (the settings' count otherwise)
+    int computers = -1;  // computer seats with this many people (enough for a table of four otherwise)
     int game_length = -1;
     double linger = 0;  // seconds the seat stays connected after its end (a moment by default), or until SIGUSR1
     int thought = 0;  // the computer players' depth of thought (1..10) at every seat the host deals for; 0 keeps theirs
@@ -379,6 +379,9 @@ private:
         const int humans = m_front->GetNumPlayers();
         HarnessOptions o;
         o.num_players = humans + m_front->GetNumCompPlayers();
+        // Said at once, for tests that look at the table from outside.
+        fprintf(stderr, "netbot: a table of %d seats\n", o.num_players);
+        fflush(stderr);
         o.local_player = m_local = m_front->GetLocalPlayerNumber();
         o.own_clock = false;
         o.rules = *m_front->GetRules();
@@ -607,9 +610,11 @@ int main(int argc, char** argv) {
         // A second's limit: on an engine clock that runs ahead, the game's five would be most of its minute.
         if (!o.internet.empty()) internet.reset(new MpInternetTest(o.internet.c_str(), 1));
         MpTestSeat seat(o.name.c_str());
-        // The host's settings travel to the others: the computer seats for this many people and the game's length.
-        if (o.computers >= 0 && o.seats <= MP_GAME_VARS_NUM_COUNTS) {
-            seat.vars.game_vars[offsetof(MpGameVars, num_comp_players) + o.seats - 1] = (EngUInt8)o.computers;
+        // The host's settings travel to the others: the computer seats for this many people (a table of four
+        // unless told) and the game's length.
+        const int computers = o.computers >= 0 ? o.computers : 4 - o.seats;
+        if (computers >= 0 && o.seats >= 1 && o.seats < MP_GAME_VARS_NUM_COUNTS) {
+            seat.vars.game_vars[offsetof(MpGameVars, num_comp_players) + o.seats] = (EngUInt8)computers;
         }
         if (o.game_length >= 0) ((GameRules*)seat.vars.game_vars)->game_length = (EngUInt8)o.game_length;
         std::unique_ptr<NetTable> table;
