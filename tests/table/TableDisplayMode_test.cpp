@@ -1,12 +1,13 @@
 // The real program's display mode, changed the player's ways: what it makes again with its device (the platform
 // icons of the lobby's lists), and the window it goes back to when it leaves full screen (the size the player's
-// display settings keep, not the full screen's), with the settings following each change; and the full-screen
-// window, which appears with its first frame.
+// display settings keep, not the full screen's), with the settings following each change; the full-screen
+// window, which appears with its first frame; and a window made smaller than the game's screens are laid out for.
 #include <GL/glew.h>
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -189,6 +190,46 @@ TEST_F(TableLeavingFullScreenTest, TheWindowComesBackAtTheSizeTheSettingsKeep) {
         EXPECT_EQ(600, resolution.window_height);
     }
     DrawFrame();
+}
+
+// A window the window manager (or the person, dragging its edge) makes smaller than the 640 x 480 the game's screens
+// are laid out on goes back to that size, and the display settings follow with a window their next start accepts: a
+// smaller one is refused there and the player's window is lost.
+class TableWindowSizeTest : public TableFixture {
+protected:
+    TableWindowSizeTest() { sit_down_ = false; }
+};
+
+TEST_F(TableWindowSizeTest, AWindowShrunkBelowTheScreensSizeGoesBackToIt) {
+    ASSERT_EQ(1, eng_main_window_windowed);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo((SDL_Window*)eng_main_window->GetPlatformWindow_LINUX(), &info));
+    // Straight through the X server, as a window manager resizes a window, not through SDL's own limits.
+    XResizeWindow(info.info.x11.display, info.info.x11.window, 400, 300);
+    XSync(info.info.x11.display, False);
+    // The size event arrives when the X server sends it (bounded in real time only against a hang); the resize is
+    // made once it has settled on the program's clock.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    int width = 0, height = 0;
+    while (!(eng_main_window->GetPendingResize_LINUX(&width, &height) && width == 400 && height == 300) &&
+           std::chrono::steady_clock::now() < until) {
+        if (!eng_main_window->GetWindowEvents()) SDL_Delay(5);
+    }
+    ASSERT_EQ(400, width) << "no size event from the X server";
+    Frames(10);
+    while (eng_main_window->GetWindowEvents()) {
+    }
+    EXPECT_EQ(640, eng_main_window_width);
+    EXPECT_EQ(480, eng_main_window_height);
+    XWindowAttributes shown;
+    ASSERT_TRUE(XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &shown));
+    EXPECT_EQ(640, shown.width);
+    EXPECT_EQ(480, shown.height);
+    EXPECT_EQ(640, resolution.window_width);
+    EXPECT_EQ(480, resolution.window_height);
+    EXPECT_EQ(USER_SCREEN_MAIN_MENU, Gui()->GetCurrentScreen());
+    EXPECT_TRUE(SaveTableScreen());
 }
 
 }  // namespace

@@ -154,6 +154,8 @@ char Program::PreDeviceInitCB() {
 char Program::PostDeviceInitCB() {
     CommonAddResolutionToLogfile(-1);
     DebugInfo("Main window and graphics device are ready.");
+    // The window keeps its smallest size through every later change of display mode.
+    ResolutionRestrictWindowToMinimum();
     if (m_game && !m_game->Post3dInit()) return 0;
     // The game starts on the player screens.
     if (m_screens && !m_screens_started) {

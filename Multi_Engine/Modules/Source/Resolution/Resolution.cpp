@@ -45,9 +45,6 @@ const long long kMaxScreenPixels = 8192LL * 8192LL;
 const EngInt32 kMaxDepth = 32;
 const EngInt32 kMaxRefresh = 1000;
 const EngInt32 kMaxPosition = 32767;
-// The smallest screen mode or window the game is laid out for (its screens are drawn on a 640 x 480 plan).
-const EngInt32 kMinWidth = 640;
-const EngInt32 kMinHeight = 480;
 
 char IsSampleCount(EngInt32 samples) {
     return samples == 0 || samples == 2 || samples == 4 || samples == 8;
@@ -104,7 +101,8 @@ void BoundToMeanings(ResolutionRecord* r, const ResolutionRecord* defaults) {
         EngInt32& width = r->*b.width;
         EngInt32& height = r->*b.height;
         if (width > 0 && height > 0 &&
-            ((long long)width * height > kMaxScreenPixels || width < kMinWidth || height < kMinHeight)) {
+            ((long long)width * height > kMaxScreenPixels || width < RESOLUTION_MIN_WIDTH ||
+             height < RESOLUTION_MIN_HEIGHT)) {
             DebugErrorAlt(__PRETTY_FUNCTION__, "The %s size %d x %d in <%s> is out of range: the default %d x %d applies",
                           b.name, (int)width, (int)height, res_file_str, (int)(defaults->*b.width),
                           (int)(defaults->*b.height));
@@ -332,6 +330,14 @@ void ResolutionSetupFullscreenToggleVars() {
     eng_main_window->SetVarsForFullscreenModeToggle(r->window_width, r->window_height, r->window_depth, -1,
                                                     r->window_x, r->window_y, r->full_width, r->full_height,
                                                     r->full_depth, r->full_refresh);
+}
+
+void ResolutionRestrictWindowToMinimum() {
+    if (!eng_main_window) {
+        return;
+    }
+    const _EngWindowRestrictResizingInfo limits = {RESOLUTION_MIN_WIDTH, RESOLUTION_MIN_HEIGHT, 0.0f, 0.0f};
+    eng_main_window->RestrictResizing(1, &limits);
 }
 
 char ResolutionDoDialog() {

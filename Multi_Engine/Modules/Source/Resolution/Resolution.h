@@ -19,7 +19,10 @@ typedef const char* (*ResolutionLinkCB)(ResolutionLinkType type);
 
 enum {
     RESOLUTION_NAME_SIZE = 32,
-    RESOLUTION_PATH_SIZE = 512
+    RESOLUTION_PATH_SIZE = 512,
+    // The smallest window or screen mode the settings keep: the game's screens are laid out on 640 x 480.
+    RESOLUTION_MIN_WIDTH = 640,
+    RESOLUTION_MIN_HEIGHT = 480
 };
 
 // The module's configuration, set once by ResolutionSetupModule.
@@ -67,6 +70,9 @@ char ResolutionSetSettings();
 // Takes the current window mode back into the record.
 void ResolutionUpdateSettingsFromCurrent();
 void ResolutionSetupFullscreenToggleVars();
+// Holds the main window to the smallest size the settings keep, so that a window made smaller (by its edge or by
+// the window manager) goes back to it instead of being saved and refused at the next start.
+void ResolutionRestrictWindowToMinimum();
 void ResolutionEnsureWindowedModeNotTooBig();
 // Loads, runs the start-up dialogs and, when the person starts, applies and saves. 1 start, 0 failure, -1 quit.
 char ResolutionDoDialog();
