@@ -76,7 +76,25 @@ void Awards::LayOutNotice(AwardsNotice* notice) {
     notice->medal_y = medal_top + notice->medal_size * 0.5f;
 }
 
-void Awards::SetNoticeTop(float top) {
+void Awards::SetNoticeTop(float top, const Dimension* clear_of, int count, float bottom) {
+    // The notices' column: the right edge, as wide as the widest of them.
+    float width = 0;
+    for (const AwardsNotice& n : m_notices) width = n.box_width > width ? n.box_width : width;
+    float below = top;
+    for (int round = 0; clear_of && width > 0 && round <= count; round++) {
+        char moved = 0;
+        for (int i = 0; i < count; i++) {
+            const Dimension& a = clear_of[i];
+            const char meets = a.width > 0 && a.height > 0 && a.x < 640 && a.x + a.width > 640 - width &&
+                               a.y < below + kBoxHeight && a.y + a.height > below;
+            if (meets) {
+                below = a.y + a.height + 1;
+                moved = 1;
+            }
+        }
+        if (!moved) break;
+    }
+    if (below + kBoxHeight <= bottom) top = below;
     const float move = top - m_notice_top;
     m_notice_top = top;
     if (move == 0) return;

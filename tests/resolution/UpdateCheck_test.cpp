@@ -317,6 +317,29 @@ TEST_F(UpdateCheckTest, AnotherGamesInstallerIsUnpackedOnlyWhenItsDigestMatches)
     eng_main_program = before;
 }
 
+// Another game's installer the web site does not have: the download fails, and the log says why in libcurl's own
+// words beside its step and code.
+TEST_F(UpdateCheckTest, AFailedInstallerDownloadLogsItsCause) {
+    const std::string settings = std::string(getenv("HOME")) + "/site.json";
+    std::ofstream(settings) << "{\"WebSite\": \"" << files_->Url("") << "\"}";
+    ASSERT_EQ(1, EngSettingsLoad(settings.c_str()));
+    GameAdsSetupAdsToBeIncluded();
+    GameAdsSetCurGameAd(0);
+    ResetLogForTest();
+    EngProgram* before = eng_main_program;
+    RecordingProgram program;
+    eng_main_program = &program;
+    GameAdsDownloadCB();
+    eng_main_program = before;
+    ASSERT_EQ(1u, AlertCapture::Alerts().size());
+    EXPECT_EQ("The download was not completed.", AlertCapture::Alerts()[0].text);
+    const std::vector<std::string> lines = LogFileLines("Problem (from: 8  error: 22)");
+    ASSERT_EQ(1u, lines.size());
+    EXPECT_NE(std::string::npos, lines[0].find("HTTP response code said error")) << lines[0];
+    EXPECT_NE(std::string::npos, lines[0].find("404")) << lines[0];
+    EXPECT_FALSE(Exists(UpdaterGetPartialPath()));
+}
+
 // One entry of a zip archive made by a test: a file with its bytes, or a link to its target.
 struct ZipEntry {
     std::string path;

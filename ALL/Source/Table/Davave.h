@@ -103,6 +103,8 @@ public:
     void DealAnimsDone();
     void ReadyToStartDealing();
     char IsClientReadyForDealing(int seat);
+    // A game is set up and its hand is still to be dealt out: its state awaited, the deal waited for or under way.
+    char IsDealStillToEnd() const;
     char UpdateStateFromServerVars(char reload_pictures);
     char PutChosenCardsInPassPile(int seat, const CardBasic* chosen, int count);
     void LayOutPassesFromVars(const PassingState* before, char keep_sent);

@@ -316,6 +316,9 @@ public:
     void RefreshGameTimeText();
     // The bottom of the table's small score box (640 x 480) while the table shows it, else 0.
     float ShownScoresBoxBottom() const;
+    // At the table, every seat's name plate and picture on the 640 x 480 screen (two areas a seat, at most max);
+    // their number, 0 elsewhere.
+    int GetSeatsScreenAreas(Dimension* areas, int max) const;
     // The game time, the corner buttons and the scores back to a new game's.
     void ResetTableClockAndScores();
     void InitTableCardGroups();
