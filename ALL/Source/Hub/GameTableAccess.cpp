@@ -52,6 +52,16 @@ int Game::GetSeatsScreenAreas(Dimension* areas, int max) const {
     return count;
 }
 
+int Game::GetPointCardsScreenAreas(Dimension* areas, int max) const {
+    Davave* table = GetDavave();
+    if (m_mode != GAME_MODE_TABLE || !table || !table->AreVarsSetup() || !areas) return 0;
+    int count = 0;
+    for (int seat = 0; seat < table->GetVars()->num_players && count < max; seat++) {
+        if (table->GetPointCardsScreenArea(seat, &areas[count])) count++;
+    }
+    return count;
+}
+
 void Game::ResetTableClockAndScores() {
     if (m_time) m_time->ResetForNewGame();
     UpdateCornerButtons();

@@ -244,6 +244,35 @@ char ProjectPureRect(const Vector3d* at, float rot, float x, float y, float w, f
 
 }  // namespace
 
+char Davave::GetPointCardsScreenArea(int seat, Dimension* area) {
+    if (!AreVarsSetup() || seat < 0 || seat >= m_vars->num_players || !eng_main_device || !area) return 0;
+    CardGroup* group = &m_groups.players[seat].score;
+    const int n = group->GetNumCards();
+    if (n <= 0) return 0;
+    const float hw = m_cards->GetCardHalfWidth(), hh = m_cards->GetCardHalfHeight();
+    const float ga = group->GetAngle();
+    const Vector3d* g = group->GetPos();
+    float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
+    for (int i = 0; i < n; i++) {
+        const Card* card = group->GetCard(i, 1);
+        const float ca = ga + card->rot.z;
+        const float xs[4] = {-hw, hw, hw, -hw}, ys[4] = {-hh, -hh, hh, hh};
+        for (int k = 0; k < 4; k++) {
+            const float px = card->pos.x * cosf(ga) - card->pos.y * sinf(ga) + xs[k] * cosf(ca) - ys[k] * sinf(ca);
+            const float py = card->pos.x * sinf(ga) + card->pos.y * cosf(ga) + xs[k] * sinf(ca) + ys[k] * cosf(ca);
+            const Vector3d p = {g->x + px, g->y + py, g->z + card->pos.z};
+            Vector2d q = {0, 0};
+            if (!eng_main_device->Convert3DPointTo2D(&p, &q, 1)) return 0;
+            left = q.x < left ? q.x : left;
+            right = q.x > right ? q.x : right;
+            top = q.y < top ? q.y : top;
+            bottom = q.y > bottom ? q.y : bottom;
+        }
+    }
+    *area = {left, top, right - left, bottom - top};
+    return 1;
+}
+
 float Davave::NameTextScale(int seat) {
     const PlatformVars* pv = m_game->GetPlatformVars();
     const Vector2d* scale = &pv->players_name_text_scale_pure;
