@@ -413,7 +413,7 @@ TEST_F(DecksScreenTest, ThePrintScreenMakesTheDownloadsFolderOrSaysThePrintFaile
     EXPECT_EQ("Problem generating deck", popup(&title));
     EXPECT_EQ("ERROR", title);
     EXPECT_EQ(1, cards_->DecksGetFourColourSetting());
-    EXPECT_FALSE(EngFileExists(astray.c_str())) << "written into the working folder";
+    EXPECT_FALSE(EngFileDirectoryExists(astray.c_str())) << "written into the working folder";
     RemoveTree(astray);
     Draw();
 }
