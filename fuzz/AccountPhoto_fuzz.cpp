@@ -1,6 +1,6 @@
 // Fuzz target: the player's photo: any bytes under a picture's name (the first byte picks the extension, which
 // decides the channels asked for) decoded as a texture is, halved and coded as PNG; a photo that comes out is a
-// PNG of at most 256 pixels a side.
+// PNG of at most 256 pixels a side, and a JPEG's decode reads no scan past its bound.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +12,7 @@
 #include "EngFile.h"
 #include "EngMemory.h"
 #include "FuzzWorkFile.h"
+#include "Jpeg/EngJpeg.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const char* const kExtensions[] = {"png", "jpg", "jpeg", "bmp", "tga", "gif"};
@@ -26,6 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     EngUInt32 png_size = 0;
     void* png = Account_GetPngDataFromPhoto(path.c_str(), &png_size);
     EngFileDelete(path.c_str(), 0);
+    if (EngJpegGetLastDecodeScans() > ENG_JPEG_MAX_SCANS) abort();
     if (!png) return 0;
     unsigned char* pixels = nullptr;
     unsigned w = 0, h = 0;

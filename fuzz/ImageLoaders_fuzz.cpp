@@ -1,5 +1,6 @@
 // Fuzz target: the image loaders: TGA files, JPEG files through libjpeg, and the other kinds through the decoding
-// entry point; every picture's last pixel is read at the size the loader gave.
+// entry point; every picture's last pixel is read at the size the loader gave, and every JPEG decode stays within
+// its bound of scans.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -43,6 +44,13 @@ void TouchLastPixel(const unsigned char* pixels, int w, int h, int channels) {
     sink = (unsigned char)(sink + pixels[(size_t)w * (size_t)h * (size_t)channels - 1]);
 }
 
+// A JPEG decode reads no scan past the bound.
+void WithinBound() {
+    if (EngJpegGetLastDecodeScans() > ENG_JPEG_MAX_SCANS) {
+        abort();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -69,10 +77,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (EngTextureIsJpegData(data, (int)size)) {
         int channels = 0;
         unsigned char* pixels = EngTextureGL_JpegLoadTextureToData(path, 4, 3, &w, &h, &channels);
+        WithinBound();
         TouchLastPixel(pixels, w, h, channels);
         EngFree(pixels, 0, "fuzz");
         EngTga composed(4, 4, 32);
         composed.FillFromJpeg(0, 0, -1, -1, path, 0, 0, -1, -1, 0, 0, 0, 0, 1, 0);
+        WithinBound();
     } else {
         int channels = 0;
         unsigned char* pixels =

@@ -1,6 +1,6 @@
 // Fuzz target: the display-settings file: the input as Resolution.dat, loaded and applied, and the record then held
-// to what its values can mean. Even first bytes put the module's settings version in front, so that runs get past
-// the version check.
+// to what its values can mean (a window and a screen mode no smaller than the game's 640 x 480 plan). Even first
+// bytes put the module's settings version in front, so that runs get past the version check.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -50,6 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (ResolutionLoadSettings()) {
         const ResolutionRecord& r = resolution;
         if (r.window_width > 16384 || r.window_height > 16384 || r.full_width > 16384 || r.full_height > 16384 ||
+            r.window_width < 640 || r.window_height < 480 || r.full_width < 640 || r.full_height < 480 ||
             r.window_depth > 32 || r.full_depth > 32 || r.full_refresh < 0 || r.full_refresh > 1000 ||
             !IsSampleCount(r.window_aa) || !IsSampleCount(r.full_aa) || r.table_texture_quality > 2 ||
             r.card_texture_quality > 3 || eng_main_window_width <= 0 || eng_main_window_height <= 0 ||

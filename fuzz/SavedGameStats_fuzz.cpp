@@ -34,6 +34,8 @@ void CheckRecord(Game* game, const uint8_t* data, size_t size) {
     static CardsCore cards(game);
     GamePlayers players;
     PlayersSetDefaultSettings(&players);
+    GameRules rules;
+    RulesSetDefaultRules(&rules);
     memset(record.data(), 0, record.size());
     const EngInt32 format = SAVED_GAME_FORMAT;
     memcpy(record.data(), &format, 4);
@@ -43,7 +45,7 @@ void CheckRecord(Game* game, const uint8_t* data, size_t size) {
         SAVED_GAME_PLAYERS_AT + (((size_t)data[0] << 16 | (size_t)data[1] << 8 | data[2]) % (SAVED_GAME_RECORD_BYTES - 4));
     const size_t n = size - 3 < SAVED_GAME_RECORD_BYTES - offset ? size - 3 : SAVED_GAME_RECORD_BYTES - offset;
     memcpy(record.data() + offset, data + 3, n);
-    if (!SavedGameCheckBytes(record.data(), &players, nullptr)) return;
+    if (!SavedGameCheckBytes(record.data(), &players, &rules, nullptr)) return;
     // What passed must restore into live groups.
     CardGroup group(&cards, nullptr);
     for (int i = 0; i < SAVED_GAME_NUM_GROUPS; i++) {
@@ -63,7 +65,10 @@ void ReadStats(Game* game) {
         }
         stats.SaveGamesToFile();
     }
+    // A file it cannot read is kept aside: one run's aside must not fill the names of the next.
     stats.CheckFileOk();
+    char aside[USER_FILENAME_SIZE];
+    if (UserGetUserFileName("Fuzz", aside, STATS_ASIDE_EXTENSION)) EngFileDeleteIfExists(aside, 0);
 }
 
 }  // namespace

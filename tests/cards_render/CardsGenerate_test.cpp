@@ -11,7 +11,9 @@
 #include "Cards.h"
 #include "CardsTestKit.h"
 #include "EngFile.h"
+#include "Jpeg/EngJpeg.h"
 #include "LogCapture.h"
+#include "ManyScansJpeg.h"
 #include "Screens.h"
 #include "TempHome.h"
 
@@ -123,6 +125,28 @@ TEST_F(GenerateTest, RefusesCardsThatDoNotExist) {
     EXPECT_EQ(0, cards_->GenerateSetCardTextureSize(100, 1, 0));
     EXPECT_TRUE(LogContains("Size not ok (100)"));
     cards_->GenerateCleanupAfterGenerating();
+}
+
+// The designer's element pictures are decoded as every picture is: one of thousands of progressive scans (each a
+// pass over the picture) is refused past the bound, and a good one in its place is taken.
+TEST_F(GenerateTest, AnElementPictureOfTooManyScansIsRefused) {
+    WriteBlockElements(64);
+    ASSERT_EQ(1, EngFileDelete((elements_ + "/Back.tga").c_str(), 0));
+    const unsigned char blue[3] = {20, 40, 160};
+    const std::string back = elements_ + "/Back.jpg";
+    const struct {
+        int scans;
+        char loaded;
+    } cases[] = {{3000, 0}, {ENG_JPEG_MAX_SCANS + 1, 0}, {ENG_JPEG_MAX_SCANS, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scans);
+        const std::vector<unsigned char> jpeg = fixtures::ManyScansJpeg(256, 256, c.scans, blue);
+        WriteWholeFile(back, std::string(jpeg.begin(), jpeg.end()));
+        ResetLogForTest();
+        EXPECT_EQ(c.loaded, cards_->GenerateLoadElementPart(CARDS_ELEM_BACK));
+        EXPECT_LE(EngJpegGetLastDecodeScans(), ENG_JPEG_MAX_SCANS);
+        EXPECT_EQ(!c.loaded, LogContains("Refused JPEG <" + back + ">: more than 100 scans"));
+    }
 }
 
 TEST_F(GenerateTest, MainPipsSitWhereTheLayoutSaysInTheSuitsColour) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -34,6 +35,7 @@ protected:
         cards_->SetCardModelDimensionsForGame(2, 3, 0.1f, 0, 0, 0);
         PlayersSetDefaultSettings(&players_);
         players_.num_players = 4;
+        RulesSetDefaultRules(&rules_);
         CaptureMidGame();
         for (int i = 0; i < SAVED_GAME_NUM_GROUPS; i++) {
             groups_[i].reset(new CardGroup(cards_.get(), i == 0 ? "Deck" : "Seat"));
@@ -91,6 +93,7 @@ protected:
     std::unique_ptr<CardsCore> cards_;
     std::unique_ptr<CardGroup> groups_[SAVED_GAME_NUM_GROUPS];
     GamePlayers players_;
+    GameRules rules_;  // the player's, under which a saved game goes on
     GameServerVars vars_;
     EngUInt8 state_[SAVED_GAME_STATE_BYTES];
     char path_[SAVED_GAME_PATH_SIZE];
@@ -103,7 +106,7 @@ TEST_F(SavedGameTest, RealGameRoundTripsByteForByte) {
     ASSERT_EQ(1, SavedGameWriteFile(path_, &parts));
     EXPECT_EQ(1132468, SizeOf(path_));
 
-    EngUInt8* record = SavedGameReadFile(path_, &players_, nullptr);
+    EngUInt8* record = SavedGameReadFile(path_, &players_, &rules_, nullptr);
     ASSERT_NE(nullptr, record);
     const std::vector<EngUInt8> expected = Record();
     EXPECT_EQ(0, memcmp(expected.data(), record, SAVED_GAME_RECORD_BYTES));
@@ -133,25 +136,58 @@ TEST_F(SavedGameTest, SpoiledFilesAreRefusedAndRemoved) {
         int width;
         int file_change;   // -1 one byte short, 1 one byte long, 2 random bytes of the right size
         const char* log;
+        std::function<void(GameServerVars*)> server_state;  // a change of the saved server state, or none
     };
     const int group5 = SAVED_GAME_GROUPS_AT + 5 * CARD_GROUP_BYTES;
     const int vars = SAVED_GAME_VARS_AT;
+    // The end of a real 50-point game: over before the player's 100.
+    GameServerVars ended50;
+    {
+        QuietLog quiet;
+        HarnessOptions options;
+        options.seed = 11;
+        options.rules.game_length = 0;
+        GameHarness harness(options);
+        ASSERT_TRUE(harness.Run());
+        ended50 = *harness.Server()->GetVars();
+    }
+    ASSERT_EQ(1, ended50.game_over);
+    ASSERT_EQ(-1, vars_.shooters[vars_.history_num - 1]) << "the first hand without a moon";
     const Case cases[] = {
-        {"a file one byte short", -1, 0, 0, -1, "Bad size"},
-        {"a file one byte long", -1, 0, 0, 1, "Bad size"},
-        {"another cipher or random bytes", -1, 0, 0, 2, "Bad saved game format"},
-        {"a bad stamp", 0, 2600, 4, 0, "Bad saved game format 2600"},
-        {"another number of players", SAVED_GAME_PLAYERS_AT, 3, 1, 0, "other players"},
-        {"another computer person", SAVED_GAME_PLAYERS_AT + 2, 9, 1, 0, "other players"},
-        {"a server state of nine seats", vars + 12, 9, 1, 0, "saved game: bad record"},
-        {"a group with more cards than room", group5 + 96, 60, 4, 0, "Bad card group 5"},
-        {"a group past 156 cards", group5 + 92, 157, 4, 0, "Bad card group 5"},
-        {"a group of an unknown alignment", group5 + 116, 12, 4, 0, "Bad card group 5"},
+        {"a file one byte short", -1, 0, 0, -1, "Bad size", nullptr},
+        {"a file one byte long", -1, 0, 0, 1, "Bad size", nullptr},
+        {"another cipher or random bytes", -1, 0, 0, 2, "Bad saved game format", nullptr},
+        {"a bad stamp", 0, 2600, 4, 0, "Bad saved game format 2600", nullptr},
+        {"another number of players", SAVED_GAME_PLAYERS_AT, 3, 1, 0, "other players", nullptr},
+        {"another computer person", SAVED_GAME_PLAYERS_AT + 2, 9, 1, 0, "other players", nullptr},
+        {"a server state of nine seats", vars + 12, 9, 1, 0, "saved game: bad record", nullptr},
+        {"a group with more cards than room", group5 + 96, 60, 4, 0, "Bad card group 5", nullptr},
+        {"a group past 156 cards", group5 + 92, 157, 4, 0, "Bad card group 5", nullptr},
+        {"a group of an unknown alignment", group5 + 116, 12, 4, 0, "Bad card group 5", nullptr},
+        // Checked against the rules the game goes on under, the player's: 100 points, no pips.
+        {"a game over below the player's length", 0, 0, 0, 0, "saved game: bad record: game over before its length",
+         [&ended50](GameServerVars* v) { *v = ended50; }},
+        {"the first hand rescored with the pips", 0, 0, 0, 0, "saved game: bad record: hand scores no hand gives",
+         [](GameServerVars* v) {
+             GameRules pips;
+             RulesSetDefaultRules(&pips);
+             pips.pip_values = 1;
+             const int h = v->history_num - 1;
+             for (int s = 0; s < v->num_players; s++) {
+                 int value = 0;
+                 for (int i = 0; i < v->piles[s].win_num; i++) value += RulesCardScoreValue(&pips, &v->piles[s].win[i]);
+                 v->players[s].total += value - v->players[s].hand_scores[h];
+                 v->players[s].hand_scores[h] = (EngInt16)value;
+             }
+         }},
     };
     for (const Case& c : cases) {
         ResetLogForTest();
+        const GameServerVars kept = vars_;
+        if (c.server_state) c.server_state(&vars_);
         std::vector<EngUInt8> record = Record();
-        if (c.offset >= 0) memcpy(&record[(size_t)c.offset], &c.value, (size_t)c.width);
+        vars_ = kept;
+        if (c.width > 0) memcpy(&record[(size_t)c.offset], &c.value, (size_t)c.width);
         ASSERT_EQ(1, EngEncryptionEncryptAndWriteToFile(path_, record.data(), SAVED_GAME_RECORD_BYTES)) << c.what;
         if (c.file_change) {
             std::string bytes = ReadWholeFile(path_);
@@ -163,7 +199,7 @@ TEST_F(SavedGameTest, SpoiledFilesAreRefusedAndRemoved) {
             }
             WriteWholeFile(path_, bytes);
         }
-        EXPECT_EQ(nullptr, SavedGameReadFile(path_, &players_, nullptr)) << c.what;
+        EXPECT_EQ(nullptr, SavedGameReadFile(path_, &players_, &rules_, nullptr)) << c.what;
         EXPECT_FALSE(Exists(path_)) << c.what << ": a file that does not fit is removed";
         EXPECT_TRUE(Exists(UserFile("Cid", ".usr"))) << c.what << ": the player's other files stay";
         EXPECT_TRUE(LogContains(c.log)) << c.what;
@@ -171,12 +207,12 @@ TEST_F(SavedGameTest, SpoiledFilesAreRefusedAndRemoved) {
     // The table's own check of its state block has the last word.
     SavedGameParts parts = Parts();
     ASSERT_EQ(1, SavedGameWriteFile(path_, &parts));
-    EXPECT_EQ(nullptr, SavedGameReadFile(path_, &players_, [](const EngUInt8*) -> char { return 0; }));
+    EXPECT_EQ(nullptr, SavedGameReadFile(path_, &players_, &rules_, [](const EngUInt8*) -> char { return 0; }));
     EXPECT_TRUE(LogContains("Bad table state in saved game."));
     EXPECT_FALSE(Exists(path_));
     // No file: nothing to resume and nothing logged as damaged.
     ResetLogForTest();
-    EXPECT_EQ(nullptr, SavedGameReadFile(path_, &players_, nullptr));
+    EXPECT_EQ(nullptr, SavedGameReadFile(path_, &players_, &rules_, nullptr));
     EXPECT_FALSE(LogContains("Removing unusable saved game."));
 }
 
@@ -219,7 +255,7 @@ TEST_F(SavedGameTest, KilledMidSaveThePreviousSaveAlwaysLoads) {
         kill(pid, SIGKILL);
         int status = 0;
         ASSERT_EQ(pid, waitpid(pid, &status, 0));
-        EngUInt8* record = SavedGameReadFile(path_, &players_, nullptr);
+        EngUInt8* record = SavedGameReadFile(path_, &players_, &rules_, nullptr);
         ASSERT_NE(nullptr, record) << "round " << round;
         EngFree(record, 0, "Test");
     }

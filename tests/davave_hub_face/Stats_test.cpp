@@ -4,8 +4,12 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
+
+#include <zlib.h>
 
 #include "../modules/ProfileFixture.h"
+#include "EngEncryption.h"
 #include "EngFile.h"
 #include "GameHarness.h"
 #include "Json/EngJson.h"
@@ -205,6 +209,37 @@ TEST_F(StatsTest, SpoiledFiles) {
         "{\"Date\":837923,\"GT\":0,\"NP\":3,\"LP\":0,\"NHP\":2,\"GR\":\"CABBAAAAXXXXXXXXX\",\"Players\":"
         "[{},{},{},{},{},{}]}";
     const std::string not_an_array = "{\"Version\":2.2,\"SGames\":7}";
+    // Ten games, and the ways a file of them can no longer be read as a whole: a full disk, a copy cut short, a
+    // foreign or broken file.
+    std::string ten_games;
+    for (int i = 0; i < 10; i++) ten_games += std::string(i ? "," : "") + good_game;
+    WriteDoc(("{\"Version\":2.2,\"SGames\":[" + ten_games + "]}").c_str());
+    const std::string ten = ReadWholeFile(StatsFile());
+    std::string flipped = ten;
+    flipped[ten.size() / 2] = (char)(flipped[ten.size() / 2] ^ 0x20);
+    // A text that inflates past the reader's cap: a document padded with blanks, deflated piece by piece.
+    std::vector<unsigned char> packed(1 << 20);
+    z_stream z;
+    memset(&z, 0, sizeof(z));
+    ASSERT_EQ(Z_OK, deflateInit(&z, Z_BEST_SPEED));
+    const std::string head = "{\"Version\":2.2,\"SGames\":[]", blanks(1 << 16, ' ');
+    z.next_out = packed.data();
+    z.avail_out = (uInt)packed.size();
+    for (EngUInt32 fed = 0; fed <= STATS_MAX_TEXT_SIZE; fed += (EngUInt32)blanks.size()) {
+        const std::string& piece = fed ? blanks : head;
+        z.next_in = (Bytef*)piece.data();
+        z.avail_in = (uInt)piece.size();
+        ASSERT_EQ(Z_OK, deflate(&z, Z_NO_FLUSH));
+        ASSERT_EQ(0u, z.avail_in);
+    }
+    const char tail[] = "}";
+    z.next_in = (Bytef*)tail;
+    z.avail_in = sizeof(tail);
+    ASSERT_EQ(Z_STREAM_END, deflate(&z, Z_FINISH));
+    packed.resize(z.total_out);
+    deflateEnd(&z);
+    ASSERT_EQ(1, EngEncryptionEncryptAndWriteToFile(StatsFile().c_str(), packed.data(), (EngUInt32)packed.size()));
+    const std::string bomb = ReadWholeFile(StatsFile());
     struct Case {
         const char* what;
         std::string doc;     // a document to write; empty: raw bytes below
@@ -216,7 +251,7 @@ TEST_F(StatsTest, SpoiledFiles) {
         bool kept_aside;     // the file was kept aside whole before the next game was recorded
     } cases[] = {
         {"one good game", "{\"Version\":2.2,\"SGames\":[" + good_game + "]}", "", 1, 1, true, 2, false},
-        {"an older version", "{\"Version\":2.1,\"SGames\":[" + good_game + "]}", "", 0, 0, false, 1, false},
+        {"an older version", "{\"Version\":2.1,\"SGames\":[" + good_game + "]}", "", 0, 0, false, 1, true},
         {"a game of six seats is skipped",
          "{\"Version\":2.2,\"SGames\":[" + six_players + "," + good_game + "," + good_game + "]}", "", 1, 2, true, 3,
          false},
@@ -228,10 +263,20 @@ TEST_F(StatsTest, SpoiledFiles) {
         {"a game length past the tables is skipped", "{\"Version\":2.2,\"SGames\":[{\"Date\":837923,\"GT\":0,"
          "\"LP\":0,\"NHP\":1,\"GR\":\"ZABBAAAAXXXXXXXXX\",\"Players\":[{},{},{}]}]}", "", 1, 0, true, 1, false},
         {"games that are not an array", not_an_array, "", 0, 0, true, 1, true},
-        {"not our cipher", "", std::string(300, 'x'), 0, 0, false, 1, false},
-        {"an empty file", "", "", 0, 0, false, 1, false},
+        {"not our cipher", "", std::string(300, 'x'), 0, 0, false, 1, true},
+        {"an empty file", "", "", 0, 0, false, 1, true},
+        {"cut by one byte", "", ten.substr(0, ten.size() - 1), 0, 0, false, 1, true},
+        {"cut to half", "", ten.substr(0, ten.size() / 2), 0, 0, false, 1, true},
+        {"cut to 16 bytes", "", ten.substr(0, 16), 0, 0, false, 1, true},
+        {"zeros", "", std::string(ten.size(), '\0'), 0, 0, false, 1, true},
+        {"a flipped byte", "", flipped, 0, 0, false, 1, true},
+        {"64 bytes appended", "", ten + std::string(64, 'a'), 0, 0, false, 1, true},
+        {"another version", "{\"Version\":2.3,\"SGames\":[" + ten_games + "]}", "", 0, 0, false, 1, true},
+        {"no version", "{\"SGames\":[" + ten_games + "]}", "", 0, 0, false, 1, true},
+        {"inflating past the size cap", "", bomb, 0, 0, false, 1, true},
     };
     const std::string aside = UserFile("Ann", STATS_ASIDE_EXTENSION);
+    const std::string second_aside = UserFile("Ann", std::string(STATS_ASIDE_EXTENSION) + "2");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ResetLogForTest();
@@ -247,7 +292,9 @@ TEST_F(StatsTest, SpoiledFiles) {
         EXPECT_EQ(c.kept_by_check ? 1 : 0, reader.CheckFileOk());
         EXPECT_EQ(c.kept_by_check, Exists(StatsFile()));
         if (!c.kept_by_check) {
-            EXPECT_TRUE(LogContains("Deleting invalid stats file."));
+            // Never deleted: kept aside whole.
+            EXPECT_EQ(bytes, ReadWholeFile(aside));
+            EngFileDeleteIfExists(aside.c_str(), 0);
         }
         // The next finished game: the games the file held are kept, or the file itself is kept aside whole.
         WriteWholeFile(StatsFile(), bytes);
@@ -265,24 +312,31 @@ TEST_F(StatsTest, SpoiledFiles) {
         }
         EXPECT_EQ(c.kept_aside, Exists(aside));
         if (c.kept_aside) {
+            EXPECT_EQ(bytes, ReadWholeFile(aside)) << "the damaged bytes kept unchanged";
+            EXPECT_TRUE(LogContains("Kept the unreadable stats file aside as <" + aside + ">."));
+            // Spoiled again: kept aside under a name of its own, the first aside as it was, and the game recorded.
+            if (!c.doc.empty()) {
+                WriteDoc(c.doc.c_str());
+            } else {
+                WriteWholeFile(StatsFile(), c.raw);
+            }
+            const std::string again = ReadWholeFile(StatsFile());
+            StatsGame later = MakeGame(2021, 7, 5, STATS_TYPE_CASUAL, 3, kScores4);
+            recorded = 0;
+            EXPECT_EQ(1, Stats(game_).RecordGame(&later, &recorded));
             EXPECT_EQ(bytes, ReadWholeFile(aside));
+            EXPECT_EQ(again, ReadWholeFile(second_aside));
+            EXPECT_EQ(1, after.LoadGameType(STATS_ALL_TYPES, 0));
+            EXPECT_EQ(1, after.GetNumGames());
+            if (after.GetNumGames() == 1) EXPECT_EQ(0, memcmp(&later, after.GetStatsGame(0, 1), sizeof(later)));
         }
+        EXPECT_FALSE(LogContains("Deleting invalid stats file."));
         // The player's own file is never touched by the statistics.
         EXPECT_TRUE(Exists(UserFile("Ann", ".usr")));
         EngFileDeleteIfExists(StatsFile().c_str(), 0);
         EngFileDeleteIfExists(aside.c_str(), 0);
+        EngFileDeleteIfExists(second_aside.c_str(), 0);
     }
-    // A file already kept aside is never replaced: the unreadable file stays and the new game is dropped.
-    WriteDoc(not_an_array.c_str());
-    const std::string unread = ReadWholeFile(StatsFile());
-    WriteWholeFile(aside, "older");
-    StatsGame next = MakeGame(2021, 7, 4, STATS_TYPE_COMPUTER, 4, kScores4);
-    EngUInt8 recorded = 0;
-    ResetLogForTest();
-    EXPECT_EQ(0, stats_->RecordGame(&next, &recorded));
-    EXPECT_TRUE(LogContains("The games could not be read whole; the new one is dropped."));
-    EXPECT_EQ(unread, ReadWholeFile(StatsFile()));
-    EXPECT_EQ("older", ReadWholeFile(aside));
 }
 
 TEST_F(StatsTest, AnOlderVersionIsReplacedByTheNextGame) {

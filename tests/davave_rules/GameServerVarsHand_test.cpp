@@ -17,11 +17,19 @@
 
 namespace {
 
-std::vector<GameServerVars> PlayAndRecord(int players, EngUInt32 seed = 7) {
+GameRules DefaultRules() {
+    GameRules rules;
+    RulesSetDefaultRules(&rules);
+    return rules;
+}
+
+std::vector<GameServerVars> PlayAndRecord(int players, EngUInt32 seed = 7,
+                                          const GameRules& rules = DefaultRules()) {
     StateRecorder recorder;
     HarnessOptions options;
     options.num_players = players;
     options.seed = seed;
+    options.rules = rules;
     for (int s = 0; s < players; s++) options.players[s] = &recorder;
     QuietLog quiet;
     GameHarness harness(options);
@@ -125,9 +133,10 @@ TEST(GameServerVarsHandTest, RealStatesPassAtEveryPhase) {
     for (int players : {3, 4}) {
         const std::vector<GameServerVars> states = PlayAndRecord(players);
         bool seen[GS_STATE_GAME_OVER + 1] = {};
+        const GameRules rules = DefaultRules();
         for (const GameServerVars& v : states) {
             ResetLogForTest();
-            EXPECT_EQ(1, GameServerVarsCheck(&v, "test")) << players << " players, state " << (int)v.main_state
+            EXPECT_EQ(1, GameServerVarsCheck(&v, &rules, "test")) << players << " players, state " << (int)v.main_state
                                                           << ", trick " << (int)v.play.round;
             seen[v.main_state] = true;
         }
@@ -138,18 +147,34 @@ TEST(GameServerVarsHandTest, RealStatesPassAtEveryPhase) {
     // Before and after the deal.
     ServerRig rig(4, true);
     rig.Seat(true);
+    const GameRules* rules = &rig.game.GetUserOptions()->rules;
     EXPECT_EQ(GS_STATE_DEALING, rig.Vars()->main_state);
-    EXPECT_EQ(1, GameServerVarsCheck(rig.Vars(), "test"));
+    EXPECT_EQ(1, GameServerVarsCheck(rig.Vars(), rules, "test"));
     rig.FinishDeal();
     EXPECT_EQ(GS_STATE_PASSING, rig.Vars()->main_state);
-    EXPECT_EQ(1, GameServerVarsCheck(rig.Vars(), "test"));
+    EXPECT_EQ(1, GameServerVarsCheck(rig.Vars(), rules, "test"));
 }
 
 struct Spoiled {
     const char* what;
     const char* reason;
     GameServerVars vars;
+    GameRules rules;  // the rules every receiver holds
 };
+
+// One hand's score of a seat moved by delta, and the seat's total with it.
+void AddToHandScore(GameServerVars* v, int seat, int hand, int delta) {
+    v->players[seat].hand_scores[hand] = (EngInt16)(v->players[seat].hand_scores[hand] + delta);
+    v->players[seat].total += delta;
+}
+
+// The seat whose win pile holds the card, or -1.
+int TakerOf(const GameServerVars& v, const CardBasic& card) {
+    for (int s = 0; s < v.num_players; s++) {
+        if (IndexOf(v.piles[s].win, v.piles[s].win_num, card) >= 0) return s;
+    }
+    return -1;
+}
 
 TEST(GameServerVarsHandTest, ImpossibleStatesAreRefusedFromTheNetworkAndFromASave) {
     const std::vector<GameServerVars> states = PlayAndRecord(4);
@@ -172,11 +197,33 @@ TEST(GameServerVarsHandTest, ImpossibleStatesAreRefusedFromTheNetworkAndFromASav
     int taker = 0;
     while (!playing.piles[taker].win_num) taker++;
 
+    // A game under the jack of diamonds' -10, whose first hand the jack and the ten of diamonds went to two seats
+    // and no one shot the moon.
+    GameRules jack_rules = DefaultRules();
+    jack_rules.bonus_card = RULES_BONUS_JACK_OF_DIAMONDS;
+    const CardBasic jack = {CARDS_SUIT_DIAMONDS, CARDS_RANK_JACK}, ten = {CARDS_SUIT_DIAMONDS, 10};
+    GameServerVars jack_over = over;
+    for (EngUInt32 seed = 7; seed < 40; seed++) {
+        const std::vector<GameServerVars> jack_states = PlayAndRecord(4, seed, jack_rules);
+        const auto it = std::find_if(jack_states.begin(), jack_states.end(), [&](const GameServerVars& v) {
+            return v.main_state == GS_STATE_HAND_OVER && v.shooters[v.history_num - 1] < 0 &&
+                   TakerOf(v, jack) != TakerOf(v, ten);
+        });
+        if (it != jack_states.end()) {
+            jack_over = *it;
+            break;
+        }
+    }
+    ASSERT_EQ(GS_STATE_HAND_OVER, jack_over.main_state) << "no hand of the jack's rule recorded";
+    const GameServerVars plain_over = Find(states, [](const GameServerVars& v) {
+        return v.main_state == GS_STATE_HAND_OVER && v.shooters[v.history_num - 1] < 0;
+    });
+
     std::vector<Spoiled> cases;
     auto add = [&cases](const char* what, const char* reason, GameServerVars v,
-                        const std::function<void(GameServerVars*)>& spoil) {
+                        const std::function<void(GameServerVars*)>& spoil, const GameRules& rules = DefaultRules()) {
         spoil(&v);
-        cases.push_back({what, reason, v});
+        cases.push_back({what, reason, v, rules});
     };
     add("a taken card left the game", "tricks played and taken", playing,
         [taker](GameServerVars* v) { v->piles[taker].win_num--; });
@@ -273,25 +320,68 @@ TEST(GameServerVarsHandTest, ImpossibleStatesAreRefusedFromTheNetworkAndFromASav
             v->shooters[h] = 0;
             for (int s = 0; s < 4; s++) SetHandScore(v, s, h, s == 0 ? 0 : 26);
         });
-    // The end of the game against the game lengths and the totals.
-    add("game over after one hand", "game over before any game length", over, [](GameServerVars* v) {
+    // The end of the game against the game's length and the totals.
+    auto end_game = [](GameServerVars* v) {
         v->main_state = GS_STATE_GAME_OVER;
         v->game_over = 1;
         SetWinnersAndLosers(v);
-    });
+    };
+    add("game over after one hand", "game over before its length", over, end_game);
     add("a winner who has not the lowest total", "winners or losers not the totals'", ended,
         [](GameServerVars* v) { v->winners[0] = (EngInt8)((v->winners[0] + 1) % 4); });
-    add("a game going on past every game length", "game going on past every game length", over,
+    add("a game going on past every game length", "game going on past its length", over,
         [](GameServerVars* v) { AddMoonHands(v, 20); });
+    // Past the shortest length of any rules but short of this game's 100.
+    add("game over at a highest total of 52 to 78 in a 100-point game", "game over before its length", over,
+        [&end_game](GameServerVars* v) {
+            AddMoonHands(v, 2);
+            end_game(v);
+        });
+    add("game over at a highest total of 52 to 78 in a 100-point game, three players", "game over before its length",
+        over3, [&end_game](GameServerVars* v) {
+            AddMoonHands(v, 2);
+            end_game(v);
+        });
+    // Short of the longest length of any rules but past this game's 100.
+    add("a game going on after a total passed its length", "game going on past its length", over,
+        [](GameServerVars* v) { AddMoonHands(v, 4); });
+    add("a game going on after a total passed its length, three players", "game going on past its length", over3,
+        [](GameServerVars* v) { AddMoonHands(v, 4); });
+    // The bonus card's -10 and the point scale against the rules, each fitting another rule set.
+    add("the jack's -10 moved to the ten of diamonds' taker", "hand scores not the points taken", jack_over,
+        [&](GameServerVars* v) {
+            AddToHandScore(v, TakerOf(*v, jack), v->history_num - 1, 10);
+            AddToHandScore(v, TakerOf(*v, ten), v->history_num - 1, -10);
+        },
+        jack_rules);
+    add("the jack's -10 dropped", "hand scores no hand gives", jack_over,
+        [&](GameServerVars* v) { AddToHandScore(v, TakerOf(*v, jack), v->history_num - 1, 10); }, jack_rules);
+    add("a -10 in a game without a bonus card", "hand scores no hand gives", plain_over, [&](GameServerVars* v) {
+        const int taker = TakerOf(*v, jack);
+        AddToHandScore(v, taker, v->history_num - 1, -10);
+    });
+    add("a hand rescored with the pips", "hand scores no hand gives", plain_over, [](GameServerVars* v) {
+        GameRules pips = DefaultRules();
+        pips.pip_values = 1;
+        const int h = v->history_num - 1;
+        for (int s = 0; s < v->num_players; s++) {
+            int value = 0;
+            for (int i = 0; i < v->piles[s].win_num; i++) value += RulesCardScoreValue(&pips, &v->piles[s].win[i]);
+            AddToHandScore(v, s, h, value - v->players[s].hand_scores[h]);
+        }
+    });
 
     ServerRig rig(4, true);
     rig.Seat(true);
     const GameServerVars before = *rig.Vars();
     GameClient* client = rig.clients[0].get();
     const GameServerVars client_before = *client->GetVars();
+    // The server and the client hold the player's rules.
+    GameRules* held = &rig.game.GetUserOptions()->rules;
     for (const Spoiled& c : cases) {
         ResetLogForTest();
-        EXPECT_EQ(0, GameServerVarsCheck(&c.vars, "test")) << c.what;
+        *held = c.rules;
+        EXPECT_EQ(0, GameServerVarsCheck(&c.vars, &c.rules, "test")) << c.what;
         EXPECT_TRUE(LogContains(std::string("test: bad record: ") + c.reason + " (")) << c.what;
         EXPECT_EQ(0, rig.server->UpdateFromVars(&c.vars)) << c.what;
         EXPECT_TRUE(LogContains(std::string("S> New host's state: bad record: ") + c.reason)) << c.what;
@@ -312,10 +402,14 @@ TEST(GameServerVarsHandTest, ImpossibleStatesAreRefusedFromTheNetworkAndFromASav
                 << c.what << ": the client's state is kept";
         }
     }
-    // The unspoiled states are taken.
-    for (const GameServerVars* v : {&playing, &passing, &over, &ended, &over3}) {
+    // The unspoiled states are taken, each under its own game's rules.
+    *held = DefaultRules();
+    for (const GameServerVars* v : {&playing, &passing, &over, &ended, &over3, &plain_over}) {
         EXPECT_EQ(1, rig.server->RestoreSavedVars(v));
     }
+    *held = jack_rules;
+    EXPECT_EQ(1, rig.server->RestoreSavedVars(&jack_over));
+    *held = DefaultRules();
     for (const GameServerVars* v : {&over, &ended}) {
         EngUInt8 wire[GS_VARS_BYTES];
         GameServerVarsToWire(v, wire);
@@ -329,7 +423,8 @@ TEST(GameServerVarsHandTest, AThreePlayerDealLeavesOutTheTwoOfDiamondsOnly) {
     for (int state : {GS_STATE_PASSING, GS_STATE_PLAYING, GS_STATE_HAND_OVER}) {
         GameServerVars v = Find(states, [state](const GameServerVars& x) { return x.main_state == state; });
         ResetLogForTest();
-        ASSERT_EQ(1, GameServerVarsCheck(&v, "test")) << state;
+        const GameRules rules = DefaultRules();
+        ASSERT_EQ(1, GameServerVarsCheck(&v, &rules, "test")) << state;
         // The queen of spades left out, the two of diamonds dealt in her place.
         bool swapped = false;
         for (auto& list : Lists(&v)) {
@@ -347,7 +442,7 @@ TEST(GameServerVarsHandTest, AThreePlayerDealLeavesOutTheTwoOfDiamondsOnly) {
             }
         }
         ResetLogForTest();
-        EXPECT_EQ(0, GameServerVarsCheck(&v, "test")) << state;
+        EXPECT_EQ(0, GameServerVarsCheck(&v, &rules, "test")) << state;
         EXPECT_TRUE(LogContains("test: bad record: the card left out of a deal to three dealt (2, 2)")) << state;
     }
 }
@@ -378,7 +473,7 @@ TEST(GameServerVarsHandTest, RealGamesUnderRandomRulesAreNeverRefused) {
         const bool ok = harness.Run();
         ASSERT_TRUE(ok && harness.Problems().empty())
             << "game " << game << ": " << (harness.Problems().empty() ? "no end" : harness.Problems()[0]);
-        ASSERT_EQ(1, GameServerVarsCheck(harness.Server()->GetVars(), "test")) << "the ended game, " << game;
+        ASSERT_EQ(1, GameServerVarsCheck(harness.Server()->GetVars(), r, "test")) << "the ended game, " << game;
         hands += harness.Hands();
         moons += harness.Moons();
         claims += harness.Claims();

@@ -195,13 +195,17 @@ struct BadRecord {
 TEST(GameServerVarsTest, CheckRefusesEveryOverrun) {
     ResetLogForTest();
     GameServerVars good = SampleVars();
-    // The sample's 300 hands as scoring leaves them: the history full, each hand's 26 points split 13 and 13.
+    // The sample's 300 hands as scoring leaves them under the default rules: the history full, each hand's 26 points
+    // split 13 and 13, and the game going on with every total short of its 100.
     good.history_num = GS_MAX_HISTORY;
     for (int h = 0; h < GS_MAX_HISTORY; h++) {
         for (int s = 0; s < 4; s++) good.players[s].hand_scores[h] = (EngInt16)(s < 2 ? 13 : 0);
         good.shooters[h] = -1;
     }
-    ASSERT_EQ(1, GameServerVarsCheck(&good, "test"));
+    for (int s = 0; s < 4; s++) good.players[s].total = 30 * s - 13;
+    GameRules rules;
+    RulesSetDefaultRules(&rules);
+    ASSERT_EQ(1, GameServerVarsCheck(&good, &rules, "test"));
     const BadRecord cases[] = {
         {"two players", "players", [](GameServerVars* v) { v->num_players = 2; }},
         {"five players", "players", [](GameServerVars* v) { v->num_players = 5; }},
@@ -262,12 +266,14 @@ TEST(GameServerVarsTest, CheckRefusesEveryOverrun) {
         c.spoil(&v);
         const GameServerVars before = v;
         ResetLogForTest();
-        EXPECT_EQ(0, GameServerVarsCheck(&v, "test")) << c.what;
+        EXPECT_EQ(0, GameServerVarsCheck(&v, &rules, "test")) << c.what;
         EXPECT_EQ(0, memcmp(&before, &v, sizeof(v))) << c.what;
         EXPECT_TRUE(LogContains(std::string("test: bad record: ") + c.reason + " ("))
             << c.what << ": refused for its own fault";
     }
     EXPECT_TRUE(LogContains("test: bad record"));
+    // A receiver always checks against the rules it holds.
+    EXPECT_EQ(0, GameServerVarsCheck(&good, nullptr, "test"));
 }
 
 TEST(GameServerVarsTest, SortedHandsRunFromTheAceDownBySuit) {

@@ -399,7 +399,9 @@ TEST_F(ServerPlayTest, GameOverWithTiesAndGameLengths) {
         // A long game: its history full of hands of 13 and 13 and more hands played than it keeps, so that any
         // totals within a game's reach may stand.
         for (int h = 0; h < GS_MAX_HISTORY; h++) {
-            v->players[0].hand_scores[h] = v->players[3].hand_scores[h] = 13;
+            // Half the deal's points each, in the game's point scale (129 with the pips).
+            v->players[0].hand_scores[h] = (EngInt16)(c.pip ? 64 : 13);
+            v->players[3].hand_scores[h] = (EngInt16)(c.pip ? 65 : 13);
             v->shooters[h] = -1;
         }
         v->history_num = GS_MAX_HISTORY;
@@ -414,7 +416,7 @@ TEST_F(ServerPlayTest, GameOverWithTiesAndGameLengths) {
         for (int s = 0; s < 4; s++) {
             EXPECT_TRUE(v->players[s].total >= GS_TOTAL_MIN && v->players[s].total <= GS_TOTAL_MAX) << c.name;
         }
-        EXPECT_EQ(1, GameServerVarsCheck(v, "test")) << c.name;
+        EXPECT_EQ(1, GameServerVarsCheck(v, &rig.game.GetUserOptions()->rules, "test")) << c.name;
     }
 }
 

@@ -12,6 +12,7 @@
 #include "ImageFixtures.h"
 #include "Jpeg/EngJpeg.h"
 #include "LogCapture.h"
+#include "ManyScansJpeg.h"
 #include "TempHome.h"
 
 namespace {
@@ -142,25 +143,46 @@ TEST_F(EngJpegTest, BadFilesFailWithALogLine) {
         random.push_back((unsigned char)((i * 2654435761u) >> 13));
     }
     std::vector<unsigned char> marker_then_noise = {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 0x08, 0xFF, 0xFF, 0xFF, 0xFF};
+    const unsigned char green[3] = {90, 180, 30};
     const struct {
         const char* name;
         std::vector<unsigned char> bytes;
-    } cases[] = {{"truncated.jpg", truncated},
-                 {"header.jpg", header_only},
-                 {"random.jpg", random},
-                 {"noise.jpg", marker_then_noise},
-                 {"empty.jpg", {}}};
+        const char* logged;  // the reason, where one is ours
+    } cases[] = {{"truncated.jpg", truncated, ""},
+                 {"header.jpg", header_only, ""},
+                 {"random.jpg", random, ""},
+                 {"noise.jpg", marker_then_noise, ""},
+                 {"empty.jpg", {}, ""},
+                 // Each scan is a pass over the whole picture: thousands of them once froze the game for a minute.
+                 {"many-scans.jpg", fixtures::ManyScansJpeg(64, 64, ENG_JPEG_MAX_SCANS + 1, green),
+                  "Refused JPEG <"},
+                 {"thousands-of-scans.jpg", fixtures::ManyScansJpeg(256, 256, 5000, green), "Refused JPEG <"}};
     for (const auto& c : cases) {
         ResetLogForTest();
         std::string path = PathOf(c.name);
         ASSERT_TRUE(fixtures::WriteBytes(path, c.bytes));
         unsigned int w = 0, h = 0;
         EXPECT_EQ(nullptr, EngJpegReadFileToBuffer(path.c_str(), &w, &h)) << c.name;
+        EXPECT_LE(EngJpegGetLastDecodeScans(), ENG_JPEG_MAX_SCANS) << c.name;
         EXPECT_EQ(nullptr, EngJpegReadFileToBufferWithAlpha(path.c_str(), 3, &w, &h)) << c.name;
         int iw, ih, n;
         EXPECT_EQ(nullptr, EngTextureGL_JpegLoadTextureToData(path.c_str(), 4, 0, &iw, &ih, &n)) << c.name;
         EXPECT_FALSE(LoggedMessages().empty()) << c.name;
+        EXPECT_TRUE(LogContains(std::string(c.logged) + (c.logged[0] ? path + ">: more than 100 scans" : "")))
+            << c.name;
     }
+    // At the bound the picture is read whole.
+    ResetLogForTest();
+    const std::string bound = PathOf("hundred-scans.jpg");
+    ASSERT_TRUE(fixtures::WriteBytes(bound, fixtures::ManyScansJpeg(64, 48, ENG_JPEG_MAX_SCANS, green)));
+    unsigned int w = 0, h = 0;
+    unsigned char* rgb = EngJpegReadFileToBuffer(bound.c_str(), &w, &h);
+    ASSERT_NE(nullptr, rgb);
+    EXPECT_EQ(ENG_JPEG_MAX_SCANS, EngJpegGetLastDecodeScans());
+    EXPECT_EQ(64u, w);
+    EXPECT_EQ(48u, h);
+    EXPECT_NEAR(green[1], rgb[(size_t)(20 * 64 + 30) * 3 + 1], 3);
+    EngFree(rgb, 0, "test");
     EXPECT_EQ(0, EngJpegGetFileInfo(PathOf("missing.jpg").c_str(), nullptr, nullptr, nullptr));
     EXPECT_TRUE(LogContains("Cannot open file"));
 }

@@ -17,6 +17,7 @@
 #include "ImageFixtures.h"
 #include "Jpeg/EngJpeg.h"
 #include "LogCapture.h"
+#include "ManyScansJpeg.h"
 #include "TempHome.h"
 #include "TextureFixture.h"
 
@@ -185,6 +186,7 @@ TEST_F(EngTextureTest, BadFilesAndRefusedUploadsFail) {
     std::vector<unsigned char> jpeg_huge = fixtures::JpegWithFrameSize(cut, 16384, 16384);
     std::vector<unsigned char> jpeg_no_frame = {0xFF, 0xD8, 0xFF, 0xE0, 0, 4, 0, 0, 0xFF, 0xDA, 0, 2};
     cut.resize(cut.size() / 2);
+    const unsigned char kMagenta[3] = {255, 0, 255};
     // Every header is checked against the bytes there before a decoder sees them.
     const struct {
         const char* name;
@@ -203,6 +205,8 @@ TEST_F(EngTextureTest, BadFilesAndRefusedUploadsFail) {
         {"cut.jpg", cut, ""},
         {"huge.jpg", jpeg_huge, "image sizes out of range"},
         {"no-frame.jpg", jpeg_no_frame, "JPEG without its frame header"},
+        // Its scans each a pass over the whole picture: refused past the bound, before the next one is read.
+        {"many-scans.jpg", fixtures::ManyScansJpeg(64, 64, 3000, kMagenta), "JPEG could not be decoded"},
     };
     for (const auto& c : cases) {
         ResetLogForTest();
@@ -211,7 +215,9 @@ TEST_F(EngTextureTest, BadFilesAndRefusedUploadsFail) {
         EXPECT_EQ(0, bad.LoadFromFile(PathOf(c.name).c_str(), 1, 2, 0)) << c.name;
         EXPECT_EQ(0, bad.IsOk()) << c.name;
         EXPECT_TRUE(LogContains(std::string("Load failed <") + c.reason)) << c.name;
+        EXPECT_LE(EngJpegGetLastDecodeScans(), ENG_JPEG_MAX_SCANS) << c.name;
     }
+    EXPECT_TRUE(LogContains("Refused JPEG <" + PathOf("many-scans.jpg") + ">: more than 100 scans"));
 
     // Wider than the card allows: the upload reports failure and nothing is drawn from it.
     ResetLogForTest();

@@ -14,6 +14,7 @@
 #include "EngMemory.h"
 #include "Jpeg/EngJpeg.h"
 #include "LogCapture.h"
+#include "ManyScansJpeg.h"
 #include "TempHome.h"
 
 namespace {
@@ -160,6 +161,13 @@ TEST_F(AccountPhotoTest, ACmykJpegBecomesAnRgbaPhoto) {
     free(pixels);
 }
 
+// A 512 x 512 progressive picture of 3,000 scans.
+std::string ManyScans() {
+    const unsigned char blue[3] = {20, 40, 200};
+    const std::vector<unsigned char> jpeg = fixtures::ManyScansJpeg(512, 512, 3000, blue);
+    return std::string(jpeg.begin(), jpeg.end());
+}
+
 TEST_F(AccountPhotoTest, HostileJpegsAreRefusedBeforeAnyPixelIsDecoded) {
     const std::string whole = Jpeg("small.jpg", 16, 16);
     // Large enough that two thirds of it end inside the picture's data.
@@ -176,6 +184,9 @@ TEST_F(AccountPhotoTest, HostileJpegsAreRefusedBeforeAnyPixelIsDecoded) {
         {"no-frame.jpg", std::string("\xFF\xD8\xFF\xD9", 4), "JPEG without its frame header"},
         // The texture loader's decoder refuses a cut-off file where the old one filled in a grey tail.
         {"cut.jpg", longer.substr(0, longer.size() * 2 / 3), "JPEG error"},
+        // Thousands of progressive scans, each a pass over the picture: refused past the bound.
+        {"many-scans.jpg", ManyScans(), "more than 100 scans"},
+        {"many-scans-named.png", ManyScans(), "more than 100 scans"},
     };
     for (const auto& c : cases) {
         ResetLogForTest();
@@ -184,6 +195,7 @@ TEST_F(AccountPhotoTest, HostileJpegsAreRefusedBeforeAnyPixelIsDecoded) {
         EXPECT_TRUE(Photo(Path(c.name), &w, &h).empty()) << c.name;
         EXPECT_TRUE(LogContains(c.logged)) << c.name;
         EXPECT_TRUE(LogContains("Could not load <" + Path(c.name) + ">")) << c.name;
+        EXPECT_LE(EngJpegGetLastDecodeScans(), ENG_JPEG_MAX_SCANS) << c.name;
     }
 }
 

@@ -10,6 +10,7 @@
 #include "EngTga.h"
 #include "GLTestFixture.h"
 #include "LogCapture.h"
+#include "ManyScansJpeg.h"
 #include "PrefFolder.h"
 #include "Sets.h"
 #include "TempHome.h"
@@ -134,6 +135,18 @@ TEST_F(SetsBoardTest, TilesAreMirroredEverySecondColumnAndRow) {
     ASSERT_EQ(1, small.CreateWithColour(128, 128, 32, 0.5f, 0.5f, 0.5f, 1));
     EXPECT_EQ(0, sets_.BoardApplyTextureToData(SETS_PART_TABLE, &small));
     EXPECT_EQ(0, sets_.BoardApplyGradientToData(SETS_PART_TABLE, &small));
+    // A picture of thousands of progressive scans, each a pass over it, once froze the game at every start while
+    // the board was built: refused past the bound, the grey kept.
+    const unsigned char red[3] = {220, 0, 0};
+    const std::vector<unsigned char> scans = fixtures::ManyScansJpeg(512, 512, 3000, red);
+    const std::string scans_path = home_.Path() + "/scans.jpg";
+    WriteWholeFile(scans_path, std::string(scans.begin(), scans.end()));
+    TablePicture(scans_path, 0, 0);
+    ResetLogForTest();
+    EXPECT_EQ(0, sets_.BoardApplyTextureToData(SETS_PART_TABLE, &grey));
+    EXPECT_TRUE(LogContains("Refused JPEG <" + scans_path + ">: more than 100 scans"));
+    EXPECT_TRUE(LogContains("Could not load file <" + scans_path + ">"));
+    EXPECT_EQ(127u, Red(grey.m_data[100]));
 }
 
 TEST_F(SetsBoardTest, TheColouringMixesTheTwoColours) {

@@ -313,25 +313,35 @@ TEST_F(ResolutionTest, EachValueOutsideItsMeaningTakesItsDefault) {
             EXPECT_FALSE(LogContains("out of range"));
         }
     }
-    // A screen mode whose sides are each allowed may still hold more pixels than any display, and one smaller than
-    // the game's plan cannot show it: both sides take their defaults.
+    // A screen mode or a window whose sides are each allowed may still hold more pixels than any display, and one
+    // smaller than the game's plan cannot show it (a window of 1 x 1 once opened black and was saved again at every
+    // exit): both sides take their defaults.
     const struct {
         EngInt32 width, height;
         bool taken;
     } modes[] = {{16384, 16384, false}, {8193, 8192, false}, {8192, 8192, true}, {16384, 2160, true},
                  {1, 1, false},         {639, 480, false},   {640, 479, false},  {640, 480, true}};
-    for (const auto& m : modes) {
-        SCOPED_TRACE(std::to_string(m.width) + " x " + std::to_string(m.height));
-        std::string bytes = good;
-        memcpy(&bytes[44], &m.width, 4);
-        memcpy(&bytes[48], &m.height, 4);
-        WriteWholeFile(FilePath(), bytes);
-        ResetLogForTest();
-        ASSERT_EQ(1, ResolutionLoadSettings());
-        EXPECT_EQ(m.taken ? m.width : defaults.full_width, resolution.full_width);
-        EXPECT_EQ(m.taken ? m.height : defaults.full_height, resolution.full_height);
-        EXPECT_EQ(!m.taken, LogContains("The full-screen size " + std::to_string(m.width) + " x " +
-                                        std::to_string(m.height) + " in <"));
+    const struct {
+        const char* name;
+        int offset;  // of the width; the height follows
+        EngInt32 ResolutionRecord::*width;
+        EngInt32 ResolutionRecord::*height;
+    } sizes[] = {{"full-screen", 44, &ResolutionRecord::full_width, &ResolutionRecord::full_height},
+                 {"window", 32, &ResolutionRecord::window_width, &ResolutionRecord::window_height}};
+    for (const auto& s : sizes) {
+        for (const auto& m : modes) {
+            SCOPED_TRACE(std::string(s.name) + " " + std::to_string(m.width) + " x " + std::to_string(m.height));
+            std::string bytes = good;
+            memcpy(&bytes[s.offset], &m.width, 4);
+            memcpy(&bytes[s.offset + 4], &m.height, 4);
+            WriteWholeFile(FilePath(), bytes);
+            ResetLogForTest();
+            ASSERT_EQ(1, ResolutionLoadSettings());
+            EXPECT_EQ(m.taken ? m.width : defaults.*s.width, resolution.*s.width);
+            EXPECT_EQ(m.taken ? m.height : defaults.*s.height, resolution.*s.height);
+            EXPECT_EQ(!m.taken, LogContains(std::string("The ") + s.name + " size " + std::to_string(m.width) +
+                                            " x " + std::to_string(m.height) + " in <"));
+        }
     }
 }
 

@@ -483,7 +483,7 @@ void GameHarness::CheckServerState(const char* when) {
     if (!m_server) return;
     const GameServerVars* v = m_server->GetVars();
     if (v->main_state < GS_STATE_DEALING) return;
-    if (!GameServerVarsCheck(v, "harness")) Problem(std::string("server state refused by its check after ") + when);
+    if (!GameServerVarsCheck(v, &m_rules, "harness")) Problem(std::string("server state refused by its check after ") + when);
     const int np = v->num_players;
     int seen[4][15] = {};
     int total = 0;

@@ -16,6 +16,7 @@
 #include "EngMemory.h"
 #include "EngZlib.h"
 #include "Jpeg/EngJpeg.h"
+#include "ManyScansJpeg.h"
 #include "MpLobbyGamesWire.h"
 #include "MpLobbyWire.h"
 #include "MpPgWire.h"
@@ -200,6 +201,17 @@ Bytes Jpeg(const Bytes& rgba, const std::string& scratch) {
     }
     Bytes jpeg = ReadFile(scratch);
     remove(scratch.c_str());
+    return jpeg;
+}
+
+// A progressive JPEG of more scans than a decode may read, each a pass over the picture: the decoders must stop at
+// their bound.
+Bytes ManyScans() {
+    const unsigned char orange[3] = {230, 120, 20};
+    Bytes jpeg = fixtures::ManyScansJpeg(64, 64, 2 * ENG_JPEG_MAX_SCANS + 300, orange);
+    if (jpeg.empty()) {
+        SeedFailed();
+    }
     return jpeg;
 }
 
@@ -520,6 +532,7 @@ int main(int argc, char** argv) {
     WriteSeed(images, "tga_runs", Prefixed(0, RunLengthTga(rgba)));
     WriteSeed(images, "gif", Prefixed(0, Gif()));
     WriteSeed(images, "jpeg", Prefixed(0, Jpeg(rgba, scratch)));
+    WriteSeed(images, "jpeg_many_scans", Prefixed(0, ManyScans()));
     // The photo's first byte picks the file's extension: png, jpg, jpeg, bmp, tga, gif (fuzz/AccountPhoto_fuzz.cpp).
     const std::string photo = root + "/photo";
     WriteSeed(photo, "png", Prefixed(0, Png(rgba)));
@@ -530,6 +543,7 @@ int main(int argc, char** argv) {
     WriteSeed(photo, "gif", Prefixed(5, Gif()));
     // A JPEG under a PNG's name: the content decides the decoder, the name the channels.
     WriteSeed(photo, "jpeg_named_png", Prefixed(0, Jpeg(rgba, scratch)));
+    WriteSeed(photo, "jpeg_many_scans", Prefixed(1, ManyScans()));
     // The first byte's low bit 0 takes the rest as the whole file, 1 wraps it in a RIFF header.
     const Bytes wav = Wav();
     WriteSeed(root + "/sound_wav", "whole", Prefixed(0, wav));

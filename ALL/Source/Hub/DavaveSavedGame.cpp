@@ -71,7 +71,9 @@ char Davave::SaveCurrentGame(const char* filename) {
 EngUInt8* Davave::GetSavedGameData(const char* filename) {
     const char* path = GetCurrentSavedGameFilename(filename, 0);
     if (!path) return nullptr;
-    return SavedGameReadFile(path, &m_game->GetUserOptions()->players, CheckStateBlock);
+    // The game goes on under the rules the player has now.
+    return SavedGameReadFile(path, &m_game->GetUserOptions()->players, &m_game->GetUserOptions()->rules,
+                             CheckStateBlock);
 }
 
 char Davave::IsSavedGameOk(const char* filename) {

@@ -61,8 +61,9 @@ char SavedGameToBytes(const SavedGameParts* parts, EngUInt8* out) {
     return 1;
 }
 
-char SavedGameCheckBytes(const EngUInt8* record, const GamePlayers* players, SavedGameStateCheck check_state) {
-    if (!record || !players) {
+char SavedGameCheckBytes(const EngUInt8* record, const GamePlayers* players, const GameRules* rules,
+                         SavedGameStateCheck check_state) {
+    if (!record || !players || !rules) {
         DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_BAPA);
         return 0;
     }
@@ -81,7 +82,7 @@ char SavedGameCheckBytes(const EngUInt8* record, const GamePlayers* players, Sav
         return 0;
     }
     GameServerVarsFromBytes(vars, record + SAVED_GAME_VARS_AT);
-    char ok = vars->setup == 1 && GameServerVarsCheck(vars, "saved game");
+    char ok = vars->setup == 1 && GameServerVarsCheck(vars, rules, "saved game");
     if (vars->setup != 1) DebugError(__PRETTY_FUNCTION__, "Saved game's server state is not set up.");
     if (ok && vars->num_players != players->num_players) {
         DebugError(__PRETTY_FUNCTION__, "Saved game has %d players, the settings %d.", (int)vars->num_players,
@@ -134,7 +135,8 @@ char SavedGameWriteFile(const char* path, const SavedGameParts* parts) {
     return ok;
 }
 
-EngUInt8* SavedGameReadFile(const char* path, const GamePlayers* players, SavedGameStateCheck check_state) {
+EngUInt8* SavedGameReadFile(const char* path, const GamePlayers* players, const GameRules* rules,
+                            SavedGameStateCheck check_state) {
     if (!path || !path[0] || !EngFileExists(path)) return nullptr;
     EngUInt8* record = (EngUInt8*)EngMalloc(SAVED_GAME_RECORD_BYTES + 1, "SavedGame", 0);
     if (!record) {
@@ -143,7 +145,7 @@ EngUInt8* SavedGameReadFile(const char* path, const GamePlayers* players, SavedG
     }
     memset(record, 0, SAVED_GAME_RECORD_BYTES + 1);
     if (EngEncryptionReadFromFileAndDecrypt(path, record, SAVED_GAME_RECORD_BYTES) &&
-        SavedGameCheckBytes(record, players, check_state)) {
+        SavedGameCheckBytes(record, players, rules, check_state)) {
         return record;
     }
     DebugError(__PRETTY_FUNCTION__, "Removing unusable saved game.");

@@ -48,9 +48,11 @@ char* SavedGameGetFilename(const char* player, char* buffer, int size, char crea
 
 // The record of a game into out (SAVED_GAME_RECORD_BYTES, zero-filled here first).
 char SavedGameToBytes(const SavedGameParts* parts, EngUInt8* out);
-// Whether a record may be restored: the format number, the seat settings equal to the player's, the server state,
-// every card group and (when a check is given) the table state block. Logs the first reason for a refusal.
-char SavedGameCheckBytes(const EngUInt8* record, const GamePlayers* players, SavedGameStateCheck check_state);
+// Whether a record may be restored: the format number, the seat settings equal to the player's, the server state
+// (under the rules the game will go on with: the player's), every card group and (when a check is given) the
+// table state block. Logs the first reason for a refusal.
+char SavedGameCheckBytes(const EngUInt8* record, const GamePlayers* players, const GameRules* rules,
+                         SavedGameStateCheck check_state);
 // The server state of a checked record.
 void SavedGameGetVars(const EngUInt8* record, GameServerVars* vars);
 const EngUInt8* SavedGameGetStateBlock(const EngUInt8* record);
@@ -60,4 +62,5 @@ const EngUInt8* SavedGameGetGroupBytes(const EngUInt8* record, int index);
 char SavedGameWriteFile(const char* path, const SavedGameParts* parts);
 // A new record (EngFree) read from the file and checked; a file that is missing gives null, and one that does not
 // fit (size, cipher, format number, other seat settings, damaged contents) is deleted and gives null.
-EngUInt8* SavedGameReadFile(const char* path, const GamePlayers* players, SavedGameStateCheck check_state);
+EngUInt8* SavedGameReadFile(const char* path, const GamePlayers* players, const GameRules* rules,
+                            SavedGameStateCheck check_state);

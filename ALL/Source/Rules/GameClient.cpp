@@ -487,7 +487,7 @@ char GameClient::ReceivedStateOk(int id, const void* data, int size, const GameS
         *result = 1;
         return 0;
     }
-    if (!GameServerVarsCheck(incoming, m_log_name)) {
+    if (!GameServerVarsCheck(incoming, m_rules, m_log_name)) {
         return 0;
     }
     const GsPlayerVars* mine = &incoming->players[m_seat];

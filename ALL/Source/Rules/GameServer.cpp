@@ -640,7 +640,7 @@ char GameServer::UpdateFromVars(const GameServerVars* vars) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "Vars are not setup.");
         return 0;
     }
-    if (!GameServerVarsCheck(vars, "S> New host's state")) {
+    if (!GameServerVarsCheck(vars, Rules(), "S> New host's state")) {
         return 0;
     }
     {
@@ -652,7 +652,7 @@ char GameServer::UpdateFromVars(const GameServerVars* vars) {
 }
 
 char GameServer::RestoreSavedVars(const GameServerVars* vars) {
-    if (!vars || vars->setup != 1 || !GameServerVarsCheck(vars, "S> Saved game")) {
+    if (!vars || vars->setup != 1 || !GameServerVarsCheck(vars, Rules(), "S> Saved game")) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "Saved state refused.");
         return 0;
     }

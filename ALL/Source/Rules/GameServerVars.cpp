@@ -107,16 +107,16 @@ char InRange(int value, int low, int high) {
 char CheckList(const CardBasic* cards, int num, int capacity, char seen[4][15], const char* who, const char* what,
                int seat) {
     if (!InRange(num, 0, capacity)) {
-        return Fail(who, "char GameServerVarsCheck(const GameServerVars*, const char*)", what, seat, num);
+        return Fail(who, "char GameServerVarsCheck(const GameServerVars*, const GameRules*, const char*)", what, seat, num);
     }
     for (int i = 0; i < num; i++) {
         if (!GameServerIsCardValid(&cards[i])) {
-            return Fail(who, "char GameServerVarsCheck(const GameServerVars*, const char*)", what, seat, i);
+            return Fail(who, "char GameServerVarsCheck(const GameServerVars*, const GameRules*, const char*)", what, seat, i);
         }
         if (seen) {
             char* mark = &seen[cards[i].suit][cards[i].rank];
             if (*mark) {
-                return Fail(who, "char GameServerVarsCheck(const GameServerVars*, const char*)", "card held twice",
+                return Fail(who, "char GameServerVarsCheck(const GameServerVars*, const GameRules*, const char*)", "card held twice",
                             cards[i].suit, cards[i].rank);
             }
             *mark = 1;
@@ -209,45 +209,34 @@ char HoldsCard(const CardBasic* cards, int num, const CardBasic& card) {
     return 0;
 }
 
-// The points a whole deal holds: with plain values and with pip values.
-int DealPoints(char pip) {
-    GameRules rules;
-    RulesSetDefaultRules(&rules);
-    rules.pip_values = pip;
-    return RulesBurnScoreAmount(&rules);
-}
-
-// Whether one hand's entries are what scoring gives: without a moon the deal's points shared out (the bonus card's
-// -10 with one seat), each seat below the whole; with one, the other seats all given the points or the shooter all
-// of them taken off, the bonus card's -10 with at most one seat. Neither the point values nor the bonus rule are
-// in the record, so each is tried.
-char HandScoresPossible(const EngInt16* entries, int np, int shooter) {
-    for (char pip = 0; pip <= 1; pip++) {
-        const int points = DealPoints(pip);
-        if (shooter < 0) {
-            int sum = 0;
-            char fits = 1;
-            for (int s = 0; s < np; s++) {
-                sum += entries[s];
-                fits = fits && entries[s] >= RULES_BONUS_CARD_VALUE && entries[s] < points;
-            }
-            if (fits && (sum == points || sum == points + RULES_BONUS_CARD_VALUE)) {
-                return 1;
-            }
-            continue;
+// Whether one hand's entries are what scoring gives under the rules: without a moon the deal's points shared out
+// (and the bonus card's -10, which the rule gives to one seat in every hand), each seat below the whole; with one,
+// the other seats all given the points or the shooter all of them taken off (as the moon rule says; either under
+// "Ask"), and the bonus card's -10 with its one seat.
+char HandScoresPossible(const EngInt16* entries, int np, int shooter, const GameRules* rules) {
+    const int points = RulesBurnScoreAmount(rules);
+    const char bonus = rules->bonus_card != RULES_BONUS_NONE;
+    if (shooter < 0) {
+        int sum = 0;
+        char fits = 1;
+        for (int s = 0; s < np; s++) {
+            sum += entries[s];
+            fits = fits && entries[s] >= (bonus ? RULES_BONUS_CARD_VALUE : 0) && entries[s] < points;
         }
-        for (int scoring = RULES_SHOOT_OLD_MOON; scoring <= RULES_SHOOT_NEW_MOON; scoring++) {
-            for (int holder = -1; holder < np; holder++) {
-                char fits = 1;
-                for (int s = 0; s < np && fits; s++) {
-                    int expected = scoring == RULES_SHOOT_OLD_MOON ? (s == shooter ? 0 : points)
-                                                                   : (s == shooter ? -points : 0);
-                    if (s == holder) expected += RULES_BONUS_CARD_VALUE;
-                    fits = entries[s] == expected;
-                }
-                if (fits) {
-                    return 1;
-                }
+        return fits && sum == points + (bonus ? RULES_BONUS_CARD_VALUE : 0);
+    }
+    for (int scoring = RULES_SHOOT_OLD_MOON; scoring <= RULES_SHOOT_NEW_MOON; scoring++) {
+        if (rules->shoot_scoring != RULES_SHOOT_ASK && rules->shoot_scoring != scoring) continue;
+        for (int holder = bonus ? 0 : -1; holder < (bonus ? np : 0); holder++) {
+            char fits = 1;
+            for (int s = 0; s < np && fits; s++) {
+                int expected = scoring == RULES_SHOOT_OLD_MOON ? (s == shooter ? 0 : points)
+                                                               : (s == shooter ? -points : 0);
+                if (s == holder) expected += RULES_BONUS_CARD_VALUE;
+                fits = entries[s] == expected;
+            }
+            if (fits) {
+                return 1;
             }
         }
     }
@@ -256,8 +245,8 @@ char HandScoresPossible(const EngInt16* entries, int np, int shooter) {
 
 // The score history as scoring leaves it: every hand's entries possible, the hands played equal to the history
 // until it first fills (it then drops its oldest hand), and while none was dropped each total the sum of its hands.
-char CheckScores(const GameServerVars* v, const char* who) {
-    static const char* const kSig = "char GameServerVarsCheck(const GameServerVars*, const char*)";
+char CheckScores(const GameServerVars* v, const GameRules* rules, const char* who) {
+    static const char* const kSig = "char GameServerVarsCheck(const GameServerVars*, const GameRules*, const char*)";
     const int np = v->num_players;
     const int history = v->history_num;
     if (history < GS_MAX_HISTORY ? v->hands_played != history : v->hands_played < history) {
@@ -271,7 +260,7 @@ char CheckScores(const GameServerVars* v, const char* who) {
                 return Fail(who, kSig, "hand score", s, entries[s]);
             }
         }
-        if (!HandScoresPossible(entries, np, v->shooters[h])) {
+        if (!HandScoresPossible(entries, np, v->shooters[h], rules)) {
             return Fail(who, kSig, "hand scores no hand gives", h, v->shooters[h]);
         }
     }
@@ -291,7 +280,7 @@ char CheckScores(const GameServerVars* v, const char* who) {
 // led, and its cards in that seat's pile. A hand that ended early (no point card left) put each seat's remaining
 // cards in its own pile unlogged: as many for each seat, and none of them a heart or the queen of spades.
 char CheckTricksTaken(const GameServerVars* v, char finished, const char* who) {
-    static const char* const kSig = "char GameServerVarsCheck(const GameServerVars*, const char*)";
+    static const char* const kSig = "char GameServerVarsCheck(const GameServerVars*, const GameRules*, const char*)";
     const int np = v->num_players;
     const GameServerPlayingVars* play = &v->play;
     char logged[4][15];
@@ -331,96 +320,81 @@ char CheckTricksTaken(const GameServerVars* v, char finished, const char* who) {
     return 1;
 }
 
-// The last scored hand's entries and moon against the win piles it was scored from, as scoring does it: the seat
-// alone in taking cards worth points is the shooter; without one each seat scores its pile, with one the other
-// seats take the shooter's points (Old Moon) or the shooter loses them (New Moon), the bonus card's -10 staying
-// with its taker. The record does not carry the rules, so each point scale, bonus card and moon scoring is tried.
-char CheckLastHandScored(const GameServerVars* v, const char* who) {
-    static const char* const kSig = "char GameServerVarsCheck(const GameServerVars*, const char*)";
+// The last scored hand's entries and moon against the win piles it was scored from, as scoring does it under the
+// rules: the seat alone in taking cards worth points is the shooter; without one each seat scores its pile, with one
+// the other seats take the shooter's points (Old Moon) or the shooter loses them (New Moon; either under "Ask"),
+// the bonus card's -10 staying with its taker.
+char CheckLastHandScored(const GameServerVars* v, const GameRules* rules, const char* who) {
+    static const char* const kSig = "char GameServerVarsCheck(const GameServerVars*, const GameRules*, const char*)";
     const int np = v->num_players;
     const int h = v->history_num - 1;
     if (h < 0) {
         return Fail(who, kSig, "hand scores not the points taken", h, 0);
     }
-    GameRules rules;
-    RulesSetDefaultRules(&rules);
-    for (int pip = 0; pip <= 1; pip++) {
-        for (int bonus = RULES_BONUS_NONE; bonus <= RULES_BONUS_TEN_OF_DIAMONDS; bonus++) {
-            rules.pip_values = (EngUInt8)pip;
-            rules.bonus_card = (EngUInt8)bonus;
-            int values[GS_MAX_PLAYERS] = {0, 0, 0, 0, 0};
-            int moon_points[GS_MAX_PLAYERS] = {0, 0, 0, 0, 0};
-            int bonus_taken[GS_MAX_PLAYERS] = {0, 0, 0, 0, 0};
-            int shooter = -1, takers = 0;
-            for (int s = 0; s < np; s++) {
-                const GsPileVars* pile = &v->piles[s];
-                char took_points = 0;
-                for (int i = 0; i < pile->win_num; i++) {
-                    const int value = RulesCardScoreValue(&rules, &pile->win[i]);
-                    values[s] += value;
-                    if (RulesIsBonusCard(&rules, &pile->win[i])) {
-                        bonus_taken[s] += RULES_BONUS_CARD_VALUE;
-                    } else {
-                        moon_points[s] += value;
-                    }
-                    took_points = took_points || value > 0;
-                }
-                if (took_points) {
-                    shooter = s;
-                    takers++;
-                }
+    int values[GS_MAX_PLAYERS] = {0, 0, 0, 0, 0};
+    int moon_points[GS_MAX_PLAYERS] = {0, 0, 0, 0, 0};
+    int bonus_taken[GS_MAX_PLAYERS] = {0, 0, 0, 0, 0};
+    int shooter = -1, takers = 0;
+    for (int s = 0; s < np; s++) {
+        const GsPileVars* pile = &v->piles[s];
+        char took_points = 0;
+        for (int i = 0; i < pile->win_num; i++) {
+            const int value = RulesCardScoreValue(rules, &pile->win[i]);
+            values[s] += value;
+            if (RulesIsBonusCard(rules, &pile->win[i])) {
+                bonus_taken[s] += RULES_BONUS_CARD_VALUE;
+            } else {
+                moon_points[s] += value;
             }
-            if (takers != 1) shooter = -1;
-            if (shooter != v->shooters[h]) {
-                continue;
+            took_points = took_points || value > 0;
+        }
+        if (took_points) {
+            shooter = s;
+            takers++;
+        }
+    }
+    if (takers != 1) shooter = -1;
+    if (shooter == v->shooters[h]) {
+        for (int scoring = RULES_SHOOT_OLD_MOON; scoring <= RULES_SHOOT_NEW_MOON; scoring++) {
+            if (shooter >= 0 && rules->shoot_scoring != RULES_SHOOT_ASK && rules->shoot_scoring != scoring) continue;
+            char fits = 1;
+            for (int s = 0; s < np && fits; s++) {
+                int expected = values[s];
+                if (shooter >= 0) {
+                    expected = bonus_taken[s];
+                    if (scoring == RULES_SHOOT_OLD_MOON && s != shooter) expected += moon_points[shooter];
+                    if (scoring == RULES_SHOOT_NEW_MOON && s == shooter) expected -= moon_points[shooter];
+                }
+                fits = v->players[s].hand_scores[h] == expected;
             }
-            for (int scoring = RULES_SHOOT_OLD_MOON; scoring <= RULES_SHOOT_NEW_MOON; scoring++) {
-                char fits = 1;
-                for (int s = 0; s < np && fits; s++) {
-                    int expected = values[s];
-                    if (shooter >= 0) {
-                        expected = bonus_taken[s];
-                        if (scoring == RULES_SHOOT_OLD_MOON && s != shooter) expected += moon_points[shooter];
-                        if (scoring == RULES_SHOOT_NEW_MOON && s == shooter) expected -= moon_points[shooter];
-                    }
-                    fits = v->players[s].hand_scores[h] == expected;
-                }
-                if (fits) {
-                    return 1;
-                }
+            if (fits) {
+                return 1;
             }
         }
     }
     return Fail(who, kSig, "hand scores not the points taken", h, v->shooters[h]);
 }
 
-// The end of the game as scoring decides it: over once a total reaches the game length, so not before the
-// shortest length is reached and never going on past the longest; the winners every seat with the lowest total and
-// the losers every seat with the highest, each in seat order.
-char CheckGameEnd(const GameServerVars* v, const char* who) {
-    static const char* const kSig = "char GameServerVarsCheck(const GameServerVars*, const char*)";
+// The end of the game as scoring decides it: over once a total reaches the game's length under the rules, so not
+// before and never going on past it; the winners every seat with the lowest total and the losers every seat with
+// the highest, each in seat order.
+char CheckGameEnd(const GameServerVars* v, const GameRules* rules, const char* who) {
+    static const char* const kSig = "char GameServerVarsCheck(const GameServerVars*, const GameRules*, const char*)";
     const int np = v->num_players;
-    int shortest = rules_norm_game_lengths[0], longest = rules_norm_game_lengths[0];
-    for (int i = 0; i < 3; i++) {
-        const EngInt32 lengths[2] = {rules_norm_game_lengths[i], rules_pip_game_lengths[i]};
-        for (EngInt32 length : lengths) {
-            shortest = length < shortest ? length : shortest;
-            longest = length > longest ? length : longest;
-        }
-    }
+    const int length = RulesGameLength(rules);
     int lowest = v->players[0].total, highest = v->players[0].total;
     for (int s = 1; s < np; s++) {
         lowest = v->players[s].total < lowest ? v->players[s].total : lowest;
         highest = v->players[s].total > highest ? v->players[s].total : highest;
     }
     if (!v->game_over) {
-        if (highest >= longest) {
-            return Fail(who, kSig, "game going on past every game length", highest, longest);
+        if (highest >= length) {
+            return Fail(who, kSig, "game going on past its length", highest, length);
         }
         return 1;
     }
-    if (highest < shortest) {
-        return Fail(who, kSig, "game over before any game length", highest, shortest);
+    if (highest < length) {
+        return Fail(who, kSig, "game over before its length", highest, length);
     }
     EngInt8 winners[GS_MAX_PLAYERS], losers[GS_MAX_PLAYERS];
     int num_winners = 0, num_losers = 0;
@@ -439,8 +413,8 @@ char CheckGameEnd(const GameServerVars* v, const char* who) {
 // trick, win piles), the hands as full as the tricks played and the turn order allow, and the seat to play the one
 // after the last card of the trick. The lists themselves (ranges, no card twice) are checked before. States 0 and
 // 7 hold no hand in progress.
-char CheckHand(const GameServerVars* v, const char* who) {
-    static const char* const kSig = "char GameServerVarsCheck(const GameServerVars*, const char*)";
+char CheckHand(const GameServerVars* v, const GameRules* rules, const char* who) {
+    static const char* const kSig = "char GameServerVarsCheck(const GameServerVars*, const GameRules*, const char*)";
     const int state = v->main_state;
     if (state < GS_STATE_DEALING || state > GS_STATE_GAME_OVER) {
         return 1;
@@ -455,7 +429,7 @@ char CheckHand(const GameServerVars* v, const char* who) {
     if (v->game_over != (state == GS_STATE_GAME_OVER ? 1 : 0)) {
         return Fail(who, kSig, "game-over flag in this state", v->game_over, state);
     }
-    if (!CheckGameEnd(v, who)) {
+    if (!CheckGameEnd(v, rules, who)) {
         return 0;
     }
     // The card left out of a deal to three is always the two of diamonds.
@@ -517,7 +491,7 @@ char CheckHand(const GameServerVars* v, const char* who) {
             return Fail(who, kSig, "cards of a finished hand", in_hands + on_trick, taken);
         }
         // In play the hand waits for the moon choice and is not scored yet.
-        return CheckTricksTaken(v, 1, who) && (state == GS_STATE_PLAYING || CheckLastHandScored(v, who));
+        return CheckTricksTaken(v, 1, who) && (state == GS_STATE_PLAYING || CheckLastHandScored(v, rules, who));
     }
     const GameServerPlayingVars* play = &v->play;
     const int round = play->round;
@@ -548,8 +522,8 @@ char CheckHand(const GameServerVars* v, const char* who) {
 
 }  // namespace
 
-char GameServerVarsCheck(const GameServerVars* vars, const char* who) {
-    if (!vars) {
+char GameServerVarsCheck(const GameServerVars* vars, const GameRules* rules, const char* who) {
+    if (!vars || !rules) {
         DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_BAPA);
         return 0;
     }
@@ -637,5 +611,5 @@ char GameServerVarsCheck(const GameServerVars* vars, const char* who) {
             return Fail(who, __PRETTY_FUNCTION__, "moon shooter", i, vars->shooters[i]);
         }
     }
-    return CheckScores(vars, who) && CheckHand(vars, who);
+    return CheckScores(vars, rules, who) && CheckHand(vars, rules, who);
 }

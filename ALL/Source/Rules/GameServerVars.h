@@ -3,6 +3,8 @@
 
 #include "CardsTypes.h"
 
+typedef struct _GameRules GameRules;
+
 enum {
     GS_VERSION = 2700,
     GS_MAX_PLAYERS = 5,
@@ -215,8 +217,10 @@ int GameServerVarsDealtCardIndex(const GameServerVars* vars, int seat, int k);
 
 // Checks a state record in host order before anyone takes it (a received state, a saved game, a new
 // host's state): every count, index, seat, pile, trick log, history and name against its capacity, every
-// card value, and no card held twice. A bad record is refused with a logged reason; nothing is changed.
-char GameServerVarsCheck(const GameServerVars* vars, const char* who);
+// card value, and no card held twice; the scores and the game's end against the rules the receiver holds (its
+// length, point scale, bonus card and moon scoring). A bad record is refused with a logged reason; nothing is
+// changed.
+char GameServerVarsCheck(const GameServerVars* vars, const GameRules* rules, const char* who);
 // The trick record alone, for the trick messages.
 char GameServerPlayingVarsCheck(const GameServerPlayingVars* play, int num_players, const char* who);
 // One seat's pass record.

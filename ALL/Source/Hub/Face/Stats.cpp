@@ -325,10 +325,9 @@ char Stats::CheckFileOk() {
             ok = 0;
         }
     }
-    if (!ok) {
-        DebugNoteAlt(2, __PRETTY_FUNCTION__, "Deleting invalid stats file.");
-        EngFileDelete(path, 1);
-    }
+    // A file cut short, spoiled or of another version still holds the player's games: it is kept aside whole,
+    // never deleted, and the next game begins a new file.
+    if (!ok) KeepUnreadFileAside();
     return ok;
 }
 
@@ -369,16 +368,27 @@ char Stats::RecordGame(const StatsGame* sg, EngUInt8* recorded) {
     return saved;
 }
 
-// A file with games the reader could not take is never written over: it is moved to the player's aside file
-// (never replacing an older one) and the new game begins a new file.
+// A file with games the reader could not take is never written over: it is moved to an aside file of the player's
+// that does not exist yet (".stabad", then ".stabad2", ".stabad3" ...), and the new game begins a new file.
 char Stats::KeepUnreadFileAside() {
     const char* path = GetFilename();
+    if (!path) return 0;
     char aside[STATS_FILENAME_SIZE];
-    if (!path || !UserGetUserFileName(m_game->GetUserInfo()->name, aside, STATS_ASIDE_EXTENSION) || !aside[0]) {
-        return 0;
+    aside[0] = 0;
+    for (int n = 1; n <= STATS_MAX_ASIDE_FILES; n++) {
+        char extension[32];
+        if (n == 1) {
+            snprintf(extension, sizeof(extension), "%s", STATS_ASIDE_EXTENSION);
+        } else {
+            snprintf(extension, sizeof(extension), "%s%d", STATS_ASIDE_EXTENSION, n);
+        }
+        if (!UserGetUserFileName(m_game->GetUserInfo()->name, aside, extension) || !aside[0]) return 0;
+        if (!EngFileExists(aside)) break;
+        aside[0] = 0;
     }
-    if (EngFileExists(aside) || !EngFileMoveFile(path, aside)) {
-        DebugError(__PRETTY_FUNCTION__, "Could not keep <%s> aside as <%s>.", path, aside);
+    if (!aside[0] || !EngFileMoveFile(path, aside)) {
+        DebugError(__PRETTY_FUNCTION__, "Could not keep <%s> aside (%s).", path,
+                   aside[0] ? aside : "every aside name is taken");
         return 0;
     }
     DebugNoteAlt(2, __PRETTY_FUNCTION__, "Kept the unreadable stats file aside as <%s>.", aside);

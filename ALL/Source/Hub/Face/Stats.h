@@ -26,8 +26,10 @@ enum {
 };
 
 #define STATS_FILE_EXTENSION ".sta"
-// A statistics file that could not be read whole is kept under this ending before a new one is begun.
+// A statistics file that could not be read whole is kept under this ending before a new one is begun; a later one
+// under the ending with a number behind it (".stabad2" ...), so that none is written over.
 #define STATS_ASIDE_EXTENSION ".stabad"
+const int STATS_MAX_ASIDE_FILES = 999;
 // The largest statistics text read back, inflated: a game's entry is well under 1 KB of text, so this holds over
 // 65,000 games, while a forged file that inflates without end is refused.
 const EngUInt32 STATS_MAX_TEXT_SIZE = 64u * 1024u * 1024u;

@@ -66,6 +66,33 @@ void InstallErrorManager(JpegErrorManager* err, const char* signature) {
     err->signature = signature;
 }
 
+thread_local int g_last_scans = 0;
+
+// The bound on the work of one decode, asked by libjpeg before each step of its input: a scan past the bound ends
+// the decode as an error does, before its data is read.
+struct JpegScanMonitor {
+    jpeg_progress_mgr pub;
+    JpegErrorManager* err;
+    const char* name;
+};
+
+void JpegCheckScans(j_common_ptr cinfo) {
+    if (!cinfo->is_decompressor) {
+        return;
+    }
+    const int scan = ((j_decompress_ptr)cinfo)->input_scan_number;
+    if (scan <= g_last_scans) {
+        return;
+    }
+    const JpegScanMonitor* monitor = (const JpegScanMonitor*)cinfo->progress;
+    if (scan > ENG_JPEG_MAX_SCANS) {
+        DebugErrorAlt(monitor->err->signature, "Refused JPEG <%s>: more than %d scans", monitor->name,
+                      (int)ENG_JPEG_MAX_SCANS);
+        longjmp(monitor->err->jump, 1);
+    }
+    g_last_scans = scan;
+}
+
 char SizeIsSane(const char* signature, unsigned int width, unsigned int height, const char* path) {
     if (width > ENG_JPEG_MAX_SIDE || height > ENG_JPEG_MAX_SIDE || !EngImageSizeOk(width, height)) {
         DebugErrorAlt(signature, "Invalid JPEG size [%d,%d] in <%s>", (int)width, (int)height, path);
@@ -135,6 +162,13 @@ unsigned char* ReadJpeg(const char* signature, const unsigned char* bytes, int l
         return nullptr;
     }
     jpeg_create_decompress(&cinfo);
+    JpegScanMonitor monitor;
+    memset(&monitor, 0, sizeof(monitor));
+    monitor.pub.progress_monitor = JpegCheckScans;
+    monitor.err = &err;
+    monitor.name = name;
+    g_last_scans = 0;
+    cinfo.progress = &monitor.pub;
     jpeg_mem_src(&cinfo, bytes, (unsigned long)length);
     jpeg_read_header(&cinfo, TRUE);
     if (out_width) {
@@ -407,6 +441,10 @@ char EngJpegSaveToFileFromTga(const char* path, EngTga* image, int quality, int 
                                          (unsigned int)image->m_height, rgb);
     EngFree(rgb, 0, __PRETTY_FUNCTION__);
     return ok;
+}
+
+int EngJpegGetLastDecodeScans() {
+    return g_last_scans;
 }
 
 char EngJpegDoesFileHaveJpegExtension(const char* name) {

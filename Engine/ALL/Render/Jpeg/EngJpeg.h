@@ -8,8 +8,16 @@ class EngTexture;
 
 enum {
     // Larger JPEG sides are refused before any pixel buffer is made.
-    ENG_JPEG_MAX_SIDE = 16384
+    ENG_JPEG_MAX_SIDE = 16384,
+    // A progressive picture is decoded scan after scan, each over the whole picture, so its scans bound the work it
+    // costs: past this many the decode is refused before the next scan is read (a file of a few hundred KB could
+    // otherwise hold tens of thousands of them and cost a minute). Encoders write ten or so.
+    ENG_JPEG_MAX_SCANS = 100
 };
+
+// The scans the calling thread's last JPEG decode read, up to the refused one: the tests and the fuzz targets hold
+// every decode to the bound above.
+int EngJpegGetLastDecodeScans();
 
 char EngJpegGetFileInfo(const char* path, unsigned int* width, unsigned int* height, unsigned int* components);
 // The decoders below check the file's bytes as every picture's are (EngImageHeaderFault) before libjpeg sees them.

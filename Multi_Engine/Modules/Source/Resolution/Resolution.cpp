@@ -45,9 +45,9 @@ const long long kMaxScreenPixels = 8192LL * 8192LL;
 const EngInt32 kMaxDepth = 32;
 const EngInt32 kMaxRefresh = 1000;
 const EngInt32 kMaxPosition = 32767;
-// The smallest screen mode the game is laid out for (its screens are drawn on a 640 x 480 plan).
-const EngInt32 kMinFullWidth = 640;
-const EngInt32 kMinFullHeight = 480;
+// The smallest screen mode or window the game is laid out for (its screens are drawn on a 640 x 480 plan).
+const EngInt32 kMinWidth = 640;
+const EngInt32 kMinHeight = 480;
 
 char IsSampleCount(EngInt32 samples) {
     return samples == 0 || samples == 2 || samples == 4 || samples == 8;
@@ -89,16 +89,28 @@ void BoundToMeanings(ResolutionRecord* r, const ResolutionRecord* defaults) {
             value = defaults->*b.field;
         }
     }
-    // A screen mode of each side allowed may still hold more pixels than any display, or be too small to play on.
-    if (r->full_width > 0 && r->full_height > 0 &&
-        ((long long)r->full_width * r->full_height > kMaxScreenPixels || r->full_width < kMinFullWidth ||
-         r->full_height < kMinFullHeight)) {
-        DebugErrorAlt(__PRETTY_FUNCTION__,
-                      "The full-screen size %d x %d in <%s> is out of range: the default %d x %d applies",
-                      (int)r->full_width, (int)r->full_height, res_file_str, (int)defaults->full_width,
-                      (int)defaults->full_height);
-        r->full_width = defaults->full_width;
-        r->full_height = defaults->full_height;
+    // A screen mode or a window of each side allowed may still hold more pixels than any display, or be too small
+    // to play on (a window of 1 x 1 would be shown black and saved so again at every exit).
+    struct SizeBound {
+        const char* name;
+        EngInt32 ResolutionRecord::*width;
+        EngInt32 ResolutionRecord::*height;
+    };
+    static const SizeBound kSizes[] = {
+        {"full-screen", &ResolutionRecord::full_width, &ResolutionRecord::full_height},
+        {"window", &ResolutionRecord::window_width, &ResolutionRecord::window_height},
+    };
+    for (const SizeBound& b : kSizes) {
+        EngInt32& width = r->*b.width;
+        EngInt32& height = r->*b.height;
+        if (width > 0 && height > 0 &&
+            ((long long)width * height > kMaxScreenPixels || width < kMinWidth || height < kMinHeight)) {
+            DebugErrorAlt(__PRETTY_FUNCTION__, "The %s size %d x %d in <%s> is out of range: the default %d x %d applies",
+                          b.name, (int)width, (int)height, res_file_str, (int)(defaults->*b.width),
+                          (int)(defaults->*b.height));
+            width = defaults->*b.width;
+            height = defaults->*b.height;
+        }
     }
     struct ByteBound {
         const char* name;
