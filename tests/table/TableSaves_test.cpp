@@ -218,9 +218,10 @@ void TableSavesTest::LeaveAndResume(const LeaveCase& c) {
     }
     const Snapshot before = Take();
     const std::string path = SavedPath();
-    // The game's clock, kept in the player's record.
+    // The game's clock, kept in the player's record; it starts once the deal has ended, and has shown a second by
+    // the time the passed cards have come round.
     const EngInt32 seconds = *TheGame()->GetGameSecondsInProfile();
-    if (c.moment != DEAL_DUE) { EXPECT_GT(seconds, 0); }
+    if (c.moment >= PASS_RECEIVED) { EXPECT_GT(seconds, 0); }
     if (c.how == ESCAPE_CONTINUE) {
         ResetLogForTest();
         ContinueFromTheMenu();
