@@ -279,6 +279,12 @@ std::string WebService::SubmitGame(const std::string& body, const WebCaller& cal
             return "N";
         }
     }
+    const char* kind = report.game_type == 2 ? "Competitive" : "Casual";
+    if (rated && !claim.empty()) {
+        DebugInfo("WEB> Rated game %s (%s) reported by account %lld.", claim.c_str(), kind, sender);
+    } else if (rated) {
+        DebugInfo("WEB> A rated game (%s) reported without a started game: reports need no session.", kind);
+    }
     std::string reply = "Y";
     for (int r : ratings) reply += " " + std::to_string(r);
     return reply;
@@ -296,8 +302,17 @@ std::string WebService::RatedGameStart(const std::string& body, const std::strin
         DebugInfo("WEB> Rated game start refused: %s.", why.c_str());
         return "N " + why;
     }
-    return WebRatedGameStart(m_store.get(), &m_store_mutex, start, (long long)time(nullptr),
-                             m_config.rated_game_seconds);
+    const std::string answer = WebRatedGameStart(m_store.get(), &m_store_mutex, start, (long long)time(nullptr),
+                                                 m_config.rated_game_seconds);
+    std::string accounts;
+    for (long long a : start.accounts) accounts += (accounts.empty() ? "" : ",") + std::to_string(a);
+    if (answer == "Y") {
+        DebugInfo("WEB> Rated game %s started: accounts %s.", start.gid.c_str(), accounts.c_str());
+    } else {
+        DebugInfo("WEB> Rated game %s of accounts %s not stored: %s.", start.gid.c_str(), accounts.c_str(),
+                  answer.size() > 2 ? answer.c_str() + 2 : answer.c_str());
+    }
+    return answer;
 }
 
 std::string WebService::SubmitChat(const std::string& coded, const WebCaller& caller) {

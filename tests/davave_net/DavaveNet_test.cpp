@@ -89,8 +89,8 @@ TEST(DavaveNetTest, GameMessagesTravelBetweenTheTablesAndChatStaysWithTheControl
         EXPECT_EQ(s == 0, g.Front(s)->IsServer()) << s;
         EXPECT_EQ(s, g.Front(s)->GetLocalPlayerNumber());
         EXPECT_EQ(3, g.Front(s)->GetNumPlayers());
-        // Three people leave one computer seat by the settings' count for three.
-        EXPECT_EQ(1, g.Front(s)->GetNumCompPlayers());
+        // Three people and the settings' count for three, as the pre-game screen shows it: no computer seat.
+        EXPECT_EQ(0, g.Front(s)->GetNumCompPlayers());
         const MpPgPlayerInfo* info = g.Front(s)->GetPlayersDetails(2);
         ASSERT_NE(nullptr, info);
         EXPECT_STREQ("P2", info->name);

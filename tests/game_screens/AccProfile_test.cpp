@@ -182,4 +182,32 @@ TEST_F(AccProfileTest, ChangeLeadsToTheDetailsAndDisconnectLeavesTheProfile) {
     Draw();
 }
 
+// The account activated through its mail after the player signed in: the profile learns it from the service when
+// it opens, and offers no Verify (nor needs a new sign-in for it).
+TEST_F(AccProfileTest, AnAccountActivatedSinceTheSignInOffersNoVerify) {
+    RegisterAnn(nullptr);
+    SignInThroughScreen("Ann Lee", "Secret42");
+    ASSERT_TRUE(game_->GetUser()->IsLoaded()) << PopupText();
+    mwin_->PopupTurnOff();
+    Account* account = game_->GetUser()->GetAccount(1);
+    ASSERT_EQ(0, account->GetRecord()->verified);
+    UserScreensGoto(mwin_, ACC_SCREEN_PROFILE, nullptr);
+    ASSERT_EQ(ACC_SCREEN_PROFILE, mwin_->GetCurrentScreen());
+    EXPECT_TRUE(Control("AccProfile", "Verify")->IsShown()) << "not activated yet";
+    PressBack("AccProfile");
+    // The link of the activation mail, opened in the player's browser.
+    const std::string mail = web_.TakeOutbox();
+    const std::string marker = "Activate.cgi?t=";
+    const size_t at = mail.find(marker);
+    ASSERT_NE(std::string::npos, at) << mail;
+    const std::string token = mail.substr(at + marker.size(), 32);
+    auto r = web_.Client().Get(("/cgi-bin/network/Activate.cgi?t=" + token).c_str());
+    ASSERT_TRUE(r && r->status == 200 && r->body == "Y") << (r ? r->body : "no answer");
+    UserScreensGoto(mwin_, ACC_SCREEN_PROFILE, nullptr);
+    ASSERT_EQ(ACC_SCREEN_PROFILE, mwin_->GetCurrentScreen());
+    EXPECT_FALSE(Control("AccProfile", "Verify")->IsShown());
+    EXPECT_EQ(1, account->GetRecord()->verified);
+    Draw();
+}
+
 }  // namespace

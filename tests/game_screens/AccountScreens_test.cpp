@@ -7,6 +7,7 @@
 
 #include "AccountScreensFixture.h"
 #include "Countries.h"
+#include "DavaveScreenIds.h"
 #include "Screens.h"
 #include "UserClass.h"
 
@@ -120,6 +121,57 @@ TEST_F(AccountScreensTest, SignInFieldsAreCheckedAsTheyAreLeft) {
     EXPECT_TRUE(mwin_->PopupIsOn());
     EXPECT_NE("Sign in failed.", PopupText());
     EXPECT_FALSE(game_->GetUser()->IsLoaded());
+}
+
+// The sign-in form is the first form again for the next person at the machine: after a sign-in and the profile's
+// Disconnect the main menu's Connect leads to a form with no name and no password kept, and the keys go to the name
+// field at once. Leaving the form by Back keeps the name typed (the password goes), and the next visit asks for the
+// password.
+TEST_F(AccountScreensTest, TheSignInFormKeepsNoPasswordAndStartsAtItsFirstEmptyField) {
+    RegisterAnn(nullptr);
+    SignInThroughScreen("Ann Lee", "Secret42");
+    ASSERT_TRUE(game_->GetUser()->IsLoaded()) << PopupText();
+    mwin_->PopupTurnOff();
+    ASSERT_EQ(MAIN_SCREEN_ID, mwin_->GetCurrentScreen());
+    Press("Main", "Connect");
+    ASSERT_EQ(ACC_SCREEN_PROFILE, mwin_->GetCurrentScreen());
+    Press("AccProfile", "Disconnect");
+    PressPopup("OK");
+    ASSERT_EQ(MAIN_SCREEN_ID, mwin_->GetCurrentScreen());
+    Press("Main", "Connect");
+    ASSERT_EQ(ACC_SCREEN_NEW_SEL, mwin_->GetCurrentScreen());
+    Press("AccNewSel", "Login");
+    ASSERT_EQ(ACC_SCREEN_LOGIN, mwin_->GetCurrentScreen());
+    Tick();
+    AccLoginCC* login = Accounts()->GetLoginCC();
+    MWinButton* name = Control("AccLogin", "NameOrEmail");
+    MWinButton* password = Control("AccLogin", "Password");
+    EXPECT_STREQ("", login->GetNameOrEmail());
+    EXPECT_STREQ("", name->TextEditGetText());
+    EXPECT_STREQ("", password->TextEditGetText());
+    EXPECT_FALSE(Control("AccLogin", "Login")->IsEnabled());
+    EXPECT_TRUE(name->TextEditIsTextBeingEdited());
+    Draw();
+    std::string moment = TestScreenPath();
+    SaveFramePng(moment.insert(moment.size() - 4, ".AfterDisconnect"));
+    // The next person types at once: the letters are the name's.
+    Type("Bea");
+    Key(ENG_KEY_RETURN);
+    Tick();
+    Tick();
+    EXPECT_STREQ("Bea", login->GetNameOrEmail());
+    ASSERT_TRUE(password->TextEditIsTextBeingEdited());
+    Enter("Secret99");
+    // Back, and the form again: the name stays, the password is not kept, and the password is asked for.
+    PressBack("AccLogin");
+    ASSERT_EQ(ACC_SCREEN_NEW_SEL, mwin_->GetCurrentScreen());
+    Press("AccNewSel", "Login");
+    ASSERT_EQ(ACC_SCREEN_LOGIN, mwin_->GetCurrentScreen());
+    Tick();
+    EXPECT_STREQ("Bea", Control("AccLogin", "NameOrEmail")->TextEditGetText());
+    EXPECT_STREQ("", Control("AccLogin", "Password")->TextEditGetText());
+    EXPECT_FALSE(Control("AccLogin", "Login")->IsEnabled());
+    EXPECT_TRUE(Control("AccLogin", "Password")->TextEditIsTextBeingEdited());
 }
 
 // Linking a player made offline in France: the new account's country list starts on France, not on the

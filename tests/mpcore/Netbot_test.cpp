@@ -55,7 +55,7 @@ TEST(NetbotTest, MachinesAgreeSeatBySeatAndSeeTheSameTotals) {
     for (int seats : {2, 3, 4}) {
         const std::string dir = home.Path() + "/game" + std::to_string(seats);
         mkdir(dir.c_str(), 0700);
-        // Two people play with two computer seats; three and four with the settings' counts (one, none). The games
+        // Two people play with two computer seats; three and four at netbot's table of four (one, none). The games
         // are short (50 points) and the computer players think shallowly, so that a game takes seconds.
         games.push_back(StartGame(dir, seats, {"--computers", seats == 2 ? "2" : "-1", "--game-length", "0", "--thought", "1"},
                                   {}, {"--avatar", picture}));

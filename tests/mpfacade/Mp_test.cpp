@@ -178,10 +178,9 @@ TEST(MpFacadeTest, AStartedLobbyGameIsHandedToANetworkGameControlAndItsScreen) {
     // Nothing to hand over yet.
     EXPECT_EQ(0, mp.SetupConnectedGameForMpPreGame(nullptr, nullptr, 0));
     EXPECT_EQ(nullptr, mp.GetMpPreGameControl(1));
-    const int port = TestFreePorts();
     MpSystemConnectedGame records[2];
-    ASSERT_TRUE(MpTestLoopbackGame(port, 2, records, 5.0));
     for (char answer : {0, 1}) {
+        ASSERT_TRUE(MpTestLoopbackGame(TestFreePorts(), 2, records, 5.0));
         MpSystemConnectedGame* record = mp.CreateConnectedGame();
         ASSERT_NE(nullptr, record);
         *record = records[1];
@@ -189,6 +188,25 @@ TEST(MpFacadeTest, AStartedLobbyGameIsHandedToANetworkGameControlAndItsScreen) {
         g.pre_game_answer = answer;
         EXPECT_EQ(answer, mp.SetupConnectedGameForMpPreGame(nullptr, nullptr, 0));
         EXPECT_EQ(answer != 0, mp.GetMpPreGameControl(1) != nullptr);
+        if (answer) {
+            // The control took the connections: the record names them no more.
+            ASSERT_NE(nullptr, mp.GetConnectedGame());
+            EXPECT_EQ(nullptr, mp.GetConnectedGame()->host);
+            EXPECT_EQ(nullptr, mp.GetConnectedGame()->client_peer);
+            continue;
+        }
+        // A hand-over the game refused ends its connections with the record: the other machine hears this one go.
+        EXPECT_EQ(nullptr, mp.GetConnectedGame());
+        bool heard = false;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!heard && std::chrono::steady_clock::now() < end) {
+            ENetEvent event;
+            if (enet_host_service(records[0].host, &event, 10) <= 0) continue;
+            heard = event.type == ENET_EVENT_TYPE_DISCONNECT;
+            if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+        }
+        EXPECT_TRUE(heard);
+        enet_host_destroy(records[0].host);
     }
     EXPECT_EQ(2, g.pre_game_setups);
     EXPECT_EQ(1, mp.GetMpPreGameControl(1)->GetLocalPlayer());

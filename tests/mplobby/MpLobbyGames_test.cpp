@@ -4,6 +4,7 @@
 // whose pre-game exchange then runs between the two machines.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -317,6 +318,69 @@ TEST_F(MpLobbyGamesTest, AStartedGameIsHandedOverAndThePreGameExchangeFollows) {
     EXPECT_TRUE(Wait([&] { return Players(watcher).size() == 1 && Games(watcher).empty(); }));
     EXPECT_EQ(host->Client()->GetState(), MPS_STATE_DISCONNECTED);
     EXPECT_EQ(player->Client()->GetState(), MPS_STATE_DISCONNECTED);
+}
+
+// Leaving a network game whose set-up has not finished, as the game leaves it: the pre-game screen's control is
+// left and ended; it tells the lobby client that the game did not start, and the lobby controller then ends the
+// client (deleted on its thread, as the game's lobby thread is destroyed) before the control ends the game's
+// connections. As host the game's connections run on the lobby session's own enet host. The other machine stands
+// still meanwhile (the host's own details are refused in a rated game without an account; a host that never answers
+// keeps a player from its first message), so the set-up cannot end. Nothing touches a host or peer after it is gone
+// (the sanitizers of the test build watch), and the leaving machine's game port is free again.
+TEST_F(MpLobbyGamesTest, LeavingBeforeTheSetUpHasEndedEndsEveryConnectionOnce) {
+    PrefFolderSetup("DavaveNetTest", 0, nullptr, 1);
+    EngUInt16 next_id = 501;
+    for (const bool host_leaves : {true, false}) {
+        SCOPED_TRACE(host_leaves ? "the host leaves" : "the player leaves");
+        MpLobbyDriver* host = Add("Hal", next_id++);
+        MpLobbyDriver* player = Add("Ivy", next_id++);
+        ASSERT_TRUE(Wait([&] { return Players(host).size() == 2 && Players(player).size() == 2; }));
+        ASSERT_TRUE(CreateAndAskToJoin(host, player));
+        host->Client()->LobbyAcceptOrRejectCurrentConnectionRequest(1, 0);
+        ASSERT_TRUE(
+            Wait([&] { return Current(host).num_players == 2 && Current(host).players[1].status == MPS_SEAT_JOINED; }));
+        host->Client()->LobbyRequestStart();
+        MpSystemConnectedGame precord, hrecord;
+        ASSERT_TRUE(Wait([&] { return player->HandedOver(&precord); }, 15));
+        MpTestSeat pseat("Ivy");
+        MpTestSeat hseat("Hal");
+        MpLobbyDriver* leaver = host_leaves ? host : player;
+        MpTestSeat* leaving = host_leaves ? &hseat : &pseat;
+        const EngUInt16 port = leaver->Info()->port;
+        // As the game's lobby controller answers the control: the lobby client hears it, then goes.
+        leaving->on_setup_done = [leaver](char ok) {
+            leaver->Client()->LobbyGameHasStarted(ok);
+            leaver->Stop();
+        };
+        // The player's first message (sent as its control is set up) is the host's sign that it is ready.
+        ASSERT_TRUE(pseat.Setup(&precord, MPPG_GAME_PRIVATE));
+        ASSERT_TRUE(Wait([&] { return host->HandedOver(&hrecord); }, 15));
+        ASSERT_TRUE(hseat.Setup(&hrecord, host_leaves ? MPPG_GAME_COMPETITIVE : MPPG_GAME_PRIVATE));
+        if (!host_leaves) host->Client()->LobbyGameHasStarted(1);
+        // Only the leaving machine runs: a second of its checks, and still no seat's details (as host) or no first
+        // answer (as player).
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1200);
+        while (std::chrono::steady_clock::now() < end) {
+            EngMainUpdateCurrentTime();
+            leaving->Tick();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_FALSE(leaving->control.HaveAllDetails());
+        for (const auto& e : leaving->events) ASSERT_NE("setup_done", e["event"]) << e.dump();
+        // Exit on the pre-game screen, and the control ended once the leave is out, as the screen ends it.
+        leaving->control.LocalPlayerLeft(MPPG_LEFT_FROM_PRE_GAME);
+        ASSERT_TRUE(Wait([&] {
+            EngMainUpdateCurrentTime();
+            leaving->Tick();
+            return leaving->disconnected;
+        }, 10));
+        leaving->control.Exit();
+        bool told = false;
+        for (const auto& e : leaving->events) told = told || (e["event"] == "setup_done" && e["value"] == false);
+        EXPECT_TRUE(told) << "the lobby was not told that the game did not start";
+        EXPECT_EQ(nullptr, leaver->Client());
+        EXPECT_TRUE(TestPortFree(port)) << "the game port " << port << " is still held";
+    }
 }
 
 }  // namespace

@@ -49,9 +49,9 @@ protected:
         if (HasFatalFailure()) return;
         dir_ = std::string(getenv("HOME")) + "/lobby-program";
         mkdir(dir_.c_str(), 0700);
-        const int lobby_port = TestFreePorts();
-        ASSERT_TRUE(server_.Start(dir_, lobby_port, LobbyTestRefusingRatedRooms()));
-        ASSERT_TRUE(LobbyTestNetworkSetUp(dir_, lobby_port, &gateway_));
+        lobby_port_ = TestFreePorts();
+        ASSERT_TRUE(server_.Start(dir_, lobby_port_, LobbyTestRefusingRatedRooms()));
+        ASSERT_TRUE(LobbyTestNetworkSetUp(dir_, lobby_port_, &gateway_));
         NetworkControlThreadSetAnswerWaitMs(500);
         SignInAccount("Tabler");
         if (HasFatalFailure()) return;
@@ -85,6 +85,7 @@ protected:
     NetworkControl* Nc() { return TheGame()->GetNetworkControl(); }
 
     std::string dir_;
+    int lobby_port_ = 0;
     MpLobbyTestServer server_;
     FakeGateway gateway_;
     int silent_ = -1;

@@ -2,9 +2,13 @@
 // game-type screen's private room, its title, players table and indicator box; Back keeping the login; the box's
 // menu logging out; a lobby game with a netbot created, its request accepted in the box and started; sleep mode and
 // its wake-ups; the awards column of a rated room; the chat's Spacebar, where its lines sound and its name only while
-// logged in; the box's way to the network options; Help's pages of the maker's site. Everything is pressed and
-// clicked through the window's input.
+// logged in; a click into the chat line and the letters typed; a game port another copy of the game holds; the box's
+// way to the network options; Help's pages of the maker's site. Everything is pressed and clicked through the
+// window's input.
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -452,6 +456,33 @@ TEST_F(LobbyLoginTest, TheChatHasTheNameOnlyWhileLoggedIn) {
     Frame();
 }
 
+// A second copy of the game on this machine holds the game port: the login says what to do (another port) rather
+// than failing without a word, and with the port let go the room logs in.
+TEST_F(LobbyLoginTest, AGamePortInUseIsToldAndAFreedOneLogsIn) {
+    const EngUInt16 port = game_->GetUserOptions()->mp_options.port;
+    const int other = socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_GE(other, 0);
+    sockaddr_in a = {};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_ANY);
+    a.sin_port = htons(port);
+    ASSERT_EQ(0, bind(other, (sockaddr*)&a, sizeof(a)));
+    OpenOverMainMenu(MP_SELECT_SCREEN_ID);
+    Press(screens_->GetMpGameScreens()->GetMpSelectCC()->GetButtons()->private_room);
+    Type("Twins");
+    Key(ENG_KEY_RETURN);
+    Frame();
+    ASSERT_NE(nullptr, Nc());
+    ASSERT_TRUE(RunUntil([&] { return PopupText().find("Could not create local server.") == 0; }, 20)) << PopupText();
+    EXPECT_NE(std::string::npos, PopupText().find("changing the network port number")) << PopupText();
+    SaveNamed("PortInUse");
+    ClosePopup();
+    close(other);
+    Nc()->GotoListScreenCB();
+    Frame();
+    EXPECT_TRUE(RunUntil([&] { return Nc()->IsUserLoggedIn(); })) << Nc()->GetFailureText();
+}
+
 // The box's Options: not while a popup is up (the popup stays); otherwise the network options screen, and the
 // lobby hears that the player is no longer in the lobby.
 TEST_F(LobbyLoginTest, TheBoxsOptionsLeaveTheLobbyAndSaySo) {
@@ -511,6 +542,26 @@ TEST_F(LobbyScreenTest, OneClickOnOkOrSendTakesTheLineBeingTyped) {
     ASSERT_TRUE(RunUntil([&] { return Cell(Lobby()->chat_texts, 0, 1) == "one click"; }, 5))
         << "the click on Send only ended the typing";
     SaveNamed("Chat");
+}
+
+// A click into the chat's entry line and then the letters, as a person types: the line sent is every letter typed,
+// the first among them, in the field, in the chat's entry line and in the line that comes back.
+TEST_F(LobbyScreenTest, AClickIntoTheChatLineKeepsTheFirstLetterTyped) {
+    EnterPrivateLobby("Letters");
+    MpChat* chat = Nc()->GetChat();
+    ASSERT_NE(nullptr, chat);
+    ASSERT_FALSE(chat->IsOn());
+    Press(Lobby()->chat_entry);
+    ASSERT_TRUE(mwin_->IsTextBeingEdited());
+    Frame();
+    Type("hello");
+    Frame();
+    EXPECT_STREQ("hello", Lobby()->chat_entry->GetTextP());
+    EXPECT_STREQ("hello", chat->GetEntryLine()->text);
+    Press(Lobby()->chat_send);
+    ASSERT_TRUE(RunUntil([&] { return !Cell(Lobby()->chat_texts, 0, 1).empty(); }, 5)) << "nothing was sent";
+    EXPECT_EQ("hello", Cell(Lobby()->chat_texts, 0, 1));
+    SaveNamed("Sent");
 }
 
 // Help: Cancel changes nothing; Help Page and Forums log out, leave the lobby and hand the launcher the page's

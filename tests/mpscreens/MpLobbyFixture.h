@@ -3,9 +3,7 @@
 #pragma once
 
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,19 +34,7 @@ protected:
     }
     // A netbot "Bot" (user id 222) meeting this player in the lobby, started beside the test program.
     std::unique_ptr<Netbot> StartLobbyBot(const std::vector<std::string>& extra) {
-        char here[4096], exe[4096];
-        const ssize_t n = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
-        if (n <= 0 || !getcwd(here, sizeof(here))) return nullptr;
-        exe[n] = 0;
-        *strrchr(exe, '/') = 0;
-        if (chdir(exe) != 0) return nullptr;
-        std::vector<std::string> args = {"--lobby", std::to_string(lobby_port_), "--port",
-                                         std::to_string(TestFreePorts()), "--seats", "2", "--timeout", "40",
-                                         "--name", "Bot", "--user-id", "222"};
-        args.insert(args.end(), extra.begin(), extra.end());
-        std::unique_ptr<Netbot> bot(new Netbot(home_.Path(), 1, args));
-        if (chdir(here) != 0) return nullptr;
-        return bot;
+        return LobbyTestStartBot(home_.Path(), lobby_port_, extra);
     }
 
     std::string dir_;

@@ -25,6 +25,7 @@
 #include "Account.h"
 #include "Awards.h"
 #include "Cameras.h"
+#include "Cards.h"
 #include "Davave.h"
 #include "DavaveAwards.h"
 #include "DavaveMp.h"
@@ -33,6 +34,7 @@
 #include "EngTexture.h"
 #include "EngWindow.h"
 #include "EngMain.h"
+#include "EngMatrix.h"
 #include "EngSettings.h"
 #include "EngWindowGlobals.h"
 #include "FakeWindowLink.h"
@@ -143,6 +145,8 @@ protected:
         ASSERT_EQ(1, EngSettingsLoad(settings.c_str()));
         UserOptions* options = game->GetUserOptions();
         options->mp_options.game_vars.rules.game_length = 0;
+        // Two people and the host's two computer players: a table of four.
+        options->mp_options.game_vars.num_comp_players[2] = 2;
         game->SetDealSeedForTest(1, 7);
         strcpy(game->GetUser()->GetAccount(1)->GetRecord()->user_name, "Tabler");
         ASSERT_EQ(1, game->MpSetup(MPPG_GAME_PRIVATE, "Table room", 0));
@@ -290,6 +294,60 @@ protected:
             }
         }
         EXPECT_GT(drawn, 0) << where;
+    }
+    // A seat's pass pile on the GUI's 640 x 480 screen: the box of its cards' corners as the card engine places them
+    // in the current view; false without cards.
+    bool PassPileOnScreen(int seat, Dimension* out) {
+        CardGroup* pass = &Table()->GetPlayerGroups(seat)->pass;
+        Cards* cards = TheGame()->GetCards();
+        const float hw = cards->GetCardHalfWidth(), hh = cards->GetCardHalfHeight();
+        float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
+        for (int i = 0; i < pass->GetNumCards(); i++) {
+            Card* card = pass->GetCard(i, 1);
+            if (!card || card->hidden) continue;
+            EngMatrix m;
+            cards->RenderGetCardMatrixForDrawing(pass, card, &m);
+            for (int k = 0; k < 4; k++) {
+                Vector3d p = {0, 0, 0};
+                m.TransformVectorByMatrix3(k == 1 || k == 2 ? hw : -hw, k < 2 ? -hh : hh, 0, &p);
+                int sx = 0, sy = 0;
+                if (!OnScreen(p.x, p.y, p.z, &sx, &sy)) return false;
+                const float x = sx * 640.0f / eng_main_window_width, y = sy * 480.0f / eng_main_window_height;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+        if (right < left) return false;
+        *out = {left, top, right - left, bottom - top};
+        return true;
+    }
+    // Every chat line drawn over the table (the entry line among them) lies clear of each seat's pass pile; at
+    // least one line is drawn and one pile lies under the lines' width.
+    void ExpectChatClearOfThePassPiles(const std::string& where) {
+        TheGame()->RedrawNeeded();
+        DrawFrame();
+        MpChat* chat = Net()->GetChat()->GetChat();
+        int drawn = 0, piles_below = 0;
+        for (int seat = 0; seat < Table()->GetVars()->num_players; seat++) {
+            Dimension pile;
+            if (!PassPileOnScreen(seat, &pile)) continue;
+            piles_below += pile.x < chat->GetLinesRight();
+            for (int i = 0; i <= chat->GetNumLines(); i++) {
+                Dimension line;
+                if (!chat->GetShownLineArea(i, &line)) continue;
+                drawn++;
+                EXPECT_FALSE(AreasMeet(line, pile))
+                    << where << ": chat line " << i << " \""
+                    << (i < chat->GetNumLines() ? chat->GetChatEntryText(i) : "") << "\" at (" << line.x << ", "
+                    << line.y << ", " << line.width << " x " << line.height << ") and seat " << seat
+                    << "'s pass pile at (" << pile.x << ", " << pile.y << ", " << pile.width << " x " << pile.height
+                    << ")";
+            }
+        }
+        EXPECT_GT(drawn, 0) << where;
+        EXPECT_GT(piles_below, 0) << where << ": no pass pile under the lines' width";
     }
     // A key through the real window's input path: into SDL's queue, read by the window as the main loop reads it;
     // a repeat is the key's automatic repeat while it is held.
@@ -513,6 +571,61 @@ TEST_F(MpTableGameTest, AHandedOverGameIsPlayedFromThePreGameScreenToItsEndAndBa
     const auto sent = bots_[0]->Events("totals");
     ASSERT_EQ(1u, sent.size());
     EXPECT_EQ(totals, sent[0].get<std::vector<int>>());
+}
+
+// The host chooses one computer player on the pre-game screen (the choice's "1"): the table has the two people
+// and one computer seat, on both machines.
+TEST_F(MpTableGameTest, TheComputerPlayersChosenOnThePreGameScreenSitAtTheTable) {
+    HandOverToPreGameScreen({"--until", "start", "--timeout", "150"});
+    if (HasFatalFailure()) return;
+    MWinButton* choice = Pre()->GetButtons()->comp_players;
+    ASSERT_TRUE(choice->IsShown());
+    ASSERT_STREQ("1", choice->ChoiceGetItemText(0));
+    const _Dimension* a = choice->GetActualArea();
+    Click(Px(a->x + a->width / 4), Py(a->y + a->height / 2));
+    Frames(2);
+    ASSERT_EQ(0, choice->ChoiceGetSel());
+    SaveTableScreen("OneComputer");
+    ClickMiddle(Pre()->GetButtons()->start);
+    ASSERT_TRUE(
+        RunUntil([&] { return TheGame()->GetMode() == GAME_MODE_TABLE && Table()->GetVars() != nullptr; }, 120))
+        << Control()->GetStatusText() << "\n" << bots_[0]->Tail();
+    GameServer* server = Table()->GetGameServer();
+    ASSERT_NE(nullptr, server);
+    const GameServerVars* vars = server->GetVars();
+    ASSERT_EQ(3, vars->num_players);
+    int computers = 0;
+    for (int s = 0; s < vars->num_players; s++) computers += vars->players[s].type == GS_PLAYER_COMPUTER;
+    EXPECT_EQ(1, computers);
+    // The other machine sets its table up for the same seats.
+    EXPECT_TRUE(RunUntil([&] { return bots_[0]->Said().find("netbot: a table of") != std::string::npos; }, 60))
+        << bots_[0]->Tail();
+    EXPECT_NE(std::string::npos, bots_[0]->Said().find("netbot: a table of 3 seats")) << bots_[0]->Tail();
+    SaveTableScreen();
+}
+
+// In the pass, with the other seats' piles face down on the table, the chat's lines (long ones, and one being
+// typed) keep clear of every pass pile, the left seat's among them.
+TEST_F(MpTableGameTest, ChatLinesOverTheTableKeepClearOfThePassPiles) {
+    HandOverToPreGameScreen({"--until", "totals", "--timeout", "150"});
+    if (HasFatalFailure()) return;
+    StartAtTable();
+    if (HasFatalFailure()) return;
+    TheGame()->GetUserOptions()->current_camera = 0;
+    TheGame()->GetCameras()->SetView(-1);
+    ASSERT_TRUE(RunUntil([&] { return OnlyThePersonIsLeftToPass(); }, 120)) << bots_[0]->Tail();
+    TypeInChat("a line as long as a line may be here");
+    TypeInChat("another line just as long as that one");
+    TypeInChat("and a third that is every bit as long");
+    ASSERT_TRUE(RunUntil([&] { return ChatHas("and a third that is every bit as long"); }, 60)) << LastChatLine();
+    PressKey(' ');
+    for (const char* c = "still typing a long line here"; *c; c++) eng_main_window->MsgsCharTyped((unsigned char)*c);
+    Frames(2);
+    ASSERT_TRUE(OnlyThePersonIsLeftToPass());
+    ExpectChatClearOfThePassPiles("in the pass");
+    ExpectChatClearOfTheSeats("in the pass");
+    SaveTableScreen();
+    PressKey(ENG_KEY_ESCAPE);
 }
 
 TEST_F(MpTableGameTest, APressWhileTheOtherMachineIsLostLeavesTheCardInTheHandAndPlayGoesOnAfterItReconnects) {

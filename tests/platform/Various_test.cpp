@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <string>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +18,7 @@
 
 #include "AlertCapture.h"
 #include "EngMain.h"
+#include "FreePorts.h"
 #include "LogCapture.h"
 #include "RecordingProgram.h"
 #include "TempHome.h"
@@ -222,6 +225,37 @@ TEST(GoOnlineTest, TheRealLauncherGetsTheAddressAsItsOnlyArgumentWithoutAShell) 
     }
     EXPECT_EQ(address + "\n", ReadWholeFile(record));
     EXPECT_NE(0, access(mark.c_str(), F_OK)) << "a shell ran a part of the address";
+    RemoveTree(dir);
+}
+
+// A page opened while the program holds a connection (its game port, say) keeps none of it: once the program lets
+// the port go it is free at once, though the opened program still runs.
+TEST(GoOnlineTest, TheOpenedProgramHoldsNothingTheProgramHadOpen) {
+    std::string dir = MakeTempDir("launcher");
+    const std::string started = dir + "/started", hold = dir + "/hold";
+    WriteWholeFile(hold, "");
+    // A stand-in for xdg-open that says it started and runs until the test lets it go.
+    const std::string opener = dir + "/xdg-open";
+    WriteWholeFile(opener, "#!/bin/sh\ntouch \"" + started + "\"\nwhile [ -e \"" + hold +
+                               "\" ]; do sleep 0.05; done\n");
+    ASSERT_EQ(0, chmod(opener.c_str(), 0755));
+    const int port = TestFreePorts();
+    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_in a = {};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_ANY);
+    a.sin_port = htons((uint16_t)port);
+    ASSERT_EQ(0, bind(fd, (sockaddr*)&a, sizeof(a)));
+    {
+        const char* path = getenv("PATH");
+        ScopedEnv opener_first("PATH", (dir + ":" + (path ? path : "")).c_str());
+        EXPECT_EQ(1, VariousGoOnlineNow("https://example.com/"));
+        EXPECT_TRUE(WaitFor([&] { return access(started.c_str(), F_OK) == 0; }, 20));
+    }
+    close(fd);
+    EXPECT_TRUE(TestPortFree(port)) << "the opened program holds the port";
+    unlink(hold.c_str());
     RemoveTree(dir);
 }
 

@@ -4,11 +4,18 @@
 // LAN address of its own. Header-only: its users link the lobby and port-mapping libraries already.
 #pragma once
 
+#include <unistd.h>
+
+#include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "FakeGateway.h"
+#include "FreePorts.h"
 #include "HttpTestServer.h"
 #include "MpLobbyDriver.h"
+#include "NetbotProcess.h"
 #include "MpSystemGetIp.h"
 #include "PortMapping.h"
 #include "UPnPObject.h"
@@ -35,4 +42,22 @@ inline void LobbyTestNetworkTearDown() {
     PortMappingThreadedFinalExit(0);
     UPnPSetDiscoveryPlaces(nullptr, nullptr);
     MpSystemGetIpClearStores();
+}
+
+// A netbot "Bot" (user id 222) for two seats meeting the test's player in the lobby on lobby_port, with its home
+// under home; null when it could not be started. The program lies beside the test's.
+inline std::unique_ptr<Netbot> LobbyTestStartBot(const std::string& home, int lobby_port,
+                                                 const std::vector<std::string>& extra) {
+    char here[4096], exe[4096];
+    const ssize_t n = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
+    if (n <= 0 || !getcwd(here, sizeof(here))) return nullptr;
+    exe[n] = 0;
+    *strrchr(exe, '/') = 0;
+    if (chdir(exe) != 0) return nullptr;
+    std::vector<std::string> args = {"--lobby", std::to_string(lobby_port), "--port", std::to_string(TestFreePorts()),
+                                     "--seats", "2", "--timeout", "40", "--name", "Bot", "--user-id", "222"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::unique_ptr<Netbot> bot(new Netbot(home, 1, args));
+    if (chdir(here) != 0) return nullptr;
+    return bot;
 }

@@ -213,4 +213,8 @@ char MpTestSeat::GameMessage(char for_server, MpPgMessageType, const MpPgMessage
     return 1;
 }
 
-void MpTestSeat::SetupDone(char ok, void* ctx) { ((MpTestSeat*)ctx)->Log("setup_done", ok != 0); }
+void MpTestSeat::SetupDone(char ok, void* ctx) {
+    MpTestSeat* s = (MpTestSeat*)ctx;
+    s->Log("setup_done", ok != 0);
+    if (s->on_setup_done) s->on_setup_done(ok);
+}

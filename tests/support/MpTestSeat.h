@@ -52,6 +52,8 @@ public:
     std::function<char(MpPreGameControl*)> on_start;
     // A departed player's seat taken over during play through the game's glue when set.
     std::function<char(char seat, MpPgPlayerLeftReason reason)> on_take_over;
+    // Told when the set-up ended (ok) or was given up, as the game's lobby controller is told, when set.
+    std::function<void(char ok)> on_setup_done;
     bool timed_out = false;  // what the game answers when asked whether the local player's turn timed out
     int timer_resets = 0;
     std::vector<std::string> chat;

@@ -54,6 +54,8 @@ public:
                 dup2(fd, 2);
                 close(fd);
             }
+            // Nothing of the test's own (a game's port among its sockets) stays open in the netbot.
+            close_range(3, ~0U, 0);
             execve(argv[0], argv.data(), env.data());
             _exit(127);
         }

@@ -13,11 +13,13 @@
 // not take input, the play time-out is asked of it, and once, in the middle of a trick (or with --think-at-passing
 // over its pass), it thinks a while.
 // --internet installs the game's Internet test on a page, --serve-connectivity answers such a page; every change of
-// the overlay drawn over the table is said on standard error.
+// the overlay drawn over the table, and the seats of the table a game starts with, are said on standard error.
 // --quit-at and SIGUSR2 have the person quit in play; a quitting host logs its game server's cards, and a new host
 // the state it rebuilt from its table (as the game's table rebuilds it), so that tests compare them card by card.
 // With --hold-at the table stands still at a moment (its connections go on) until SIGUSR2, which has the person quit
 // there with --quit-at and lets the game go on otherwise, so that a test can cut a link first.
+// --stall-setup has the seat's machine stand still once its network game is set up: a player's first message has
+// gone out, a host has taken the hand-over; nothing more is read or sent, so the other machine's set-up never ends.
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -71,6 +73,7 @@ struct Options {
     int start_after_records = 0;  // Start is pressed only once this many settings records came from the host
     double held_after_start = 0;  // seconds after its Start press in which the pre-game screen does not tick
     bool leave_when_ready = false;
+    bool stall_setup = false;  // the machine stands still once its seat is set up (its set-up never finishes)
     bool ask_end = false;  // asks the others to end the game a second after it started
     bool agree = false;    // answers Y to a vote that runs
     int end_games = 0;     // asks to end this many games in a row, each a second after it started, starting the next
@@ -86,7 +89,7 @@ struct Options {
     bool killed_in_play = false;  // the program is killed (SIGKILL) once the second hand is being played
     double clock_rate = 1;  // the engine clock runs this many times as fast as the wall clock
     std::string host_address = "127.0.0.1";  // where a player finds the host's game port
-    int computers = -1;  // computer seats with this many people (the settings' count otherwise)
+    int computers = -1;  // computer seats with this many people (enough for a table of four otherwise)
     int game_length = -1;
     double linger = 0;  // seconds the seat stays connected after its end (a moment by default), or until SIGUSR1
     int thought = 0;  // the computer players' depth of thought (1..10) at every seat the host deals for; 0 keeps theirs
@@ -108,6 +111,8 @@ bool Parse(int argc, char** argv, Options* o) {
             o->press_start = false;
         } else if (a == "--leave-when-ready") {
             o->leave_when_ready = true;
+        } else if (a == "--stall-setup") {
+            o->stall_setup = true;
         } else if (a == "--ask-end") {
             o->ask_end = true;
         } else if (a == "--agree") {
@@ -374,6 +379,9 @@ private:
         const int humans = m_front->GetNumPlayers();
         HarnessOptions o;
         o.num_players = humans + m_front->GetNumCompPlayers();
+        // Said at once, for tests that look at the table from outside.
+        fprintf(stderr, "netbot: a table of %d seats\n", o.num_players);
+        fflush(stderr);
         o.local_player = m_local = m_front->GetLocalPlayerNumber();
         o.own_clock = false;
         o.rules = *m_front->GetRules();
@@ -542,6 +550,7 @@ int main(int argc, char** argv) {
     if (!Parse(argc, argv, &o)) {
         fprintf(stderr, "usage: netbot [--host] --port P --seats N --seat K --log FILE [--name N] [--avatar FILE]\n"
                         "              [--until start|totals|take_over|game_end] [--no-start] [--leave-when-ready]\n"
+                        "              [--stall-setup]\n"
                         "              [--ask-end] [--end-games N] [--agree] [--quick-game] [--computers N]\n"
                         "              [--game-length L] [--start-after-records N] [--held-after-start S]\n"
                         "              [--quit-in-play] [--killed-in-play] [--clock-rate R] [--host-address A]\n"
@@ -601,9 +610,11 @@ int main(int argc, char** argv) {
         // A second's limit: on an engine clock that runs ahead, the game's five would be most of its minute.
         if (!o.internet.empty()) internet.reset(new MpInternetTest(o.internet.c_str(), 1));
         MpTestSeat seat(o.name.c_str());
-        // The host's settings travel to the others: the computer seats for this many people and the game's length.
-        if (o.computers >= 0 && o.seats <= MP_GAME_VARS_NUM_COUNTS) {
-            seat.vars.game_vars[offsetof(MpGameVars, num_comp_players) + o.seats - 1] = (EngUInt8)o.computers;
+        // The host's settings travel to the others: the computer seats for this many people (a table of four
+        // unless told) and the game's length.
+        const int computers = o.computers >= 0 ? o.computers : 4 - o.seats;
+        if (computers >= 0 && o.seats >= 1 && o.seats < MP_GAME_VARS_NUM_COUNTS) {
+            seat.vars.game_vars[offsetof(MpGameVars, num_comp_players) + o.seats] = (EngUInt8)computers;
         }
         if (o.game_length >= 0) ((GameRules*)seat.vars.game_vars)->game_length = (EngUInt8)o.game_length;
         std::unique_ptr<NetTable> table;
@@ -652,6 +663,10 @@ int main(int argc, char** argv) {
             };
             double held_until = 0;
             while (!Done(o, seat) && Now() < end) {
+                if (o.stall_setup) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                    continue;
+                }
                 EngMainUpdateCurrentTime();
                 seat.screen_held = Now() < held_until;
                 seat.Tick();

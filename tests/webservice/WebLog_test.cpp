@@ -1,6 +1,7 @@
 // The real davave-web's log as its operator reads it: refused sign-ins with their reasons (never the password or
-// its hash), a picture upload without a misleading library note, the stop a signal asked for, and every line of
-// ErrorLog.txt stamped with the date and time it was written.
+// its hash), a picture upload without a misleading library note, the stop a signal asked for, every line of
+// ErrorLog.txt stamped with the date and time it was written, and the rated games the lobby started and their
+// reports.
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -8,6 +9,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "EngMemory.h"
 #include "EngZlib.h"
@@ -81,6 +83,35 @@ TEST(WebLogTest, RefusalsAnUploadAndTheStopAreLoggedWithTheirDateAndTime) {
     }
     EXPECT_GE(lines, 5);
     EXPECT_TRUE(stop_filed);
+}
+
+// A rated game the lobby server starts and the report of it that a player sends are both logged, with the game's
+// id and the accounts, as the lobby logs the start on its side.
+TEST(WebLogTest, ARatedGameStartedAndReportedIsLogged) {
+    WebServiceProcess web;
+    std::string why;
+    bool skipped = false;
+    ASSERT_TRUE(web.Start("sqlite", {{"scrypt_log_n", 4}, {"scrypt_r", 1}, {"scrypt_p", 1}, {"ServerKey", "lobby-key"}},
+                          &why, &skipped))
+        << why;
+    std::string session;
+    ASSERT_EQ("Y", web.Register("Ann", "ann@example.org", "pw1", &session));
+    std::vector<long long> ids;
+    ASSERT_TRUE(web.SeedAccounts({"Bob"}, &ids));
+    const long long ann = web.AccountOf(session, "Ann");
+    ASSERT_GT(ann, 0);
+    ASSERT_EQ("Y", web.StartRatedGame("lobby-key", "lobby-7", {ann, ids[0]}));
+    const nlohmann::ordered_json report = {{"vr", 2.7}, {"pr", "Davave"}, {"rn", "Main Room"}, {"gt", 3},
+                                           {"ru", "r"},  {"u1", "Ann"},   {"s1", 20},          {"c1", 1},
+                                           {"u2", "Bob"}, {"s2", 60},      {"c2", 1}};
+    ASSERT_EQ("Y ", web.SubmitGameReport(session, report).substr(0, 2));
+    web.Halt();
+    const std::string out = web.Output();
+    const std::string accounts = std::to_string(ann) + "," + std::to_string(ids[0]);
+    EXPECT_NE(out.find("WEB> Rated game lobby-7 started: accounts " + accounts + "."), std::string::npos) << out;
+    EXPECT_NE(out.find("WEB> Rated game lobby-7 (Casual) reported by account " + std::to_string(ann) + "."),
+              std::string::npos)
+        << out;
 }
 
 }  // namespace

@@ -374,15 +374,20 @@ char MpChat::CheckIfLineTooLong() {
     return 1;
 }
 
-void MpChat::UpdateCurrentTextFromText(const char* text) {
-    if (!text || !text[0]) {
+void MpChat::UpdateCurrentTextFromText(const char* field_text) {
+    if (!field_text || !field_text[0]) {
         if (chat_on) {
             NewLine(0);
             chat_on = 0;
         }
         return;
     }
-    if (!chat_on) {
+    // The text is often the entry field's own buffer, which a new line empties: it is taken first, and the field
+    // gets it back once the new line is open.
+    char text[2 * MPCHAT_TEXT_SIZE];
+    CopyCut(text, field_text, (int)sizeof(text) - 1);
+    const char opened = !chat_on;
+    if (opened) {
         chat_on = 1;
         NewLine(0);
     }
@@ -394,6 +399,7 @@ void MpChat::UpdateCurrentTextFromText(const char* text) {
     CopyCut(entry->text, text[0] == ' ' ? text + 1 : text, kMaxText);
     cursor = (int)strlen(entry->text);
     UpdateCursorX();
+    if (opened) TextUpdated();
     check_line_length = 1;
 }
 

@@ -223,13 +223,17 @@ char MpGameScreens::TableChatBand(float* top, float* bottom) const {
     Davave* table = m_game ? m_game->GetDavave() : nullptr;
     if (!m_chat || !table || m_game->GetMode() != GAME_MODE_TABLE || (screens && screens->AreScreensOn())) return 0;
     MpChat* chat = m_chat->GetChat();
-    // What lies across the lines' width: the seats as last drawn and the corner buttons.
+    // What lies across the lines' width: the seats and their pass piles as last drawn, and the corner buttons.
     const float right = chat->GetLinesRight();
+    std::vector<Dimension> in_way;
     int count = 0;
     const Dimension* seats = table->GetDrawnSeatAreas(&count);
-    std::vector<Dimension> in_way;
     for (int i = 0; i < count; i++) {
         if (seats[i].width > 0 && seats[i].x < right) in_way.push_back(seats[i]);
+    }
+    const Dimension* piles = table->GetDrawnPassAreas(&count);
+    for (int i = 0; i < count; i++) {
+        if (piles[i].width > 0 && piles[i].x < right) in_way.push_back(piles[i]);
     }
     GameMisc* misc = m_game->GetGameMisc();
     if (misc && misc->IsMenuButtonOn()) {

@@ -16,7 +16,7 @@ enum {
 // Stored with the player (a file) and sent to the other players in part: every byte counts.
 typedef struct _MpGameVars {
     GameRules rules;
-    // The number of computer seats for a game of n people, at index n - 1.
+    // The number of computer seats for a game of n people, at index n (the pre-game screen's choice).
     EngInt8 num_comp_players[MP_GAME_VARS_NUM_COUNTS];
     EngUInt8 reserved[128];
     GamePlayers players;

@@ -33,6 +33,7 @@ Davave::Davave(Game* game)
       m_cards(game ? game->GetCards() : nullptr),
       m_status_width(0),
       m_seat_screen(),
+      m_pass_screen(),
       m_message(),
       m_next_deal_time(0),
       m_deck_angle(0),

@@ -204,6 +204,14 @@ public:
         *count = DAVAVE_MAX_SEATS * 2;
         return m_seat_screen;
     }
+    // The seats' pass piles (their cards face down before they travel) as the last drawn table showed them, one
+    // per seat (empty areas for a pile without cards).
+    const Dimension* GetDrawnPassAreas(int* count) const {
+        *count = DAVAVE_MAX_SEATS;
+        return m_pass_screen;
+    }
+    // Where a group's cards lie on the 640 x 480 screen in the current view: the box of their projected corners.
+    char GetGroupScreenArea(CardGroup* group, Dimension* out) const;
     EngTexture* GetPlayerPicture(int seat) const { return m_pictures[seat]; }
     // The computer seats' decisions: the scripts from each new game on, the built-in player where they cannot run;
     // a link installed here stands instead of both (null gives the choice back).
@@ -251,6 +259,7 @@ private:
     // The seats' plates and pictures on the screen as the last frame drew them, which the winner banner keeps
     // clear of (it is placed while drawing in two dimensions, where nothing can be projected).
     Dimension m_seat_screen[DAVAVE_MAX_SEATS * 2];
+    Dimension m_pass_screen[DAVAVE_MAX_SEATS];
     char m_message[DAVAVE_STATUS_SIZE];
     double m_next_deal_time;
     float m_deck_angle;

@@ -319,6 +319,33 @@ char Davave::GetSeatScreenAreas(int seat, Dimension* plate, Dimension* picture, 
     return 1;
 }
 
+char Davave::GetGroupScreenArea(CardGroup* group, Dimension* out) const {
+    *out = {0, 0, 0, 0};
+    if (!group || !m_cards || !eng_main_device || group->GetNumCards() <= 0) return 0;
+    const float hw = m_cards->GetCardHalfWidth(), hh = m_cards->GetCardHalfHeight();
+    const float xs[4] = {-hw, hw, hw, -hw}, ys[4] = {-hh, -hh, hh, hh};
+    float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
+    for (int i = 0; i < group->GetNumCards(); i++) {
+        const Card* card = group->GetCard(i, 1);
+        if (!card || card->hidden) continue;
+        EngMatrix m;
+        m_cards->RenderGetCardMatrixForDrawing(group, card, &m);
+        for (int k = 0; k < 4; k++) {
+            Vector3d p = {0, 0, 0};
+            m.TransformVectorByMatrix3(xs[k], ys[k], 0, &p);
+            Vector2d q = {0, 0};
+            if (!eng_main_device->Convert3DPointTo2D(&p, &q, 1)) return 0;
+            left = std::min(left, q.x);
+            right = std::max(right, q.x);
+            top = std::min(top, q.y);
+            bottom = std::max(bottom, q.y);
+        }
+    }
+    if (right < left) return 0;
+    *out = {left, top, right - left, bottom - top};
+    return 1;
+}
+
 void Davave::Render() {
     EngDevice* device = eng_main_device;
     EngFont* font = m_game->GetFont();
@@ -333,6 +360,11 @@ void Davave::Render() {
     for (int seat = 0; seat < n; seat++) {
         if (!GetSeatScreenAreas(seat, &m_seat_screen[seat * 2], &m_seat_screen[seat * 2 + 1], nullptr)) {
             m_seat_screen[seat * 2] = m_seat_screen[seat * 2 + 1] = {0, 0, 0, 0};
+        }
+    }
+    for (int seat = 0; seat < DAVAVE_MAX_SEATS; seat++) {
+        if (seat >= n || !GetGroupScreenArea(&m_groups.players[seat].pass, &m_pass_screen[seat])) {
+            m_pass_screen[seat] = {0, 0, 0, 0};
         }
     }
     for (int seat = 0; seat < n; seat++) {

@@ -20,7 +20,9 @@ void EngMiscSetLaunchHook(EngMiscLaunchHook hook) {
 
 namespace {
 
-// Starts argv[0] with its arguments, detached: forked twice so that it is not our child and needs no reaping.
+// Starts argv[0] with its arguments, detached: forked twice so that it is not our child and needs no reaping. It
+// gets none of the program's open files and sockets: a browser that outlives the program must not keep its game
+// port or its log open.
 char Detach(const char* signature, char* const argv[]) {
     pid_t child = fork();
     if (child < 0) {
@@ -30,6 +32,7 @@ char Detach(const char* signature, char* const argv[]) {
     if (child == 0) {
         pid_t grandchild = fork();
         if (grandchild == 0) {
+            close_range(3, ~0U, 0);
             execvp(argv[0], argv);
             _exit(127);
         }

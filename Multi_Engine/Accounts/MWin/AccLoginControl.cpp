@@ -17,6 +17,12 @@ namespace {
 const char kCollection[] = "AccLogin";
 const float kNoticeSeconds = 2;
 
+// Empties a field that held a secret, so that its letters do not stay behind in memory either.
+void Wipe(char* text, size_t size) {
+    volatile char* p = text;
+    for (size_t i = 0; i < size; i++) p[i] = 0;
+}
+
 }  // namespace
 
 AccLoginCC::AccLoginCC(MWinScreens* screens) : MWinCollectionController(screens), m_mwin(nullptr), m_step(0) {
@@ -72,6 +78,8 @@ void AccLoginCC::StartingCB(void* param) {
             EngSafeStrcpy(m_connecting, text, sizeof(m_connecting));
         }
     }
+    // No password waits in the form: it is typed for each sign-in.
+    Wipe(m_password, sizeof(m_password));
     if (m_name_edit) {
         m_name_edit->TextEditRegisterStringVariable(m_name_or_email, sizeof(m_name_or_email));
     }
@@ -79,7 +87,8 @@ void AccLoginCC::StartingCB(void* param) {
         m_password_edit->TextEditRegisterStringVariable(m_password, sizeof(m_password));
         m_password_edit->TextEditHideLetters();
     }
-    m_step = ACC_LOGIN_IDLE;
+    // The editing starts in the first field still empty: the name, or the password after a name kept or given.
+    m_step = ACC_LOGIN_PASSWORD_WANTED;
     UpdateButtons();
 }
 
@@ -160,12 +169,17 @@ void AccLoginCC::LoginCB() {
         return;
     }
     AccScreensProgress(m_mwin, "AccLogin_Connecting2", "Connecting (2/3) ...");
-    AccLoginCC_Login(m_mwin->GetGame(), m_mwin, m_connecting, 1, m_name_or_email, m_password, nullptr, nullptr,
-                     verified, 1);
+    if (AccLoginCC_Login(m_mwin->GetGame(), m_mwin, m_connecting, 1, m_name_or_email, m_password, nullptr, nullptr,
+                         verified, 1)) {
+        // Signed in: the next person at the machine finds the form as the first one was, empty.
+        Wipe(m_password, sizeof(m_password));
+        m_name_or_email[0] = 0;
+    }
 }
 
 void AccLoginCC::BackCB() {
     m_connecting[0] = 0;
+    Wipe(m_password, sizeof(m_password));
     if (m_mwin) m_mwin->GoBackToPreviousScreen();
 }
 

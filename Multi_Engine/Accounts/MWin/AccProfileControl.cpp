@@ -133,6 +133,13 @@ void AccProfileCC::StartingCB(void*) {
     if (!m_details_refreshed && m_record->verified && !m_record->set_up && m_account->GetUserInfoFromServer()) {
         m_details_refreshed = 1;
     }
+    // An account activated through its mail since the sign-in is verified now: the service is asked (a failure
+    // only leaves Verify offered), so that Verify is not offered for it.
+    if (m_record->set_up && !m_record->verified && m_record->user_name[0]) {
+        if (m_mwin) AccScreensProgress(m_mwin, "Acc_Connecting", "Connecting...");
+        char status = 0;
+        if (Account_GetStatusOnServer(m_record->user_name, &status) && status > 0) m_record->verified = 1;
+    }
     EngMiscDate today;
     EngMiscGetTodaysDate(&today);
     m_year = today.year;

@@ -99,7 +99,10 @@ MpSystemConnectedGame* Mp::CreateConnectedGame() {
 }
 
 void Mp::DestroyConnectedGame() {
-    if (m_connected_game) EngFree(m_connected_game, 0, nullptr);
+    if (!m_connected_game) return;
+    // Connections that no network game control took end with the record.
+    MpSystemConnectedGameRelease(m_connected_game);
+    EngFree(m_connected_game, 0, nullptr);
     m_connected_game = nullptr;
 }
 
@@ -107,6 +110,7 @@ char Mp::SetupConnectedGameForMpPreGame(void (*done)(char ok, void*), void* cont
     if (m_details.debug) DebugGameInfo(m_link.game_name, "%s: .", __PRETTY_FUNCTION__);
     if (!m_connected_game || !m_link.setup_pre_game) {
         DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_NOSU);
+        DestroyConnectedGame();
         return 0;
     }
     if (m_pre_game_control) {
@@ -117,6 +121,7 @@ char Mp::SetupConnectedGameForMpPreGame(void (*done)(char ok, void*), void* cont
     m_pre_game_control = new (std::nothrow) MpPreGameControl(m_link.game_name ? m_link.game_name : "Davave");
     if (!m_pre_game_control) {
         DebugStandardError(__PRETTY_FUNCTION__, DEBUG_ERR_OMEM);
+        DestroyConnectedGame();
         return 0;
     }
     if (m_link.setup_pre_game(this, m_link.context) &&
@@ -126,8 +131,10 @@ char Mp::SetupConnectedGameForMpPreGame(void (*done)(char ok, void*), void* cont
         if (m_internet_test) m_internet_test->InstallOn(m_pre_game_control);
         return 1;
     }
+    // A control that took the connections ends them as it goes; the record ends those it still names.
     delete m_pre_game_control;
     m_pre_game_control = nullptr;
+    DestroyConnectedGame();
     return 0;
 }
 

@@ -220,11 +220,13 @@ void MpSystem::Exit() {
     ControlExit(1);
     LobbyExit(MPS_JOIN_NONE);
     m_logged_in = 0;
-    if (m_server_peer) SafeDisconnectPeerNow(m_server_peer, 0);
+    // A host handed over to a game is the game's: neither it nor the session's peer on it is touched.
+    const char handed_over = m_handed_over_host && m_host.load() == m_handed_over_host;
+    if (m_server_peer && !handed_over) SafeDisconnectPeerNow(m_server_peer, 0);
     m_server_peer = nullptr;
     m_server_peer_connected = nullptr;
     ENetHost* host = m_host;
-    if (host && host != m_handed_over_host) MpBaseSafelyDestroyHost(host, MPB_HOST_PEERS);
+    if (host && !handed_over) MpBaseSafelyDestroyHost(host, MPB_HOST_PEERS);
     m_host = nullptr;
 }
 
@@ -396,10 +398,25 @@ void MpSystem::LobbyAcceptOrRejectCurrentConnectionRequest(char accept, char no_
 
 void MpSystem::LobbyGameHasStarted(char started) {
     if (!started) {
-        // The hand-over failed: the connections are the lobby's again and the lobby thread ends the game.
+        // The game did not start. Its connections stay with the game, which ends them (it may have already).
         MPS_LOBBY_INFO("%s:Lobby > Game has started [%d].", m_log_name, 0);
         {
             MpSystemHold hold(this, __PRETTY_FUNCTION__);
+            if (m_handed_over_host && m_host.load() == m_handed_over_host) {
+                // The host's session with the lobby server ran on the game's enet host: the client forgets the
+                // host and the session without touching either, and has nothing left to tick.
+                m_server_peer = nullptr;
+                m_server_peer_connected = nullptr;
+                m_host = nullptr;
+                m_handed_over_host = nullptr;
+                m_logged_in = 0;
+                m_table_id = 0;
+                m_control_state = MPS_CONTROL_LOGGED_OUT;
+                m_state = MPS_STATE_DISCONNECTED;
+                PublishShared();
+                return;
+            }
+            // A player's session has its own host: the client is in the lobby again and leaves the game there.
             m_handed_over = 0;
             m_handed_over_host = nullptr;
         }

@@ -370,12 +370,15 @@ char MpSystem::GetLocalIPAddress(char lan_only) {
 void MpSystem::RemovePeersAfterLogout(char disconnect_now, char forget_host) {
     MpSystemHold hold(this, __PRETTY_FUNCTION__);
     LobbyRemovePeers(MPS_JOIN_NONE);
-    if (m_server_peer && disconnect_now) SafeDisconnectPeerNow(m_server_peer, 0);
+    // A host handed over to a game is the game's, which may have ended it already: neither the host nor the
+    // session's peer on it is touched, only forgotten.
+    const char handed_over = m_handed_over_host && m_host.load() == m_handed_over_host;
+    if (m_server_peer && disconnect_now && !handed_over) SafeDisconnectPeerNow(m_server_peer, 0);
     m_server_peer = nullptr;
     m_server_peer_connected = nullptr;
     if (forget_host) {
         ENetHost* host = m_host;
-        if (host && disconnect_now && host != m_handed_over_host) MpBaseSafelyDestroyHost(host, MPB_HOST_PEERS);
+        if (host && disconnect_now && !handed_over) MpBaseSafelyDestroyHost(host, MPB_HOST_PEERS);
         m_host = nullptr;
     }
 }
@@ -450,10 +453,11 @@ void MpSystem::ControlLogoutUserForMpGameStart(char joining_player, char silent)
         if (joining_player) {
             LogoutAtPlondervikServer(1, 1);
         } else {
-            // The host's enet host carries the game now: the LOGOUT goes out on it and the client forgets it.
+            // The host's enet host carries the game now, which tells of its start from its own tick, so the host is
+            // there: the LOGOUT goes out on it, the session's peer is closed, and the client forgets the host.
+            m_handed_over_host = nullptr;
             LogoutAtPlondervikServer(1, 0);
             m_host = nullptr;
-            m_handed_over_host = nullptr;
         }
         m_state = MPS_STATE_DISCONNECTED;
         if (m_cb.logged_in_or_out) m_cb.logged_in_or_out(1, m_cb.logged_in_or_out_context);

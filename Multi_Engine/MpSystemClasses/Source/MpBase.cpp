@@ -141,6 +141,15 @@ void MpBaseSafelyDestroyHost(ENetHost* host, EngUInt32 expected_peers) {
     enet_host_destroy(host);
 }
 
+void MpBaseCloseHost(ENetHost* host) {
+    if (!host) return;
+    for (size_t i = 0; host->peers && i < host->peerCount; i++) {
+        ENetPeer* peer = &host->peers[i];
+        if (peer->host == host && peer->state != ENET_PEER_STATE_DISCONNECTED) enet_peer_disconnect_now(peer, 0);
+    }
+    MpBaseSafelyDestroyHost(host, MPB_HOST_PEERS);
+}
+
 char MpBaseDisconnectPeerFromHost(ENetHost* host, ENetPeer* peer, EngUInt32 data, EngUInt32 wait_ms, char log) {
     if (!peer) {
         DebugErrorAlt(__PRETTY_FUNCTION__, "No peer");

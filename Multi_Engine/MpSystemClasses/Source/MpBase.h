@@ -18,6 +18,9 @@ char MpBaseSendMessageToPeer(ENetPeer* peer, const void* data, EngUInt32 length,
 char MpBaseBroadcastMesasgeFromServer(ENetHost* host, const void* data, EngUInt32 length, char reliable, char log);
 // Destroys the host only when it looks sound: its peer count not above expected and every peer its own.
 void MpBaseSafelyDestroyHost(ENetHost* host, EngUInt32 expected_peers);
+// Ends a network game's host: every connection still open on it is told at once that it ends (a lobby connection
+// sharing the host among them), then the host is destroyed as above.
+void MpBaseCloseHost(ENetHost* host);
 // Disconnects and services the host (wait_ms per call) until a disconnection arrives, else resets the peer.
 // A null host means the peer's own.
 char MpBaseDisconnectPeerFromHost(ENetHost* host, ENetPeer* peer, EngUInt32 data, EngUInt32 wait_ms, char log);

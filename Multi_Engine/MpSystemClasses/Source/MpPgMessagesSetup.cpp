@@ -72,6 +72,36 @@ void MpSystemConnectedGamePointTags(MpSystemConnectedGame* game) {
     }
 }
 
+void MpSystemConnectedGameForget(MpSystemConnectedGame* game) {
+    if (!game) return;
+    game->host = nullptr;
+    game->client_peer = nullptr;
+    for (int i = 0; i < MPPG_MAX_SEATS; i++) {
+        game->players[i].host = nullptr;
+        game->players[i].peer = nullptr;
+    }
+}
+
+void MpSystemConnectedGameRelease(MpSystemConnectedGame* game) {
+    if (!game) return;
+    ENetHost* host = game->host;
+    if (host) {
+        const EngUInt32 leaving = (EngUInt32)(game->local_player_num + 2000);
+        if (game->client_peer && game->client_peer->host == host &&
+            game->client_peer->state != ENET_PEER_STATE_DISCONNECTED) {
+            MpBaseDisconnectPeerFromHost(host, game->client_peer, leaving, 500, 0);
+        }
+        for (int i = 1; game->is_host && i < game->num_players && i < MPPG_MAX_SEATS; i++) {
+            ENetPeer* peer = game->players[i].peer;
+            if (peer && peer->host == host && peer->state != ENET_PEER_STATE_DISCONNECTED) {
+                MpBaseDisconnectPeerFromHost(host, peer, leaving, 500, 0);
+            }
+        }
+        MpBaseCloseHost(host);
+    }
+    MpSystemConnectedGameForget(game);
+}
+
 void MpPreGameControl::MessagesExit() {
     if (net_host) {
         if (is_host) {
@@ -84,7 +114,7 @@ void MpPreGameControl::MessagesExit() {
             }
         }
         if (host_peer) MpBaseDisconnectPeerFromHost(net_host, host_peer, (EngUInt32)(local_player + 2000), 1000, debug_info);
-        MpBaseSafelyDestroyHost(net_host, MPB_HOST_PEERS);
+        MpBaseCloseHost(net_host);
     }
     host_peer = nullptr;
     net_host = nullptr;
@@ -176,6 +206,7 @@ char MpPreGameControl::SetupFromConnectedGame(char type, MpSystemConnectedGame* 
         user_message_context = nullptr;
         local_player = (EngInt16)lp;
         pid = record->pid;
+        // The connections are this control's from here on, whatever follows: the record names them no more.
         net_host = host;
         game_port = host->address.port;
         if (record->is_host) {
@@ -203,6 +234,7 @@ char MpPreGameControl::SetupFromConnectedGame(char type, MpSystemConnectedGame* 
             host_address = host_peer->address;
             game_port = host_peer->address.port;
         }
+        MpSystemConnectedGameForget(record);
     }
     if (!MessagesUpdatePeerToPlayerMaps()) return 0;
     MessagesSetPeerTimeoutTimes(1);

@@ -1,5 +1,7 @@
 // MpSystemConnectedGame.h: the hand-over record of a started lobby game: the enet host the game keeps, the
-// local player and every seat with its peer. It holds pointers, so it never travels or is stored.
+// local player and every seat with its peer. It holds pointers, so it never travels or is stored. Whoever's record
+// names the connections owns them: the lobby client gives them up to the record, and the network game control
+// takes them out of it; a record dropped with its connections still named ends them.
 #pragma once
 
 #include <enet/enet.h>
@@ -48,3 +50,8 @@ struct MpSystemConnectedGame {
 // The record's peers' tags pointed at its own peer_data fields: whoever copies the record and keeps the copy calls
 // this on it, since the tags of the copied-from record go with it.
 void MpSystemConnectedGamePointTags(MpSystemConnectedGame* game);
+// Ends the connections the record still names (no network game control took them): the seats are told this machine
+// leaves, the host is closed and the record names none any more.
+void MpSystemConnectedGameRelease(MpSystemConnectedGame* game);
+// The record names none of its connections any more (a network game control has taken them).
+void MpSystemConnectedGameForget(MpSystemConnectedGame* game);

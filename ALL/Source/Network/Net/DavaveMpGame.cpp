@@ -39,9 +39,9 @@ DavaveMpGame::DavaveMpGame(DavaveMp* mp, MpPreGameControl* control, const PreMpG
         info->platform = (EngUInt8)d->platform;
     }
     if (vars) m_vars = *vars;
-    // The computer seats for n people: the n-th of the counts that follow the rules.
+    // The computer seats for n people: count n of the counts that follow the rules, as the pre-game screen sets it.
     const EngInt8* counts = (const EngInt8*)(m_vars.game_vars + offsetof(MpGameVars, num_comp_players));
-    const int comp = m_num_players >= 1 && m_num_players <= MP_GAME_VARS_NUM_COUNTS ? counts[m_num_players - 1] : 0;
+    const int comp = m_num_players >= 1 && m_num_players < MP_GAME_VARS_NUM_COUNTS ? counts[m_num_players] : 0;
     m_num_comp_players = comp < 0 ? 0 : comp;
 }
 
