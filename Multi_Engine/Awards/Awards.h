@@ -81,8 +81,11 @@ public:
     // on release each takes up its wait, fade or stand where it stopped.
     void SetHeld(char held);
     // The notices stack down from this height of the 640 x 480 screen, below what the game keeps along the top; a
-    // notice already on the screen moves with it.
-    void SetNoticeTop(float top);
+    // notice already on the screen moves with it. Given areas the game keeps clear, the first notice stands lower,
+    // below each of them that its column would meet, where it then still ends above the bottom; the second areas
+    // are kept clear too where the column leaves room for that.
+    void SetNoticeTop(float top, const Dimension* clear_of = nullptr, int count = 0,
+                      const Dimension* clear_if_room = nullptr, int count_if_room = 0, float bottom = 480);
     // Fades the notices in and out; 1 while one is on screen or about to change, so the frame must be drawn.
     char Tick();
     // Draws the visible notices down from the top right corner, over everything else.
@@ -102,6 +105,10 @@ public:
     void LayOutNotice(AwardsNotice* notice);
 
 private:
+    // The first top from the given one down at which a notice column of the width meets none of the areas, or -1
+    // where it would then reach below the bottom.
+    static float NoticeTopClearOf(float top, float width, const Dimension* a, int na, const Dimension* b, int nb,
+                                  float bottom);
     void FreeTask(AwardsTask* task);
     void SetNoticeTextScale();
     void DeleteSounds();

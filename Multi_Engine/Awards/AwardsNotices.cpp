@@ -76,7 +76,19 @@ void Awards::LayOutNotice(AwardsNotice* notice) {
     notice->medal_y = medal_top + notice->medal_size * 0.5f;
 }
 
-void Awards::SetNoticeTop(float top) {
+void Awards::SetNoticeTop(float top, const Dimension* clear_of, int count, const Dimension* clear_if_room,
+                          int count_if_room, float bottom) {
+    // The notices' column: the right edge, as wide as the widest of them, each laid out (at the old top) first.
+    float width = 0;
+    for (AwardsNotice& n : m_notices) {
+        if (n.box_width <= 0) LayOutNotice(&n);
+        width = n.box_width > width ? n.box_width : width;
+    }
+    if (width > 0 && (count > 0 || count_if_room > 0)) {
+        float below = NoticeTopClearOf(top, width, clear_of, count, clear_if_room, count_if_room, bottom);
+        if (below < 0) below = NoticeTopClearOf(top, width, clear_of, count, nullptr, 0, bottom);
+        if (below >= 0) top = below;
+    }
     const float move = top - m_notice_top;
     m_notice_top = top;
     if (move == 0) return;
@@ -86,6 +98,25 @@ void Awards::SetNoticeTop(float top) {
         n.title_y += move;
         n.medal_y += move;
     }
+}
+
+float Awards::NoticeTopClearOf(float top, float width, const Dimension* a, int na, const Dimension* b, int nb,
+                               float bottom) {
+    float below = top;
+    for (int round = 0; round <= na + nb; round++) {
+        char moved = 0;
+        for (int i = 0; i < na + nb; i++) {
+            const Dimension& d = i < na ? a[i] : b[i - na];
+            const char meets = d.width > 0 && d.height > 0 && d.x < 640 && d.x + d.width > 640 - width &&
+                               d.y < below + kBoxHeight && d.y + d.height > below;
+            if (meets) {
+                below = d.y + d.height + 1;
+                moved = 1;
+            }
+        }
+        if (!moved) break;
+    }
+    return below + kBoxHeight <= bottom ? below : -1;
 }
 
 void Awards::SetHeld(char held) {

@@ -108,12 +108,16 @@ char RunTransfer(const char* link, UpdaterWindow* window) {
     const char started = CurlInterface_IsCurlInitialised();
     if (!started && !CurlInterface_InitCurl()) return 0;
     char done = 0;
+    // libcurl's own words for a failure (the host, the address, the answer), logged with its code; it lives as long
+    // as the handle.
+    char cause[CURL_ERROR_SIZE] = {0};
     CURL* curl = CurlInterface_CallCurlEasyInit();
     EngFileDeleteIfExists(up_partial, 0);
     FILE* file = curl ? fopen(up_partial, "wb") : nullptr;
     if (curl && !file) DebugInfo("Could not create file for downloading <%s>", up_partial);
     if (curl && file) {
         Transfer t = {file, window, false, -1};
+        curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, cause);
         int step = 0;
         CURLcode r = curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
         if (r == CURLE_OK && ++step) r = curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, UpdaterCurlWriteFunctionCB);
@@ -141,7 +145,10 @@ char RunTransfer(const char* link, UpdaterWindow* window) {
             done = 1;
         } else {
             EngFileDeleteIfExists(up_partial, 0);
-            if (!t.stopped) DebugInfo("Problem (from: %d  error: %d)", step, (int)r);
+            if (!t.stopped) {
+                DebugInfo("Problem (from: %d  error: %d) %s%s%s", step, (int)r, curl_easy_strerror(r),
+                          cause[0] ? ": " : "", cause);
+            }
         }
     }
     if (curl) curl_easy_cleanup(curl);

@@ -134,6 +134,30 @@ TEST_F(FolderTest, DownloadsFolderMustExist) {
     EXPECT_EQ(std::string(buffer).substr(0, 7), small);
 }
 
+// Asked to be made, the Downloads folder the user-dirs file names is made with its missing parents, the user's own
+// (not private); a file in its place fails.
+TEST_F(FolderTest, DownloadsFolderIsMadeWhenAskedFor) {
+    WriteUserDirs("XDG_DOWNLOAD_DIR=\"$HOME/Files/Downloads\"\n");
+    const std::string made = home.Path() + "/Files/Downloads";
+    char buffer[PATH_MAX] = "old";
+    EXPECT_EQ(1, EngMiscMakeDownloadsDirectory(buffer, sizeof(buffer)));
+    EXPECT_EQ(made, buffer);
+    struct stat st;
+    ASSERT_EQ(0, stat(made.c_str(), &st));
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    const mode_t mask = umask(0);
+    umask(mask);
+    EXPECT_EQ(0777u & ~(unsigned)mask, st.st_mode & 0777u);
+    // Made once, it is found again.
+    EXPECT_EQ(1, EngMiscMakeDownloadsDirectory(nullptr, 0));
+
+    fs::remove_all(made);
+    WriteWholeFile(made, "not a folder");
+    EXPECT_EQ(0, EngMiscMakeDownloadsDirectory(buffer, sizeof(buffer)));
+    EXPECT_STREQ("", buffer);
+    EXPECT_TRUE(LogContains("Could not create folder [" + made + "]"));
+}
+
 TEST_F(FolderTest, PathThatDoesNotFitFails) {
     char small[8] = "old";
     EXPECT_EQ(0, EngMiscGetDocumentsDirectory(small, sizeof(small)));

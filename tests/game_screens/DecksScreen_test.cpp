@@ -3,6 +3,7 @@
 // through the popups, the Card Backs page with its grid and selection, and the publish screen's refusals and its
 // question in full screen.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -25,8 +26,10 @@
 #include "LoadCards.h"
 #include "MWinButton.h"
 #include "MWinScreens.h"
+#include "MWinWindow.h"
 #include "PrefFolder.h"
 #include "PrintControl.h"
+#include "PrintSheets.h"
 #include "PublishControl.h"
 #include "Screens.h"
 #include "TempHome.h"
@@ -364,6 +367,54 @@ TEST_F(DecksScreenTest, ThePrintScreenWritesTheSevenSheetsWithThePlayersOptions)
         EXPECT_TRUE(EngFileExists((out + "/Card Fronts " + std::to_string(sheet) + ".jpg").c_str())) << sheet;
     }
     EXPECT_EQ(1, cards_->DecksGetFourColourSetting());
+    Draw();
+}
+
+// Create Files into the Downloads folder of a new home, which has none: the folder is made and the sheets are where
+// the popup says. Where no Downloads folder can be made (a file stands in its place) the job writes nothing
+// anywhere and the popup says it failed. The help buttons beside the three options show "?".
+TEST_F(DecksScreenTest, ThePrintScreenMakesTheDownloadsFolderOrSaysThePrintFailed) {
+    Start(DECK_SCREEN_PRINT);
+    PrintCC* print = set_->GetPrint();
+    for (const char* id : {"CardShapeInfo", "ImagesSizeInfo", "BlurInfo"}) {
+        ASSERT_NE(nullptr, print->Button(id)) << id;
+        EXPECT_STREQ("?", print->Button(id)->GetTextP()) << id;
+    }
+    const auto popup = [&](std::string* title) {
+        MWinWindow* w = mwin_->GetWindowFromIDs("MWIN_POPUP", "MWIN_POPUP_WIN", 1);
+        MWinButton* m = mwin_->GetButtonFromIDs("MWIN_POPUP", "MWIN_POPUP_WIN", "MSG", 1);
+        *title = w && w->GetTitle() ? w->GetTitle() : "";
+        return m && m->GetTextP() ? std::string(m->GetTextP()) : std::string();
+    };
+    char cwd[1024];
+    ASSERT_NE(nullptr, getcwd(cwd, sizeof(cwd)));
+    const std::string astray = std::string(cwd) + "/" + PRINT_OUTPUT_FOLDER;
+    const std::string downloads = home_->Path() + "/Downloads";
+    ASSERT_FALSE(EngFileDirectoryExists(downloads.c_str()));
+    print->Button("ImagesSize")->ChoiceSetSel(1, 1);
+    ClickButton(print->Button("CreateFiles"));
+    std::string title;
+    ASSERT_TRUE(mwin_->PopupIsOn());
+    EXPECT_EQ(EngLanguagesGetString("Print_CreatedOkMessageDownloads"), popup(&title));
+    EXPECT_EQ("", title);
+    const std::string out = downloads + "/" + PRINT_OUTPUT_FOLDER;
+    EXPECT_TRUE(EngFileExists((out + "/Card Backs.jpg").c_str()));
+    EXPECT_TRUE(EngFileExists((out + "/Card Fronts 6.jpg").c_str()));
+    Draw();
+    std::string written = TestScreenPath();
+    written.insert(written.size() - 4, ".Written");
+    EXPECT_TRUE(SaveFramePng(written));
+    mwin_->PopupTurnOff();
+
+    RemoveTree(downloads);
+    WriteWholeFile(downloads, "not a folder");
+    ClickButton(print->Button("CreateFiles"));
+    ASSERT_TRUE(mwin_->PopupIsOn());
+    EXPECT_EQ("Problem generating deck", popup(&title));
+    EXPECT_EQ("ERROR", title);
+    EXPECT_EQ(1, cards_->DecksGetFourColourSetting());
+    EXPECT_FALSE(EngFileDirectoryExists(astray.c_str())) << "written into the working folder";
+    RemoveTree(astray);
     Draw();
 }
 

@@ -210,6 +210,14 @@ protected:
         EngGuiEvent e = {ENG_GUI_EVENT_COMMAND, ENG_FOURCC('N', 'E', 'W', 'V')};
         ResolutionMainEH(nullptr, &e, nullptr);
     }
+    // The catalogue's first entry (Brisk), its installer fetched from this test's site.
+    void ChooseBriskOnTheTestSite() {
+        const std::string settings = std::string(getenv("HOME")) + "/site.json";
+        std::ofstream(settings) << "{\"WebSite\": \"" << files_->Url("") << "\"}";
+        ASSERT_EQ(1, EngSettingsLoad(settings.c_str()));
+        GameAdsSetupAdsToBeIncluded();
+        GameAdsSetCurGameAd(0);
+    }
     std::string ReadDesktop(const std::string& name) {
         std::ifstream in(desktop_ + "/" + name, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -273,11 +281,7 @@ TEST_F(UpdateCheckTest, CancelInTheMiddleLeavesNoPartialFile) {
 // downloads; only a file whose SHA-256 is the catalogue's is unpacked (this one is no archive, so the unpacking
 // refuses it), and neither leaves anything on the Desktop.
 TEST_F(UpdateCheckTest, AnotherGamesInstallerIsUnpackedOnlyWhenItsDigestMatches) {
-    const std::string settings = std::string(getenv("HOME")) + "/site.json";
-    std::ofstream(settings) << "{\"WebSite\": \"" << files_->Url("") << "\"}";
-    ASSERT_EQ(1, EngSettingsLoad(settings.c_str()));
-    GameAdsSetupAdsToBeIncluded();
-    GameAdsSetCurGameAd(0);
+    ASSERT_NO_FATAL_FAILURE(ChooseBriskOnTheTestSite());
     ASSERT_STREQ((files_->Url("/downloads/Brisk.zip")).c_str(), GameAdsGetDownloadLinkForCurrentAd());
     const struct {
         const char* name;
@@ -315,6 +319,25 @@ TEST_F(UpdateCheckTest, AnotherGamesInstallerIsUnpackedOnlyWhenItsDigestMatches)
     GameAdsDownloadCB();
     EXPECT_EQ(&program, eng_main_program);
     eng_main_program = before;
+}
+
+// Another game's installer the web site does not have: the download fails, and the log says why in libcurl's own
+// words beside its step and code.
+TEST_F(UpdateCheckTest, AFailedInstallerDownloadLogsItsCause) {
+    ASSERT_NO_FATAL_FAILURE(ChooseBriskOnTheTestSite());
+    ResetLogForTest();
+    EngProgram* before = eng_main_program;
+    RecordingProgram program;
+    eng_main_program = &program;
+    GameAdsDownloadCB();
+    eng_main_program = before;
+    ASSERT_EQ(1u, AlertCapture::Alerts().size());
+    EXPECT_EQ("The download was not completed.", AlertCapture::Alerts()[0].text);
+    const std::vector<std::string> lines = LogFileLines("Problem (from: 8  error: 22)");
+    ASSERT_EQ(1u, lines.size());
+    EXPECT_NE(std::string::npos, lines[0].find("HTTP response code said error")) << lines[0];
+    EXPECT_NE(std::string::npos, lines[0].find("404")) << lines[0];
+    EXPECT_FALSE(Exists(UpdaterGetPartialPath()));
 }
 
 // One entry of a zip archive made by a test: a file with its bytes, or a link to its target.

@@ -401,11 +401,80 @@ TEST_F(MenusWindowTest, TheGameClockReachesTheWindowWhileTheTableAndTheScreensOv
         << "from " << paused_at << " to " << clock->GetTimeStr() << " in " << passed << " s";
 }
 
+// A group of its own: the game clock of a new game and of a game taken up again from the main menu.
+class MenusClockTest : public MenusTest {
+protected:
+    void ShowClock(bool shown) {
+        TheGame()->GetUserOptions()->show_game_time = shown ? 1 : 0;
+        TheGame()->UpdateCornerButtons();
+    }
+};
+
+// A new game's clock stands at 0:00 while the cards are dealt, and starts once the last one has come to rest.
+TEST_F(MenusClockTest, ANewGamesClockStandsAtNoughtUntilTheDealHasEnded) {
+    Game* game = TheGame();
+    ShowClock(true);
+    SitDown();
+    GameTime* clock = game->GetGameTime();
+    const double start = FakeClock::Now();
+    double ran_at = -1;
+    bool shot = false;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            const double in = FakeClock::Now() - start;
+            if (ran_at < 0 && (strcmp("0:00", clock->GetTimeStr()) != 0 || *game->GetGameSecondsInProfile() != 0)) {
+                ran_at = in;
+            }
+            if (!shot && in >= 2.0) {
+                shot = true;
+                SaveTableScreen("Dealing");
+            }
+            return Table()->GetClientState() >= TABLE_CLIENT_PASSING && AnimsIdle();
+        },
+        30));
+    const double deal = FakeClock::Now() - start;
+    ASSERT_GT(deal, 3.0) << "a deal long enough for the clock to show seconds";
+    EXPECT_LT(ran_at, 0) << "the clock ran at " << ran_at << " s of a " << deal << " s deal";
+    Frames(45, kFrame);
+    EXPECT_STREQ("0:01", clock->GetTimeStr());
+    EXPECT_EQ(1, *game->GetGameSecondsInProfile());
+    SaveTableScreen();
+}
+
+// Time spent in the main menu is no play: Continue Game counts on from where the clock stood when the table was
+// left, whether or not the clock is shown.
+TEST_F(MenusClockTest, TimeInTheMainMenuIsNotCountedAsPlay) {
+    Game* game = TheGame();
+    SitDown();
+    ASSERT_TRUE(RunUntil([&] { return PersonChoosesPass(); }, 60));
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "clock shown" : "clock hidden");
+        ShowClock(shown);
+        Frames(150, kFrame);
+        PressKey(ENG_KEY_ESCAPE);
+        ASSERT_EQ(USER_SCREEN_MAIN_MENU, Screen());
+        const int left_at = *game->GetGameSecondsInProfile();
+        ASSERT_GT(left_at, 4);
+        Frames(300, 0.1);
+        EXPECT_EQ(left_at, *game->GetGameSecondsInProfile()) << "counted in the menu";
+        PressGui("Main", "ContinueGame");
+        ASSERT_EQ(GAME_MODE_TABLE, game->GetMode());
+        Frames(1);
+        char text[GAME_TIME_TEXT_SIZE];
+        GameTime::GetTimeStringFromULong((EngUInt32)left_at, 0, text, sizeof(text));
+        EXPECT_STREQ(text, game->GetGameTime()->GetTimeStr());
+        EXPECT_EQ(left_at, *game->GetGameSecondsInProfile());
+        Frames(45, kFrame);
+        EXPECT_EQ(left_at + 1, *game->GetGameSecondsInProfile()) << "counting on at the table";
+    }
+    SaveTableScreen();
+}
+
 // A group of its own, so that each group's cases stay within the time-out of a test.
 class MenusTableTest : public MenusTest {};
 
 // An award notice at the table while the small score box stands (the Scores button keeps it shown) comes down below
-// the box: the box's figures stay readable.
+// the box, and below the right-hand seat's picture and plate there: the box's figures and the seat stay readable.
 TEST_F(MenusTableTest, AnAwardNoticeAtTheTableStandsBelowTheSmallScoreBox) {
     SitDown();
     Awards* awards = TheGame()->GetAwards()->GetAwards();
@@ -427,6 +496,15 @@ TEST_F(MenusTableTest, AnAwardNoticeAtTheTableStandsBelowTheSmallScoreBox) {
     const _Dimension shown = {notice->box_x, notice->box_y, notice->box_width, notice->box_height};
     EXPECT_FALSE(AreasMeet(shown, *box)) << "notice from y " << notice->box_y << ", score box to y "
                                          << box->y + box->height;
+    // Nor does it lie over a seat: the right-hand one sits below the box.
+    for (int seat = 0; seat < Table()->GetVars()->num_players; seat++) {
+        _Dimension plate, picture;
+        ASSERT_EQ(1, Table()->GetSeatScreenAreas(seat, &plate, &picture, nullptr));
+        EXPECT_FALSE(AreasMeet(shown, plate)) << "seat " << seat << "'s plate from y " << plate.y << ", notice from y "
+                                              << notice->box_y;
+        EXPECT_FALSE(AreasMeet(shown, picture)) << "seat " << seat << "'s picture from y " << picture.y
+                                                << ", notice from y " << notice->box_y;
+    }
     SaveTableScreen();
 }
 
@@ -472,6 +550,23 @@ TEST_F(MenusTest, ChangePlayerUnloadsThePlayerWhoIsNoLongerLoadedByItself) {
     char always_load = 9;
     ASSERT_EQ(1, user->LoadUser("Menus", 1, &always_load, nullptr));
     EXPECT_EQ(0, always_load);
+}
+
+// A second player load in one run makes the card letters again: the old ones are let go with a warning, no error.
+TEST_F(MenusTest, APlayerLoadedAgainLetsTheOldCardLettersGoWithAWarning) {
+    // The menu's frames make the player's graphics, the cards' among them.
+    Frames(10, kFrame, 1);
+    PressGui("Main", "PlayerChange");
+    ASSERT_EQ(USER_SCREEN_START, Screen());
+    LoadPlayer("Menus", false);
+    ASSERT_FALSE(HasFatalFailure());
+    Frames(10, kFrame, 1);
+    const std::vector<std::string> lines = LogFileLines("Already loaded.");
+    ASSERT_FALSE(lines.empty());
+    for (const std::string& line : lines) {
+        EXPECT_NE(std::string::npos, line.find("<WARNING>")) << line;
+        EXPECT_EQ(std::string::npos, line.find("<ERROR>")) << line;
+    }
 }
 
 TEST_F(MenusTest, ExitLetsTheFrameFinishAndEndsTheLoop) {

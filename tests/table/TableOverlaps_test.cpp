@@ -1,7 +1,8 @@
 // What the table shows never lies over itself, and the seats lie whole on the screen: the seats' name plates,
-// pictures and names, the corner buttons, the score box and the status box, with the longest names a player may choose, at three and four players, in every
-// camera preset the digit keys choose, in every window shape the desktop reaches; and at game over the score table, its headings, the winner banner, the
-// message under the table and the point cards.
+// pictures and names, the corner buttons, the score box, the status box and an award notice, with the longest names
+// a player may choose, at three and four players, in every camera preset the digit keys choose, in every window
+// shape the desktop reaches; and at game over the score table, its headings, the winner banner, the message under
+// the table and the point cards.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,10 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "Awards.h"
 #include "Cameras.h"
 #include "TableComputer.h"
 #include "Cards.h"
 #include "Davave.h"
+#include "DavaveAwards.h"
 #include "DavaveCardGroups.h"
 #include "EngDevice.h"
 #include "EngMain.h"
@@ -97,6 +100,22 @@ protected:
         }
     }
 
+    // A notice of the award with the longest name, as a level just reached shows it, while none is queued.
+    void ShowAwardNotice() {
+        Awards* awards = TheGame()->GetAwards()->GetAwards();
+        if (awards->GetNumNotices() > 0) return;
+        AwardsTask* longest = nullptr;
+        for (int i = 0; i < awards->GetNumTasks(); i++) {
+            AwardsTask* t = awards->GetTask(i, 1);
+            if (t && (!longest || strlen(t->name) > strlen(longest->name))) longest = t;
+        }
+        ASSERT_NE(nullptr, longest);
+        const EngInt32 level = longest->level;
+        longest->level = AWARDS_LEVEL_BRONZE;
+        ASSERT_EQ(1, awards->AddAwardPopup(longest));
+        longest->level = level;
+    }
+
     // The seats' plates, pictures and names, and the screen's own boxes that are shown now.
     std::vector<Shown> TableThings() {
         std::vector<Shown> things;
@@ -120,13 +139,28 @@ protected:
         if (scores->GetSmallOpacity() > 0) things.push_back({"score box", *scores->GetSmallBox()});
         Dimension status;
         if (table->GetStatusBoxArea(&status)) things.push_back({"status box", status});
+        const Awards* awards = TheGame()->GetAwards()->GetAwards();
+        if (awards->GetNumNotices() > 0 && awards->GetNotice(0)->box_width > 0) {
+            const AwardsNotice* n = awards->GetNotice(0);
+            things.push_back({"award notice", {n->box_x, n->box_y, n->box_width, n->box_height}});
+        }
         return things;
     }
 
-    // Every pair but a seat's picture with its own plate, which it stands on.
-    void ExpectNoOverlaps(const std::vector<Shown>& things, const std::string& where) {
+    // Every pair but a seat's picture with its own plate, which it stands on; an award notice may lie over point cards
+    // when the caller allows it (the right-hand column then had no room below them).
+    void ExpectNoOverlaps(const std::vector<Shown>& things, const std::string& where,
+                          bool notice_over_point_cards = false) {
+        const auto allowed = [&](const Shown& a, const Shown& b) {
+            const auto point_cards = [](const Shown& t) {
+                return t.what.size() > 11 && t.what.compare(t.what.size() - 11, 11, "point cards") == 0;
+            };
+            return notice_over_point_cards && ((a.what == "award notice" && point_cards(b)) ||
+                                               (b.what == "award notice" && point_cards(a)));
+        };
         for (size_t i = 0; i < things.size(); i++) {
             for (size_t j = i + 1; j < things.size(); j++) {
+                if (allowed(things[i], things[j])) continue;
                 EXPECT_FALSE(Meet(things[i].area, things[j].area))
                     << where << ": " << things[i].what << " " << Describe(things[i].area) << " and " << things[j].what
                     << " " << Describe(things[j].area);
@@ -148,6 +182,7 @@ TEST_P(TableOverlapsTest, NothingAtTheTableLiesOverAnythingElseInAnyCamera) {
         for (int preset = 0; preset <= 9; preset++) {
             o->current_camera = (EngInt16)preset;
             cameras->SetView(-1);
+            ASSERT_NO_FATAL_FAILURE(ShowAwardNotice());
             Frames(30);
             DrawFrame();
             const std::string where = std::to_string(players) + " players, camera " + std::to_string(preset);
@@ -208,7 +243,9 @@ TEST_P(TableOverlapsTest, AtTheEndOfAGameNothingLiesOverAnythingElse) {
                     things.push_back({"seat " + std::to_string(seat) + " tricks", GroupBox(&g->win)});
                 }
             }
-            ExpectNoOverlaps(things, where);
+            // An award notice of the finished game keeps clear of everything but point cards, which it covers only
+            // where the column along the right edge has no room below them.
+            ExpectNoOverlaps(things, where, true);
             // The headings lie inside the table and clear of each other.
             std::vector<Shown> headings;
             for (int c = -1; c < players; c++) {

@@ -75,6 +75,66 @@ protected:
         GameServer_SortHand(sorted, v->piles[Local()].hand_num);
         return Hand()->IsSameAsCardBasicGroup(sorted, v->piles[Local()].hand_num, 1);
     }
+    // In a new game: picks and lands cards until the pile holds landed of them, picks the next and clicks the pile
+    // while that card is on its way (early, or as the hand closes up behind it), then picks on to three cards and
+    // sees the pass go out and come round.
+    void ClickThePileDuringAFlight(int landed, bool closing_up) {
+        StartGame(4, 11);
+        Davave* table = Table();
+        CardGroup* pile = &table->GetPlayerGroups(Local())->pass;
+        const PassingPlayerState* me = &Pass()->players[Local()];
+        ASSERT_TRUE(RunUntil([&] { return PersonChoosesPass() && AnimsIdle(); }, 60));
+        const size_t errors_before = LogFileLines("<ERROR>").size();
+        const auto pick_and_land = [&] {
+            ASSERT_TRUE(RunUntil([&] { return PersonChoosesPass() && AnimsIdle(); }, 5));
+            ClickHandCard(0);
+            ASSERT_TRUE(RunUntil([&] { return AnimsIdle() && me->cards_passed == pile->GetNumCards(); }, 5));
+        };
+        while (me->cards_passed < landed) ASSERT_NO_FATAL_FAILURE(pick_and_land());
+        ASSERT_TRUE(RunUntil([&] { return PersonChoosesPass() && AnimsIdle(); }, 5));
+        CardBasic flying;
+        Hand()->GetCard(0)->FillCardBasic(&flying);
+        ClickHandCard(0);
+        if (closing_up) {
+            // The card has landed and the hand closes up behind it: the split the hand was drawn in is gone.
+            ASSERT_TRUE(RunUntil([&] { return table->GetTableState()->seats[Local()].draw_split < 0; }, 5));
+        }
+        ASSERT_TRUE(TheGame()->GetCards()->AnimIsOn(Local())) << "the pick's move is over";
+        ASSERT_EQ(landed, me->cards_passed) << "the pick was counted";
+        // The pile's first card, or where it will lie.
+        int x = 0, y = 0;
+        if (pile->GetNumCards() > 0) {
+            ASSERT_TRUE(CardOnScreen(pile, 0, &x, &y));
+        } else {
+            ASSERT_TRUE(OnScreen(pile->GetPos()->x, pile->GetPos()->y, pile->GetPos()->z, &x, &y));
+        }
+        Click(x, y);
+        ASSERT_TRUE(RunUntil([&] { return AnimsIdle() && me->undo == 0; }, 5));
+        Frames(2);
+        // Only a card that has arrived can be taken back: the first pick stays, a later one is back in the hand.
+        const int kept = landed == 0 ? 1 : landed;
+        ASSERT_EQ(kept, pile->GetNumCards());
+        ASSERT_EQ(kept, me->cards_passed);
+        EXPECT_EQ(13 - kept, Hand()->GetNumCards());
+        for (int i = 0; i < kept; i++) {
+            EXPECT_TRUE(pile->GetCard(i)->Is(me->chosen[i].suit, me->chosen[i].rank)) << "pile card " << i;
+        }
+        EXPECT_EQ(landed == 0, pile->GetCard(kept - 1)->Is(flying.suit, flying.rank));
+        // The person picks on to three cards, which go out as the pass and come round.
+        while (me->cards_passed < 3) ASSERT_NO_FATAL_FAILURE(pick_and_land());
+        ASSERT_EQ(3, pile->GetNumCards());
+        CardBasic passed[3];
+        for (int i = 0; i < 3; i++) pile->GetCard(i)->FillCardBasic(&passed[i]);
+        ASSERT_TRUE(RunUntil([&] { return ReceivedCardsWaitForClick(); }, 30));
+        const GameServerVars* server = table->GetGameServer()->GetVars();
+        for (int i = 0; i < 3; i++) {
+            EXPECT_EQ(passed[i].suit, server->pass[Local()].cards[i].suit) << i;
+            EXPECT_EQ(passed[i].rank, server->pass[Local()].cards[i].rank) << i;
+        }
+        const std::vector<std::string> errors = LogFileLines("<ERROR>");
+        EXPECT_EQ(errors_before, errors.size()) << errors.back();
+        if (landed == 2) SaveTableScreen(closing_up ? "ClosingUp" : "Early");
+    }
     // Passes the hand's first cards and plays through the mouse; at each of the person's turns, turn is told the
     // first hand card the rules refuse there (-1 none) and plays a card, or ends the run with true.
     bool PlayTurns(const std::function<bool(int refused)>& turn, double seconds) {
@@ -148,6 +208,20 @@ TEST_F(TablePlayTest, ThePersonChoosesUndoesAndPassesCardsWithTheMouse) {
         EXPECT_TRUE(a->suit < b->suit || (a->suit == b->suit && a->rank > b->rank)) << i;
     }
     SaveTableScreen();
+}
+
+// A click on the pass pile while the card just picked is still on its way, early in its flight or as the hand closes
+// up behind it, at each of the three picks, each in a new game: the first card cannot be taken back before it has
+// arrived and stays; a later one is taken back once it has landed. The pile and the count of passed cards agree,
+// the person picks on, and the pass goes out with the three cards in the pile.
+TEST_F(TablePlayTest, APileClickWhileThePickedCardIsOnItsWayTakesThatCardBack) {
+    for (const bool closing_up : {false, true}) {
+        for (int landed = 0; landed < 3; landed++) {
+            SCOPED_TRACE(std::string(closing_up ? "as the hand closes up" : "early in the flight") + " behind pick " +
+                         std::to_string(landed + 1));
+            ClickThePileDuringAFlight(landed, closing_up);
+        }
+    }
 }
 
 // The server's watchdog asks for the person's pass (NEED_CARDS_PASSED with the hand it holds and its empty pass

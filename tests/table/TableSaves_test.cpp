@@ -218,9 +218,10 @@ void TableSavesTest::LeaveAndResume(const LeaveCase& c) {
     }
     const Snapshot before = Take();
     const std::string path = SavedPath();
-    // The game's clock, kept in the player's record.
+    // The game's clock, kept in the player's record; it starts once the deal has ended, and has shown a second by
+    // the time the passed cards have come round.
     const EngInt32 seconds = *TheGame()->GetGameSecondsInProfile();
-    if (c.moment != DEAL_DUE) { EXPECT_GT(seconds, 0); }
+    if (c.moment >= PASS_RECEIVED) { EXPECT_GT(seconds, 0); }
     if (c.how == ESCAPE_CONTINUE) {
         ResetLogForTest();
         ContinueFromTheMenu();
@@ -317,6 +318,68 @@ TEST_F(TableSavesTest, AGameLeftForTheMenusAndTakenUpAgainIsTheSame) {
         LeaveAndResume(c);
         if (HasFatalFailure()) return;
     }
+}
+
+// A game saved by an earlier version in the pass it could no longer finish: a take-back asked while a picked card was
+// still on its way had taken back an earlier card, so the pile holds three cards while the choice counts two (and
+// the server has those two). Taken up after a restart, the pile's cards are the choice: they go out as the pass,
+// the received cards come round and the hand is played.
+TEST_F(TableSavesTest, APassSavedWithThePileAndTheCountApartIsPassedWhenResumed) {
+    StartGame(4, 11);
+    Davave* table = Table();
+    CardGroup* pile = &table->GetPlayerGroups(Local())->pass;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (Idle() && table->GetClientState() == TABLE_CLIENT_PASSING && pile->GetNumCards() == 3) return true;
+            PlayForThePerson();
+            return false;
+        },
+        60));
+    ASSERT_TRUE(RunUntil([&] { return Idle(); }, 5));
+    PassingPlayerState* me = &table->GetTableState()->passing.players[Local()];
+    ASSERT_EQ(3, me->cards_passed);
+    ASSERT_GT(me->send_time, 0) << "the pass went out before the state could be set";
+    // What the take-back left: the pile A, B, C; the choice A, C (sent) and B; two counted, nothing waiting.
+    CardBasic in_pile[3];
+    for (int i = 0; i < 3; i++) pile->GetCard(i)->FillCardBasic(&in_pile[i]);
+    me->chosen[0] = in_pile[0];
+    me->chosen[1] = in_pile[2];
+    me->chosen[2] = in_pile[1];
+    me->cards_passed = 2;
+    me->choosing_step = 2;
+    me->send_time = 0;
+    ASSERT_EQ(1, table->GetPassing()->SendPass(Local(), 2));
+    GameServer* server = table->GetGameServer();
+    ASSERT_TRUE(RunUntil([&] { return server->GetVars()->pass[Local()].num_chosen == 2; }, 5));
+    PressKey(KEY_ESCAPE);
+    ASSERT_EQ(GAME_MODE_MENUS, TheGame()->GetMode());
+
+    Restart();
+    ASSERT_FALSE(HasFatalFailure());
+    const size_t errors_before = LogFileLines("<ERROR>").size();
+    ASSERT_EQ(GAME_MODE_TABLE, TheGame()->GetMode());
+    ASSERT_TRUE(LogContains("Saved game resumed."));
+    table = Table();
+    server = table->GetGameServer();
+    pile = &table->GetPlayerGroups(Local())->pass;
+    ASSERT_EQ(3, pile->GetNumCards());
+    ASSERT_TRUE(RunUntil([&] { return server->GetVars()->pass[Local()].num_chosen == 3; }, 10)) << "the pass never went out";
+    for (int i = 0; i < 3; i++) {
+        EXPECT_EQ(in_pile[i].suit, server->GetVars()->pass[Local()].cards[i].suit) << i;
+        EXPECT_EQ(in_pile[i].rank, server->GetVars()->pass[Local()].cards[i].rank) << i;
+    }
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            PlayForThePerson();
+            return table->GetClientState() == TABLE_CLIENT_PLAYING && server->GetVars()->main_state == GS_STATE_PLAYING &&
+                   table->GetTableState()->playing.round > 0;
+        },
+        120));
+    ExpectSeatsAgree();
+    const std::vector<std::string> errors = LogFileLines("<ERROR>");
+    EXPECT_EQ(errors_before, errors.size()) << errors.back();
+    SaveTableScreen();
+    Table()->RemoveSavedGameForCurrentGame();
 }
 
 TEST_F(TableSavesTest, AFileThatDoesNotFitIsRemovedAndANewGameDealt) {

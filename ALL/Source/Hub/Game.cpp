@@ -482,9 +482,10 @@ char Game::MenuReturnToMainMenu() {
 }
 
 void Game::ReturnToMainMenu() {
-    // The in-game menu's return: the clock text is brought up to date, the game saved and the menus shown.
+    // The in-game menu's return: the clock text is brought up to date, the game saved and the menus shown. The
+    // clock stands in the menus, whether or not it is shown there: Continue Game counts on from where it stood.
     if (m_mode == GAME_MODE_TABLE) {
-        m_time->UpdateTimeStr(1);
+        m_time->GameLeft();
         SaveGameAtTable();
     }
     SetSettingUpOrPlayingMultiplayerGameVar(0);

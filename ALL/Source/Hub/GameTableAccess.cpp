@@ -42,6 +42,26 @@ float Game::ShownScoresBoxBottom() const {
     return scores->GetSmallBox()->y + scores->GetSmallBox()->height;
 }
 
+int Game::GetSeatsScreenAreas(Dimension* areas, int max) const {
+    Davave* table = GetDavave();
+    if (m_mode != GAME_MODE_TABLE || !table || !table->AreVarsSetup() || !areas) return 0;
+    int count = 0;
+    for (int seat = 0; seat < table->GetVars()->num_players && count + 2 <= max; seat++) {
+        if (table->GetSeatScreenAreas(seat, &areas[count], &areas[count + 1], nullptr)) count += 2;
+    }
+    return count;
+}
+
+int Game::GetPointCardsScreenAreas(Dimension* areas, int max) const {
+    Davave* table = GetDavave();
+    if (m_mode != GAME_MODE_TABLE || !table || !table->AreVarsSetup() || !areas) return 0;
+    int count = 0;
+    for (int seat = 0; seat < table->GetVars()->num_players && count < max; seat++) {
+        if (table->GetPointCardsScreenArea(seat, &areas[count])) count++;
+    }
+    return count;
+}
+
 void Game::ResetTableClockAndScores() {
     if (m_time) m_time->ResetForNewGame();
     UpdateCornerButtons();

@@ -593,6 +593,7 @@ void Davave::GameLoaded() {
         m_next_deal_time = eng_main_current_time + 0.5;
     }
     m_passing->SetTimes(-1);
+    m_passing->MendLocalPassAfterLoad();
     m_playing->SetTimes(-1);
     LoadPlayerTextures(0);
 }

@@ -103,6 +103,8 @@ public:
     void DealAnimsDone();
     void ReadyToStartDealing();
     char IsClientReadyForDealing(int seat);
+    // A game is set up and its hand is still to be dealt out: its state awaited, the deal waited for or under way.
+    char IsDealStillToEnd() const;
     char UpdateStateFromServerVars(char reload_pictures);
     char PutChosenCardsInPassPile(int seat, const CardBasic* chosen, int count);
     void LayOutPassesFromVars(const PassingState* before, char keep_sent);
@@ -195,6 +197,8 @@ public:
     // Where a seat's name plate, picture (empty without one) and name text lie on the 640 x 480 screen in the
     // current view: the bounding boxes of their projected corners.
     char GetSeatScreenAreas(int seat, Dimension* plate, Dimension* picture, Dimension* name);
+    // Where the seat's point cards lie on the 640 x 480 screen; 0 while it shows none.
+    char GetPointCardsScreenArea(int seat, Dimension* area);
     // The seats' plates and pictures as the last drawn table showed them (empty areas for what was not drawn).
     const Dimension* GetDrawnSeatAreas(int* count) const {
         *count = DAVAVE_MAX_SEATS * 2;

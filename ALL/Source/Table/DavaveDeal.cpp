@@ -179,6 +179,10 @@ char Davave::IsClientReadyForDealing(int seat) {
     return 0;
 }
 
+char Davave::IsDealStillToEnd() const {
+    return m_state.game_type != DAVAVE_GAME_NONE && m_state.client_state <= TABLE_CLIENT_DEALING;
+}
+
 void Davave::ReadyToStartDealing() {
     const int cs = m_state.client_state;
     if (cs >= TABLE_CLIENT_DEALING) {

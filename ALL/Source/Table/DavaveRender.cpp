@@ -222,27 +222,63 @@ namespace {
 // The space between the winner banner and the score table under it.
 const float kBannerGap = 4;
 
-// The screen box of a rectangle drawn flat at a seat's place: pure coordinates run down the screen, the table's up.
-char ProjectPureRect(const Vector3d* at, float rot, float x, float y, float w, float h, Dimension* out) {
-    if (!eng_main_device) return 0;
-    const float xs[4] = {x, x + w, x + w, x}, ys[4] = {y, y, y + h, y + h};
+// A screen box grown point by point from the table's points.
+struct ScreenBox {
     float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
-    const float c = cosf(rot), s = sinf(rot);
-    for (int i = 0; i < 4; i++) {
-        const float px = xs[i], py = -ys[i];
-        const Vector3d p = {at->x + px * c - py * s, at->y + px * s + py * c, at->z};
+
+    char Add(const Vector3d* p) {
         Vector2d q = {0, 0};
-        if (!eng_main_device->Convert3DPointTo2D(&p, &q, 1)) return 0;
+        if (!eng_main_device->Convert3DPointTo2D(p, &q, 1)) return 0;
         left = q.x < left ? q.x : left;
         right = q.x > right ? q.x : right;
         top = q.y < top ? q.y : top;
         bottom = q.y > bottom ? q.y : bottom;
+        return 1;
     }
-    *out = {left, top, right - left, bottom - top};
+    Dimension Area() const { return {left, top, right - left, bottom - top}; }
+};
+
+// The screen box of a rectangle drawn flat at a seat's place: pure coordinates run down the screen, the table's up.
+char ProjectPureRect(const Vector3d* at, float rot, float x, float y, float w, float h, Dimension* out) {
+    if (!eng_main_device) return 0;
+    const float xs[4] = {x, x + w, x + w, x}, ys[4] = {y, y, y + h, y + h};
+    ScreenBox box;
+    const float c = cosf(rot), s = sinf(rot);
+    for (int i = 0; i < 4; i++) {
+        const float px = xs[i], py = -ys[i];
+        const Vector3d p = {at->x + px * c - py * s, at->y + px * s + py * c, at->z};
+        if (!box.Add(&p)) return 0;
+    }
+    *out = box.Area();
     return 1;
 }
 
 }  // namespace
+
+char Davave::GetPointCardsScreenArea(int seat, Dimension* area) {
+    if (!AreVarsSetup() || seat < 0 || seat >= m_vars->num_players || !eng_main_device || !area) return 0;
+    CardGroup* group = &m_groups.players[seat].score;
+    const int n = group->GetNumCards();
+    if (n <= 0) return 0;
+    const float hw = m_cards->GetCardHalfWidth(), hh = m_cards->GetCardHalfHeight();
+    const float ga = group->GetAngle();
+    const Vector3d* g = group->GetPos();
+    const float xs[4] = {-hw, hw, hw, -hw}, ys[4] = {-hh, -hh, hh, hh};
+    ScreenBox box;
+    for (int i = 0; i < n; i++) {
+        const Card* card = group->GetCard(i, 1);
+        const float ca = ga + card->rot.z;
+        const float cx = card->pos.x * cosf(ga) - card->pos.y * sinf(ga);
+        const float cy = card->pos.x * sinf(ga) + card->pos.y * cosf(ga);
+        for (int k = 0; k < 4; k++) {
+            const Vector3d p = {g->x + cx + xs[k] * cosf(ca) - ys[k] * sinf(ca),
+                                g->y + cy + xs[k] * sinf(ca) + ys[k] * cosf(ca), g->z + card->pos.z};
+            if (!box.Add(&p)) return 0;
+        }
+    }
+    *area = box.Area();
+    return 1;
+}
 
 float Davave::NameTextScale(int seat) {
     const PlatformVars* pv = m_game->GetPlatformVars();

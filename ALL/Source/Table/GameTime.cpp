@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "Cards.h"
+#include "Davave.h"
 #include "EngDebug.h"
 #include "EngMainClock.h"
 #include "Game.h"
@@ -46,6 +47,11 @@ void GameTime::GameBeingContinued() {
     m_last_elapsed = -1;
 }
 
+void GameTime::GameLeft() {
+    UpdateTimeStr(1);
+    m_running = 0;
+}
+
 void GameTime::PauseGame() {
     UpdateTimeStr(1);
     if (m_stopped || !m_running || m_paused) {
@@ -81,9 +87,10 @@ void GameTime::Tick() {
 const char* GameTime::GetTimeStr() {
     if (m_running && !m_paused) {
         if (m_start_pending) {
-            // The clock starts when the deal has ended.
+            // The clock starts when the deal has ended: the table is past it and its last card has come to rest.
             m_start_time = eng_main_current_time;
-            if (!m_game->GetCards()->AnimIsOn()) {
+            const Davave* table = m_game->GetDavave();
+            if (!m_game->GetCards()->AnimIsOn() && !(table && table->IsDealStillToEnd())) {
                 m_start_pending = 0;
                 UpdateTimeStr(0);
             }

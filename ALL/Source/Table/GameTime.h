@@ -14,6 +14,9 @@ public:
 
     void ResetForNewGame();
     void GameBeingContinued();
+    // The game left for the menus: the text brought up to date, and the clock stands until the game is continued
+    // or a new one begins.
+    void GameLeft();
     void PauseGame();
     void ResumeGame();
     void GameOver();

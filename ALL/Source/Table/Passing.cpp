@@ -320,6 +320,40 @@ char Passing::LocalPlayerTimedOut(char reset) {
     return eng_main_current_time - m_timeout_start >= limit;
 }
 
+void Passing::MendLocalPassAfterLoad() {
+    const GameServerVars* v = m_table->GetVars();
+    const int local = m_table->GetLocalPlayer();
+    PassingState* ps = GetState();
+    if (!v || local < 0 || local >= v->num_players || v->players[local].type != GS_PLAYER_LOCAL ||
+        m_table->GetClientState() != TABLE_CLIENT_PASSING || ps->phase != PASS_PHASE_CHOOSING) {
+        return;
+    }
+    PassingPlayerState* p = &ps->players[local];
+    // A send due later than the take-back window after the load was timed on another run's clock.
+    if (p->send_time > eng_main_current_time + kUndoWindow) p->send_time = eng_main_current_time + kUndoWindow;
+    CardGroup* pile = &m_table->GetPlayerGroups(local)->pass;
+    const int count = pile->GetNumCards();
+    // No card moves while a game is saved: an undo under way (2) or a pile that holds other cards than the ones
+    // counted is a choice that no click could take on again.
+    char agrees = count == p->cards_passed && p->undo != 2;
+    for (int i = 0; agrees && i < count; i++) agrees = SameCard(pile->GetCard(i), &p->chosen[i]);
+    if (agrees) return;
+    if (count > CardsToPass()) {
+        DebugGameError(Name(), __PRETTY_FUNCTION__, "Pass pile of P%d holds %d cards.", local, count);
+        return;
+    }
+    DebugGameNote(0, Name(), __PRETTY_FUNCTION__, "Pass> Choice of P%d taken from its pass pile (%d cards, %d counted).",
+                  local, count, p->cards_passed);
+    for (int i = 0; i < GS_MAX_PASS; i++) p->chosen[i] = {-1, -1};
+    for (int i = 0; i < count; i++) pile->GetCard(i)->FillCardBasic(&p->chosen[i]);
+    p->cards_passed = (EngInt8)count;
+    p->choosing_step = (EngInt8)count;
+    p->undo = 0;
+    // The pile goes to the server as the pass once the take-back window has passed.
+    p->send_time = count > 0 ? eng_main_current_time + kUndoWindow : 0;
+    m_table->SetPlayersActive(local, DAVAVE_SEAT_ACTIVE);
+}
+
 // Moving a card between the hand and the pass pile.
 
 char Passing::PassCardToDiscardPile(int seat) {
@@ -430,7 +464,9 @@ void Passing::DoneRearragingHand(int slot) {
                 p->undo = 0;
                 p->send_time = 0;
                 DebugGameInfo(Name(), "Pass> Num cards passed for %d back to %d.", h, p->cards_passed);
-            } else if (p->undo == 0 && p->cards_passed < CardsToPass()) {
+            } else if (p->undo != 2 && p->cards_passed < CardsToPass()) {
+                // A take-back asked while this card was still on its way (undo 1) waits for it: the card counts as
+                // arrived, and the next tick takes back this last card.
                 p->cards_passed++;
                 DebugGameInfo(Name(), "Pass> Num cards passed for %d now %d.", h, p->cards_passed);
             } else {

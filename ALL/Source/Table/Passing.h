@@ -28,6 +28,9 @@ public:
     void SetTimes(int seat);
     void UpdateTimeVars();
     void IncomingNeedCardsPassedMsgFromServer(const GsMsgNeedCardsPassed* msg);
+    // After a saved game was taken up: the person's choice made to agree with the pass pile it shows, so that a
+    // game saved where they disagreed can still be passed.
+    void MendLocalPassAfterLoad();
     // Sends the seat's first count chosen cards to the server; 0 if one is missing or there is no client.
     char SendPass(int seat, int count);
 

@@ -9,13 +9,15 @@ char EngMiscGetTrashDirectory_LINUX(char* buffer, int size);
 char EngMiscGetUserPhotosFolder_LINUX(char* buffer, int size);
 char EngMiscGetUserFontsDirectory_LINUX(char* buffer, int size);
 char EngMiscGetDownloadsDirectory_LINUX(char* buffer, int size);
+char EngMiscMakeDownloadsDirectory_LINUX(char* buffer, int size);
 void EngMiscUseApplicationsSupportDirectoryForApplicationDataDirectory_LINUX(char use);
 char EngMiscIsApplicationsSupportDirectoryBeingUsed_LINUX();
 char EngMiscGetUserApplicationDataDirectory_LINUX(char* buffer, int size);
 char EngMiscGetCurrentDirectory_LINUX(char* buffer, int size);
 
 // Folder queries: each writes a path into buffer (size bytes) and returns 1, or logs and returns 0.
-// Nothing is created except the application-data base folder, which must exist for the program to write.
+// Nothing is created except the application-data base folder, which must exist for the program to write, and the
+// Downloads folder where it is asked to be made.
 inline char EngMiscGetDesktopDirectory(char* buffer, int size) {
     return EngMiscGetDesktopDirectory_LINUX(buffer, size);
 }
@@ -43,6 +45,11 @@ inline char EngMiscGetUserFontsDirectory(char* buffer, int size) {
 // The Downloads folder must exist; a null buffer or a size of 0 only tests it.
 inline char EngMiscGetDownloadsDirectory(char* buffer, int size) {
     return EngMiscGetDownloadsDirectory_LINUX(buffer, size);
+}
+
+// The Downloads folder, made first (with any missing parents) where a new home lacks it.
+inline char EngMiscMakeDownloadsDirectory(char* buffer, int size) {
+    return EngMiscMakeDownloadsDirectory_LINUX(buffer, size);
 }
 
 // The per-user application-data base: the data home (Application Support) when chosen, else the config home

@@ -176,6 +176,27 @@ char EngMiscGetDownloadsDirectory_LINUX(char* buffer, int size) {
     return 1;
 }
 
+char EngMiscMakeDownloadsDirectory_LINUX(char* buffer, int size) {
+    const std::string path = UserDir("XDG_DOWNLOAD_DIR", "Downloads");
+    if (path.empty()) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "Could not expand path.");
+        if (buffer && size > 0) buffer[0] = 0;
+        return 0;
+    }
+    // The user's own folder, with any missing parents: the default mode less the user's mask, as the desktop makes
+    // it.
+    for (size_t slash = path.find('/', 1); !IsFolder(path) && slash != std::string::npos;
+         slash = path.find('/', slash + 1)) {
+        if (mkdir(path.substr(0, slash).c_str(), 0777) != 0 && errno != EEXIST) break;
+    }
+    if (!IsFolder(path) && mkdir(path.c_str(), 0777) != 0) {
+        DebugErrorAlt(__PRETTY_FUNCTION__, "Could not create folder [%s] (%s).", path.c_str(), strerror(errno));
+        if (buffer && size > 0) buffer[0] = 0;
+        return 0;
+    }
+    return EngMiscGetDownloadsDirectory_LINUX(buffer, size);
+}
+
 void EngMiscUseApplicationsSupportDirectoryForApplicationDataDirectory_LINUX(char use) {
     emm_use_app_support_folder = use;
 }

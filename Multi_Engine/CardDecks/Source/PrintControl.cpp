@@ -47,6 +47,13 @@ const Spec kSpecs[] = {
 
 const char* Text(const char* token) { return EngLanguagesGetStringIfExists(token, token); }
 
+// The help buttons beside the three options ("CardShapeInfo", "ImagesSizeInfo", "BlurInfo") show "?"; the panel
+// "Info" is no button of theirs.
+char IsHelpButton(const char* id) {
+    const size_t len = strlen(id);
+    return len > 4 && !strcmp(id + len - 4, "Info");
+}
+
 }  // namespace
 
 PrintCC::PrintCC(MWinScreens* screens, const DeckScreensLink* link)
@@ -68,7 +75,7 @@ char PrintCC::CreateCollection(MWin* mwin) {
     m_window = UserScreensAddMainWin(mwin, kCollection, this, __PRETTY_FUNCTION__);
     if (!m_window) return 0;
     for (const Spec& s : kSpecs) {
-        const char* text = s.token ? Text(s.token) : (strstr(s.id, "Info") && s.id[0] != 'I' ? "?" : "");
+        const char* text = s.token ? Text(s.token) : (IsHelpButton(s.id) ? "?" : "");
         MWinButton* b = m_window->AddButton(s.id, s.type, s.texbut, text, s.x, s.y, s.w, s.h);
         if (!b) {
             DebugErrorAlt(__PRETTY_FUNCTION__, "Could not add buttons to window");

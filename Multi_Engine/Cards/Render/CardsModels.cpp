@@ -251,7 +251,7 @@ char Cards::LoadCardShadow(Game* game) {
 
 char Cards::LoadLettersTexture() {
     if (m_letters_tex.IsOk()) {
-        DebugErrorAlt(__PRETTY_FUNCTION__, "Warning: Already loaded.");
+        DebugWarning("Cards::LoadLettersTexture", "Warning: Already loaded.");
         ReleaseTexture(&m_letters_tex);
     }
     if (!m_path_cb) {

@@ -8,6 +8,7 @@
 #include "EngFile.h"
 #include "EngMemory.h"
 #include "Game.h"
+#include "GameServerVars.h"
 #include "PlatformVars.h"
 #include "Stats.h"
 #include "UserClass.h"
@@ -129,9 +130,16 @@ char DavaveAwards::CheckForNewAwards() { return m_awards->CheckTasksCompleted();
 
 void DavaveAwards::UpdateNoticeLayout() {
     m_awards->SetFont(m_game->GetFont(), m_game->GetRenderVars()->status_text_scale.y * kNoticeTextShare);
-    // At the table they stand below the small score box too while it is shown: its figures stay readable.
-    const float top = std::max(kMenusTopLine, m_game->GetPlatformVars()->buttons_sizes[1]);
-    m_awards->SetNoticeTop(std::max(top, m_game->ShownScoresBoxBottom()) + 1);
+    // At the table they stand below the small score box too while it is shown: its figures stay readable. Below it
+    // the right-hand seat may sit: they go on down past the seats' plates and pictures, and past their point cards
+    // where the column leaves room, above the bottom corners.
+    const float buttons = m_game->GetPlatformVars()->buttons_sizes[1];
+    const float top = std::max(kMenusTopLine, buttons);
+    Dimension seats[2 * GS_MAX_PLAYERS], points[GS_MAX_PLAYERS];
+    const int num_seats = m_game->GetSeatsScreenAreas(seats, 2 * GS_MAX_PLAYERS);
+    const int num_points = m_game->GetPointCardsScreenAreas(points, GS_MAX_PLAYERS);
+    m_awards->SetNoticeTop(std::max(top, m_game->ShownScoresBoxBottom()) + 1, seats, num_seats, points, num_points,
+                           480 - buttons);
 }
 
 char DavaveAwards::CreateGraphics() {

@@ -8,6 +8,7 @@
 #include "Decks.h"
 #include "EngDebug.h"
 #include "EngFile.h"
+#include "EngFolders.h"
 #include "Jpeg/EngJpeg.h"
 #include "EngMemory.h"
 #include "EngTga.h"
@@ -72,6 +73,14 @@ char SaveSheet(EngTga* sheet, const char* folder, const char* name) {
         return 0;
     }
     return 1;
+}
+
+// The print folder in the user's Downloads folder: a whole path, of a usable length, named so and there.
+char IsDownloadsPrintFolder(const char* path) {
+    const size_t len = path ? strlen(path) : 0;
+    const size_t tail = strlen("/" PRINT_OUTPUT_FOLDER);
+    return len > tail && len < 500 && path[0] == '/' && !strcmp(path + len - tail, "/" PRINT_OUTPUT_FOLDER) &&
+           EngFileDirectoryExists(path);
 }
 
 }  // namespace
@@ -175,9 +184,13 @@ char PrintSheetsGenerateDeck(LoadCards* loader, const PrintSheetOptions* options
     if (output_folder) {
         EngSafeStrcpy(out, output_folder, sizeof(out));
     } else {
-        const char* downloads = PrefFolderGetDownloadsSubFolder(PRINT_OUTPUT_FOLDER, 1);
-        if (!downloads || !downloads[0] || strlen(downloads) >= 500) {
-            DebugErrorAlt(__PRETTY_FUNCTION__, "No usable output folder");
+        // The sheets go into the Downloads folder, made where a new home lacks it, and nowhere else: the folder the
+        // module falls back to without one is not where the player is told to look.
+        const char* downloads = EngMiscMakeDownloadsDirectory(nullptr, 0)
+                                    ? PrefFolderGetDownloadsSubFolder(PRINT_OUTPUT_FOLDER, 1)
+                                    : nullptr;
+        if (!IsDownloadsPrintFolder(downloads)) {
+            DebugErrorAlt(__PRETTY_FUNCTION__, "No usable output folder <%s>", downloads ? downloads : "");
             return 0;
         }
         EngSafeStrcpy(out, downloads, sizeof(out));

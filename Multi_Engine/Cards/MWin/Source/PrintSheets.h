@@ -54,7 +54,8 @@ char PrintSheetsWrite(const char* generated_folder, const char* output_folder, i
                       LoadCards* notices);
 
 // Generates the current deck at print size into "PrintDeckGen/PrintDeck" of the data folder and writes the
-// sheets into the output folder (null: "Plondervik Davave Printing" in Downloads, created). 1 on success.
+// sheets into the output folder (null: "Plondervik Davave Printing" in Downloads, each made when missing; no other
+// folder stands in for it). 1 on success.
 char PrintSheetsGenerateDeck(LoadCards* loader, const PrintSheetOptions* options, const char* output_folder);
 // Deletes the print pictures and their folder; "PrintDeckGen" stays.
 char PrintSheetsRemoveGeneratedCards(LoadCards* loader);
