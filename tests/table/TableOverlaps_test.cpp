@@ -299,6 +299,8 @@ TEST_P(TableOverlapsTest, AtTheEndOfALongGameTheLineUnderTheScoresStaysOnTheTabl
     Cameras* cameras = TheGame()->GetCameras();
     const EngInt16 usual = o->current_camera;
     o->rules.game_length = 0;
+    // The three-seat history holds a moon scored the new way, which the rules in force must allow.
+    o->rules.shoot_scoring = RULES_SHOOT_NEW_MOON;
     for (int players : {4, 3}) {
         StartGame(players, 5);
         TableComputerLink plain;
